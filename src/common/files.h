@@ -1,0 +1,29 @@
+#pragma once
+// Whole-file reading and atomic writing. Failures throw FileError with a message a user can act
+// on: what failed, on which path, and the system's own reason.
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace rolk {
+
+class FileError : public std::runtime_error {
+ public:
+  enum class Kind { NotFound, Other };
+  FileError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
+  Kind kind() const { return kind_; }
+
+ private:
+  Kind kind_;
+};
+
+// Reads a file as bytes.
+std::string read_file(const std::filesystem::path& path);
+// Reads a file that must be UTF-8 text; invalid UTF-8 is an error naming the byte offset.
+std::string read_text_file(const std::filesystem::path& path);
+// Writes through a temporary file in the same folder, flushed and renamed over the target.
+// On any failure the old file is untouched and no temporary file is left behind.
+void write_file_atomic(const std::filesystem::path& path, std::string_view data);
+
+}  // namespace rolk

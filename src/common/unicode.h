@@ -1,0 +1,21 @@
+#pragma once
+// Unicode helpers on UTF-8 text, backed by ICU's full (not simple) mappings.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace rolk {
+
+bool is_valid_utf8(std::string_view text);
+// Full upper-case mapping with root-locale rules: "straße" -> "STRASSE".
+std::string to_upper(std::string_view text);
+// Full case folding, for ordering names without regard to case: "Straße" -> "strasse".
+std::string case_fold(std::string_view text);
+// Width of a text in characters (code points), for padding.
+std::size_t char_count(std::string_view text);
+// Pads with spaces on the right to `width` characters (never truncates).
+std::string pad_right(std::string_view text, std::size_t width);
+// Removes white space (Unicode's definition) from both ends.
+std::string strip_unicode_space(std::string_view text);
+
+}  // namespace rolk

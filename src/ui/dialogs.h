@@ -1,0 +1,48 @@
+#pragma once
+// Every message box and file dialog of the program goes through this seam, so tests can answer
+// them with a scripted fake instead of blocking on a modal window.
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace rolk {
+
+struct FileDialogRequest {
+  QString title;
+  std::optional<QString> initial_dir;  // no value: wherever the toolkit opens by default
+  QString initial_file;
+  QString default_suffix;  // without the dot, e.g. "json"
+  QStringList filters;     // "Character files (*.json)", "All files (*)"
+};
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  virtual bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) = 0;
+  virtual void info(QWidget* parent, const QString& title, const QString& text) = 0;
+  virtual void warning(QWidget* parent, const QString& title, const QString& text) = 0;
+  virtual void error(QWidget* parent, const QString& title, const QString& text) = 0;
+  // The chosen path, or no value when the user cancelled.
+  virtual std::optional<QString> save_file(QWidget* parent, const FileDialogRequest& request) = 0;
+  virtual std::optional<QString> open_file(QWidget* parent, const FileDialogRequest& request) = 0;
+};
+
+// The dialogs in force: the Qt ones unless a test installed another.
+Dialogs& dialogs();
+// Installs `replacement` (nullptr restores the Qt dialogs); returns the previous one.
+std::unique_ptr<Dialogs> set_dialogs(std::unique_ptr<Dialogs> replacement);
+
+class QtDialogs : public Dialogs {
+ public:
+  bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) override;
+  void info(QWidget* parent, const QString& title, const QString& text) override;
+  void warning(QWidget* parent, const QString& title, const QString& text) override;
+  void error(QWidget* parent, const QString& title, const QString& text) override;
+  std::optional<QString> save_file(QWidget* parent, const FileDialogRequest& request) override;
+  std::optional<QString> open_file(QWidget* parent, const FileDialogRequest& request) override;
+};
+
+}  // namespace rolk

@@ -1,0 +1,96 @@
+#pragma once
+// The configuration in force: one immutable object, built whole by a language load and swapped
+// in one assignment. Readers call config() when they need it and keep no pointers into it across
+// a language switch.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "common/ordered_map.h"
+#include "config/formula.h"
+
+namespace rolk {
+
+// A row of an attribute or defect list: the English key and its costs per level. A row without
+// costs is the separator between ordinary and mecha-only entries; it is never chosen.
+struct CostedRow {
+  std::string key;
+  std::optional<std::vector<std::int64_t>> costs;
+  bool is_separator() const { return !costs.has_value(); }
+};
+
+// What one level of an attribute or defect changes; only non-empty tables are stored.
+struct ModifierTable {
+  std::string stat;  // "CV", "ACV", "DCV", "HP", "EP", "SP" or "SV"
+  std::int64_t per_level = 0;
+};
+
+struct WeightedEntry {
+  std::string key;
+  std::int64_t weight = 0;
+  bool levelled = false;
+};
+
+struct WeightInfo {
+  std::int64_t weight = 0;
+  bool levelled = false;
+};
+
+struct SkillPrices {
+  OrderedMap<std::int64_t> costs;  // setting name -> SP cost per level, in SETTINGS order
+  bool is_attack = false;          // combat skills only
+};
+
+struct Config {
+  std::string lang;                     // the language code this configuration was loaded for
+  OrderedMap<std::string> UI;           // UI key -> text
+  OrderedMap<std::string> NAMES;        // English key -> display name
+  OrderedMap<FormulaPtr> STAT_FORMULAS;
+  std::vector<std::string> FORMULA_NAMES;
+  FormulaPtr formula_default;           // the stat formula "Default", or null
+  std::vector<std::string> ATTR_FORMULAS;
+  OrderedMap<FormulaPtr> attr_formula_fns;
+  std::vector<CostedRow> ATTRIBUTES;
+  OrderedMap<ModifierTable> ATTR_MODIFIES;
+  std::vector<CostedRow> DEFECTS;
+  OrderedMap<ModifierTable> DEFECT_MODIFIES;
+  std::vector<WeightedEntry> WEAPON_ADVANTAGES;
+  std::vector<WeightedEntry> WEAPON_DEFECTS;
+  OrderedMap<WeightInfo> WA_DICT;
+  OrderedMap<WeightInfo> WD_DICT;
+  std::vector<CostedRow> MECHA_ATTRIBUTES;
+  std::vector<CostedRow> MECHA_DEFECTS;
+  std::set<std::string> MECHA_BANNED_ATTRS;
+  std::vector<CostedRow> MECHA_ALL_ATTRIBUTES;
+  std::vector<CostedRow> MECHA_ALL_DEFECTS;
+  std::vector<std::string> SETTINGS;
+  OrderedMap<SkillPrices> SKILLS;
+  OrderedMap<SkillPrices> COMBAT_SKILLS;
+};
+
+using ConfigPtr = std::shared_ptr<const Config>;
+
+// A load that fails for a reason other than a formula: a missing file, a missing or mistyped
+// table or field. (Formula faults and TOML syntax errors throw FormulaCheckError.)
+class ConfigError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The configuration in force. Before any load it is an empty configuration.
+ConfigPtr config();
+// Replaces the configuration in force in one step (and the current language code with it).
+void set_config(ConfigPtr cfg);
+// The code of the configuration in force: "eng" until the first successful load.
+const std::string& current_lang();
+
+// The `ui` text of `key` when present (even empty), else `fallback`, else the key itself.
+std::string t(const std::string& key, const std::optional<std::string>& fallback = std::nullopt);
+// The display name of a game-data key, or the key itself.
+std::string display_name(const std::string& eng_key);
+
+}  // namespace rolk

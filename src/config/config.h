@@ -86,7 +86,7 @@ ConfigPtr config();
 // Replaces the configuration in force in one step (and the current language code with it).
 void set_config(ConfigPtr cfg);
 // The code of the configuration in force: "eng" until the first successful load.
-const std::string& current_lang();
+std::string current_lang();
 
 // The `ui` text of `key` when present (even empty), else `fallback`, else the key itself.
 std::string t(const std::string& key, const std::optional<std::string>& fallback = std::nullopt);

@@ -1,0 +1,31 @@
+#pragma once
+// Reading a language file into a complete Configuration, and making it the one in force.
+// A load either succeeds whole or changes nothing. Failures come in two kinds:
+// FormulaCheckError (a formula outside the language, or a file that is not valid TOML) and
+// ConfigError (a file that cannot be opened, a required table or field missing or mistyped).
+#include <filesystem>
+#include <string>
+
+#include <toml++/toml.h>
+
+#include "config/config.h"
+
+namespace rolk {
+
+// The path of a language code's file: CONFIG_DIR / "rolk2nd_config_<code>.toml".
+std::filesystem::path lang_file_path(const std::string& lang_code);
+
+// Parses a TOML file. ConfigError when it cannot be read, FormulaCheckError when it is not TOML.
+toml::table parse_toml_file(const std::filesystem::path& path);
+// The parsed document of a language code's file.
+toml::table load_config(const std::string& lang_code);
+
+// Builds the tables of a parsed document. `source` names the file in messages.
+ConfigPtr build_config(const toml::table& doc, const std::string& lang_code, const std::string& source);
+// Reads and builds a file without putting it in force (the command-line check uses it).
+ConfigPtr build_config_from_file(const std::filesystem::path& path, const std::string& lang_code);
+
+// Loads a language code's file and puts it in force; on failure nothing changes.
+void apply_lang(const std::string& lang_code);
+
+}  // namespace rolk

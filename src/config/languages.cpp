@@ -1,0 +1,114 @@
+#include "config/languages.h"
+
+#include <algorithm>
+
+#include "common/unicode.h"
+#include "config/config_loader.h"
+#include "config/folders.h"
+
+namespace rolk {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr std::string_view kPrefix = "rolk2nd_config_";
+constexpr std::string_view kSuffix = ".toml";
+
+std::optional<std::string> code_of(const std::string& filename) {
+  if (filename.size() <= kPrefix.size() + kSuffix.size() || !filename.starts_with(kPrefix) ||
+      !filename.ends_with(kSuffix))
+    return std::nullopt;
+  std::string code = filename.substr(kPrefix.size(), filename.size() - kPrefix.size() - kSuffix.size());
+  if (code.find('_') != std::string::npos) return std::nullopt;
+  return code;
+}
+
+// Truth as the file states it: true, a non-zero number, a non-empty text, array or table.
+bool truth_of(const toml::node* node) {
+  if (node == nullptr) return false;
+  if (const auto* b = node->as_boolean()) return b->get();
+  if (const auto* i = node->as_integer()) return i->get() != 0;
+  if (const auto* f = node->as_floating_point()) return f->get() != 0.0;
+  if (const auto* s = node->as_string()) return !s->get().empty();
+  if (const auto* a = node->as_array()) return !a->empty();
+  if (const auto* t = node->as_table()) return !t->empty();
+  return true;  // dates and times
+}
+
+std::string entries_text(const std::vector<const LangEntry*>& entries) {
+  std::string out;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += entries[i]->label + " (" + entries[i]->code + ")";
+  }
+  return out;
+}
+
+std::vector<LangEntry>& langs_slot() {
+  static std::vector<LangEntry> langs;
+  return langs;
+}
+
+}  // namespace
+
+std::vector<fs::path> language_files(const fs::path& folder) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const auto name = it->path().filename().string();
+    if (code_of(name) && it->is_regular_file(ec)) files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) { return a.string() < b.string(); });
+  return files;
+}
+
+std::vector<fs::path> bundled_tomls() { return language_files(bundle_dir()); }
+
+std::vector<LangEntry> available_langs() { return available_langs(CONFIG_DIR()); }
+
+std::vector<LangEntry> available_langs(const fs::path& folder) {
+  std::vector<LangEntry> langs;
+  for (const auto& path : language_files(folder)) {
+    const std::string code = *code_of(path.filename().string());
+    toml::table doc;
+    try {
+      doc = parse_toml_file(path);
+    } catch (const std::exception&) {
+      continue;  // unreadable files are simply not offered
+    }
+    const toml::node* lang = doc.get("lang");
+    if (lang != nullptr && !lang->is_table()) continue;
+    LangEntry entry{code, to_upper(code), path, false};
+    if (lang != nullptr) {
+      const auto& tbl = *lang->as_table();
+      if (const auto* label = tbl.get("label"); label && label->is_string()) entry.label = label->as_string()->get();
+      entry.is_default = truth_of(tbl.get("default"));
+    }
+    langs.push_back(std::move(entry));
+  }
+  return langs;
+}
+
+bool installation_needed() { return language_files(CONFIG_DIR()).empty(); }
+
+StartupChoice choose_startup_language(const std::vector<LangEntry>& langs) {
+  std::vector<const LangEntry*> defaults;
+  for (const auto& lang : langs)
+    if (lang.is_default) defaults.push_back(&lang);
+  if (defaults.size() == 1) return {defaults.front()->code, std::nullopt};
+  if (defaults.size() > 1) {
+    return {defaults.front()->code, "Multiple language files are marked as default:\n\n  " + entries_text(defaults) +
+                                        "\n\n'" + defaults.front()->label +
+                                        "' was used.\nPlease set  default = true  in only one TOML file."};
+  }
+  std::vector<const LangEntry*> all;
+  for (const auto& lang : langs) all.push_back(&lang);
+  const std::string code = langs.empty() ? "eng" : langs.front().code;
+  const std::string label = langs.empty() ? "English" : langs.front().label;
+  return {code, "No language file is marked as default.\n\nAvailable languages:  " + entries_text(all) + "\n\n'" +
+                    label + "' was used as fallback.\nPlease set  default = true  in one of your TOML files."};
+}
+
+const std::vector<LangEntry>& LANGS() { return langs_slot(); }
+void set_LANGS(std::vector<LangEntry> langs) { langs_slot() = std::move(langs); }
+
+}  // namespace rolk

@@ -1,0 +1,39 @@
+#pragma once
+// The installed language files and the choice of the language to start in.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rolk {
+
+struct LangEntry {
+  std::string code;
+  std::string label;
+  std::filesystem::path path;
+  bool is_default = false;
+};
+
+// Files named "rolk2nd_config_<code>.toml" in `folder`, sorted by path (code-point order).
+// A name with a further underscore in the code is skipped: its code would name another file.
+std::vector<std::filesystem::path> language_files(const std::filesystem::path& folder);
+// The shipped language files (in the shipped-files folder).
+std::vector<std::filesystem::path> bundled_tomls();
+// The language list of the installed files; unreadable or unparsable files are left out.
+std::vector<LangEntry> available_langs();
+std::vector<LangEntry> available_langs(const std::filesystem::path& folder);
+
+// Installation is needed when the configuration folder is missing or holds no language file.
+bool installation_needed();
+
+struct StartupChoice {
+  std::string code;
+  std::optional<std::string> warning;  // the text of the "Multiple default languages" box
+};
+StartupChoice choose_startup_language(const std::vector<LangEntry>& langs);
+
+// The list built once at start-up, read by the language drop-down.
+const std::vector<LangEntry>& LANGS();
+void set_LANGS(std::vector<LangEntry> langs);
+
+}  // namespace rolk

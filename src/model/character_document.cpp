@@ -1,0 +1,147 @@
+#include "model/character_document.h"
+
+#include <functional>
+#include <vector>
+
+#include "config/config.h"
+#include "model/mecha_document.h"
+#include "model/record_document.h"
+
+namespace rolk {
+namespace {
+
+// The sixteen simple members in document order, with what an absent member reads as. An old
+// or hand-made document predates the new-character values, hence the different budgets and
+// stats.
+struct SimpleMember {
+  const char* member;
+  const TextVarPtr CharacterState::*var;
+  const char* absent;  // null: the first setting of the configuration in force
+};
+
+constexpr SimpleMember SIMPLE_MEMBERS[] = {
+    {"name", &CharacterState::char_name, "New Character"},
+    {"cp_total", &CharacterState::cp_total, "30"},
+    {"stat_formula", &CharacterState::stat_formula, "Default"},
+    {"attr_formula", &CharacterState::attr_formula, "Default"},
+    {"body", &CharacterState::body, "4"},
+    {"mind", &CharacterState::mind, "4"},
+    {"soul", &CharacterState::soul, "4"},
+    {"hp_mod", &CharacterState::hp_mod, "0"},
+    {"ep_mod", &CharacterState::ep_mod, "0"},
+    {"acv_mod", &CharacterState::acv_mod, "0"},
+    {"dcv_mod", &CharacterState::dcv_mod, "0"},
+    {"sv_mod", &CharacterState::sv_mod, "0"},
+    {"sp_total", &CharacterState::sp_total, "30"},
+    {"char_details", &CharacterState::char_details, ""},
+    {"equip_notes", &CharacterState::equip_notes, ""},
+    {"skill_setting", &CharacterState::skill_setting, nullptr},
+};
+
+Json whole_map(const OrderedMap<IntVarPtr>& vars, const char* member) {
+  Json obj = Json::object();
+  for (const auto& [key, var] : vars) {
+    const auto value = var->int_value();
+    if (!value)
+      throw DocumentError(std::string(member) + ": the value of \"" + key + "\" is not a whole number (\"" +
+                          var->get() + "\")");
+    obj[key] = *value;
+  }
+  return obj;
+}
+
+Json text_map(const OrderedMap<TextVarPtr>& vars) {
+  Json obj = Json::object();
+  for (const auto& [key, var] : vars) obj[key] = var->get();
+  return obj;
+}
+
+using Writes = std::vector<std::function<void()>>;
+
+// Skill values are merged: a key the state has takes the document's value, other keys are
+// ignored, and keys the document lacks keep their values.
+void read_whole_map(const Json& data, const char* member, const OrderedMap<IntVarPtr>& vars, Writes& writes) {
+  const Json* obj = doc::object_member(data, member, "");
+  if (obj == nullptr) return;
+  for (const auto& [key, value] : obj->items()) {
+    const IntVarPtr* var = vars.find(key);
+    if (var == nullptr) continue;
+    const auto whole = doc::as_whole(value);
+    if (!whole) doc::fail(member, "\"" + key + "\" must be a whole number");
+    writes.push_back([var = *var, v = *whole] { var->set_int(v); });
+  }
+}
+
+void read_text_map(const Json& data, const char* member, const OrderedMap<TextVarPtr>& vars, Writes& writes) {
+  const Json* obj = doc::object_member(data, member, "");
+  if (obj == nullptr) return;
+  for (const auto& [key, value] : obj->items()) {
+    const TextVarPtr* var = vars.find(key);
+    if (var == nullptr) continue;
+    auto text = doc::as_text(value);
+    if (!text) doc::fail(member, "\"" + key + "\" must be a string or a number");
+    writes.push_back([var = *var, t = std::move(*text)]() mutable { var->set(std::move(t)); });
+  }
+}
+
+}  // namespace
+
+Json to_dict(const CharacterState& cs) {
+  Json doc = Json::object();
+  for (const SimpleMember& m : SIMPLE_MEMBERS) doc[m.member] = (cs.*m.var)->get();
+  doc["skill_levels"] = whole_map(cs.skill_levels, "skill_levels");
+  doc["skill_descs"] = text_map(cs.skill_descs);
+  doc["skill_mods"] = whole_map(cs.skill_mods, "skill_mods");
+  doc["combat_levels"] = whole_map(cs.combat_levels, "combat_levels");
+  doc["combat_descs"] = text_map(cs.combat_descs);
+  doc["combat_mods"] = whole_map(cs.combat_mods, "combat_mods");
+  doc["attributes"] = to_json(cs.attributes);
+  doc["weapons"] = to_json(cs.weapons);
+  doc["defects"] = to_json(cs.defects);
+  Json mechas = Json::array();
+  for (const auto& m : cs.mechas) mechas.push_back(to_dict(*m));
+  doc["mechas"] = std::move(mechas);
+  return doc;
+}
+
+void from_dict(CharacterState& cs, const Json& data) {
+  if (!data.is_object()) throw DocumentError("The document is not a JSON object");
+
+  // Check and convert everything first; the state is touched only once all of it fits.
+  Writes writes;
+  for (const SimpleMember& m : SIMPLE_MEMBERS) {
+    std::string value;
+    if (auto text = doc::text_member(data, m.member, "")) value = std::move(*text);
+    else if (m.absent != nullptr) value = m.absent;
+    else if (const auto cfg = config(); !cfg->SETTINGS.empty()) value = cfg->SETTINGS.front();
+    writes.push_back([var = cs.*m.var, v = std::move(value)]() mutable { var->set(std::move(v)); });
+  }
+  read_whole_map(data, "skill_levels", cs.skill_levels, writes);
+  read_text_map(data, "skill_descs", cs.skill_descs, writes);
+  read_whole_map(data, "skill_mods", cs.skill_mods, writes);
+  read_whole_map(data, "combat_levels", cs.combat_levels, writes);
+  read_text_map(data, "combat_descs", cs.combat_descs, writes);
+  read_whole_map(data, "combat_mods", cs.combat_mods, writes);
+  auto attributes = read_levelled_entries(data, "attributes", "");
+  auto weapons = read_weapons(data, "weapons", "");
+  auto defects = read_levelled_entries(data, "defects", "");
+  std::vector<MechaData> mechas;
+  if (const Json* arr = doc::array_member(data, "mechas", "")) {
+    mechas.reserve(arr->size());
+    for (std::size_t i = 0; i < arr->size(); ++i) mechas.push_back(read_mecha((*arr)[i], doc::element("mechas", i)));
+  }
+
+  for (auto& write : writes) write();
+  cs.attributes = std::move(attributes);
+  cs.weapons = std::move(weapons);
+  cs.defects = std::move(defects);
+  cs.mechas.clear();
+  for (auto& data_of_mecha : mechas) {
+    auto mecha = cs.new_mecha();
+    apply_mecha(*mecha, std::move(data_of_mecha));
+    cs.mechas.push_back(std::move(mecha));
+  }
+  cs.clear_undo();
+}
+
+}  // namespace rolk

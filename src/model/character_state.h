@@ -1,0 +1,99 @@
+#pragma once
+// The character being edited in one tab: observable variables that the editor widgets bind to,
+// sequences of bought entries, the character's mecha, its unsaved flag and its undo stack.
+// The rules that cost it are in rules.h, its document form in character_document.h.
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/observable.h"
+#include "common/ordered_map.h"
+#include "model/levelled_entry.h"
+#include "model/mecha_state.h"
+#include "model/undo.h"
+#include "model/weapon_record.h"
+
+namespace rolk {
+
+class CharacterState : public std::enable_shared_from_this<CharacterState> {
+  struct Passkey {
+    explicit Passkey() = default;
+  };
+
+ public:
+  // Characters live behind shared_ptr so their mecha can refer back to them weakly.
+  static std::shared_ptr<CharacterState> create(std::function<void()> notify_cb);
+  CharacterState(Passkey, std::function<void()> notify_cb);
+  ~CharacterState();
+  CharacterState(const CharacterState&) = delete;
+  CharacterState& operator=(const CharacterState&) = delete;
+
+  // Called after every change. A load or a language switch puts a no-op here while it refills
+  // the state and restores the tab's refresh afterwards.
+  std::function<void()> notify;
+
+  // Widgets bind to the variables, so they are created once and never replaced.
+  const TextVarPtr char_name = make_text("New Character");
+  const TextVarPtr attr_formula = make_text("Default");
+  const TextVarPtr cp_total = make_text("20");
+  const TextVarPtr stat_formula = make_text("Default");
+  const TextVarPtr body = make_text("1");
+  const TextVarPtr mind = make_text("1");
+  const TextVarPtr soul = make_text("1");
+  const TextVarPtr hp_mod = make_text("0");
+  const TextVarPtr ep_mod = make_text("0");
+  const TextVarPtr acv_mod = make_text("0");
+  const TextVarPtr dcv_mod = make_text("0");
+  const TextVarPtr sv_mod = make_text("0");
+  const TextVarPtr char_details = make_text();
+  const TextVarPtr equip_notes = make_text();
+  LevelledEntries attributes;
+  WeaponRecords weapons;
+  LevelledEntries defects;
+  std::vector<MechaStatePtr> mechas;
+  const TextVarPtr sp_total = make_text("20");
+  const TextVarPtr skill_setting;
+  // One variable per skill key of the configuration in force when the character was created,
+  // in its order; a later language switch does not change the key sets.
+  const OrderedMap<IntVarPtr> skill_levels;
+  const OrderedMap<TextVarPtr> skill_descs;
+  const OrderedMap<IntVarPtr> skill_mods;
+  const OrderedMap<IntVarPtr> combat_levels;
+  const OrderedMap<TextVarPtr> combat_descs;
+  const OrderedMap<IntVarPtr> combat_mods;
+
+  // The change report: marks the character unsaved, then notifies. List editors call it after
+  // they add, delete, move or change entries.
+  void on_var();
+  // Clears the unsaved flag and takes the current details and notes as the saved ones.
+  void mark_clean();
+  bool unsaved() const { return unsaved_; }
+
+  // A new mecha owned by this character, with the current notification. Not yet in `mechas`.
+  MechaStatePtr new_mecha();
+
+  // Records a deleted row (the last UNDO_LIMIT are kept).
+  void push_undo(const ListRef& list, std::size_t index, UndoItem item);
+  // Puts the newest deleted row back at its index (at the end when its sequence has become
+  // shorter). Entries whose mecha no longer belongs to this character are discarded on the way.
+  // False when nothing was restored. Changes no flag and notifies nobody: the caller rebuilds.
+  bool pop_undo();
+  std::size_t undo_size() const { return undo_stack_.size(); }
+  void clear_undo() { undo_stack_.clear(); }
+
+ private:
+  void on_char_details_change();
+  void on_equip_notes_change();
+  std::vector<ObservableBase*> watched_vars() const;
+
+  bool unsaved_ = false;
+  std::string last_char_details_saved_;
+  std::string last_equip_notes_saved_;
+  UndoStack undo_stack_;
+};
+
+using CharacterStatePtr = std::shared_ptr<CharacterState>;
+
+}  // namespace rolk

@@ -1,0 +1,110 @@
+#include "model/document.h"
+
+#include <limits>
+
+#include "common/number_display.h"
+
+namespace rolk {
+namespace {
+
+// nlohmann prefixes its messages with "[json.exception.parse_error.101] ": the user needs only
+// the description after it.
+std::string plain_message(const std::exception& e) {
+  std::string_view msg = e.what();
+  if (!msg.empty() && msg.front() == '[') {
+    const auto end = msg.find("] ");
+    if (end != std::string_view::npos) msg.remove_prefix(end + 2);
+  }
+  return std::string(msg);
+}
+
+}  // namespace
+
+std::string document_text(const Json& doc) {
+  try {
+    return doc.dump(2, ' ', true);
+  } catch (const nlohmann::json::type_error& e) {
+    throw DocumentError("Cannot write the document: " + plain_message(e));
+  }
+}
+
+Json parse_document(std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") throw DocumentError("The file starts with a byte-order mark");
+  try {
+    return Json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    throw DocumentError(plain_message(e));
+  }
+}
+
+namespace doc {
+
+void fail(const std::string& where, const std::string& what) {
+  throw DocumentError(where.empty() ? what : where + ": " + what);
+}
+
+std::string inside(const std::string& where, const std::string& member) {
+  return where.empty() ? member : where + "." + member;
+}
+
+std::string element(const std::string& path, std::size_t index) {
+  return path + "[" + std::to_string(index) + "]";
+}
+
+std::optional<std::string> as_text(const Json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number_unsigned()) return std::to_string(value.get<std::uint64_t>());
+  if (value.is_number_integer()) return std::to_string(value.get<std::int64_t>());
+  if (value.is_number_float()) return number_text(value.get<double>());
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> as_whole(const Json& value) {
+  if (value.is_number_unsigned()) {
+    const auto u = value.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+    return static_cast<std::int64_t>(u);
+  }
+  if (value.is_number_integer()) return value.get<std::int64_t>();
+  return std::nullopt;
+}
+
+std::optional<std::string> text_member(const Json& obj, const char* member, const std::string& where) {
+  const auto it = obj.find(member);
+  if (it == obj.end()) return std::nullopt;
+  auto text = as_text(*it);
+  if (!text) fail(where, std::string(member) + " must be a string or a number");
+  return text;
+}
+
+std::optional<std::int64_t> whole_member(const Json& obj, const char* member, const std::string& where) {
+  const auto it = obj.find(member);
+  if (it == obj.end()) return std::nullopt;
+  auto value = as_whole(*it);
+  if (!value) fail(where, std::string(member) + " must be a whole number");
+  return value;
+}
+
+std::optional<bool> bool_member(const Json& obj, const char* member, const std::string& where) {
+  const auto it = obj.find(member);
+  if (it == obj.end()) return std::nullopt;
+  if (!it->is_boolean()) fail(where, std::string(member) + " must be true or false");
+  return it->get<bool>();
+}
+
+const Json* array_member(const Json& obj, const char* member, const std::string& where) {
+  const auto it = obj.find(member);
+  if (it == obj.end()) return nullptr;
+  if (!it->is_array()) fail(where, std::string(member) + " must be an array");
+  return &*it;
+}
+
+const Json* object_member(const Json& obj, const char* member, const std::string& where) {
+  const auto it = obj.find(member);
+  if (it == obj.end()) return nullptr;
+  if (!it->is_object()) fail(where, std::string(member) + " must be an object");
+  return &*it;
+}
+
+}  // namespace doc
+}  // namespace rolk

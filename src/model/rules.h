@@ -1,0 +1,79 @@
+#pragma once
+// The game's cost and derived-value rules: pure computations over a character or a mecha and
+// the configuration in force. Nothing is cached; callers recompute whenever they show a number.
+//
+// Numbers held as text (levels, modifiers, stats, budgets) count as 0 unless they are whole
+// numbers. Results are numbers of the formula language: whole (of any size) or, as soon as a
+// formula returned one, floating-point.
+//
+// Errors: a formula that fails while being evaluated (or that yields no value, or that the
+// configuration lacks) throws FormulaError; a sum that leaves the floating-point range throws
+// ArithmeticError. Both are std::runtime_error and carry a message to show in place of a figure.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "config/value.h"
+#include "model/character_state.h"
+#include "model/mecha_state.h"
+#include "model/weapon_record.h"
+
+namespace rolk {
+
+// The cumulative cost of `level` levels at `base_cost` each, by the attribute formula `formula`
+// ("Default" when the configuration has no formula of that key). Level 0 or less costs 0.
+Value attr_cost(std::int64_t base_cost, std::int64_t level, const std::string& formula = "Default");
+
+// The sum of weight x level over a weapon's advantages (defects); an unknown key weighs 1.
+Value weap_adv_weight(const KeyLevels& entries);
+Value weap_def_weight(const KeyLevels& entries);
+
+// What the weapon rules need of a weapon. The arsenal keeps weapons in a form of its own and
+// costs them through this view.
+struct WeaponShape {
+  bool gear = false;
+  const KeyLevels& advantages;
+  const KeyLevels& defects;
+};
+WeaponShape shape_of(const WeaponRecord& weap);
+
+// The level of the first "Devastating" advantage ("Ineffective" defect), capped at 3; 0 without.
+std::int64_t devastating_level(const KeyLevels& advantages);
+std::int64_t ineffective_level(const KeyLevels& defects);
+inline std::int64_t devastating_level(const WeaponRecord& weap) { return devastating_level(weap.advantages); }
+inline std::int64_t ineffective_level(const WeaponRecord& weap) { return ineffective_level(weap.defects); }
+
+// Cost in CP (or MP for a mecha) of a weapon at `level` with `modifier`; gear costs its modifier.
+Value weapon_cost(const WeaponShape& weap, std::int64_t level, std::int64_t modifier,
+                  const std::string& attr_formula = "Default");
+Value weapon_cost(const WeaponRecord& weap, std::int64_t level, std::int64_t modifier,
+                  const std::string& attr_formula = "Default");
+// Damage of a weapon at `level`, at least 0. Whole number.
+Value weapon_damage(const WeaponShape& weap, std::int64_t level);
+Value weapon_damage(const WeaponRecord& weap, std::int64_t level);
+
+// Hit points of a mecha: 40 plus what its attributes add, less what its defects take.
+Value mecha_hp(const MechaState& ms);
+// MP spent by a mecha; callers pass the owning character's attribute formula.
+Value mp_spent(const MechaState& ms, const std::string& attr_formula = "Default");
+
+// The derived values of a character. All whole numbers.
+struct Derived {
+  Value acv, dcv, hp, ep, sv;
+  Value body, mind, soul;
+  Value sp_bonus;
+  // By the keys "ACV", "DCV", "HP", "EP", "SV", "Body", "Mind", "Soul" and "SP_bonus";
+  // throws std::out_of_range for any other key.
+  const Value& at(std::string_view key) const;
+};
+Derived derived(const CharacterState& cs);
+
+// The SP budget with the bonus that attributes give; pass a derived() result already computed
+// in the same refresh to avoid computing it twice.
+Value sp_total_effective(const CharacterState& cs, const Derived* derived_cache = nullptr);
+// CP spent on stats, attributes and weapons, less the refund of defects. Mecha are not included.
+Value cp_spent(const CharacterState& cs);
+// SP spent on skills and combat skills in the character's setting.
+Value sp_spent(const CharacterState& cs);
+
+}  // namespace rolk

@@ -1,0 +1,218 @@
+#include "model/character_document.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "common/int_or.h"
+#include "model/mecha_document.h"
+#include "model_fixture.h"
+
+namespace rolk {
+namespace {
+
+std::string read_fixture(const std::string& name) {
+  std::ifstream in(std::string(ROLK_FIXTURES_DIR) + "/" + name, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string text_of(const CharacterState& cs) { return document_text(to_dict(cs)); }
+
+class CharacterDocumentTest : public ::testing::Test {
+ protected:
+  void SetUp() override { test::install_fixture_config(); }
+};
+
+TEST_F(CharacterDocumentTest, RichCharacterMatchesTheGoldenDocument) {
+  const auto cs = test::rich_character();
+  EXPECT_EQ(text_of(*cs), read_fixture("model_character_golden.json"));
+}
+
+TEST_F(CharacterDocumentTest, RoundTripGivesBackEveryValue) {
+  const auto original = test::rich_character();
+  const std::string text = text_of(*original);
+  int notified = 0;
+  auto copy = CharacterState::create([&notified] { ++notified; });
+  from_dict(*copy, parse_document(text));
+  EXPECT_EQ(text_of(*copy), text);
+  EXPECT_GT(notified, 0);
+
+  // The mecha read back belong to the character that read them.
+  ASSERT_EQ(copy->mechas.size(), 2u);
+  EXPECT_EQ(copy->mechas[0]->char_state(), copy);
+  EXPECT_EQ(copy->mechas[0]->details->get(), "Fast");
+
+  // A new character survives the trip too.
+  auto blank = CharacterState::create({});
+  auto target = CharacterState::create({});
+  target->body->set("9");
+  from_dict(*target, to_dict(*blank));
+  EXPECT_EQ(text_of(*target), text_of(*blank));
+}
+
+TEST_F(CharacterDocumentTest, OldDocumentWithBareKeysNumbersAndMissingMembers) {
+  auto cs = CharacterState::create({});
+  (*cs->skill_levels.find("Riding"))->set("4");
+  cs->weapons.push_back(std::make_shared<WeaponRecord>("Old"));
+  from_dict(*cs, parse_document(R"({
+    "name": "Veteran", "body": 5, "sp_total": 12.5, "unknown member": [1, 2],
+    "skill_levels": {"Driving": 2, "Flying": 9},
+    "attributes": [{"name": "Tough", "base_cost": 2, "level": 3, "modifier": -1}],
+    "weapons": [{"name": "Axe", "advantages": ["Devastating", ["Accurate", 2], ["Heavy"]]}]
+  })"));
+  EXPECT_EQ(cs->char_name->get(), "Veteran");
+  EXPECT_EQ(cs->cp_total->get(), "30");
+  EXPECT_EQ(cs->body->get(), "5");
+  EXPECT_EQ(cs->mind->get(), "4");
+  EXPECT_EQ(cs->soul->get(), "4");
+  EXPECT_EQ(cs->sp_total->get(), "12.5");
+  EXPECT_EQ(cs->hp_mod->get(), "0");
+  EXPECT_EQ(cs->stat_formula->get(), "Default");
+  EXPECT_EQ(cs->skill_setting->get(), "Modern");
+  EXPECT_EQ((*cs->skill_levels.find("Driving"))->get(), "2");
+  EXPECT_EQ((*cs->skill_levels.find("Riding"))->get(), "4");  // merged, not reset
+
+  ASSERT_EQ(cs->attributes.size(), 1u);
+  EXPECT_EQ(cs->attributes[0]->level->get(), "3");
+  EXPECT_EQ(cs->attributes[0]->modifier->get(), "-1");
+  EXPECT_EQ(cs->attributes[0]->desc->get(), "");
+  ASSERT_EQ(cs->weapons.size(), 1u);
+  const auto& axe = *cs->weapons[0];
+  EXPECT_EQ(axe.level->get(), "1");
+  EXPECT_EQ(axe.modifier->get(), "0");
+  EXPECT_FALSE(axe.gear->get());
+  EXPECT_EQ(axe.advantages, (KeyLevels{{"Devastating", 1}, {"Accurate", 2}, {"Heavy", std::nullopt}}));
+  EXPECT_TRUE(cs->defects.empty());
+  EXPECT_TRUE(cs->mechas.empty());
+
+  // Saved again: pairs everywhere, the unknown skill gone.
+  const Json saved = to_dict(*cs);
+  EXPECT_EQ(saved["weapons"][0]["advantages"].dump(), R"([["Devastating",1],["Accurate",2],["Heavy",1]])");
+  EXPECT_FALSE(saved["skill_levels"].contains("Flying"));
+}
+
+TEST_F(CharacterDocumentTest, RefusedDocumentsLeaveTheCharacterAsItWas) {
+  struct Row {
+    const char* document;
+    const char* message;
+  };
+  const Row rows[] = {
+      {R"([1, 2])", "The document is not a JSON object"},
+      {R"({"body": true})", "body must be a string or a number"},
+      {R"({"name": null})", "name must be a string or a number"},
+      {R"({"attributes": [{"name": "A", "base_cost": 1}, {"name": "B", "base_cost": 1},
+                          {"name": "C", "base_cost": "2"}]})",
+       "attributes[2]: base_cost must be a whole number"},
+      {R"({"defects": [{"base_cost": 1}]})", "defects[0]: name is missing"},
+      {R"({"defects": [{"name": "X", "base_cost": 1.5}]})", "defects[0]: base_cost must be a whole number"},
+      {R"({"attributes": [{"name": "X"}]})", "attributes[0]: base_cost is missing"},
+      {R"({"attributes": {"name": "X"}})", "attributes must be an array"},
+      {R"({"weapons": [7]})", "weapons[0] must be an object"},
+      {R"({"weapons": [{"gear": "yes"}]})", "weapons[0]: gear must be true or false"},
+      {R"({"weapons": [{"advantages": [["Heavy", 1], 5]}]})",
+       "weapons[0].advantages[1] must be a key or a [key, level] pair"},
+      {R"({"weapons": [{"defects": [["Slow", "2"]]}]})", "weapons[0].defects[0] must have a whole-number level"},
+      {R"({"skill_levels": {"Driving": 2.5}})", "skill_levels: \"Driving\" must be a whole number"},
+      {R"({"combat_descs": {"Melee": false}})", "combat_descs: \"Melee\" must be a string or a number"},
+      {R"({"skill_mods": []})", "skill_mods must be an object"},
+      {R"({"mechas": [{"name": "Fine"}, {"attributes": [{"name": "X", "level": 2}]}]})",
+       "mechas[1].attributes[0]: base_cost is missing"},
+      {R"({"mechas": [{"weapons": [{"advantages": "Heavy"}]}]})", "mechas[0].weapons[0]: advantages must be an array"},
+      {R"({"mechas": {}})", "mechas must be an array"},
+  };
+  auto cs = test::rich_character();
+  int notified = 0;
+  cs->notify = [&notified] { ++notified; };
+  cs->mark_clean();
+  notified = 0;
+  cs->push_undo(ListRef::of_character(ListKind::Attributes), 0, std::make_shared<LevelledEntry>("x", 1));
+  const std::string before = text_of(*cs);
+  const auto first_mecha = cs->mechas[0];
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.document);
+    try {
+      from_dict(*cs, parse_document(row.document));
+      ADD_FAILURE() << "accepted";
+    } catch (const DocumentError& e) {
+      EXPECT_STREQ(e.what(), row.message);
+    }
+    EXPECT_EQ(text_of(*cs), before);
+    EXPECT_EQ(cs->mechas[0], first_mecha);
+    EXPECT_EQ(cs->undo_size(), 1u);
+    EXPECT_FALSE(cs->unsaved());
+    EXPECT_EQ(notified, 0);
+  }
+}
+
+TEST_F(CharacterDocumentTest, ParsingAndWritingFailuresAreDocumentErrors) {
+  EXPECT_THROW(parse_document("\xEF\xBB\xBF{}"), DocumentError);
+  EXPECT_THROW(parse_document("{\"name\": "), DocumentError);
+  EXPECT_EQ(parse_document("{}"), Json::object());
+
+  auto cs = CharacterState::create({});
+  (*cs->combat_mods.find("Dodge"))->set("");
+  try {
+    to_dict(*cs);
+    ADD_FAILURE() << "a skill adjustment without a whole number was saved";
+  } catch (const DocumentError& e) {
+    EXPECT_STREQ(e.what(), "combat_mods: the value of \"Dodge\" is not a whole number (\"\")");
+  }
+  (*cs->combat_mods.find("Dodge"))->set("2.9");  // the integer variable reads it truncated
+  EXPECT_EQ(to_dict(*cs)["combat_mods"]["Dodge"], 2);
+
+  cs->char_name->set("bad \xFF byte");
+  EXPECT_THROW(document_text(to_dict(*cs)), DocumentError);
+}
+
+TEST_F(CharacterDocumentTest, StandaloneMechaDocumentKeepsEverythingOfTheMecha) {
+  const auto owner = test::rich_character();
+  const auto& wolf = *owner->mechas[0];
+  const Json doc = standalone_mecha_document(wolf, owner->skill_setting->get());
+
+  std::vector<std::string> members;
+  for (const auto& [key, value] : doc.items()) members.push_back(key);
+  const Json blank = to_dict(*CharacterState::create({}));
+  std::vector<std::string> expected;
+  for (const auto& [key, value] : blank.items()) expected.push_back(key);
+  expected.push_back("mp_total");
+  expected.push_back("details");
+  EXPECT_EQ(members, expected);
+  EXPECT_EQ(doc["name"], "Iron Wolf");
+  EXPECT_EQ(doc["cp_total"], "50");
+  EXPECT_EQ(doc["skill_setting"], "Fantasy");
+  EXPECT_EQ(doc["body"], "1");
+  EXPECT_EQ(doc["skill_levels"]["Driving"], 0);
+  EXPECT_EQ(doc["mechas"], Json::array());
+  EXPECT_EQ(doc["weapons"], to_dict(wolf)["weapons"]);
+
+  // Imported as a mecha: everything comes back.
+  auto importer = CharacterState::create({});
+  auto imported = importer->new_mecha();
+  from_dict(*imported, parse_document(document_text(doc)));
+  EXPECT_EQ(to_dict(*imported), to_dict(wolf));
+
+  // Read as a character: named like the mecha, its entries and its MP total as CP.
+  auto as_character = CharacterState::create({});
+  from_dict(*as_character, doc);
+  EXPECT_EQ(as_character->char_name->get(), "Iron Wolf");
+  EXPECT_EQ(as_character->cp_total->get(), "50");
+  EXPECT_EQ(to_dict(*as_character)["attributes"], doc["attributes"]);
+
+  // Documents written before mp_total was added: the MP total is taken from cp_total.
+  Json old = doc;
+  old.erase("mp_total");
+  old.erase("details");
+  from_dict(*imported, old);
+  EXPECT_EQ(imported->mp_total->get(), "50");
+  EXPECT_EQ(imported->details->get(), "");
+  from_dict(*imported, Json::object());
+  EXPECT_EQ(imported->mp_total->get(), "40");
+  EXPECT_EQ(imported->name->get(), "New Mecha");
+  EXPECT_THROW(from_dict(*imported, Json::array()), DocumentError);
+}
+
+}  // namespace
+}  // namespace rolk

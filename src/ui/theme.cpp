@@ -1,0 +1,104 @@
+#include "ui/theme.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QWidget>
+
+namespace rolk {
+namespace {
+
+QFont font_with_hint(const char* family, QFont::StyleHint hint, int point_size, bool bold, bool italic) {
+  QFont font(family, point_size, bold ? QFont::Bold : QFont::Normal, italic);
+  // Where the family is not installed, the hint picks a face of the same kind.
+  font.setStyleHint(hint);
+  return font;
+}
+
+// Qt style sheets draw no arrow once a sub-control is styled; a border triangle stands in for it.
+QString arrow(const QString& selector, bool up, const char* colour, int half_width) {
+  const QString tip = up ? "border-bottom" : "border-top";
+  return QString("%1 { width: 0; height: 0; border-left: %3px solid transparent;"
+                 " border-right: %3px solid transparent; %2: %4px solid %5; }\n")
+      .arg(selector, tip)
+      .arg(half_width)
+      .arg(half_width + 1)
+      .arg(colour);
+}
+
+}  // namespace
+
+QFont georgia(int point_size, bool bold, bool italic) {
+  return font_with_hint("Georgia", QFont::Serif, point_size, bold, italic);
+}
+
+QFont courier(int point_size, bool bold) {
+  QFont font = font_with_hint("Courier", QFont::TypeWriter, point_size, bold, false);
+  font.setFixedPitch(true);
+  return font;
+}
+
+QString app_style_sheet() {
+  QString s;
+  // Kit entries and spin boxes: flat fields with a one-pixel border that turns ACCENT with focus.
+  // A spin box holding no whole number shows RED_C while it has no focus.
+  s += QString(
+           "rolk--Entry, rolk--IntSpinBox { background: %1; color: %2; border: 1px solid %3;"
+           " padding: 1px 2px; selection-background-color: %4; selection-color: white; }\n"
+           "rolk--IntSpinBox[invalid=\"true\"] { border-color: %5; }\n"
+           "rolk--Entry:focus, rolk--IntSpinBox:focus { border-color: %4; }\n"
+           "rolk--IntSpinBox { padding-right: 13px; }\n"
+           "rolk--IntSpinBox::up-button, rolk--IntSpinBox::down-button { background: %6; border: none;"
+           " width: 12px; subcontrol-origin: border; }\n"
+           "rolk--IntSpinBox::up-button { subcontrol-position: top right; }\n"
+           "rolk--IntSpinBox::down-button { subcontrol-position: bottom right; }\n"
+           "rolk--IntSpinBox::up-button:pressed, rolk--IntSpinBox::down-button:pressed { background: %6; }\n")
+           .arg(ENTRY_BG, TEXT, BORDER, ACCENT, RED_C, CARD);
+  s += arrow("rolk--IntSpinBox::up-arrow", true, TEXT, 3);
+  s += arrow("rolk--IntSpinBox::down-arrow", false, TEXT, 3);
+  s += arrow("rolk--IntSpinBox::up-arrow:disabled, rolk--IntSpinBox::up-arrow:off", true, TEXT_DIM, 3);
+  s += arrow("rolk--IntSpinBox::down-arrow:disabled, rolk--IntSpinBox::down-arrow:off", false, TEXT_DIM, 3);
+
+  // Read-only drop-downs: dark field, CARD arrow button, ACCENT selection in the list.
+  s += QString(
+           "QComboBox { background: %1; color: %2; border: 1px solid %3; padding: 1px 4px; }\n"
+           "QComboBox:focus { border-color: %4; }\n"
+           "QComboBox::drop-down { background: %5; border: none; width: 14px; }\n"
+           "QComboBox QAbstractItemView { background: %1; color: %2; border: 1px solid %3;"
+           " selection-background-color: %4; selection-color: white; outline: 0; }\n")
+           .arg(ENTRY_BG, TEXT, BORDER, ACCENT, CARD);
+  s += arrow("QComboBox::down-arrow", false, TEXT, 4);
+
+  // Vertical scroll bars: trough BG, thumb and arrow buttons PANEL, BORDER under the pointer.
+  s += QString(
+           "QScrollBar:vertical { background: %1; width: 14px; margin: 14px 0 14px 0; border: none; }\n"
+           "QScrollBar::handle:vertical { background: %2; border: 1px solid %3; min-height: 20px; }\n"
+           "QScrollBar::handle:vertical:hover, QScrollBar::handle:vertical:pressed { background: %3; }\n"
+           "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { background: %2; border: 1px solid %3;"
+           " height: 12px; subcontrol-origin: margin; }\n"
+           "QScrollBar::add-line:vertical:hover, QScrollBar::sub-line:vertical:hover { background: %3; }\n"
+           "QScrollBar::add-line:vertical { subcontrol-position: bottom; }\n"
+           "QScrollBar::sub-line:vertical { subcontrol-position: top; }\n"
+           "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }\n")
+           .arg(BG, PANEL, BORDER);
+  s += arrow("QScrollBar::up-arrow:vertical", true, TEXT_DIM, 3);
+  s += arrow("QScrollBar::down-arrow:vertical", false, TEXT_DIM, 3);
+  return s;
+}
+
+void apply_theme(QApplication& app) {
+  if (QStyle* fusion = QStyleFactory::create("Fusion")) QApplication::setStyle(fusion);
+  app.setStyleSheet(app_style_sheet());
+}
+
+void set_colors(QWidget* widget, const char* background, const char* foreground) {
+  if (widget == nullptr) return;
+  QPalette pal = widget->palette();
+  pal.setColor(QPalette::Window, QColor(background));
+  pal.setColor(QPalette::WindowText, QColor(foreground));
+  widget->setPalette(pal);
+  widget->setAutoFillBackground(true);
+}
+
+}  // namespace rolk

@@ -3,7 +3,10 @@
 // Whole numbers that fit 64 bits stay in an int64 (no allocation); larger ones use GMP.
 // Arithmetic follows the language's rules exactly (floor division, remainder with the sign of
 // the divisor, `/` always floating-point, booleans counting as 1 and 0).
+#include <compare>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -18,6 +21,10 @@ class ArithmeticError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// Whole numbers may not grow beyond this many bits: a formula like 2 ** 10**9 fails at once
+// instead of exhausting memory.
+inline constexpr std::size_t kMaxIntBits = 100000;
 
 class Value {
  public:
@@ -73,6 +80,8 @@ Value plus(const Value& a);
 // Comparisons by value (1 == 1.0). Ordering against None throws.
 bool equals(const Value& a, const Value& b);
 bool less(const Value& a, const Value& b);
+// The ordering of two numbers; unordered when a NaN takes part. Throws for None.
+std::partial_ordering compare(const Value& a, const Value& b);
 
 // The six functions.
 Value fn_abs(const Value& x);
@@ -80,5 +89,8 @@ Value fn_int(const Value& x);
 Value fn_float(const Value& x);
 Value fn_round(const Value& x);
 Value fn_round(const Value& x, const Value& ndigits);
+// The first largest (smallest) of two or more values, unchanged in kind.
+Value fn_max(std::span<const Value> xs);
+Value fn_min(std::span<const Value> xs);
 
 }  // namespace rolk

@@ -1,0 +1,276 @@
+#include "app/rolk_app.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "arsenal/ui/arsenal_window.h"
+#include "config/config.h"
+#include "config/config_loader.h"
+#include "config/languages.h"
+#include "ui/dialogs.h"
+#include "ui/theme.h"
+#include "ui/widgets.h"
+
+namespace rolk {
+namespace {
+
+QString ui_text(const char* key, const char* fallback) { return QString::fromStdString(t(key, fallback)); }
+
+QString display_char_name(const CharacterTab* tab) {
+  const std::string& name = tab->state->char_name->get();
+  return name.empty() ? QString("Unnamed") : QString::fromStdString(name);
+}
+
+QString tab_button_style(bool active, bool close) {
+  return QString("QPushButton { background: %1; color: %2; border: none; padding: 5px %3px; }"
+                 "QPushButton:pressed { background: %4; color: white; }")
+      .arg(active ? NAV_ACT : NAV_INACT, active ? "white" : TEXT_DIM, close ? "4" : "10", close ? RED_C : NAV_ACT);
+}
+
+}  // namespace
+
+ROLKApp::ROLKApp() {
+  setObjectName("mainWindow");
+  setWindowTitle("ROLK 2nd Edition — Character Creator");
+  set_colors(this, BG);
+  resize(1260, 760);
+  setMinimumSize(1100, 640);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  build_top_bar();
+  char_area_ = new QWidget(this);
+  char_area_->setObjectName("charArea");
+  set_colors(char_area_, BG);
+  auto* area_layout = new QVBoxLayout(char_area_);
+  area_layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(char_area_, 1);
+
+  new_tab();
+  // Ctrl+Z reaches the shown character from every window of the program, entries included.
+  qApp->installEventFilter(this);
+}
+
+ROLKApp::~ROLKApp() {
+  qApp->removeEventFilter(this);
+  delete arsenal_;
+}
+
+void ROLKApp::build_top_bar() {
+  auto* bar = new QFrame(this);
+  bar->setObjectName("topBar");
+  set_colors(bar, CARD);
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(0, 4, 8, 4);
+  row->setSpacing(4);
+
+  auto* product = new QLabel("⚔  ROLK 2E  ⚔", bar);
+  product->setFont(georgia(12, true));
+  set_colors(product, CARD, ACCENT);
+  product->setContentsMargins(12, 0, 12, 0);
+  row->addWidget(product);
+
+  new_tab_btn_ = mk_btn(bar, ui_text("btn_new_tab", "+ New Character"), [this] { new_tab(); }, NAV_INACT, "white", true);
+  new_tab_btn_->setObjectName("newTabButton");
+  row->addWidget(new_tab_btn_);
+  arsenal_btn_ = mk_btn(bar, "⚔ The Arsenal", [this] { open_arsenal(); }, ACCENT3, "white", true);
+  arsenal_btn_->setObjectName("arsenalButton");
+  row->addWidget(arsenal_btn_);
+
+  tab_btn_frame_ = new QWidget(bar);
+  tab_btn_frame_->setObjectName("tabButtons");
+  tab_btn_row_ = new QHBoxLayout(tab_btn_frame_);
+  tab_btn_row_->setContentsMargins(4, 0, 4, 0);
+  tab_btn_row_->setSpacing(1);
+  row->addWidget(tab_btn_frame_, 1);
+
+  if (LANGS().size() > 1) {
+    auto* globe = new QLabel("🌐", bar);
+    globe->setFont(georgia(10));
+    set_colors(globe, CARD, TEXT_DIM);
+    row->addWidget(globe);
+    lang_combo_ = new QComboBox(bar);
+    lang_combo_->setObjectName("languageCombo");
+    lang_combo_->setFont(georgia(9));
+    lang_combo_->setMinimumContentsLength(10);
+    for (const auto& lang : LANGS()) lang_combo_->addItem(QString::fromStdString(lang.label));
+    show_lang_in_force();
+    connect(lang_combo_, &QComboBox::activated, this, [this](int) { on_lang_change(lang_combo_->currentText()); });
+    row->addWidget(lang_combo_);
+  }
+  static_cast<QVBoxLayout*>(layout())->addWidget(bar);
+}
+
+void ROLKApp::show_lang_in_force() {
+  if (lang_combo_ == nullptr) return;
+  const std::string lang = current_lang();
+  for (std::size_t i = 0; i < LANGS().size(); ++i) {
+    if (LANGS()[i].code == lang) {
+      const QSignalBlocker block(lang_combo_);
+      lang_combo_->setCurrentIndex(static_cast<int>(i));
+      return;
+    }
+  }
+}
+
+CharacterTab* ROLKApp::active_tab() const {
+  if (active_idx_ < 0 || active_idx_ >= static_cast<int>(tabs_.size())) return nullptr;
+  return tabs_[static_cast<std::size_t>(active_idx_)];
+}
+
+void ROLKApp::new_tab() {
+  auto* tab = new CharacterTab(char_area_, this);
+  tab->hide();
+  char_area_->layout()->addWidget(tab);
+  tabs_.push_back(tab);
+  new_tab_btn_->setText(ui_text("btn_new_tab", "+ New Character"));
+  rebuild_tab_buttons();
+  switch_to(static_cast<int>(tabs_.size()) - 1);
+}
+
+void ROLKApp::lay_out_active() {
+  for (std::size_t i = 0; i < tabs_.size(); ++i) tabs_[i]->setVisible(static_cast<int>(i) == active_idx_);
+}
+
+void ROLKApp::switch_to(int idx) {
+  if (idx == active_idx_) return;
+  active_idx_ = idx;
+  lay_out_active();
+  rebuild_tab_buttons();
+}
+
+void ROLKApp::close_tab(int idx) {
+  if (tabs_.size() <= 1 || idx < 0 || idx >= static_cast<int>(tabs_.size())) return;
+  CharacterTab* tab = tabs_[static_cast<std::size_t>(idx)];
+  if (tab->state->unsaved() &&
+      !dialogs().ask_yes_no(this, "Unsaved changes",
+                            "'" + display_char_name(tab) + "' has unsaved changes.\nClose without saving?"))
+    return;
+  tabs_.erase(tabs_.begin() + idx);
+  delete tab;
+  active_idx_ = std::min(idx, static_cast<int>(tabs_.size()) - 1);
+  lay_out_active();
+  rebuild_tab_buttons();
+}
+
+void ROLKApp::update_tab_label(CharacterTab* tab) {
+  if (std::find(tabs_.begin(), tabs_.end(), tab) != tabs_.end()) rebuild_tab_buttons();
+}
+
+void ROLKApp::rebuild_tab_buttons() {
+  while (QLayoutItem* item = tab_btn_row_->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+  for (std::size_t i = 0; i < tabs_.size(); ++i) {
+    const bool active = static_cast<int>(i) == active_idx_;
+    const int idx = static_cast<int>(i);
+    auto* button = new QPushButton(QString::fromStdString(tabs_[i]->tab_label_var->get()), tab_btn_frame_);
+    button->setObjectName(QString("tabButton%1").arg(i));
+    button->setFont(georgia(9, true));
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(tab_button_style(active, false));
+    connect(button, &QPushButton::clicked, this, [this, idx] { switch_to(idx); });
+    // The button follows the tab's label; its watch goes with the button.
+    const auto label = tabs_[i]->tab_label_var;
+    const WatchId id = label->watch([button, label] { button->setText(QString::fromStdString(label->get())); });
+    connect(button, &QObject::destroyed, [label, id] { label->unwatch(id); });
+    tab_btn_row_->addWidget(button);
+    if (tabs_.size() > 1) {
+      auto* close = new QPushButton("×", tab_btn_frame_);
+      close->setObjectName(QString("tabClose%1").arg(i));
+      close->setFont(georgia(9, true));
+      close->setFlat(true);
+      close->setCursor(Qt::PointingHandCursor);
+      close->setStyleSheet(tab_button_style(active, true));
+      connect(close, &QPushButton::clicked, this, [this, idx] { close_tab(idx); });
+      tab_btn_row_->addWidget(close);
+    }
+  }
+  tab_btn_row_->addStretch(1);
+}
+
+void ROLKApp::open_arsenal() {
+  if (arsenal_ == nullptr) arsenal_ = new ArsenalWindow(this);
+  arsenal_->show();
+  arsenal_->raise();
+  arsenal_->activateWindow();
+}
+
+void ROLKApp::undo_active() {
+  if (CharacterTab* tab = active_tab()) tab->undo();
+}
+
+bool ROLKApp::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Z && (key->modifiers() & Qt::ControlModifier) &&
+        !(key->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) {
+      undo_active();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void ROLKApp::closeEvent(QCloseEvent* event) {
+  QStringList names;
+  for (const auto* tab : tabs_)
+    if (tab->state->unsaved()) names << "'" + display_char_name(tab) + "'";
+  if (!names.isEmpty() &&
+      !dialogs().ask_yes_no(this, "Unsaved changes",
+                            QString::number(names.size()) + " character(s) have unsaved changes:\n" +
+                                names.join(", ") + "\n\nQuit anyway?")) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+void ROLKApp::on_lang_change(const QString& label) {
+  for (const auto& lang : LANGS()) {
+    if (QString::fromStdString(lang.label) == label) {
+      switch_language(lang.code);
+      break;
+    }
+  }
+  show_lang_in_force();
+}
+
+void ROLKApp::switch_language(const std::string& lang_code) {
+  if (lang_code == current_lang()) return;
+  try {
+    apply_lang(lang_code);
+  } catch (const FormulaCheckError& e) {
+    dialogs().error(this, "Invalid formula in config",
+                    QString::fromStdString("The TOML configuration for '" + lang_code +
+                                           "' contains an unsafe formula:\n\n" + e.what() +
+                                           "\n\nOnly arithmetic expressions are allowed.\nLanguage was not switched."));
+    show_lang_in_force();
+    return;
+  } catch (const ConfigError& e) {
+    dialogs().error(this, "Language not switched", QString::fromStdString(e.what()));
+    show_lang_in_force();
+    return;
+  }
+  for (auto* tab : tabs_) {
+    try {
+      tab->rebuild_for_language();
+    } catch (const std::exception& e) {
+      dialogs().error(this, "Language switch", QString::fromStdString(e.what()));
+    }
+  }
+  rebuild_tab_buttons();
+  if (arsenal_ != nullptr) arsenal_->refresh_title();
+  show_lang_in_force();
+}
+
+}  // namespace rolk

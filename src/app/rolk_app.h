@@ -1,0 +1,65 @@
+#pragma once
+// The main window: one tab per open character, the top bar with the new-character button, the
+// weapon library button, the language drop-down and the tab buttons.
+#include <QPointer>
+#include <QWidget>
+#include <vector>
+
+#include "arsenal/ui/arsenal_host.h"
+#include "arsenal/ui/arsenal_window.h"
+#include "ui/character_tab.h"
+
+class QComboBox;
+class QHBoxLayout;
+class QPushButton;
+
+namespace rolk {
+
+
+class ROLKApp : public QWidget, public TabHost, public ArsenalHost {
+  Q_OBJECT
+
+ public:
+  ROLKApp();
+  ~ROLKApp() override;
+
+  CharacterTab* active_tab() const override;
+  void update_tab_label(CharacterTab* tab) override;
+  // Carries every open character over to another installed language.
+  void switch_language(const std::string& lang_code);
+
+  void new_tab();
+  void switch_to(int idx);
+  void close_tab(int idx);
+  void open_arsenal();
+  void undo_active();
+
+  const std::vector<CharacterTab*>& tabs() const { return tabs_; }
+  int active_idx() const { return active_idx_; }
+  ArsenalWindow* arsenal() const { return arsenal_; }
+  QComboBox* lang_combo() const { return lang_combo_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void build_top_bar();
+  void rebuild_tab_buttons();
+  void on_lang_change(const QString& label);
+  void show_lang_in_force();
+  // Shows the tab at `idx` over the whole character area, hiding the others.
+  void lay_out_active();
+
+  std::vector<CharacterTab*> tabs_;
+  int active_idx_ = -1;
+  QPointer<ArsenalWindow> arsenal_;
+  QPushButton* new_tab_btn_ = nullptr;
+  QPushButton* arsenal_btn_ = nullptr;
+  QWidget* tab_btn_frame_ = nullptr;
+  QHBoxLayout* tab_btn_row_ = nullptr;
+  QComboBox* lang_combo_ = nullptr;
+  QWidget* char_area_ = nullptr;
+};
+
+}  // namespace rolk

@@ -1,0 +1,246 @@
+#include "ui/character_tab.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include "common/int_or.h"
+#include "config/config.h"
+#include "model/character_document.h"
+#include "model/rules.h"
+#include "ui/binders.h"
+#include "ui/page1_core.h"
+#include "ui/page2_attrs.h"
+#include "ui/page3_defects.h"
+#include "ui/page4_skills.h"
+#include "ui/page5_mecha.h"
+#include "ui/page6_summary.h"
+#include "ui/theme.h"
+#include "ui/widgets.h"
+
+namespace rolk {
+namespace {
+
+struct NavPage {
+  const char* key;
+  const char* fallback;
+};
+constexpr std::array<NavPage, CharacterTab::PAGE_COUNT> kNavPages = {{
+    {"page_core", "① Core"},
+    {"page_attrs", "② Attr & Weapons"},
+    {"page_defects", "③ Defects"},
+    {"page_skills", "④ Skills"},
+    {"page_mecha", "⑤ Mecha"},
+    {"page_summary", "⑥ Summary"},
+}};
+
+QString tr_ui(const char* key, const char* fallback) { return QString::fromStdString(t(key, fallback)); }
+
+QString nav_style(bool active) {
+  return QString("QPushButton { background: %1; color: %2; border: none; padding: 6px 8px; }"
+                 "QPushButton:pressed { background: %3; color: white; }")
+      .arg(active ? NAV_ACT : NAV_INACT, active ? "white" : TEXT_DIM, NAV_ACT);
+}
+
+}  // namespace
+
+CharacterTab::CharacterTab(QWidget* parent, TabHost* app)
+    : QFrame(parent), state(CharacterState::create([] {})), app_(app) {
+  setObjectName("characterTab");
+  set_colors(this, BG);
+  state->notify = [this] { update_all(); };
+  state->char_name->watch([this] { on_name_change(); }, this);
+  state->attr_formula->watch([this] { on_attr_formula_change(); }, this);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  build_nav_bar();
+  build_pages();
+  show_page(0);
+  update_all();
+}
+
+CharacterTab::~CharacterTab() {
+  // The state may outlive this tab for a moment (pages, undo entries): nothing may call back.
+  state->notify = [] {};
+  state->char_name->unwatch_owner(this);
+  state->attr_formula->unwatch_owner(this);
+  destroy_pages();
+}
+
+void CharacterTab::build_nav_bar() {
+  auto* bar = new QFrame(this);
+  bar->setObjectName("navBar");
+  set_colors(bar, PANEL);
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(4, 5, 4, 5);
+  row->setSpacing(2);
+
+  const std::array<std::pair<const char*, const char*>, 5> files = {{
+      {"btn_save", "💾 Save"},
+      {"btn_load", "📂 Load"},
+      {"btn_pdf", "📄 PDF"},
+      {"btn_save_mecha", "🛡 Save Mecha"},
+      {"btn_load_mecha", "🛠 Load Mecha"},
+  }};
+  for (const auto& [key, fallback] : files) {
+    auto* button = mk_btn(bar, tr_ui(key, fallback), [] {}, CARD, "white", true);
+    button->setObjectName(QString("io_") + key);
+    row->addWidget(button);
+    io_btns_.push_back({key, fallback, button});
+  }
+  row->addSpacing(12);
+  status_label_ = new QLabel(bar);
+  status_label_->setObjectName("statusLine");
+  status_label_->setFont(georgia(9));
+  set_colors(status_label_, PANEL, TEXT_DIM);
+  status_var_->watch([this] { status_label_->setText(QString::fromStdString(status_var_->get())); }, this);
+  row->addWidget(status_label_, 1);
+
+  for (int i = 0; i < PAGE_COUNT; ++i) {
+    auto* button = new QPushButton(tr_ui(kNavPages[i].key, kNavPages[i].fallback), bar);
+    button->setObjectName(QString("nav_") + kNavPages[i].key);
+    button->setFont(georgia(9, true));
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    connect(button, &QPushButton::clicked, this, [this, i] { show_page(i); });
+    row->addWidget(button);
+    nav_btns_[static_cast<std::size_t>(i)] = button;
+  }
+  static_cast<QVBoxLayout*>(layout())->addWidget(bar);
+}
+
+void CharacterTab::destroy_pages() {
+  // Pages remove the watches they placed on the state when they are destroyed.
+  delete container_;
+  container_ = nullptr;
+  page1_ = nullptr;
+  page2_ = nullptr;
+  page3_ = nullptr;
+  page4_ = nullptr;
+  page5_ = nullptr;
+  page6_ = nullptr;
+}
+
+void CharacterTab::build_pages() {
+  destroy_pages();
+  container_ = new QWidget(this);
+  container_->setObjectName("pageContainer");
+  set_colors(container_, BG);
+  auto* stack = new QStackedLayout(container_);
+  page1_ = new Page1(container_, state);
+  page2_ = new Page2(container_, state);
+  page3_ = new Page3(container_, state);
+  page4_ = new Page4(container_, state);
+  page5_ = new Page5Mecha(container_, state);
+  page6_ = new Page6Summary(container_, state);
+  for (int i = 0; i < PAGE_COUNT; ++i) stack->addWidget(page(i));
+  static_cast<QVBoxLayout*>(layout())->addWidget(container_, 1);
+  stack->setCurrentIndex(current_page_);
+}
+
+QWidget* CharacterTab::page(int idx) const {
+  const std::array<QWidget*, PAGE_COUNT> pages = {page1_, page2_, page3_, page4_, page5_, page6_};
+  return (idx >= 0 && idx < PAGE_COUNT) ? pages[static_cast<std::size_t>(idx)] : nullptr;
+}
+
+void CharacterTab::show_page(int idx) {
+  if (idx < 0 || idx >= PAGE_COUNT) return;
+  current_page_ = idx;
+  if (container_ != nullptr) static_cast<QStackedLayout*>(container_->layout())->setCurrentIndex(idx);
+  for (int i = 0; i < PAGE_COUNT; ++i) nav_btns_[static_cast<std::size_t>(i)]->setStyleSheet(nav_style(i == idx));
+  if (idx == 5 && page6_ != nullptr) page6_->refresh();
+  if (idx == 4 && page5_ != nullptr) page5_->on_show();
+}
+
+void CharacterTab::update_all() {
+  if (container_ == nullptr) return;  // notifications while the tab is being built
+  page1_->refresh();
+  page4_->refresh_all();
+  if (current_page_ == 5) page6_->refresh();
+  refresh_status();
+}
+
+QString CharacterTab::status_text() const { return QString::fromStdString(status_var_->get()); }
+
+void CharacterTab::refresh_status() {
+  update_tab_label();
+  const std::string label = t("label_cp_status", "CP:");
+  const Value total(int_or(state->cp_total));
+  try {
+    const Value spent = cp_spent(*state);
+    const bool over = less(total, spent);
+    status_var_->set(label + " " + spent.text() + "/" + total.text() + " (" +
+                     (over ? t("status_over", "OVER") : t("status_ok", "OK")) + ")");
+  } catch (const std::exception& e) {
+    // A formula that fails must not stop the editing: say why instead of the figure.
+    status_var_->set(label + " error/" + total.text() + " — " + e.what());
+  }
+}
+
+void CharacterTab::update_tab_label() {
+  const std::string& name = state->char_name->get();
+  tab_label_var->set((name.empty() ? std::string("Unnamed") : name) + (state->unsaved() ? " •" : ""));
+}
+
+void CharacterTab::on_name_change() {
+  update_tab_label();
+  if (app_ != nullptr) app_->update_tab_label(this);
+}
+
+void CharacterTab::on_attr_formula_change() {
+  if (container_ == nullptr) return;
+  page2_->rebuild_lists();
+  page3_->rebuild_list();
+  page5_->rebuild_active();
+  page2_->notify_formula_change();
+  refresh_status();
+}
+
+void CharacterTab::rebuild_nav_labels() {
+  for (const auto& io : io_btns_) io.button->setText(tr_ui(io.key, io.fallback));
+  for (int i = 0; i < PAGE_COUNT; ++i)
+    nav_btns_[static_cast<std::size_t>(i)]->setText(tr_ui(kNavPages[i].key, kNavPages[i].fallback));
+}
+
+void CharacterTab::undo() {
+  if (!state->pop_undo()) return;
+  if (container_ != nullptr) {
+    page2_->rebuild_lists();
+    page3_->rebuild_list();
+    page5_->rebuild_active();
+  }
+  update_all();
+  state->notify();
+}
+
+void CharacterTab::rebuild_all_lists() {
+  page2_->rebuild_lists();
+  page3_->rebuild_list();
+  page4_->rebuild_all();
+  page5_->rebuild_all_mechas();
+}
+
+void CharacterTab::rebuild_for_language() {
+  const Json doc = to_dict(*state);
+  const int shown = current_page_;
+  auto saved = std::move(state->notify);
+  state->notify = [] {};
+  try {
+    build_pages();
+    from_dict(*state, doc);
+    rebuild_all_lists();
+  } catch (...) {
+    state->notify = std::move(saved);
+    throw;
+  }
+  state->notify = std::move(saved);
+  update_all();
+  show_page(shown);
+  rebuild_nav_labels();
+}
+
+}  // namespace rolk

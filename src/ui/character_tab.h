@@ -1,0 +1,99 @@
+#pragma once
+// The editor of one character inside the main window: the character's state, a navigation bar
+// with the file buttons, the CP status line and the page buttons, and the six pages.
+#include <QFrame>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "common/observable.h"
+#include "model/character_state.h"
+
+class QLabel;
+class QPushButton;
+
+namespace rolk {
+
+class CharacterTab;
+class Page1;
+class Page2;
+class Page3;
+class Page4;
+class Page5Mecha;
+class Page6Summary;
+
+// What a tab needs of the main window that holds it.
+class TabHost {
+ public:
+  virtual ~TabHost() = default;
+  virtual void update_tab_label(CharacterTab* tab) = 0;
+};
+
+class CharacterTab : public QFrame {
+  Q_OBJECT
+
+ public:
+  static constexpr int PAGE_COUNT = 6;
+
+  CharacterTab(QWidget* parent, TabHost* app);
+  ~CharacterTab() override;
+
+  const CharacterStatePtr state;
+  // The text of this tab's button in the main window.
+  const TextVarPtr tab_label_var = make_text("New Character");
+
+  int current_page() const { return current_page_; }
+  void show_page(int idx);
+  // The refresh run on every notification of the state.
+  void update_all();
+  void refresh_status();
+  void update_tab_label();
+  void rebuild_nav_labels();
+  // Restores the newest deleted row (Ctrl+Z).
+  void undo();
+  // Builds the page container and the six pages anew (a language switch rebuilds them).
+  void build_pages();
+  // Serialises the character, rebuilds every page under the configuration now in force and
+  // reads the character back (a language switch).
+  void rebuild_for_language();
+  // Rebuilds every list the pages show from the state (after a load or a language switch).
+  void rebuild_all_lists();
+
+  QString status_text() const;
+  QPushButton* nav_button(int idx) const { return nav_btns_[static_cast<std::size_t>(idx)]; }
+  QWidget* page(int idx) const;
+  Page1* page1() const { return page1_; }
+  Page2* page2() const { return page2_; }
+  Page3* page3() const { return page3_; }
+  Page4* page4() const { return page4_; }
+  Page5Mecha* page5() const { return page5_; }
+  Page6Summary* page6() const { return page6_; }
+
+ private:
+  struct IoButton {
+    const char* key;
+    const char* fallback;
+    QPushButton* button;
+  };
+
+  void build_nav_bar();
+  void destroy_pages();
+  void on_name_change();
+  void on_attr_formula_change();
+
+  TabHost* app_;
+  int current_page_ = 0;
+  const TextVarPtr status_var_ = make_text();
+  QLabel* status_label_ = nullptr;
+  std::vector<IoButton> io_btns_;
+  std::array<QPushButton*, PAGE_COUNT> nav_btns_{};
+  QWidget* container_ = nullptr;
+  Page1* page1_ = nullptr;
+  Page2* page2_ = nullptr;
+  Page3* page3_ = nullptr;
+  Page4* page4_ = nullptr;
+  Page5Mecha* page5_ = nullptr;
+  Page6Summary* page6_ = nullptr;
+};
+
+}  // namespace rolk

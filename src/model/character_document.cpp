@@ -42,9 +42,10 @@ Json whole_map(const OrderedMap<IntVarPtr>& vars, const char* member) {
   Json obj = Json::object();
   for (const auto& [key, var] : vars) {
     const auto value = var->int_value();
-    if (!value)
+    if (!value) {
       throw DocumentError(std::string(member) + ": the value of \"" + key + "\" is not a whole number (\"" +
                           var->get() + "\")");
+    }
     obj[key] = *value;
   }
   return obj;
@@ -52,7 +53,9 @@ Json whole_map(const OrderedMap<IntVarPtr>& vars, const char* member) {
 
 Json text_map(const OrderedMap<TextVarPtr>& vars) {
   Json obj = Json::object();
-  for (const auto& [key, var] : vars) obj[key] = var->get();
+  for (const auto& [key, var] : vars) {
+    obj[key] = var->get();
+  }
   return obj;
 }
 
@@ -62,24 +65,36 @@ using Writes = std::vector<std::function<void()>>;
 // ignored, and keys the document lacks keep their values.
 void read_whole_map(const Json& data, const char* member, const OrderedMap<IntVarPtr>& vars, Writes& writes) {
   const Json* obj = doc::object_member(data, member, "");
-  if (obj == nullptr) return;
+  if (obj == nullptr) {
+    return;
+  }
   for (const auto& [key, value] : obj->items()) {
     const IntVarPtr* var = vars.find(key);
-    if (var == nullptr) continue;
+    if (var == nullptr) {
+      continue;
+    }
     const auto whole = doc::as_whole(value);
-    if (!whole) doc::fail(member, "\"" + key + "\" must be a whole number");
+    if (!whole) {
+      doc::fail(member, "\"" + key + "\" must be a whole number");
+    }
     writes.push_back([var = *var, v = *whole] { var->set_int(v); });
   }
 }
 
 void read_text_map(const Json& data, const char* member, const OrderedMap<TextVarPtr>& vars, Writes& writes) {
   const Json* obj = doc::object_member(data, member, "");
-  if (obj == nullptr) return;
+  if (obj == nullptr) {
+    return;
+  }
   for (const auto& [key, value] : obj->items()) {
     const TextVarPtr* var = vars.find(key);
-    if (var == nullptr) continue;
+    if (var == nullptr) {
+      continue;
+    }
     auto text = doc::as_text(value);
-    if (!text) doc::fail(member, "\"" + key + "\" must be a string or a number");
+    if (!text) {
+      doc::fail(member, "\"" + key + "\" must be a string or a number");
+    }
     writes.push_back([var = *var, t = std::move(*text)]() mutable { var->set(std::move(t)); });
   }
 }
@@ -88,7 +103,9 @@ void read_text_map(const Json& data, const char* member, const OrderedMap<TextVa
 
 Json to_dict(const CharacterState& cs) {
   Json doc = Json::object();
-  for (const SimpleMember& m : SIMPLE_MEMBERS) doc[m.member] = (cs.*m.var)->get();
+  for (const SimpleMember& m : SIMPLE_MEMBERS) {
+    doc[m.member] = (cs.*m.var)->get();
+  }
   doc["skill_levels"] = whole_map(cs.skill_levels, "skill_levels");
   doc["skill_descs"] = text_map(cs.skill_descs);
   doc["skill_mods"] = whole_map(cs.skill_mods, "skill_mods");
@@ -99,21 +116,29 @@ Json to_dict(const CharacterState& cs) {
   doc["weapons"] = to_json(cs.weapons);
   doc["defects"] = to_json(cs.defects);
   Json mechas = Json::array();
-  for (const auto& m : cs.mechas) mechas.push_back(to_dict(*m));
+  for (const auto& m : cs.mechas) {
+    mechas.push_back(to_dict(*m));
+  }
   doc["mechas"] = std::move(mechas);
   return doc;
 }
 
 void from_dict(CharacterState& cs, const Json& data) {
-  if (!data.is_object()) throw DocumentError("The document is not a JSON object");
+  if (!data.is_object()) {
+    throw DocumentError("The document is not a JSON object");
+  }
 
   // Check and convert everything first; the state is touched only once all of it fits.
   Writes writes;
   for (const SimpleMember& m : SIMPLE_MEMBERS) {
     std::string value;
-    if (auto text = doc::text_member(data, m.member, "")) value = std::move(*text);
-    else if (m.absent != nullptr) value = m.absent;
-    else if (const auto cfg = config(); !cfg->SETTINGS.empty()) value = cfg->SETTINGS.front();
+    if (auto text = doc::text_member(data, m.member, "")) {
+      value = std::move(*text);
+    } else if (m.absent != nullptr) {
+      value = m.absent;
+    } else if (const auto cfg = config(); !cfg->SETTINGS.empty()) {
+      value = cfg->SETTINGS.front();
+    }
     writes.push_back([var = cs.*m.var, v = std::move(value)]() mutable { var->set(std::move(v)); });
   }
   read_whole_map(data, "skill_levels", cs.skill_levels, writes);
@@ -128,10 +153,14 @@ void from_dict(CharacterState& cs, const Json& data) {
   std::vector<MechaData> mechas;
   if (const Json* arr = doc::array_member(data, "mechas", "")) {
     mechas.reserve(arr->size());
-    for (std::size_t i = 0; i < arr->size(); ++i) mechas.push_back(read_mecha((*arr)[i], doc::element("mechas", i)));
+    for (std::size_t i = 0; i < arr->size(); ++i) {
+      mechas.push_back(read_mecha((*arr)[i], doc::element("mechas", i)));
+    }
   }
 
-  for (auto& write : writes) write();
+  for (auto& write : writes) {
+    write();
+  }
   cs.attributes = std::move(attributes);
   cs.weapons = std::move(weapons);
   cs.defects = std::move(defects);

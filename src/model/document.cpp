@@ -13,7 +13,9 @@ std::string plain_message(const std::exception& e) {
   std::string_view msg = e.what();
   if (!msg.empty() && msg.front() == '[') {
     const auto end = msg.find("] ");
-    if (end != std::string_view::npos) msg.remove_prefix(end + 2);
+    if (end != std::string_view::npos) {
+      msg.remove_prefix(end + 2);
+    }
   }
   return std::string(msg);
 }
@@ -29,7 +31,9 @@ std::string document_text(const Json& doc) {
 }
 
 Json parse_document(std::string_view text) {
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") throw DocumentError("The file starts with a byte-order mark");
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+    throw DocumentError("The file starts with a byte-order mark");
+  }
   try {
     return Json::parse(text);
   } catch (const nlohmann::json::exception& e) {
@@ -52,57 +56,89 @@ std::string element(const std::string& path, std::size_t index) {
 }
 
 std::optional<std::string> as_text(const Json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number_unsigned()) return std::to_string(value.get<std::uint64_t>());
-  if (value.is_number_integer()) return std::to_string(value.get<std::int64_t>());
-  if (value.is_number_float()) return number_text(value.get<double>());
+  if (value.is_string()) {
+    return value.get<std::string>();
+  }
+  if (value.is_number_unsigned()) {
+    return std::to_string(value.get<std::uint64_t>());
+  }
+  if (value.is_number_integer()) {
+    return std::to_string(value.get<std::int64_t>());
+  }
+  if (value.is_number_float()) {
+    return number_text(value.get<double>());
+  }
   return std::nullopt;
 }
 
 std::optional<std::int64_t> as_whole(const Json& value) {
   if (value.is_number_unsigned()) {
     const auto u = value.get<std::uint64_t>();
-    if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+    if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+      return std::nullopt;
+    }
     return static_cast<std::int64_t>(u);
   }
-  if (value.is_number_integer()) return value.get<std::int64_t>();
+  if (value.is_number_integer()) {
+    return value.get<std::int64_t>();
+  }
   return std::nullopt;
 }
 
 std::optional<std::string> text_member(const Json& obj, const char* member, const std::string& where) {
   const auto it = obj.find(member);
-  if (it == obj.end()) return std::nullopt;
+  if (it == obj.end()) {
+    return std::nullopt;
+  }
   auto text = as_text(*it);
-  if (!text) fail(where, std::string(member) + " must be a string or a number");
+  if (!text) {
+    fail(where, std::string(member) + " must be a string or a number");
+  }
   return text;
 }
 
 std::optional<std::int64_t> whole_member(const Json& obj, const char* member, const std::string& where) {
   const auto it = obj.find(member);
-  if (it == obj.end()) return std::nullopt;
+  if (it == obj.end()) {
+    return std::nullopt;
+  }
   auto value = as_whole(*it);
-  if (!value) fail(where, std::string(member) + " must be a whole number");
+  if (!value) {
+    fail(where, std::string(member) + " must be a whole number");
+  }
   return value;
 }
 
 std::optional<bool> bool_member(const Json& obj, const char* member, const std::string& where) {
   const auto it = obj.find(member);
-  if (it == obj.end()) return std::nullopt;
-  if (!it->is_boolean()) fail(where, std::string(member) + " must be true or false");
+  if (it == obj.end()) {
+    return std::nullopt;
+  }
+  if (!it->is_boolean()) {
+    fail(where, std::string(member) + " must be true or false");
+  }
   return it->get<bool>();
 }
 
 const Json* array_member(const Json& obj, const char* member, const std::string& where) {
   const auto it = obj.find(member);
-  if (it == obj.end()) return nullptr;
-  if (!it->is_array()) fail(where, std::string(member) + " must be an array");
+  if (it == obj.end()) {
+    return nullptr;
+  }
+  if (!it->is_array()) {
+    fail(where, std::string(member) + " must be an array");
+  }
   return &*it;
 }
 
 const Json* object_member(const Json& obj, const char* member, const std::string& where) {
   const auto it = obj.find(member);
-  if (it == obj.end()) return nullptr;
-  if (!it->is_object()) fail(where, std::string(member) + " must be an object");
+  if (it == obj.end()) {
+    return nullptr;
+  }
+  if (!it->is_object()) {
+    fail(where, std::string(member) + " must be an object");
+  }
   return &*it;
 }
 

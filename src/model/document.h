@@ -2,12 +2,11 @@
 // The JSON form shared by the character, mecha and arsenal documents: the exact text they are
 // written in, the checks with which they are read, and the error that names what does not fit.
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace rolk {
 

@@ -18,12 +18,12 @@ struct LevelledEntry {
         desc(make_text(std::move(desc_))),
         modifier(make_text(std::move(modifier_))) {}
 
-  std::string name;             // English key of the attribute or defect
-  std::int64_t base_cost = 0;   // cost per level; the list editor may change it later
+  std::string name;            // English key of the attribute or defect
+  std::int64_t base_cost = 0;  // cost per level; the list editor may change it later
   // Widgets bind to these, so they are created once and never replaced.
   const TextVarPtr level;
   const TextVarPtr desc;
-  const TextVarPtr modifier;    // added to the computed cost
+  const TextVarPtr modifier;  // added to the computed cost
 };
 
 using LevelledEntryPtr = std::shared_ptr<LevelledEntry>;

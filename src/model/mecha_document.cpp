@@ -7,12 +7,21 @@
 namespace rolk {
 
 MechaData read_mecha(const Json& value, const std::string& path) {
-  if (!value.is_object()) doc::fail("", path.empty() ? "The document is not a JSON object" : path + " must be an object");
+  if (!value.is_object()) {
+    doc::fail("", path.empty() ? "The document is not a JSON object" : path + " must be an object");
+  }
   MechaData data;
-  if (auto name = doc::text_member(value, "name", path)) data.name = std::move(*name);
-  if (auto mp = doc::text_member(value, "mp_total", path)) data.mp_total = std::move(*mp);
-  else if (auto cp = doc::text_member(value, "cp_total", path)) data.mp_total = std::move(*cp);
-  if (auto details = doc::text_member(value, "details", path)) data.details = std::move(*details);
+  if (auto name = doc::text_member(value, "name", path)) {
+    data.name = std::move(*name);
+  }
+  if (auto mp = doc::text_member(value, "mp_total", path)) {
+    data.mp_total = std::move(*mp);
+  } else if (auto cp = doc::text_member(value, "cp_total", path)) {
+    data.mp_total = std::move(*cp);
+  }
+  if (auto details = doc::text_member(value, "details", path)) {
+    data.details = std::move(*details);
+  }
   data.attributes = read_levelled_entries(value, "attributes", path);
   data.weapons = read_weapons(value, "weapons", path);
   data.defects = read_levelled_entries(value, "defects", path);

@@ -7,20 +7,28 @@ namespace rolk {
 MechaState::MechaState(std::function<void()> notify_cb, std::weak_ptr<CharacterState> char_state)
     : notify(std::move(notify_cb)), char_state_(std::move(char_state)), has_owner_(!char_state_.expired()) {
   // Tagged with `this` so the destructor can take them off variables that widgets may still hold.
-  for (const auto& var : {name, mp_total, details}) var->watch([this] { on_change(); }, this);
+  for (const auto& var : {name, mp_total, details}) {
+    var->watch([this] { on_change(); }, this);
+  }
 }
 
 MechaState::~MechaState() {
-  for (const auto& var : {name, mp_total, details}) var->unwatch_owner(this);
+  for (const auto& var : {name, mp_total, details}) {
+    var->unwatch_owner(this);
+  }
 }
 
 void MechaState::on_change() {
   if (has_owner_) {
     // An owner that is gone gets no report, and neither does its tab through `notify`.
-    if (auto owner = char_state_.lock()) owner->on_var();
+    if (auto owner = char_state_.lock()) {
+      owner->on_var();
+    }
     return;
   }
-  if (notify) notify();
+  if (notify) {
+    notify();
+  }
 }
 
 }  // namespace rolk

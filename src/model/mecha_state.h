@@ -34,7 +34,7 @@ class MechaState {
   const TextVarPtr details = make_text();
   LevelledEntries attributes;  // ordinary and mecha-only
   WeaponRecords weapons;
-  LevelledEntries defects;     // ordinary and mecha-only
+  LevelledEntries defects;  // ordinary and mecha-only
 
  private:
   void on_change();

@@ -14,7 +14,9 @@ Json to_json(const LevelledEntry& entry) {
 
 Json to_json(const KeyLevels& pairs) {
   Json arr = Json::array();
-  for (const KeyLevel& p : pairs) arr.push_back(Json::array({p.key, p.level_or_1()}));
+  for (const KeyLevel& p : pairs) {
+    arr.push_back(Json::array({p.key, p.level_or_1()}));
+  }
   return arr;
 }
 
@@ -32,22 +34,32 @@ Json to_json(const WeaponRecord& weapon) {
 
 Json to_json(const LevelledEntries& entries) {
   Json arr = Json::array();
-  for (const auto& e : entries) arr.push_back(to_json(*e));
+  for (const auto& e : entries) {
+    arr.push_back(to_json(*e));
+  }
   return arr;
 }
 
 Json to_json(const WeaponRecords& weapons) {
   Json arr = Json::array();
-  for (const auto& w : weapons) arr.push_back(to_json(*w));
+  for (const auto& w : weapons) {
+    arr.push_back(to_json(*w));
+  }
   return arr;
 }
 
 LevelledEntryPtr read_levelled_entry(const Json& value, const std::string& path) {
-  if (!value.is_object()) doc::fail("", path + " must be an object");
+  if (!value.is_object()) {
+    doc::fail("", path + " must be an object");
+  }
   auto name = doc::text_member(value, "name", path);
-  if (!name) doc::fail(path, "name is missing");
+  if (!name) {
+    doc::fail(path, "name is missing");
+  }
   auto base_cost = doc::whole_member(value, "base_cost", path);
-  if (!base_cost) doc::fail(path, "base_cost is missing");
+  if (!base_cost) {
+    doc::fail(path, "base_cost is missing");
+  }
   return std::make_shared<LevelledEntry>(std::move(*name), *base_cost,
                                          doc::text_member(value, "level", path).value_or("1"),
                                          doc::text_member(value, "desc", path).value_or(""),
@@ -64,12 +76,15 @@ KeyLevels read_key_levels(const Json& array, const std::string& path) {
       continue;
     }
     const auto where = doc::element(path, i);
-    if (!item.is_array() || item.empty() || item.size() > 2 || !item[0].is_string())
+    if (!item.is_array() || item.empty() || item.size() > 2 || !item[0].is_string()) {
       doc::fail("", where + " must be a key or a [key, level] pair");
+    }
     KeyLevel pair{item[0].get<std::string>(), std::nullopt};
     if (item.size() == 2) {
       pair.level = doc::as_whole(item[1]);
-      if (!pair.level) doc::fail("", where + " must have a whole-number level");
+      if (!pair.level) {
+        doc::fail("", where + " must have a whole-number level");
+      }
     }
     pairs.push_back(std::move(pair));
   }
@@ -77,16 +92,20 @@ KeyLevels read_key_levels(const Json& array, const std::string& path) {
 }
 
 WeaponRecordPtr read_weapon(const Json& value, const std::string& path) {
-  if (!value.is_object()) doc::fail("", path + " must be an object");
+  if (!value.is_object()) {
+    doc::fail("", path + " must be an object");
+  }
   auto weapon = std::make_shared<WeaponRecord>(doc::text_member(value, "name", path).value_or(""),
                                                doc::text_member(value, "level", path).value_or("1"),
                                                doc::text_member(value, "modifier", path).value_or("0"),
                                                doc::bool_member(value, "gear", path).value_or(false),
                                                doc::text_member(value, "desc", path).value_or(""));
-  if (const Json* adv = doc::array_member(value, "advantages", path))
+  if (const Json* adv = doc::array_member(value, "advantages", path)) {
     weapon->advantages = read_key_levels(*adv, doc::inside(path, "advantages"));
-  if (const Json* def = doc::array_member(value, "defects", path))
+  }
+  if (const Json* def = doc::array_member(value, "defects", path)) {
     weapon->defects = read_key_levels(*def, doc::inside(path, "defects"));
+  }
   return weapon;
 }
 
@@ -95,7 +114,9 @@ LevelledEntries read_levelled_entries(const Json& obj, const char* member, const
   if (const Json* arr = doc::array_member(obj, member, where)) {
     const auto path = doc::inside(where, member);
     entries.reserve(arr->size());
-    for (std::size_t i = 0; i < arr->size(); ++i) entries.push_back(read_levelled_entry((*arr)[i], doc::element(path, i)));
+    for (std::size_t i = 0; i < arr->size(); ++i) {
+      entries.push_back(read_levelled_entry((*arr)[i], doc::element(path, i)));
+    }
   }
   return entries;
 }
@@ -105,7 +126,9 @@ WeaponRecords read_weapons(const Json& obj, const char* member, const std::strin
   if (const Json* arr = doc::array_member(obj, member, where)) {
     const auto path = doc::inside(where, member);
     weapons.reserve(arr->size());
-    for (std::size_t i = 0; i < arr->size(); ++i) weapons.push_back(read_weapon((*arr)[i], doc::element(path, i)));
+    for (std::size_t i = 0; i < arr->size(); ++i) {
+      weapons.push_back(read_weapon((*arr)[i], doc::element(path, i)));
+    }
   }
   return weapons;
 }

@@ -15,26 +15,41 @@ const std::string DEFAULT_FORMULA = "Default";
 // A formula that yields no value (a statement body that ends without `return`) cannot be
 // summed; say which one it was instead of failing later inside a sum.
 Value checked_result(Value v, const CompiledFormula& f) {
-  if (v.is_none()) throw FormulaError("Formula '" + f.name() + "': gave no value");
+  if (v.is_none()) {
+    throw FormulaError("Formula '" + f.name() + "': gave no value");
+  }
   return v;
 }
 
 const CompiledFormula& attr_formula_fn(const Config& cfg, const std::string& key) {
-  if (const FormulaPtr* f = cfg.attr_formula_fns.find(key); f != nullptr && *f) return **f;
-  if (const FormulaPtr* f = cfg.attr_formula_fns.find(DEFAULT_FORMULA); f != nullptr && *f) return **f;
+  if (const FormulaPtr* f = cfg.attr_formula_fns.find(key); f != nullptr && *f) {
+    return **f;
+  }
+  if (const FormulaPtr* f = cfg.attr_formula_fns.find(DEFAULT_FORMULA); f != nullptr && *f) {
+    return **f;
+  }
   throw FormulaError("Formula 'Default': the configuration has no attribute formula of that key");
 }
 
 // The stat formula of `key`; for an unknown key "Default", or the first one without "Default".
 const CompiledFormula& stat_formula_fn(const Config& cfg, const std::string& key) {
-  if (const FormulaPtr* f = cfg.STAT_FORMULAS.find(key); f != nullptr && *f) return **f;
-  if (cfg.formula_default) return *cfg.formula_default;
-  if (!cfg.STAT_FORMULAS.empty() && cfg.STAT_FORMULAS.begin()->second) return *cfg.STAT_FORMULAS.begin()->second;
+  if (const FormulaPtr* f = cfg.STAT_FORMULAS.find(key); f != nullptr && *f) {
+    return **f;
+  }
+  if (cfg.formula_default) {
+    return *cfg.formula_default;
+  }
+  if (!cfg.STAT_FORMULAS.empty() && cfg.STAT_FORMULAS.begin()->second) {
+    return *cfg.STAT_FORMULAS.begin()->second;
+  }
   throw FormulaError("The configuration has no stat formula");
 }
 
-Value attr_cost_in(const Config& cfg, std::int64_t base_cost, std::int64_t level, const std::string& formula) {
-  if (level <= 0) return Value(0);
+Value attr_cost_in(const Config& cfg, std::int64_t base_cost, std::int64_t level,
+                   const std::string& formula) {
+  if (level <= 0) {
+    return Value(0);
+  }
   const CompiledFormula& f = attr_formula_fn(cfg, formula);
   return checked_result(f(Value(base_cost), Value(level)), f);
 }
@@ -50,14 +65,19 @@ Value weight_sum(const OrderedMap<WeightInfo>& table, const KeyLevels& entries) 
 }
 
 std::int64_t capped_level(const KeyLevels& entries, const std::string& key) {
-  for (const KeyLevel& e : entries)
-    if (e.key == key) return std::min<std::int64_t>(e.level_or_1(), 3);
+  for (const KeyLevel& e : entries) {
+    if (e.key == key) {
+      return std::min<std::int64_t>(e.level_or_1(), 3);
+    }
+  }
   return 0;
 }
 
 Value weapon_cost_in(const Config& cfg, const WeaponShape& weap, std::int64_t level, std::int64_t modifier,
                      const std::string& attr_formula) {
-  if (weap.gear) return Value(modifier);
+  if (weap.gear) {
+    return Value(modifier);
+  }
   const Value cost = add(attr_cost_in(cfg, 4, level, attr_formula), Value(modifier));
   return sub(add(cost, Value(devastating_level(weap.advantages))), Value(ineffective_level(weap.defects)));
 }
@@ -65,25 +85,31 @@ Value weapon_cost_in(const Config& cfg, const WeaponShape& weap, std::int64_t le
 Value weapon_damage_in(const Config& cfg, const WeaponShape& weap, std::int64_t level) {
   const Value zero(0);
   const Value multiplier(weap.gear ? 5 : 15);
-  const Value net = add(sub(Value(level), weight_sum(cfg.WA_DICT, weap.advantages)),
-                        weight_sum(cfg.WD_DICT, weap.defects));
-  const Value bonus = mul(sub(Value(devastating_level(weap.advantages)), Value(ineffective_level(weap.defects))),
-                          Value(weap.gear ? 1 : 4));
+  const Value net =
+      add(sub(Value(level), weight_sum(cfg.WA_DICT, weap.advantages)), weight_sum(cfg.WD_DICT, weap.defects));
+  const Value bonus =
+      mul(sub(Value(devastating_level(weap.advantages)), Value(ineffective_level(weap.defects))),
+          Value(weap.gear ? 1 : 4));
   const Value damage = add(mul(multiplier, less(net, zero) ? zero : net), bonus);
   return less(damage, zero) ? zero : damage;
 }
 
 // Adds to `total`, one entry after the other: attributes and weapons by `formula`, then
 // subtracts defects, always costed by "Default" (a refund).
-Value add_purchases(const Config& cfg, Value total, const LevelledEntries& attributes, const WeaponRecords& weapons,
-                    const LevelledEntries& defects, const std::string& formula) {
-  for (const auto& e : attributes)
-    total = add(total, add(attr_cost_in(cfg, e->base_cost, int_or(e->level), formula), Value(int_or(e->modifier))));
-  for (const auto& w : weapons)
+Value add_purchases(const Config& cfg, Value total, const LevelledEntries& attributes,
+                    const WeaponRecords& weapons, const LevelledEntries& defects,
+                    const std::string& formula) {
+  for (const auto& e : attributes) {
+    total = add(total,
+                add(attr_cost_in(cfg, e->base_cost, int_or(e->level), formula), Value(int_or(e->modifier))));
+  }
+  for (const auto& w : weapons) {
     total = add(total, weapon_cost_in(cfg, shape_of(*w), int_or(w->level), int_or(w->modifier), formula));
-  for (const auto& e : defects)
+  }
+  for (const auto& e : defects) {
     total = sub(total, add(attr_cost_in(cfg, e->base_cost, int_or(e->level), DEFAULT_FORMULA),
                            Value(int_or(e->modifier))));
+  }
   return total;
 }
 
@@ -92,11 +118,16 @@ Value skills_spent(const OrderedMap<IntVarPtr>& levels, const OrderedMap<IntVarP
   Value total(0);
   for (const auto& [key, var] : levels) {
     const std::int64_t level = int_or(var);
-    if (level <= 0) continue;  // its SP adjustment does not count either
+    if (level <= 0) {
+      continue;  // its SP adjustment does not count either
+    }
     // A skill that the configuration in force lacks, or prices nothing in this setting, costs 0.
     std::int64_t price = 0;
-    if (const SkillPrices* p = prices.find(key); p != nullptr)
-      if (const std::int64_t* c = p->costs.find(setting); c != nullptr) price = *c;
+    if (const SkillPrices* p = prices.find(key); p != nullptr) {
+      if (const std::int64_t* c = p->costs.find(setting); c != nullptr) {
+        price = *c;
+      }
+    }
     const IntVarPtr* mod = mods.find(key);
     total = add(total, add(mul(Value(level), Value(price)), Value(mod != nullptr ? int_or(*mod) : 0)));
   }
@@ -116,30 +147,44 @@ WeaponShape shape_of(const WeaponRecord& weap) {
   return {weap.gear && weap.gear->get(), weap.advantages, weap.defects};
 }
 
-std::int64_t devastating_level(const KeyLevels& advantages) { return capped_level(advantages, "Devastating"); }
+std::int64_t devastating_level(const KeyLevels& advantages) {
+  return capped_level(advantages, "Devastating");
+}
 std::int64_t ineffective_level(const KeyLevels& defects) { return capped_level(defects, "Ineffective"); }
 
-Value weapon_cost(const WeaponShape& weap, std::int64_t level, std::int64_t modifier, const std::string& attr_formula) {
+Value weapon_cost(const WeaponShape& weap, std::int64_t level, std::int64_t modifier,
+                  const std::string& attr_formula) {
   return weapon_cost_in(*config(), weap, level, modifier, attr_formula);
 }
 
-Value weapon_cost(const WeaponRecord& weap, std::int64_t level, std::int64_t modifier, const std::string& attr_formula) {
+Value weapon_cost(const WeaponRecord& weap, std::int64_t level, std::int64_t modifier,
+                  const std::string& attr_formula) {
   return weapon_cost(shape_of(weap), level, modifier, attr_formula);
 }
 
-Value weapon_damage(const WeaponShape& weap, std::int64_t level) { return weapon_damage_in(*config(), weap, level); }
-Value weapon_damage(const WeaponRecord& weap, std::int64_t level) { return weapon_damage(shape_of(weap), level); }
+Value weapon_damage(const WeaponShape& weap, std::int64_t level) {
+  return weapon_damage_in(*config(), weap, level);
+}
+Value weapon_damage(const WeaponRecord& weap, std::int64_t level) {
+  return weapon_damage(shape_of(weap), level);
+}
 
 Value mecha_hp(const MechaState& ms) {
   const auto cfg = config();
   Value hp(40);
   auto hp_of = [](const OrderedMap<ModifierTable>& table, const LevelledEntryPtr& e) -> Value {
     const ModifierTable* mod = table.find(e->name);
-    if (mod == nullptr || mod->stat != "HP") return Value(0);
+    if (mod == nullptr || mod->stat != "HP") {
+      return Value(0);
+    }
     return mul(Value(int_or(e->level)), Value(mod->per_level));
   };
-  for (const auto& e : ms.attributes) hp = add(hp, hp_of(cfg->ATTR_MODIFIES, e));
-  for (const auto& e : ms.defects) hp = sub(hp, hp_of(cfg->DEFECT_MODIFIES, e));
+  for (const auto& e : ms.attributes) {
+    hp = add(hp, hp_of(cfg->ATTR_MODIFIES, e));
+  }
+  for (const auto& e : ms.defects) {
+    hp = sub(hp, hp_of(cfg->DEFECT_MODIFIES, e));
+  }
   return hp;
 }
 
@@ -148,15 +193,33 @@ Value mp_spent(const MechaState& ms, const std::string& attr_formula) {
 }
 
 const Value& Derived::at(std::string_view key) const {
-  if (key == "ACV") return acv;
-  if (key == "DCV") return dcv;
-  if (key == "HP") return hp;
-  if (key == "EP") return ep;
-  if (key == "SV") return sv;
-  if (key == "Body") return body;
-  if (key == "Mind") return mind;
-  if (key == "Soul") return soul;
-  if (key == "SP_bonus") return sp_bonus;
+  if (key == "ACV") {
+    return acv;
+  }
+  if (key == "DCV") {
+    return dcv;
+  }
+  if (key == "HP") {
+    return hp;
+  }
+  if (key == "EP") {
+    return ep;
+  }
+  if (key == "SV") {
+    return sv;
+  }
+  if (key == "Body") {
+    return body;
+  }
+  if (key == "Mind") {
+    return mind;
+  }
+  if (key == "Soul") {
+    return soul;
+  }
+  if (key == "SP_bonus") {
+    return sp_bonus;
+  }
   throw std::out_of_range("no derived value named " + std::string(key));
 }
 
@@ -174,17 +237,29 @@ Derived derived(const CharacterState& cs) {
   auto apply = [&](const OrderedMap<ModifierTable>& table, const LevelledEntries& entries, bool refund) {
     for (const auto& e : entries) {
       const ModifierTable* mod = table.find(e->name);
-      if (mod == nullptr) continue;
+      if (mod == nullptr) {
+        continue;
+      }
       const Value x = mul(Value(int_or(e->level)), Value(mod->per_level));
       Value* target = nullptr;
-      if (mod->stat == "CV") target = &d.acv;
-      else if (mod->stat == "ACV") target = &acv_only;
-      else if (mod->stat == "DCV") target = &d.dcv;
-      else if (mod->stat == "HP") target = &d.hp;
-      else if (mod->stat == "EP") target = &d.ep;
-      else if (mod->stat == "SP") target = &d.sp_bonus;
-      else if (mod->stat == "SV") target = &d.sv;
-      if (target != nullptr) *target = refund ? sub(*target, x) : add(*target, x);
+      if (mod->stat == "CV") {
+        target = &d.acv;
+      } else if (mod->stat == "ACV") {
+        target = &acv_only;
+      } else if (mod->stat == "DCV") {
+        target = &d.dcv;
+      } else if (mod->stat == "HP") {
+        target = &d.hp;
+      } else if (mod->stat == "EP") {
+        target = &d.ep;
+      } else if (mod->stat == "SP") {
+        target = &d.sp_bonus;
+      } else if (mod->stat == "SV") {
+        target = &d.sv;
+      }
+      if (target != nullptr) {
+        *target = refund ? sub(*target, x) : add(*target, x);
+      }
     }
   };
   apply(cfg->ATTR_MODIFIES, cs.attributes, false);
@@ -200,7 +275,9 @@ Derived derived(const CharacterState& cs) {
 
 Value sp_total_effective(const CharacterState& cs, const Derived* derived_cache) {
   const Value base(int_or(cs.sp_total));
-  if (derived_cache != nullptr) return add(base, derived_cache->sp_bonus);
+  if (derived_cache != nullptr) {
+    return add(base, derived_cache->sp_bonus);
+  }
   return add(base, derived(cs).sp_bonus);
 }
 

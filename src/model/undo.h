@@ -21,8 +21,8 @@ enum class ListKind { Attributes, Weapons, Defects };
 
 struct ListRef {
   ListKind kind = ListKind::Attributes;
-  bool in_mecha = false;             // false: the character's own sequence
-  std::weak_ptr<MechaState> mecha;   // the owning mecha when in_mecha
+  bool in_mecha = false;            // false: the character's own sequence
+  std::weak_ptr<MechaState> mecha;  // the owning mecha when in_mecha
 
   static ListRef of_character(ListKind kind) { return {kind, false, {}}; }
   static ListRef of_mecha(const std::shared_ptr<MechaState>& mecha, ListKind kind) {

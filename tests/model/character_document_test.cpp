@@ -1,9 +1,9 @@
 #include "model/character_document.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 #include "common/int_or.h"
 #include "model/mecha_document.h"
@@ -114,13 +114,15 @@ TEST_F(CharacterDocumentTest, RefusedDocumentsLeaveTheCharacterAsItWas) {
       {R"({"weapons": [{"gear": "yes"}]})", "weapons[0]: gear must be true or false"},
       {R"({"weapons": [{"advantages": [["Heavy", 1], 5]}]})",
        "weapons[0].advantages[1] must be a key or a [key, level] pair"},
-      {R"({"weapons": [{"defects": [["Slow", "2"]]}]})", "weapons[0].defects[0] must have a whole-number level"},
+      {R"({"weapons": [{"defects": [["Slow", "2"]]}]})",
+       "weapons[0].defects[0] must have a whole-number level"},
       {R"({"skill_levels": {"Driving": 2.5}})", "skill_levels: \"Driving\" must be a whole number"},
       {R"({"combat_descs": {"Melee": false}})", "combat_descs: \"Melee\" must be a string or a number"},
       {R"({"skill_mods": []})", "skill_mods must be an object"},
       {R"({"mechas": [{"name": "Fine"}, {"attributes": [{"name": "X", "level": 2}]}]})",
        "mechas[1].attributes[0]: base_cost is missing"},
-      {R"({"mechas": [{"weapons": [{"advantages": "Heavy"}]}]})", "mechas[0].weapons[0]: advantages must be an array"},
+      {R"({"mechas": [{"weapons": [{"advantages": "Heavy"}]}]})",
+       "mechas[0].weapons[0]: advantages must be an array"},
       {R"({"mechas": {}})", "mechas must be an array"},
   };
   auto cs = test::rich_character();
@@ -173,10 +175,14 @@ TEST_F(CharacterDocumentTest, StandaloneMechaDocumentKeepsEverythingOfTheMecha) 
   const Json doc = standalone_mecha_document(wolf, owner->skill_setting->get());
 
   std::vector<std::string> members;
-  for (const auto& [key, value] : doc.items()) members.push_back(key);
+  for (const auto& [key, value] : doc.items()) {
+    members.push_back(key);
+  }
   const Json blank = to_dict(*CharacterState::create({}));
   std::vector<std::string> expected;
-  for (const auto& [key, value] : blank.items()) expected.push_back(key);
+  for (const auto& [key, value] : blank.items()) {
+    expected.push_back(key);
+  }
   expected.push_back("mp_total");
   expected.push_back("details");
   EXPECT_EQ(members, expected);

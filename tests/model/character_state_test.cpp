@@ -23,14 +23,20 @@ TEST_F(CharacterStateTest, NewCharacterHasTheStartingValues) {
   EXPECT_EQ(cs->char_name->get(), "New Character");
   EXPECT_EQ(cs->cp_total->get(), "20");
   EXPECT_EQ(cs->sp_total->get(), "20");
-  for (const auto& var : {cs->body, cs->mind, cs->soul}) EXPECT_EQ(var->get(), "1");
-  for (const auto& var : {cs->hp_mod, cs->ep_mod, cs->acv_mod, cs->dcv_mod, cs->sv_mod}) EXPECT_EQ(var->get(), "0");
+  for (const auto& var : {cs->body, cs->mind, cs->soul}) {
+    EXPECT_EQ(var->get(), "1");
+  }
+  for (const auto& var : {cs->hp_mod, cs->ep_mod, cs->acv_mod, cs->dcv_mod, cs->sv_mod}) {
+    EXPECT_EQ(var->get(), "0");
+  }
   EXPECT_EQ(cs->stat_formula->get(), "Default");
   EXPECT_EQ(cs->attr_formula->get(), "Default");
   EXPECT_EQ(cs->skill_setting->get(), "Modern");
   EXPECT_EQ(cs->skill_levels.keys(), (std::vector<std::string>{"Driving", "Riding", "\xC3\x89lan"}));
   EXPECT_EQ(cs->combat_mods.keys(), (std::vector<std::string>{"Melee", "Dodge"}));
-  for (const auto& [key, var] : cs->skill_levels) EXPECT_EQ(int_or(var, -1), 0);
+  for (const auto& [key, var] : cs->skill_levels) {
+    EXPECT_EQ(int_or(var, -1), 0);
+  }
   EXPECT_FALSE(cs->unsaved());
   EXPECT_EQ(notified, 0);
 
@@ -50,7 +56,7 @@ TEST_F(CharacterStateTest, WritesMarkUnsavedExceptDetailsBackToTheSavedText) {
 
   cs->mark_clean();
   EXPECT_FALSE(cs->unsaved());
-  EXPECT_EQ(notified, 3);  // mark_clean refreshes too
+  EXPECT_EQ(notified, 3);     // mark_clean refreshes too
   cs->char_details->set("");  // the saved text: no change
   cs->equip_notes->set("");
   EXPECT_FALSE(cs->unsaved());
@@ -101,9 +107,10 @@ TEST_F(CharacterStateTest, VariablesAndMechaOutlivingTheCharacterAreHarmless) {
 }
 
 TEST_F(CharacterStateTest, UndoKeepsTheLastTwentyNewestFirst) {
-  for (int i = 0; i < 21; ++i)
+  for (int i = 0; i < 21; ++i) {
     cs->push_undo(ListRef::of_character(ListKind::Attributes), 0,
                   std::make_shared<LevelledEntry>("A" + std::to_string(i), 1));
+  }
   EXPECT_EQ(cs->undo_size(), 20u);
   for (int i = 0; i < 20; ++i) {
     ASSERT_TRUE(cs->pop_undo());
@@ -139,10 +146,11 @@ TEST_F(CharacterStateTest, UndoDropsRowsOfMechaThatAreGone) {
   auto w = std::make_shared<WeaponRecord>("Kept gun");
   cs->push_undo(ListRef::of_character(ListKind::Attributes), 0, std::make_shared<LevelledEntry>("Mine", 1));
   cs->push_undo(ListRef::of_mecha(kept, ListKind::Weapons), 0, w);
-  cs->push_undo(ListRef::of_mecha(deleted, ListKind::Attributes), 0, std::make_shared<LevelledEntry>("Lost", 1));
+  cs->push_undo(ListRef::of_mecha(deleted, ListKind::Attributes), 0,
+                std::make_shared<LevelledEntry>("Lost", 1));
 
   cs->mechas.erase(cs->mechas.begin() + 1);  // deleted, though still alive here
-  ASSERT_TRUE(cs->pop_undo());                // skips the lost row
+  ASSERT_TRUE(cs->pop_undo());               // skips the lost row
   EXPECT_EQ(kept->weapons, (WeaponRecords{w}));
   EXPECT_TRUE(deleted->attributes.empty());
   ASSERT_TRUE(cs->pop_undo());

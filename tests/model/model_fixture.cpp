@@ -18,9 +18,10 @@ std::shared_ptr<Config> fixture_config() {
     cfg->attr_formula_fns.set(key, compile_attr_formula(key, expr));
     cfg->ATTR_FORMULAS.push_back(key);
   }
-  cfg->ATTRIBUTES = {{"Combat Mastery", std::vector<std::int64_t>{2}}, {"Attack Focus", std::vector<std::int64_t>{1}},
-                     {"Tough", std::vector<std::int64_t>{2, 3}}, {"Energetic", std::vector<std::int64_t>{1}},
-                     {"Skilled", std::vector<std::int64_t>{1}}, {"Armoured", std::vector<std::int64_t>{2}}};
+  cfg->ATTRIBUTES = {
+      {"Combat Mastery", std::vector<std::int64_t>{2}}, {"Attack Focus", std::vector<std::int64_t>{1}},
+      {"Tough", std::vector<std::int64_t>{2, 3}},       {"Energetic", std::vector<std::int64_t>{1}},
+      {"Skilled", std::vector<std::int64_t>{1}},        {"Armoured", std::vector<std::int64_t>{2}}};
   cfg->ATTR_MODIFIES.set("Combat Mastery", {"CV", 1});
   cfg->ATTR_MODIFIES.set("Attack Focus", {"ACV", 1});
   cfg->ATTR_MODIFIES.set("Defence Focus", {"DCV", 1});
@@ -34,8 +35,12 @@ std::shared_ptr<Config> fixture_config() {
   cfg->DEFECT_MODIFIES.set("Clumsy", {"CV", 1});
   cfg->WEAPON_ADVANTAGES = {{"Devastating", 1, true}, {"Accurate", 1, true}, {"Heavy", 2, false}};
   cfg->WEAPON_DEFECTS = {{"Ineffective", 1, true}, {"Slow", 1, true}};
-  for (const auto& w : cfg->WEAPON_ADVANTAGES) cfg->WA_DICT.set(w.key, {w.weight, w.levelled});
-  for (const auto& w : cfg->WEAPON_DEFECTS) cfg->WD_DICT.set(w.key, {w.weight, w.levelled});
+  for (const auto& w : cfg->WEAPON_ADVANTAGES) {
+    cfg->WA_DICT.set(w.key, {w.weight, w.levelled});
+  }
+  for (const auto& w : cfg->WEAPON_DEFECTS) {
+    cfg->WD_DICT.set(w.key, {w.weight, w.levelled});
+  }
   cfg->SETTINGS = {"Modern", "Fantasy"};
   auto prices = [](std::int64_t modern, std::int64_t fantasy, bool attack = false) {
     SkillPrices p;

@@ -1,8 +1,8 @@
 #include "model/rules.h"
 
-#include <functional>
-
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "config/formula.h"
 #include "model_fixture.h"
@@ -30,7 +30,8 @@ TEST_F(RulesTest, DerivedValuesOfTheWorkedExamples) {
     const char *acv, *dcv, *hp, *ep, *sv, *sp_bonus;
   };
   const Row rows[] = {
-      {"stats 4 5 6 alone", [](CharacterState& c) { set_stats(c, "4", "5", "6"); }, "5", "3", "50", "55", "10", "0"},
+      {"stats 4 5 6 alone", [](CharacterState& c) { set_stats(c, "4", "5", "6"); }, "5", "3", "50", "55",
+       "10", "0"},
       {"CV attribute at level 2",
        [](CharacterState& c) {
          set_stats(c, "4", "5", "6");
@@ -47,15 +48,15 @@ TEST_F(RulesTest, DerivedValuesOfTheWorkedExamples) {
       {"every stat kind, defects subtract, cost modifiers ignored",
        [](CharacterState& c) {
          set_stats(c, "4", "4", "4");
-         c.attributes.push_back(std::make_shared<LevelledEntry>("Tough", 2, "2", "", "9"));      // HP +10
-         c.attributes.push_back(std::make_shared<LevelledEntry>("Energetic", 1, "1"));          // EP +5
-         c.attributes.push_back(std::make_shared<LevelledEntry>("Skilled", 1, "3"));            // SP +6
-         c.attributes.push_back(std::make_shared<LevelledEntry>("Armoured", 2, "2"));           // SV +2
-         c.attributes.push_back(std::make_shared<LevelledEntry>("Defence Focus", 1, "1"));      // DCV +1
-         c.attributes.push_back(std::make_shared<LevelledEntry>("Odd", 1, "5"));                // no effect
-         c.attributes.push_back(std::make_shared<LevelledEntry>("Unknown", 1, "5"));            // no table
-         c.defects.push_back(std::make_shared<LevelledEntry>("Fragile", 1, "1"));               // HP -5
-         c.defects.push_back(std::make_shared<LevelledEntry>("Clumsy", 1, "1"));                // CV -1
+         c.attributes.push_back(std::make_shared<LevelledEntry>("Tough", 2, "2", "", "9"));  // HP +10
+         c.attributes.push_back(std::make_shared<LevelledEntry>("Energetic", 1, "1"));       // EP +5
+         c.attributes.push_back(std::make_shared<LevelledEntry>("Skilled", 1, "3"));         // SP +6
+         c.attributes.push_back(std::make_shared<LevelledEntry>("Armoured", 2, "2"));        // SV +2
+         c.attributes.push_back(std::make_shared<LevelledEntry>("Defence Focus", 1, "1"));   // DCV +1
+         c.attributes.push_back(std::make_shared<LevelledEntry>("Odd", 1, "5"));             // no effect
+         c.attributes.push_back(std::make_shared<LevelledEntry>("Unknown", 1, "5"));         // no table
+         c.defects.push_back(std::make_shared<LevelledEntry>("Fragile", 1, "1"));            // HP -5
+         c.defects.push_back(std::make_shared<LevelledEntry>("Clumsy", 1, "1"));             // CV -1
        },
        "3", "2", "45", "45", "11", "6"},
       {"negative level subtracts; text that is no number counts 0",
@@ -105,8 +106,14 @@ TEST_F(RulesTest, WeaponCostAndDamageOfTheWorkedExamples) {
       {"level 0 with modifier", 0, 2, false, {}, {}, "0", "2"},
       {"gear with negative modifier", 1, -1, true, {}, {}, "5", "-1"},
       {"bare key counts as level 1", 4, 0, false, {{"Devastating", std::nullopt}}, {}, "49", "17"},
-      {"unknown keys weigh 1, only the first Devastating counts", 4, 1, false,
-       {{"Mystery", 2}, {"Devastating", 1}, {"Devastating", 3}, {"Heavy", 1}}, {{"Slow", 2}}, "4", "18"},
+      {"unknown keys weigh 1, only the first Devastating counts",
+       4,
+       1,
+       false,
+       {{"Mystery", 2}, {"Devastating", 1}, {"Devastating", 3}, {"Heavy", 1}},
+       {{"Slow", 2}},
+       "4",
+       "18"},
       {"damage never below 0", 1, 0, false, {{"Heavy", 1}}, {{"Ineffective", 1}}, "0", "3"},
   };
   for (const Row& row : rows) {
@@ -184,8 +191,8 @@ TEST_F(RulesTest, MechaSpendMpAndHaveHitPoints) {
 
   mecha->attributes.push_back(std::make_shared<LevelledEntry>("Tough", 2, "2", "", "1"));  // 4 + 1, HP +10
   mecha->attributes.push_back(std::make_shared<LevelledEntry>("Combat Mastery", 2, "1"));  // 2, not HP
-  mecha->weapons.push_back(std::make_shared<WeaponRecord>("Cannon", "2"));                // 8
-  mecha->defects.push_back(std::make_shared<LevelledEntry>("Fragile", 1, "1", "", "1"));  // -(1 + 1), HP -5
+  mecha->weapons.push_back(std::make_shared<WeaponRecord>("Cannon", "2"));                 // 8
+  mecha->defects.push_back(std::make_shared<LevelledEntry>("Fragile", 1, "1", "", "1"));   // -(1 + 1), HP -5
   EXPECT_EQ(mp_spent(*mecha).text(), "13");
   EXPECT_EQ(mp_spent(*mecha, "Half").text(), "6.0");  // (2.0 + 1) + 1.0 + 4.0 - (1 + 1)
   EXPECT_EQ(mecha_hp(*mecha).text(), "45");

@@ -94,8 +94,8 @@ TEST_F(ConfigLoaderTest, RefusesIncompleteFilesNamingTableAndField) {
       {"mistyped costs", "name = \"Flight\"\ncosts = [3]", "name = \"Flight\"\ncosts = \"3\"", "attributes[2].costs must be"},
       {"empty costs", "name = \"Flight\"\ncosts = [3]", "name = \"Flight\"\ncosts = []", "attributes[2].costs must hold"},
       {"missing table", "[mecha]\nbanned_attributes = [\"Agility\"]\n", "", "mecha is missing"},
-      {"no attribute formula Default", "{ name = \"Default\", expression = \"base_cost * level\" },",
-       "{ name = \"Base\", expression = \"base_cost * level\" },", "\"Default\""},
+      {"no attribute formula Default", "[attr_formulas]\nentries = [", "[attr_formulas]\nentries = [] \nold = [",
+       "attr_formulas.entries must hold a formula whose key is \"Default\""},
       {"modifier without per_level", "{ stat = \"CV\", per_level = 1 }", "{ stat = \"CV\" }",
        "attr_modifies.Agility.per_level is missing"},
       {"no settings", "settings = [\"Fantasy\", \"Space\"]", "settings = []", "skills_config.settings must name"},
@@ -146,7 +146,6 @@ TEST_F(ConfigLoaderTest, BothShippedFilesLoad) {
   for (const char* code : {"eng", "fra"}) {
     SCOPED_TRACE(code);
     const auto path = std::filesystem::path(ROLK_SOURCE_DATA_DIR) / ("rolk2nd_config_" + std::string(code) + ".toml");
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << "not shipped yet";
     const auto cfg = build_config_from_file(path, code);
     EXPECT_GE(cfg->ATTRIBUTES.size(), 40u);
     EXPECT_TRUE(cfg->attr_formula_fns.contains("Default"));

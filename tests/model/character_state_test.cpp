@@ -116,7 +116,8 @@ TEST_F(CharacterStateTest, UndoKeepsTheLastTwentyNewestFirst) {
     ASSERT_TRUE(cs->pop_undo());
     EXPECT_EQ(cs->attributes.front()->name, "A" + std::to_string(20 - i));
   }
-  EXPECT_EQ(cs->attributes.back()->name, "A1");
+  EXPECT_EQ(cs->attributes.size(), 20u);  // A0, the oldest, was dropped
+  EXPECT_EQ(cs->attributes.back()->name, "A20");
   EXPECT_FALSE(cs->pop_undo());
   EXPECT_FALSE(cs->unsaved());  // undo itself marks nothing and notifies nobody
   EXPECT_EQ(notified, 0);

@@ -14,13 +14,12 @@
 #include "config/config_loader.h"
 #include "config/languages.h"
 #include "ui/dialogs.h"
+#include "ui/qt_text.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
 
 namespace rolk {
 namespace {
-
-QString ui_text(const char* key, const char* fallback) { return QString::fromStdString(t(key, fallback)); }
 
 QString display_char_name(const CharacterTab* tab) {
   const std::string& name = tab->state->char_name->get();
@@ -28,9 +27,11 @@ QString display_char_name(const CharacterTab* tab) {
 }
 
 QString tab_button_style(bool active, bool close) {
-  return QString("QPushButton { background: %1; color: %2; border: none; padding: 5px %3px; }"
-                 "QPushButton:pressed { background: %4; color: white; }")
-      .arg(active ? NAV_ACT : NAV_INACT, active ? "white" : TEXT_DIM, close ? "4" : "10", close ? RED_C : NAV_ACT);
+  return QString(
+             "QPushButton { background: %1; color: %2; border: none; padding: 5px %3px; }"
+             "QPushButton:pressed { background: %4; color: white; }")
+      .arg(active ? NAV_ACT : NAV_INACT, active ? "white" : TEXT_DIM, close ? "4" : "10",
+           close ? RED_C : NAV_ACT);
 }
 
 }  // namespace
@@ -77,10 +78,13 @@ void ROLKApp::build_top_bar() {
   product->setContentsMargins(12, 0, 12, 0);
   row->addWidget(product);
 
-  new_tab_btn_ = mk_btn(bar, ui_text("btn_new_tab", "+ New Character"), [this] { new_tab(); }, NAV_INACT, "white", true);
+  new_tab_btn_ = mk_btn(
+      bar, button_label(ui_text("btn_new_tab", "+ New Character")), [this] { new_tab(); }, NAV_INACT, "white",
+      true);
   new_tab_btn_->setObjectName("newTabButton");
   row->addWidget(new_tab_btn_);
-  arsenal_btn_ = mk_btn(bar, "⚔ The Arsenal", [this] { open_arsenal(); }, ACCENT3, "white", true);
+  arsenal_btn_ = mk_btn(
+      bar, "⚔ The Arsenal", [this] { open_arsenal(); }, ACCENT3, "white", true);
   arsenal_btn_->setObjectName("arsenalButton");
   row->addWidget(arsenal_btn_);
 
@@ -102,7 +106,8 @@ void ROLKApp::build_top_bar() {
     lang_combo_->setMinimumContentsLength(10);
     for (const auto& lang : LANGS()) lang_combo_->addItem(QString::fromStdString(lang.label));
     show_lang_in_force();
-    connect(lang_combo_, &QComboBox::activated, this, [this](int) { on_lang_change(lang_combo_->currentText()); });
+    connect(lang_combo_, &QComboBox::activated, this,
+            [this](int) { on_lang_change(lang_combo_->currentText()); });
     row->addWidget(lang_combo_);
   }
   static_cast<QVBoxLayout*>(layout())->addWidget(bar);
@@ -130,7 +135,7 @@ void ROLKApp::new_tab() {
   tab->hide();
   char_area_->layout()->addWidget(tab);
   tabs_.push_back(tab);
-  new_tab_btn_->setText(ui_text("btn_new_tab", "+ New Character"));
+  new_tab_btn_->setText(button_label(ui_text("btn_new_tab", "+ New Character")));
   rebuild_tab_buttons();
   switch_to(static_cast<int>(tabs_.size()) - 1);
 }
@@ -172,7 +177,7 @@ void ROLKApp::rebuild_tab_buttons() {
   for (std::size_t i = 0; i < tabs_.size(); ++i) {
     const bool active = static_cast<int>(i) == active_idx_;
     const int idx = static_cast<int>(i);
-    auto* button = new QPushButton(QString::fromStdString(tabs_[i]->tab_label_var->get()), tab_btn_frame_);
+    auto* button = new QPushButton(button_label(tabs_[i]->tab_label_var->get()), tab_btn_frame_);
     button->setObjectName(QString("tabButton%1").arg(i));
     button->setFont(georgia(9, true));
     button->setFlat(true);
@@ -181,7 +186,8 @@ void ROLKApp::rebuild_tab_buttons() {
     connect(button, &QPushButton::clicked, this, [this, idx] { switch_to(idx); });
     // The button follows the tab's label; its watch goes with the button.
     const auto label = tabs_[i]->tab_label_var;
-    const WatchId id = label->watch([button, label] { button->setText(QString::fromStdString(label->get())); });
+    const WatchId id =
+        label->watch([button, var = label.get()] { button->setText(button_label(var->get())); });
     connect(button, &QObject::destroyed, [label, id] { label->unwatch(id); });
     tab_btn_row_->addWidget(button);
     if (tabs_.size() > 1) {
@@ -250,10 +256,11 @@ void ROLKApp::switch_language(const std::string& lang_code) {
   try {
     apply_lang(lang_code);
   } catch (const FormulaCheckError& e) {
-    dialogs().error(this, "Invalid formula in config",
-                    QString::fromStdString("The TOML configuration for '" + lang_code +
-                                           "' contains an unsafe formula:\n\n" + e.what() +
-                                           "\n\nOnly arithmetic expressions are allowed.\nLanguage was not switched."));
+    dialogs().error(
+        this, "Invalid formula in config",
+        QString::fromStdString("The TOML configuration for '" + lang_code +
+                               "' contains an unsafe formula:\n\n" + e.what() +
+                               "\n\nOnly arithmetic expressions are allowed.\nLanguage was not switched."));
     show_lang_in_force();
     return;
   } catch (const ConfigError& e) {

@@ -15,7 +15,6 @@ class QPushButton;
 
 namespace rolk {
 
-
 class ROLKApp : public QWidget, public TabHost, public ArsenalHost {
   Q_OBJECT
 

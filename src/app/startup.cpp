@@ -19,7 +19,8 @@ StartupOutcome prepare_startup() {
   try {
     apply_lang(choice.code);
   } catch (const FormulaCheckError& e) {
-    dialogs().error(nullptr, "Invalid formula in config", QString::fromStdString(startup_formula_error_text(e.what())));
+    dialogs().error(nullptr, "Invalid formula in config",
+                    QString::fromStdString(startup_formula_error_text(e.what())));
     return {1, std::nullopt};
   } catch (const ConfigError& e) {
     dialogs().error(nullptr, "Cannot start", QString::fromStdString(e.what()));

@@ -46,12 +46,12 @@ struct SkillPrices {
 };
 
 struct Config {
-  std::string lang;                     // the language code this configuration was loaded for
-  OrderedMap<std::string> UI;           // UI key -> text
-  OrderedMap<std::string> NAMES;        // English key -> display name
+  std::string lang;               // the language code this configuration was loaded for
+  OrderedMap<std::string> UI;     // UI key -> text
+  OrderedMap<std::string> NAMES;  // English key -> display name
   OrderedMap<FormulaPtr> STAT_FORMULAS;
   std::vector<std::string> FORMULA_NAMES;
-  FormulaPtr formula_default;           // the stat formula "Default", or null
+  FormulaPtr formula_default;  // the stat formula "Default", or null
   std::vector<std::string> ATTR_FORMULAS;
   OrderedMap<FormulaPtr> attr_formula_fns;
   std::vector<CostedRow> ATTRIBUTES;

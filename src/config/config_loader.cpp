@@ -10,7 +10,9 @@ namespace {
 
 // Where a value sits in the file, for messages: "attributes[3].costs".
 std::string at(const std::string& path, const std::string& field) { return path + "." + field; }
-std::string at(const std::string& path, std::size_t index) { return path + "[" + std::to_string(index) + "]"; }
+std::string at(const std::string& path, std::size_t index) {
+  return path + "[" + std::to_string(index) + "]";
+}
 
 class Reader {
  public:
@@ -109,8 +111,8 @@ std::vector<CostedRow> read_costed(const Reader& r, const toml::table& doc, cons
   return rows;
 }
 
-void read_weighted(const Reader& r, const toml::table& doc, const std::string& name, std::vector<WeightedEntry>& list,
-                   OrderedMap<WeightInfo>& dict) {
+void read_weighted(const Reader& r, const toml::table& doc, const std::string& name,
+                   std::vector<WeightedEntry>& list, OrderedMap<WeightInfo>& dict) {
   r.each_entry(r.array(doc.get(name), name), name, [&](const toml::table& entry, const std::string& where) {
     WeightedEntry e{r.entry_key(entry, where), r.integer(entry.get("weight"), at(where, "weight")),
                     r.boolean(entry.get("levelled"), at(where, "levelled"))};
@@ -125,7 +127,8 @@ OrderedMap<ModifierTable> read_modifiers(const Reader& r, const toml::table& doc
     const std::string where = at(name, key);
     const auto& mod = r.table(node, where);
     if (mod.empty()) continue;  // an empty table counts as no modifier
-    out.set(key, {r.text(mod.get("stat"), at(where, "stat")), r.integer(mod.get("per_level"), at(where, "per_level"))});
+    out.set(key, {r.text(mod.get("stat"), at(where, "stat")),
+                  r.integer(mod.get("per_level"), at(where, "per_level"))});
   }
   return out;
 }
@@ -137,7 +140,8 @@ OrderedMap<SkillPrices> read_skills(const Reader& r, const toml::table& doc, con
     const std::string where = at(name, sub);
     const auto& entry = r.table(node, where);
     SkillPrices prices;
-    for (const auto& setting : settings) prices.costs.set(setting, r.integer(entry.get(setting), at(where, setting)));
+    for (const auto& setting : settings)
+      prices.costs.set(setting, r.integer(entry.get(setting), at(where, setting)));
     if (combat) prices.is_attack = r.boolean(entry.get("is_attack"), at(where, "is_attack"));
     out.set(r.entry_key(entry, where), std::move(prices));
   }
@@ -157,8 +161,8 @@ void build_names(const Reader& r, const toml::table& doc, Config& cfg) {
     const std::string where = at(section, "entries");
     if (const toml::node* entries = tbl.get("entries")) r.each_entry(r.array(entries, where), where, add);
   }
-  for (const char* section : {"attributes", "defects", "weapon_advantages", "weapon_defects", "mecha_attributes",
-                              "mecha_defects"}) {
+  for (const char* section : {"attributes", "defects", "weapon_advantages", "weapon_defects",
+                              "mecha_attributes", "mecha_defects"}) {
     if (const auto* arr = optional_array(r, doc, section)) r.each_entry(*arr, section, add);
   }
   for (const char* section : {"skills", "combat_skills"}) {
@@ -177,9 +181,10 @@ template <typename Compile>
 void build_formulas(const Reader& r, const toml::table& doc, const std::string& section, Compile&& compile) {
   const auto& tbl = r.table(doc.get(section), section);
   const std::string where = at(section, "entries");
-  r.each_entry(r.array(tbl.get("entries"), where), where, [&](const toml::table& entry, const std::string& w) {
-    compile(r.entry_key(entry, w), r.text(entry.get("expression"), at(w, "expression")));
-  });
+  r.each_entry(r.array(tbl.get("entries"), where), where,
+               [&](const toml::table& entry, const std::string& w) {
+                 compile(r.entry_key(entry, w), r.text(entry.get("expression"), at(w, "expression")));
+               });
 }
 
 }  // namespace
@@ -199,8 +204,9 @@ toml::table parse_toml_file(const std::filesystem::path& path) {
     return toml::parse(text, path.string());
   } catch (const toml::parse_error& e) {
     const auto& pos = e.source().begin;
-    throw FormulaCheckError("TOML syntax error in '" + path.filename().string() + "': " + std::string(e.description()) +
-                            " (line " + std::to_string(pos.line) + ", column " + std::to_string(pos.column) + ")");
+    throw FormulaCheckError("TOML syntax error in '" + path.filename().string() +
+                            "': " + std::string(e.description()) + " (line " + std::to_string(pos.line) +
+                            ", column " + std::to_string(pos.column) + ")");
   }
 }
 
@@ -212,7 +218,8 @@ ConfigPtr build_config(const toml::table& doc, const std::string& lang_code, con
   cfg->lang = lang_code;
 
   if (const toml::node* ui = doc.get("ui")) {
-    for (const auto& [key, value] : in_document_order(r.table(ui, "ui"))) cfg->UI.set(key, r.text(value, at("ui", key)));
+    for (const auto& [key, value] : in_document_order(r.table(ui, "ui")))
+      cfg->UI.set(key, r.text(value, at("ui", key)));
   }
   build_names(r, doc, *cfg);
 
@@ -258,7 +265,8 @@ ConfigPtr build_config(const toml::table& doc, const std::string& lang_code, con
                                    cfg->MECHA_ATTRIBUTES.end());
   cfg->MECHA_ALL_DEFECTS = cfg->DEFECTS;
   cfg->MECHA_ALL_DEFECTS.push_back({separator_text, std::nullopt});
-  cfg->MECHA_ALL_DEFECTS.insert(cfg->MECHA_ALL_DEFECTS.end(), cfg->MECHA_DEFECTS.begin(), cfg->MECHA_DEFECTS.end());
+  cfg->MECHA_ALL_DEFECTS.insert(cfg->MECHA_ALL_DEFECTS.end(), cfg->MECHA_DEFECTS.begin(),
+                                cfg->MECHA_DEFECTS.end());
 
   const auto& skills_config = r.table(doc.get("skills_config"), "skills_config");
   const auto& settings = r.array(skills_config.get("settings"), "skills_config.settings");
@@ -274,6 +282,8 @@ ConfigPtr build_config_from_file(const std::filesystem::path& path, const std::s
   return build_config(parse_toml_file(path), lang_code, path.filename().string());
 }
 
-void apply_lang(const std::string& lang_code) { set_config(build_config_from_file(lang_file_path(lang_code), lang_code)); }
+void apply_lang(const std::string& lang_code) {
+  set_config(build_config_from_file(lang_file_path(lang_code), lang_code));
+}
 
 }  // namespace rolk

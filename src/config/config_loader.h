@@ -3,10 +3,10 @@
 // A load either succeeds whole or changes nothing. Failures come in two kinds:
 // FormulaCheckError (a formula outside the language, or a file that is not valid TOML) and
 // ConfigError (a file that cannot be opened, a required table or field missing or mistyped).
+#include <toml++/toml.h>
+
 #include <filesystem>
 #include <string>
-
-#include <toml++/toml.h>
 
 #include "config/config.h"
 

@@ -57,7 +57,8 @@ std::vector<fs::path> language_files(const fs::path& folder) {
     const auto name = it->path().filename().string();
     if (code_of(name) && it->is_regular_file(ec)) files.push_back(it->path());
   }
-  std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) { return a.string() < b.string(); });
+  std::sort(files.begin(), files.end(),
+            [](const fs::path& a, const fs::path& b) { return a.string() < b.string(); });
   return files;
 }
 
@@ -80,7 +81,8 @@ std::vector<LangEntry> available_langs(const fs::path& folder) {
     LangEntry entry{code, to_upper(code), path, false};
     if (lang != nullptr) {
       const auto& tbl = *lang->as_table();
-      if (const auto* label = tbl.get("label"); label && label->is_string()) entry.label = label->as_string()->get();
+      if (const auto* label = tbl.get("label"); label && label->is_string())
+        entry.label = label->as_string()->get();
       entry.is_default = truth_of(tbl.get("default"));
     }
     langs.push_back(std::move(entry));
@@ -96,16 +98,17 @@ StartupChoice choose_startup_language(const std::vector<LangEntry>& langs) {
     if (lang.is_default) defaults.push_back(&lang);
   if (defaults.size() == 1) return {defaults.front()->code, std::nullopt};
   if (defaults.size() > 1) {
-    return {defaults.front()->code, "Multiple language files are marked as default:\n\n  " + entries_text(defaults) +
-                                        "\n\n'" + defaults.front()->label +
+    return {defaults.front()->code, "Multiple language files are marked as default:\n\n  " +
+                                        entries_text(defaults) + "\n\n'" + defaults.front()->label +
                                         "' was used.\nPlease set  default = true  in only one TOML file."};
   }
   std::vector<const LangEntry*> all;
   for (const auto& lang : langs) all.push_back(&lang);
   const std::string code = langs.empty() ? "eng" : langs.front().code;
   const std::string label = langs.empty() ? "English" : langs.front().label;
-  return {code, "No language file is marked as default.\n\nAvailable languages:  " + entries_text(all) + "\n\n'" +
-                    label + "' was used as fallback.\nPlease set  default = true  in one of your TOML files."};
+  return {code, "No language file is marked as default.\n\nAvailable languages:  " + entries_text(all) +
+                    "\n\n'" + label +
+                    "' was used as fallback.\nPlease set  default = true  in one of your TOML files."};
 }
 
 const std::vector<LangEntry>& LANGS() { return langs_slot(); }

@@ -17,6 +17,7 @@
 #include "ui/page4_skills.h"
 #include "ui/page5_mecha.h"
 #include "ui/page6_summary.h"
+#include "ui/qt_text.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
 
@@ -36,11 +37,10 @@ constexpr std::array<NavPage, CharacterTab::PAGE_COUNT> kNavPages = {{
     {"page_summary", "⑥ Summary"},
 }};
 
-QString tr_ui(const char* key, const char* fallback) { return QString::fromStdString(t(key, fallback)); }
-
 QString nav_style(bool active) {
-  return QString("QPushButton { background: %1; color: %2; border: none; padding: 6px 8px; }"
-                 "QPushButton:pressed { background: %3; color: white; }")
+  return QString(
+             "QPushButton { background: %1; color: %2; border: none; padding: 6px 8px; }"
+             "QPushButton:pressed { background: %3; color: white; }")
       .arg(active ? NAV_ACT : NAV_INACT, active ? "white" : TEXT_DIM, NAV_ACT);
 }
 
@@ -87,7 +87,8 @@ void CharacterTab::build_nav_bar() {
       {"btn_load_mecha", "🛠 Load Mecha"},
   }};
   for (const auto& [key, fallback] : files) {
-    auto* button = mk_btn(bar, tr_ui(key, fallback), [] {}, CARD, "white", true);
+    auto* button = mk_btn(
+        bar, button_label(ui_text(key, fallback)), [] {}, CARD, "white", true);
     button->setObjectName(QString("io_") + key);
     row->addWidget(button);
     io_btns_.push_back({key, fallback, button});
@@ -101,7 +102,7 @@ void CharacterTab::build_nav_bar() {
   row->addWidget(status_label_, 1);
 
   for (int i = 0; i < PAGE_COUNT; ++i) {
-    auto* button = new QPushButton(tr_ui(kNavPages[i].key, kNavPages[i].fallback), bar);
+    auto* button = new QPushButton(button_label(ui_text(kNavPages[i].key, kNavPages[i].fallback)), bar);
     button->setObjectName(QString("nav_") + kNavPages[i].key);
     button->setFont(georgia(9, true));
     button->setFlat(true);
@@ -151,7 +152,8 @@ void CharacterTab::show_page(int idx) {
   if (idx < 0 || idx >= PAGE_COUNT) return;
   current_page_ = idx;
   if (container_ != nullptr) static_cast<QStackedLayout*>(container_->layout())->setCurrentIndex(idx);
-  for (int i = 0; i < PAGE_COUNT; ++i) nav_btns_[static_cast<std::size_t>(i)]->setStyleSheet(nav_style(i == idx));
+  for (int i = 0; i < PAGE_COUNT; ++i)
+    nav_btns_[static_cast<std::size_t>(i)]->setStyleSheet(nav_style(i == idx));
   if (idx == 5 && page6_ != nullptr) page6_->refresh();
   if (idx == 4 && page5_ != nullptr) page5_->on_show();
 }
@@ -201,9 +203,10 @@ void CharacterTab::on_attr_formula_change() {
 }
 
 void CharacterTab::rebuild_nav_labels() {
-  for (const auto& io : io_btns_) io.button->setText(tr_ui(io.key, io.fallback));
+  for (const auto& io : io_btns_) io.button->setText(button_label(ui_text(io.key, io.fallback)));
   for (int i = 0; i < PAGE_COUNT; ++i)
-    nav_btns_[static_cast<std::size_t>(i)]->setText(tr_ui(kNavPages[i].key, kNavPages[i].fallback));
+    nav_btns_[static_cast<std::size_t>(i)]->setText(
+        button_label(ui_text(kNavPages[i].key, kNavPages[i].fallback)));
 }
 
 void CharacterTab::undo() {

@@ -1,0 +1,176 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/rolk_app.h"
+#include "app/startup.h"
+#include "fake_dialogs.h"
+#include "model/levelled_entry.h"
+#include "ui/character_tab.h"
+#include "ui_test_support.h"
+
+namespace rolk {
+namespace {
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    install.install_minimal("eng", "English", true);
+    install.install_minimal("fra", "Français", false);
+    install.start("eng");
+  }
+  test::TempInstall install;
+  test::ScopedFakeDialogs fake;
+};
+
+QPushButton* button(QWidget* root, const QString& name) { return root->findChild<QPushButton*>(name); }
+
+TEST_F(ShellTest, TabsAreAppendedShownAndClosedAtTheirPosition) {
+  ROLKApp app;
+  EXPECT_EQ(button(&app, "tabClose0"), nullptr);  // a single tab cannot be closed
+  app.new_tab();
+  app.new_tab();
+  ASSERT_EQ(app.tabs().size(), 3u);
+  EXPECT_EQ(app.active_idx(), 2);
+  ASSERT_NE(button(&app, "tabClose0"), nullptr);
+  CharacterTab* b = app.tabs()[1];
+  CharacterTab* c = app.tabs()[2];
+
+  // Closing A while C is shown shows B, the tab now at A's position.
+  QTest::mouseClick(button(&app, "tabClose0"), Qt::LeftButton);
+  EXPECT_EQ(app.active_tab(), b);
+  EXPECT_TRUE(fake->asked.empty());  // an unchanged tab closes without a question
+  app.switch_to(1);
+  EXPECT_EQ(app.active_tab(), c);
+  app.close_tab(1);
+  EXPECT_EQ(app.active_tab(), b);
+  app.close_tab(0);  // the last tab stays
+  EXPECT_EQ(app.tabs().size(), 1u);
+}
+
+TEST_F(ShellTest, ClosingAndQuittingAskAboutUnsavedCharacters) {
+  ROLKApp app;
+  app.new_tab();
+  app.tabs()[0]->state->char_name->set("Ann");
+  app.tabs()[1]->state->char_name->set("");
+
+  fake->yes_no_answers = {false};
+  app.close_tab(0);
+  ASSERT_EQ(fake->asked.size(), 1u);
+  EXPECT_EQ(fake->asked[0].title, "Unsaved changes");
+  EXPECT_EQ(fake->asked[0].text, "'Ann' has unsaved changes.\nClose without saving?");
+  EXPECT_EQ(app.tabs().size(), 2u);
+
+  fake->yes_no_answers = {false};
+  EXPECT_FALSE(app.close());
+  EXPECT_EQ(fake->asked.back().text, "2 character(s) have unsaved changes:\n'Ann', 'Unnamed'\n\nQuit anyway?");
+  fake->yes_no_answers = {true};
+  EXPECT_TRUE(app.close());
+}
+
+TEST_F(ShellTest, StatusLineAndTabLabel) {
+  ROLKApp app;
+  CharacterTab* tab = app.active_tab();
+  EXPECT_EQ(tab->status_text(), "CP: 6/20 (OK)");  // Default stat formula v * 2, stats 1
+  EXPECT_EQ(tab->tab_label_var->get(), "New Character");
+  tab->state->cp_total->set("6");
+  EXPECT_EQ(tab->status_text(), "CP: 6/6 (OK)");
+  tab->state->body->set("2");
+  EXPECT_EQ(tab->status_text(), "CP: 8/6 (OVER)");
+  tab->state->cp_total->set("6x");  // not a whole number: a budget of 0
+  EXPECT_EQ(tab->status_text(), "CP: 8/0 (OVER)");
+  EXPECT_EQ(tab->tab_label_var->get(), "New Character •");
+  tab->state->char_name->set("");
+  EXPECT_EQ(tab->tab_label_var->get(), "Unnamed •");
+  EXPECT_EQ(button(&app, "tabButton0")->text(), "Unnamed •");
+  tab->state->mark_clean();
+  EXPECT_EQ(tab->tab_label_var->get(), "Unnamed");
+}
+
+TEST_F(ShellTest, CtrlZFromAnotherWindowUndoesInTheShownTab) {
+  ROLKApp app;
+  app.show();
+  CharacterTab* tab = app.active_tab();
+  auto entry = std::make_shared<LevelledEntry>("Agility", 2);
+  tab->state->push_undo(ListRef::of_character(ListKind::Attributes), 0, entry);
+  app.open_arsenal();
+  QTest::keyClick(app.arsenal(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_EQ(tab->state->attributes.size(), 1u);
+  EXPECT_EQ(tab->state->attributes[0], entry);
+  app.open_arsenal();  // a second press raises the same window
+  int arsenals = 0;
+  for (QWidget* w : QApplication::topLevelWidgets()) arsenals += qobject_cast<ArsenalWindow*>(w) != nullptr;
+  EXPECT_EQ(arsenals, 1);
+}
+
+TEST_F(ShellTest, LanguageSwitchCarriesCharactersOverAndARefusalChangesNothing) {
+  ROLKApp app;
+  ASSERT_NE(app.lang_combo(), nullptr);
+  CharacterTab* tab = app.active_tab();
+  tab->state->char_name->set("Ann");
+  tab->state->mark_clean();
+  tab->show_page(3);
+
+  install.install("bad", test::with_replaced(test::fixture("config/minimal.toml"), "\"v * 2\"", "\"v.real\""));
+  const ConfigPtr before = config();
+  app.switch_language("bad");
+  ASSERT_EQ(fake->asked.size(), 1u);
+  EXPECT_EQ(fake->asked[0].title, "Invalid formula in config");
+  EXPECT_EQ(fake->asked[0].text.toStdString(),
+            "The TOML configuration for 'bad' contains an unsafe formula:\n\nFormula 'Default': forbidden construct "
+            "'Attribute' — only arithmetic expressions are allowed in TOML formulas.\n\nOnly arithmetic expressions "
+            "are allowed.\nLanguage was not switched.");
+  app.switch_language("missing");
+  EXPECT_EQ(fake->asked.back().title, "Language not switched");
+  EXPECT_EQ(config(), before);
+  EXPECT_FALSE(tab->state->unsaved());
+  EXPECT_EQ(app.lang_combo()->currentText(), "English");
+
+  app.switch_language("fra");
+  EXPECT_EQ(current_lang(), "fra");
+  EXPECT_EQ(app.lang_combo()->currentText(), "Français");
+  EXPECT_TRUE(tab->state->unsaved());  // reloading writes every variable
+  EXPECT_EQ(tab->state->char_name->get(), "Ann");
+  EXPECT_EQ(tab->current_page(), 3);
+  EXPECT_EQ(tab->tab_label_var->get(), "Ann •");
+}
+
+TEST(Startup, ExitStatusesAndWarnings) {
+  test::ScopedFakeDialogs fake;
+  {
+    test::TempInstall install;  // nothing installed
+    EXPECT_EQ(prepare_startup().exit_status, 0);
+  }
+  {
+    test::TempInstall install;
+    install.install_minimal("eng", "English", true);
+    install.install_minimal("fra", "Français", true);
+    const auto outcome = prepare_startup();
+    EXPECT_FALSE(outcome.exit_status);
+    EXPECT_EQ(current_lang(), "eng");
+    ASSERT_TRUE(outcome.warning);
+    EXPECT_NE(outcome.warning->find("English (eng), Français (fra)"), std::string::npos);
+  }
+  {
+    test::TempInstall install;
+    install.install("eng", test::with_replaced(test::fixture("config/minimal.toml"), "\"v * 2\"", "\"pow(v, 2)\""));
+    EXPECT_EQ(prepare_startup().exit_status, 1);
+    ASSERT_EQ(fake->asked.size(), 1u);
+    EXPECT_EQ(fake->asked[0].title, "Invalid formula in config");
+    EXPECT_EQ(fake->asked[0].text.toStdString(),
+              startup_formula_error_text("Formula 'Default': forbidden call 'pow' — only ['abs', 'float', 'int', "
+                                         "'max', 'min', 'round'] are allowed."));
+  }
+  {
+    test::TempInstall install;
+    install.install("eng", test::with_replaced(test::fixture("config/minimal.toml"), "[mecha]", "[mecha_x]"));
+    EXPECT_EQ(prepare_startup().exit_status, 1);
+    EXPECT_EQ(fake->asked.back().title, "Cannot start");
+  }
+}
+
+}  // namespace
+}  // namespace rolk

@@ -90,9 +90,9 @@ int index_of_value(const QComboBox* combo, const QString& value) {
 
 }  // namespace
 
-void bind(QLineEdit* edit, StringVarPtr var) {
+void bind_var(QLineEdit* edit, StringVarPtr var) {
   if (edit == nullptr) return;
-  if (!var) return unbind(edit);
+  if (!var) return unbind_var(edit);
   VarLink* link = link_for(edit, [edit](VarLink* l) {
     QObject::connect(edit, &QLineEdit::textChanged, l, [l](const QString& text) {
       l->write([&] { l->var<StringVar>()->set(text.toStdString()); });
@@ -104,9 +104,9 @@ void bind(QLineEdit* edit, StringVarPtr var) {
   });
 }
 
-void bind(QPlainTextEdit* edit, StringVarPtr var) {
+void bind_var(QPlainTextEdit* edit, StringVarPtr var) {
   if (edit == nullptr) return;
-  if (!var) return unbind(edit);
+  if (!var) return unbind_var(edit);
   VarLink* link = link_for(edit, [edit](VarLink* l) {
     QObject::connect(edit, &QPlainTextEdit::textChanged, l, [edit, l] {
       l->write([&] { l->var<StringVar>()->set(edit->toPlainText().toStdString()); });
@@ -118,9 +118,9 @@ void bind(QPlainTextEdit* edit, StringVarPtr var) {
   });
 }
 
-void bind(QCheckBox* box, BoolVarPtr var) {
+void bind_var(QCheckBox* box, BoolVarPtr var) {
   if (box == nullptr) return;
-  if (!var) return unbind(box);
+  if (!var) return unbind_var(box);
   VarLink* link = link_for(box, [box](VarLink* l) {
     QObject::connect(box, &QCheckBox::toggled, l, [l](bool on) { l->write([&] { l->var<BoolVar>()->set(on); }); });
   });
@@ -130,9 +130,9 @@ void bind(QCheckBox* box, BoolVarPtr var) {
   });
 }
 
-void bind(QComboBox* combo, StringVarPtr var) {
+void bind_var(QComboBox* combo, StringVarPtr var) {
   if (combo == nullptr) return;
-  if (!var) return unbind(combo);
+  if (!var) return unbind_var(combo);
   VarLink* link = link_for(combo, [combo](VarLink* l) {
     QObject::connect(combo, &QComboBox::activated, l, [combo, l](int index) {
       if (index >= 0) l->write([&] { l->var<StringVar>()->set(item_value(combo, index).toStdString()); });
@@ -154,7 +154,7 @@ void bind(QComboBox* combo, StringVarPtr var) {
 void bind_radios(const RadioChoices& choices, StringVarPtr var) {
   if (choices.empty() || choices.front().first == nullptr) return;
   QRadioButton* first = choices.front().first;
-  if (!var) return unbind(first);
+  if (!var) return unbind_var(first);
   QButtonGroup* group = first->group();
   if (find_link(group) == nullptr) {
     QObject* owner = first->parentWidget() != nullptr ? static_cast<QObject*>(first->parentWidget()) : first;
@@ -187,7 +187,7 @@ void bind_radios(const RadioChoices& choices, StringVarPtr var) {
   });
 }
 
-void unbind(QObject* widget) {
+void unbind_var(QObject* widget) {
   if (auto* radio = qobject_cast<QRadioButton*>(widget); radio != nullptr && find_link(radio->group()) != nullptr) {
     delete find_link(radio->group());
     return;

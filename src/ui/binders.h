@@ -12,6 +12,9 @@
 //
 // A binding's watch is tagged with its own owner, so callers that strip their watches with
 // unwatch_owner() leave it in place.
+//
+// The functions are not called bind(): with a std::shared_ptr argument, argument-dependent
+// lookup would find std::bind and prefer it.
 #include <QString>
 #include <memory>
 #include <string>
@@ -33,15 +36,15 @@ namespace rolk {
 using StringVar = Observable<std::string>;
 using StringVarPtr = std::shared_ptr<StringVar>;
 
-void bind(QLineEdit* edit, StringVarPtr var);
-void bind(QPlainTextEdit* edit, StringVarPtr var);
-void bind(QCheckBox* box, BoolVarPtr var);
+void bind_var(QLineEdit* edit, StringVarPtr var);
+void bind_var(QPlainTextEdit* edit, StringVarPtr var);
+void bind_var(QCheckBox* box, BoolVarPtr var);
 
 // A drop-down's items stand for values: an item's value is its Qt::UserRole data when it has
 // some (a key, shown through its display name), else its text. A value not among the items
 // shows no item. Only the user's choice writes the variable (also when choosing the item already
 // shown); filling or emptying the list never does, and the list shows the variable again after.
-void bind(QComboBox* combo, StringVarPtr var);
+void bind_var(QComboBox* combo, StringVarPtr var);
 
 // Radio buttons that together choose one key: each button stands for its key and shows whatever
 // text the caller gave it (a display name). A key that no button stands for selects none.
@@ -50,6 +53,6 @@ using RadioChoices = std::vector<std::pair<QRadioButton*, std::string>>;
 void bind_radios(const RadioChoices& choices, StringVarPtr var);
 
 // Stops syncing `widget` (or, for radio buttons, their group) and removes its watch.
-void unbind(QObject* widget);
+void unbind_var(QObject* widget);
 
 }  // namespace rolk

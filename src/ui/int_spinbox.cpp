@@ -27,7 +27,7 @@ void IntSpinBox::set_variable(StringVarPtr var) {
   const bool first = var_ == nullptr;
   drop_watch();
   var_ = std::move(var);
-  bind(lineEdit(), var_);
+  bind_var(lineEdit(), var_);
   if (!var_) return set_invalid(false);
   watch_id_ = var_->watch([this] { check_variable(); }, this);
   if (first) {

@@ -1,6 +1,11 @@
 #include "ui/theme.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPolygonF>
+#include <QTemporaryDir>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
@@ -16,15 +21,36 @@ QFont font_with_hint(const char* family, QFont::StyleHint hint, int point_size, 
   return font;
 }
 
-// Qt style sheets draw no arrow once a sub-control is styled; a border triangle stands in for it.
-QString arrow(const QString& selector, bool up, const char* colour, int half_width) {
-  const QString tip = up ? "border-bottom" : "border-top";
-  return QString("%1 { width: 0; height: 0; border-left: %3px solid transparent;"
-                 " border-right: %3px solid transparent; %2: %4px solid %5; }\n")
-      .arg(selector, tip)
-      .arg(half_width)
-      .arg(half_width + 1)
-      .arg(colour);
+// A style sheet that styles a spin box's buttons, a drop-down's button or a scroll bar's arrow
+// buttons must also supply the arrows as images, or none are drawn. They are drawn once per
+// process into a private temporary folder; where that fails, the buttons simply show no arrow.
+QString arrow_image(bool up, const char* colour, int width) {
+  static QTemporaryDir dir;
+  if (!dir.isValid()) return {};
+  const QString path = dir.filePath(QString("%1_%2_%3.png").arg(up ? "up" : "down").arg(colour + 1).arg(width));
+  if (QFileInfo::exists(path)) return path;
+  const int height = (width + 1) / 2;
+  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(colour));
+  const double w = width;
+  const double h = height;
+  const QPolygonF triangle = up ? QPolygonF{{0, h}, {w, h}, {w / 2, 0}} : QPolygonF{{0, 0}, {w, 0}, {w / 2, h}};
+  painter.drawPolygon(triangle);
+  painter.end();
+  return image.save(path, "PNG") ? path : QString();
+}
+
+QString arrow(const QString& selector, bool up, const char* colour, int width) {
+  const QString image = arrow_image(up, colour, width);
+  if (image.isEmpty()) return {};
+  return QString("%1 { image: url(%2); width: %3px; height: %4px; }\n")
+      .arg(selector, image)
+      .arg(width)
+      .arg((width + 1) / 2);
 }
 
 }  // namespace
@@ -50,15 +76,16 @@ QString app_style_sheet() {
            "rolk--Entry:focus, rolk--IntSpinBox:focus { border-color: %4; }\n"
            "rolk--IntSpinBox { padding-right: 13px; }\n"
            "rolk--IntSpinBox::up-button, rolk--IntSpinBox::down-button { background: %6; border: none;"
-           " width: 12px; subcontrol-origin: border; }\n"
+           " width: 12px; subcontrol-origin: padding; }\n"
            "rolk--IntSpinBox::up-button { subcontrol-position: top right; }\n"
            "rolk--IntSpinBox::down-button { subcontrol-position: bottom right; }\n"
            "rolk--IntSpinBox::up-button:pressed, rolk--IntSpinBox::down-button:pressed { background: %6; }\n")
            .arg(ENTRY_BG, TEXT, BORDER, ACCENT, RED_C, CARD);
-  s += arrow("rolk--IntSpinBox::up-arrow", true, TEXT, 3);
-  s += arrow("rolk--IntSpinBox::down-arrow", false, TEXT, 3);
-  s += arrow("rolk--IntSpinBox::up-arrow:disabled, rolk--IntSpinBox::up-arrow:off", true, TEXT_DIM, 3);
-  s += arrow("rolk--IntSpinBox::down-arrow:disabled, rolk--IntSpinBox::down-arrow:off", false, TEXT_DIM, 3);
+  s += arrow("rolk--IntSpinBox::up-arrow", true, TEXT, 7);
+  s += arrow("rolk--IntSpinBox::down-arrow", false, TEXT, 7);
+  // At a bound the arrow that cannot step further dims.
+  s += arrow("rolk--IntSpinBox::up-arrow:disabled, rolk--IntSpinBox::up-arrow:off", true, TEXT_DIM, 7);
+  s += arrow("rolk--IntSpinBox::down-arrow:disabled, rolk--IntSpinBox::down-arrow:off", false, TEXT_DIM, 7);
 
   // Read-only drop-downs: dark field, CARD arrow button, ACCENT selection in the list.
   s += QString(
@@ -68,7 +95,7 @@ QString app_style_sheet() {
            "QComboBox QAbstractItemView { background: %1; color: %2; border: 1px solid %3;"
            " selection-background-color: %4; selection-color: white; outline: 0; }\n")
            .arg(ENTRY_BG, TEXT, BORDER, ACCENT, CARD);
-  s += arrow("QComboBox::down-arrow", false, TEXT, 4);
+  s += arrow("QComboBox::down-arrow", false, TEXT, 9);
 
   // Vertical scroll bars: trough BG, thumb and arrow buttons PANEL, BORDER under the pointer.
   s += QString(
@@ -82,8 +109,8 @@ QString app_style_sheet() {
            "QScrollBar::sub-line:vertical { subcontrol-position: top; }\n"
            "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }\n")
            .arg(BG, PANEL, BORDER);
-  s += arrow("QScrollBar::up-arrow:vertical", true, TEXT_DIM, 3);
-  s += arrow("QScrollBar::down-arrow:vertical", false, TEXT_DIM, 3);
+  s += arrow("QScrollBar::up-arrow:vertical", true, TEXT_DIM, 7);
+  s += arrow("QScrollBar::down-arrow:vertical", false, TEXT_DIM, 7);
   return s;
 }
 

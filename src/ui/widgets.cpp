@@ -12,7 +12,7 @@ constexpr const char* COMMAND_CONTEXT = "rolk_command";
 Entry* mk_entry(QWidget* parent, StringVarPtr var, int width, const QFont& font) {
   auto* entry = new Entry(parent, width);
   entry->setFont(font);
-  bind(entry, std::move(var));
+  bind_var(entry, std::move(var));
   return entry;
 }
 

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/install_dialog.h"
 #include "config/config_loader.h"
 #include "config/languages.h"
 #include "ui/dialogs.h"
@@ -12,7 +13,16 @@ std::string startup_formula_error_text(const std::string& message) {
 }
 
 StartupOutcome prepare_startup() {
-  if (installation_needed()) return {0, std::nullopt};
+  if (installation_needed()) {
+    switch (run_install_dialog()) {
+      case InstallResult::NothingInstalled:
+        return {0, std::nullopt};
+      case InstallResult::Failed:
+        return {1, std::nullopt};
+      case InstallResult::Installed:
+        break;
+    }
+  }
 
   set_LANGS(available_langs());
   const StartupChoice choice = choose_startup_language(LANGS());

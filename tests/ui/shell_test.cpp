@@ -1,9 +1,10 @@
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "app/rolk_app.h"
 #include "app/startup.h"
@@ -66,7 +67,8 @@ TEST_F(ShellTest, ClosingAndQuittingAskAboutUnsavedCharacters) {
 
   fake->yes_no_answers = {false};
   EXPECT_FALSE(app.close());
-  EXPECT_EQ(fake->asked.back().text, "2 character(s) have unsaved changes:\n'Ann', 'Unnamed'\n\nQuit anyway?");
+  EXPECT_EQ(fake->asked.back().text,
+            "2 character(s) have unsaved changes:\n'Ann', 'Unnamed'\n\nQuit anyway?");
   fake->yes_no_answers = {true};
   EXPECT_TRUE(app.close());
 }
@@ -114,14 +116,17 @@ TEST_F(ShellTest, LanguageSwitchCarriesCharactersOverAndARefusalChangesNothing) 
   tab->state->mark_clean();
   tab->show_page(3);
 
-  install.install("bad", test::with_replaced(test::fixture("config/minimal.toml"), "\"v * 2\"", "\"v.real\""));
+  install.install("bad",
+                  test::with_replaced(test::fixture("config/minimal.toml"), "\"v * 2\"", "\"v.real\""));
   const ConfigPtr before = config();
   app.switch_language("bad");
   ASSERT_EQ(fake->asked.size(), 1u);
   EXPECT_EQ(fake->asked[0].title, "Invalid formula in config");
   EXPECT_EQ(fake->asked[0].text.toStdString(),
-            "The TOML configuration for 'bad' contains an unsafe formula:\n\nFormula 'Default': forbidden construct "
-            "'Attribute' — only arithmetic expressions are allowed in TOML formulas.\n\nOnly arithmetic expressions "
+            "The TOML configuration for 'bad' contains an unsafe formula:\n\nFormula 'Default': forbidden "
+            "construct "
+            "'Attribute' — only arithmetic expressions are allowed in TOML formulas.\n\nOnly arithmetic "
+            "expressions "
             "are allowed.\nLanguage was not switched.");
   app.switch_language("missing");
   EXPECT_EQ(fake->asked.back().title, "Language not switched");
@@ -141,8 +146,9 @@ TEST_F(ShellTest, LanguageSwitchCarriesCharactersOverAndARefusalChangesNothing) 
 TEST(Startup, ExitStatusesAndWarnings) {
   test::ScopedFakeDialogs fake;
   {
-    test::TempInstall install;  // nothing installed
+    test::TempInstall install;  // nothing installed, nothing shipped
     EXPECT_EQ(prepare_startup().exit_status, 0);
+    EXPECT_EQ(fake->asked.back().title, "No config files found");
   }
   {
     test::TempInstall install;
@@ -156,13 +162,14 @@ TEST(Startup, ExitStatusesAndWarnings) {
   }
   {
     test::TempInstall install;
-    install.install("eng", test::with_replaced(test::fixture("config/minimal.toml"), "\"v * 2\"", "\"pow(v, 2)\""));
+    install.install("eng",
+                    test::with_replaced(test::fixture("config/minimal.toml"), "\"v * 2\"", "\"pow(v, 2)\""));
     EXPECT_EQ(prepare_startup().exit_status, 1);
-    ASSERT_EQ(fake->asked.size(), 1u);
-    EXPECT_EQ(fake->asked[0].title, "Invalid formula in config");
-    EXPECT_EQ(fake->asked[0].text.toStdString(),
-              startup_formula_error_text("Formula 'Default': forbidden call 'pow' — only ['abs', 'float', 'int', "
-                                         "'max', 'min', 'round'] are allowed."));
+    EXPECT_EQ(fake->asked.back().title, "Invalid formula in config");
+    EXPECT_EQ(
+        fake->asked.back().text.toStdString(),
+        startup_formula_error_text("Formula 'Default': forbidden call 'pow' — only ['abs', 'float', 'int', "
+                                   "'max', 'min', 'round'] are allowed."));
   }
   {
     test::TempInstall install;

@@ -1,0 +1,28 @@
+#pragma once
+// First-run installation: copying the shipped language files into the configuration folder with
+// their default marking rewritten, and creating the data folders.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace rolk {
+
+// How the installer lists a shipped file: its `lang.label`, else its code in upper case, else
+// (when the file cannot be read or parsed) its base name without ".toml".
+std::string bundled_row_label(const std::filesystem::path& file);
+
+// Rewrites the value of every line starting with `default =` (keeping what follows the value,
+// such as a comment), or, when there is none, adds a `default = ...` line right after the first
+// `label = "..."`. Line ends become "\n".
+std::string rewrite_default(std::string text, bool value);
+
+// The default row after row `unticked` lost its tick: the first other ticked row when the
+// default was `unticked`, else the default unchanged.
+int default_after_untick(const std::vector<bool>& ticked, int unticked, int current_default);
+
+// Installs the ticked files (true only for `default_row`), creates the character, arsenal and
+// mecha folders and copies the starter arsenal unless one is there. Throws FileError on failure.
+void install_languages(const std::vector<std::filesystem::path>& files, const std::vector<bool>& ticked,
+                       int default_row);
+
+}  // namespace rolk

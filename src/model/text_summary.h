@@ -1,0 +1,15 @@
+#pragma once
+// The plain-text summary of a character that the summary page copies to the clipboard and the
+// command-line tool prints: meant for a fixed-width font, pasted into chats and forum posts.
+#include <string>
+
+#include "model/character_state.h"
+
+namespace rolk {
+
+// Every line of the summary joined with line feeds, without one after the last line. Labels
+// come from the configuration in force; numbers are costed afresh by the rules. Throws what the
+// rules throw (FormulaError, ArithmeticError) when a formula fails while being evaluated.
+std::string build_text_summary(const CharacterState& cs);
+
+}  // namespace rolk

@@ -1,0 +1,109 @@
+#include "cli/cli_args.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+namespace rolk {
+namespace {
+
+struct CommandSpec {
+  std::string_view name;
+  CliCommand command;
+  std::size_t operands;
+};
+
+constexpr std::array COMMANDS = {
+    CommandSpec{"check", CliCommand::Check, 1},     CommandSpec{"eval-stat", CliCommand::EvalStat, 2},
+    CommandSpec{"eval-attr", CliCommand::EvalAttr, 3}, CommandSpec{"summary", CliCommand::Summary, 1},
+    CommandSpec{"sheet", CliCommand::Sheet, 2},     CommandSpec{"normalize", CliCommand::Normalize, 1},
+};
+
+}  // namespace
+
+std::variant<CliArgs, std::string> parse_cli_args(const std::vector<std::string_view>& args) {
+  CliArgs out;
+  std::size_t i = 0;
+  if (i < args.size() && args[i] == "--config") {
+    if (i + 1 >= args.size()) return std::string("--config needs a FILE");
+    out.config_file = std::string(args[i + 1]);
+    i += 2;
+  }
+  if (i >= args.size()) return std::string("no command given");
+  const std::string_view name = args[i++];
+  if (name == "--help" || name == "-h") {
+    if (i != args.size()) return "unexpected argument after " + std::string(name) + ": " + std::string(args[i]);
+    out.command = CliCommand::Help;
+    return out;
+  }
+  for (const CommandSpec& spec : COMMANDS) {
+    if (spec.name != name) continue;
+    if (args.size() - i != spec.operands) {
+      return std::string(name) + " takes " + std::to_string(spec.operands) +
+             (spec.operands == 1 ? " argument" : " arguments") + ", not " + std::to_string(args.size() - i);
+    }
+    out.command = spec.command;
+    for (; i < args.size(); ++i) out.operands.emplace_back(args[i]);
+    return out;
+  }
+  return "unknown command or option: " + std::string(name);
+}
+
+std::string cli_usage() {
+  return "Usage:\n"
+         "  rolk2nd-cli [--config FILE] check FILE.toml\n"
+         "  rolk2nd-cli [--config FILE] eval-stat KEY V\n"
+         "  rolk2nd-cli [--config FILE] eval-attr KEY BASE LEVEL\n"
+         "  rolk2nd-cli [--config FILE] summary CHARACTER.json\n"
+         "  rolk2nd-cli [--config FILE] sheet CHARACTER.json OUT.pdf\n"
+         "  rolk2nd-cli [--config FILE] normalize CHARACTER.json\n"
+         "  rolk2nd-cli --help\n";
+}
+
+std::string cli_help() {
+  return "rolk2nd-cli: the ROLK 2nd Edition character creator's engine, without its window.\n"
+         "\n" +
+         cli_usage() +
+         "\n"
+         "Commands:\n"
+         "  check FILE.toml\n"
+         "      Loads the language file FILE as the program would. Prints \"ok\", or the\n"
+         "      program's message when the load fails, then one warning line for each UI\n"
+         "      key the program uses that FILE lacks (with its English text) and for each\n"
+         "      UI key FILE holds that the program never uses. Everything goes to standard\n"
+         "      output.\n"
+         "  eval-stat KEY V\n"
+         "      The stat formula KEY at V, a whole number of any size. A KEY the\n"
+         "      configuration lacks uses \"Default\", or its first stat formula when it has\n"
+         "      no \"Default\", as the CP total does.\n"
+         "  eval-attr KEY BASE LEVEL\n"
+         "      attr_cost(BASE, LEVEL, KEY): LEVEL levels at BASE each, by the attribute\n"
+         "      formula KEY (\"Default\" when the configuration lacks KEY). A LEVEL of 0 or\n"
+         "      less costs 0. BASE and LEVEL are whole numbers of any size.\n"
+         "  summary CHARACTER.json\n"
+         "      Reads the character file as loading it into a new tab would and prints its\n"
+         "      text summary, exactly as the summary page copies it (no line feed at the end).\n"
+         "  sheet CHARACTER.json OUT.pdf\n"
+         "      Reads the character file the same way and writes its PDF sheet to OUT.pdf.\n"
+         "  normalize CHARACTER.json\n"
+         "      Reads the character file the same way and prints the document that saving\n"
+         "      the character would write, byte for byte.\n"
+         "\n"
+         "Results are written like the program shows them: 2, -7, 2.0, 7.5, 1e+16, and\n"
+         "True, False or None for those values.\n"
+         "\n"
+         "Options:\n"
+         "  --config FILE  The language file in force, loaded as a language switch would\n"
+         "                 load it. Without it: rolk2nd_config_eng.toml beside this\n"
+         "                 program. check does not read it.\n"
+         "  --help, -h     Shows this text.\n"
+         "\n"
+         "Exit status:\n"
+         "  0   success (check: the file loads)\n"
+         "  1   check: a formula outside the language, or a TOML syntax error\n"
+         "  2   a file could not be loaded, read or written (check: any other fault)\n"
+         "  3   a formula failed while being evaluated (message on standard error)\n"
+         "  64  the command line does not fit (the usage goes to standard error)\n";
+}
+
+}  // namespace rolk

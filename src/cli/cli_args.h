@@ -1,0 +1,32 @@
+#pragma once
+// The command line of rolk2nd-cli: one optional --config, then one command and its operands.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace rolk {
+
+enum class CliCommand { Help, Check, EvalStat, EvalAttr, Summary, Sheet, Normalize };
+
+struct CliArgs {
+  CliCommand command = CliCommand::Help;
+  std::optional<std::string> config_file;  // --config FILE
+  std::vector<std::string> operands;       // the command's own arguments, in order
+};
+
+// Exit statuses of the tool.
+inline constexpr int EXIT_FORMULA_FAULT = 1;  // check: a formula or TOML syntax fault
+inline constexpr int EXIT_LOAD_FAILURE = 2;   // a file could not be loaded, read or written
+inline constexpr int EXIT_EVAL_FAILURE = 3;   // a formula failed while being evaluated
+inline constexpr int EXIT_USAGE = 64;         // the command line does not fit (as sysexits' EX_USAGE)
+
+// The arguments after the program name, or what does not fit in them.
+std::variant<CliArgs, std::string> parse_cli_args(const std::vector<std::string_view>& args);
+
+// The synopsis printed with a wrong command line, and the full help of --help.
+std::string cli_usage();
+std::string cli_help();
+
+}  // namespace rolk

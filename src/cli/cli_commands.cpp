@@ -1,0 +1,247 @@
+#include "cli/cli_commands.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <gmpxx.h>
+
+#include "common/files.h"
+#include "config/config.h"
+#include "config/config_loader.h"
+#include "config/folders.h"
+#include "config/formula.h"
+#include "config/ui_keys.h"
+#include "config/value.h"
+#include "model/character_document.h"
+#include "model/character_state.h"
+#include "model/document.h"
+#include "model/text_summary.h"
+
+namespace rolk {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A load failure that the command reports with its message and exit status 2.
+struct LoadFailure {
+  std::string message;
+};
+
+// The language code that a file named "rolk2nd_config_<code>.toml" is loaded under; any other
+// name counts as its stem.
+std::string lang_code_of(const fs::path& file) {
+  const std::string stem = file.stem().string();
+  const std::string prefix = "rolk2nd_config_";
+  return stem.rfind(prefix, 0) == 0 ? stem.substr(prefix.size()) : stem;
+}
+
+// Puts the chosen language file in force, all or nothing, as a language switch does.
+void load_config_in_force(const CliArgs& args) {
+  const fs::path file =
+      args.config_file ? fs::path(*args.config_file) : exe_dir() / "rolk2nd_config_eng.toml";
+  try {
+    set_config(build_config_from_file(file, lang_code_of(file)));
+  } catch (const FormulaCheckError& e) {
+    throw LoadFailure{e.what()};
+  } catch (const ConfigError& e) {
+    throw LoadFailure{e.what()};
+  }
+}
+
+// A whole number of any size, optionally signed; anything else has no value.
+std::optional<mpz_class> parse_whole(const std::string& text) {
+  static const std::regex WHOLE("[+-]?[0-9]+");
+  if (!std::regex_match(text, WHOLE)) return std::nullopt;
+  return mpz_class(text[0] == '+' ? text.substr(1) : text, 10);
+}
+
+// Reads a character file into a new character made under the configuration in force, as
+// loading a file into a new tab does.
+CharacterStatePtr read_character(const std::string& path) {
+  try {
+    auto cs = CharacterState::create([] {});
+    from_dict(*cs, parse_document(read_text_file(path)));
+    return cs;
+  } catch (const FileError& e) {
+    throw LoadFailure{std::string("Could not load:\n") + e.what()};
+  } catch (const DocumentError& e) {
+    throw LoadFailure{std::string("Could not load:\n") + e.what()};
+  }
+}
+
+// The UI keys of a parsed file in the order they are written (toml++ keeps them sorted).
+std::vector<std::string> ui_keys_in_order(const toml::table& doc) {
+  std::vector<std::pair<toml::source_position, std::string>> keys;
+  if (const toml::table* ui = doc["ui"].as_table()) {
+    for (const auto& [key, node] : *ui) keys.emplace_back(node.source().begin, std::string(key.str()));
+  }
+  std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> out;
+  for (auto& entry : keys) out.push_back(std::move(entry.second));
+  return out;
+}
+
+// A text on one line in double quotes: a multi-line fallback must not break the one warning a
+// line of the checklist.
+std::string quoted(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '\n') {
+      out += "\\n";
+    } else {
+      if (c == '"' || c == '\\') out += '\\';
+      out += c;
+    }
+  }
+  return out + '"';
+}
+
+// A translator's checklist: keys the program looks up that the file lacks (it shows their
+// English text instead), and keys the file holds that nothing looks up (a typo, or left over).
+void ui_key_warnings(const toml::table& doc, std::ostream& out) {
+  const std::vector<std::string> file_keys = ui_keys_in_order(doc);
+  const std::set<std::string_view> present(file_keys.begin(), file_keys.end());
+  for (const UiKey& key : UI_KEYS) {
+    if (!present.count(key.key))
+      out << "warning: missing UI key " << key.key << " (English: " << quoted(key.fallback) << ")\n";
+  }
+  for (const std::string& key : file_keys) {
+    if (find_ui_key(key) == nullptr) out << "warning: unused UI key " << key << '\n';
+  }
+}
+
+// Loads FILE as a language load does, then lists the UI-key warnings of every file that could
+// be read as TOML (a file that cannot has no keys to compare).
+int check(const std::string& file, std::ostream& out) {
+  toml::table doc;
+  try {
+    doc = parse_toml_file(file);
+  } catch (const FormulaCheckError& e) {
+    out << e.what() << '\n';
+    return EXIT_FORMULA_FAULT;
+  } catch (const ConfigError& e) {
+    out << e.what() << '\n';
+    return EXIT_LOAD_FAILURE;
+  }
+  int status = 0;
+  try {
+    build_config(doc, lang_code_of(file), fs::path(file).filename().string());
+    out << "ok\n";
+  } catch (const FormulaCheckError& e) {
+    out << e.what() << '\n';
+    status = EXIT_FORMULA_FAULT;
+  } catch (const ConfigError& e) {
+    out << e.what() << '\n';
+    status = EXIT_LOAD_FAILURE;
+  }
+  ui_key_warnings(doc, out);
+  return status;
+}
+
+int usage_error(const std::string& what, std::ostream& err) {
+  err << "rolk2nd-cli: " << what << "\n\n" << cli_usage();
+  return EXIT_USAGE;
+}
+
+int eval_stat(const CliArgs& args, std::ostream& out, std::ostream& err) {
+  const std::string& key = args.operands[0];
+  const auto v = parse_whole(args.operands[1]);
+  if (!v) return usage_error("V must be a whole number: " + args.operands[1], err);
+  load_config_in_force(args);
+  const ConfigPtr cfg = config();
+  const CompiledFormula* f = nullptr;
+  if (const FormulaPtr* found = cfg->STAT_FORMULAS.find(key); found != nullptr && *found) {
+    f = found->get();
+  } else if (cfg->formula_default) {
+    f = cfg->formula_default.get();
+  } else if (!cfg->STAT_FORMULAS.empty()) {
+    f = cfg->STAT_FORMULAS.begin()->second.get();
+  }
+  if (f == nullptr) throw FormulaError("The configuration has no stat formula");
+  out << (*f)(Value(*v)).text() << '\n';
+  return 0;
+}
+
+// attr_cost with whole numbers of any size; the result is shown as the formula gives it, None
+// included, so a config author sees what a formula returns.
+int eval_attr(const CliArgs& args, std::ostream& out, std::ostream& err) {
+  const std::string& key = args.operands[0];
+  const auto base = parse_whole(args.operands[1]);
+  if (!base) return usage_error("BASE must be a whole number: " + args.operands[1], err);
+  const auto level = parse_whole(args.operands[2]);
+  if (!level) return usage_error("LEVEL must be a whole number: " + args.operands[2], err);
+  load_config_in_force(args);
+  if (*level <= 0) {
+    out << Value(0).text() << '\n';
+    return 0;
+  }
+  const ConfigPtr cfg = config();
+  const FormulaPtr* f = cfg->attr_formula_fns.find(key);
+  if (f == nullptr || !*f) f = cfg->attr_formula_fns.find("Default");
+  if (f == nullptr || !*f) throw FormulaError("Formula 'Default': the configuration has no attribute formula of that key");
+  out << (**f)(Value(*base), Value(*level)).text() << '\n';
+  return 0;
+}
+
+int sheet(const CliArgs& args, std::ostream& err) {
+  load_config_in_force(args);
+  read_character(args.operands[0]);
+  err << "The PDF sheet is not available in this build.\n";
+  return EXIT_LOAD_FAILURE;
+}
+
+int normalize(const CliArgs& args, std::ostream& out) {
+  load_config_in_force(args);
+  const CharacterStatePtr cs = read_character(args.operands[0]);
+  try {
+    out << document_text(to_dict(*cs));
+  } catch (const DocumentError& e) {
+    throw LoadFailure{std::string("Could not save:\n") + e.what()};
+  }
+  return 0;
+}
+
+}  // namespace
+
+int run_cli_command(const CliArgs& args, std::ostream& out, std::ostream& err) {
+  try {
+    switch (args.command) {
+      case CliCommand::Help:
+        out << cli_help();
+        return 0;
+      case CliCommand::Check:
+        return check(args.operands[0], out);
+      case CliCommand::EvalStat:
+        return eval_stat(args, out, err);
+      case CliCommand::EvalAttr:
+        return eval_attr(args, out, err);
+      case CliCommand::Summary:
+        load_config_in_force(args);
+        out << build_text_summary(*read_character(args.operands[0]));
+        return 0;
+      case CliCommand::Sheet:
+        return sheet(args, err);
+      case CliCommand::Normalize:
+        return normalize(args, out);
+    }
+  } catch (const LoadFailure& e) {
+    err << e.message << '\n';
+    return EXIT_LOAD_FAILURE;
+  } catch (const FormulaError& e) {
+    err << e.what() << '\n';
+    return EXIT_EVAL_FAILURE;
+  } catch (const ArithmeticError& e) {
+    err << e.what() << '\n';
+    return EXIT_EVAL_FAILURE;
+  }
+  return EXIT_USAGE;
+}
+
+}  // namespace rolk

@@ -1,0 +1,310 @@
+// Runs the built rolk2nd-cli as a user would and checks its exit statuses and outputs.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "config/ui_keys.h"
+
+namespace rolk {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string CLI = ROLK_BIN_DIR "/rolk2nd-cli";
+const std::string FIXTURES = ROLK_FIXTURES_DIR;
+const std::string CONFIG = FIXTURES + "/cli_config.toml";
+const std::string CHARACTER = FIXTURES + "/cli_character.json";
+
+std::string read_bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  return buffer.str();
+}
+
+void write_bytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// One word for the shell, whatever it holds.
+std::string shell_quoted(const std::string& arg) {
+  std::string out = "'";
+  for (const char c : arg) {
+    if (c == '\'') {
+      out += "'\\''";
+    } else {
+      out += c;
+    }
+  }
+  return out + "'";
+}
+
+struct CliRun {
+  int status = -1;
+  std::string out, err;
+};
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static std::atomic<int> counter{0};
+    dir = fs::temp_directory_path() /
+          ("rolk_cli_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Runs the tool with `args`, its outputs captured to files; `stdout_to` replaces the capture.
+  CliRun run(const std::vector<std::string>& args, const std::string& stdout_to = {}) const {
+    std::string command = shell_quoted(CLI);
+    for (const auto& arg : args) command += " " + shell_quoted(arg);
+    const fs::path out = dir / "stdout", err = dir / "stderr";
+    command += " >" + shell_quoted(stdout_to.empty() ? out.string() : stdout_to) + " 2>" + shell_quoted(err.string());
+    CliRun r;
+    const int raw = std::system(command.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = read_bytes(out);
+    r.err = read_bytes(err);
+    fs::remove(out);
+    return r;
+  }
+
+  // A variant of the test configuration with one text replaced by another.
+  fs::path config_with(const std::string& from, const std::string& to) const {
+    std::string text = read_bytes(CONFIG);
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    const fs::path path = dir / "rolk2nd_config_tst.toml";
+    write_bytes(path, text);
+    return path;
+  }
+
+  fs::path file_with(const std::string& name, const std::string& bytes) const {
+    write_bytes(dir / name, bytes);
+    return dir / name;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(CliTest, SummaryAndNormalizeMatchTheGoldenFiles) {
+  const std::string normalized = FIXTURES + "/cli_character_normalized.json";
+  struct Row {
+    const char* command;
+    std::string input;
+    std::string golden;
+  };
+  const Row rows[] = {
+      {"summary", CHARACTER, FIXTURES + "/cli_character_summary.txt"},
+      {"normalize", CHARACTER, normalized},
+      // A saved document comes back unchanged.
+      {"normalize", normalized, normalized},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.command) + " " + row.input);
+    const CliRun r = run({"--config", CONFIG, row.command, row.input});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, read_bytes(row.golden));
+  }
+}
+
+TEST_F(CliTest, WithoutConfigTheShippedEnglishFileIsUsed) {
+  const CliRun r = run({"summary", file_with("c.json", R"({"name": "Plain"})").string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("========================================\n  Plain\n", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("\nCORE VALUES\n"), std::string::npos) << r.out;
+}
+
+TEST_F(CliTest, ShippedLanguageFilesCheckCleanly) {
+  for (const char* lang : {"eng", "fra"}) {
+    SCOPED_TRACE(lang);
+    const CliRun r = run({"check", std::string(ROLK_BIN_DIR) + "/rolk2nd_config_" + lang + ".toml"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "ok\n");
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+TEST_F(CliTest, CheckListsMissingAndUnusedUiKeys) {
+  const CliRun r = run({"check", CONFIG});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("ok\n", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("\nwarning: unused UI key btn_sav\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nwarning: missing UI key btn_new_tab (English: \"+ New Character\")\n"),
+            std::string::npos);
+  EXPECT_EQ(r.out.find("missing UI key section_core_values "), std::string::npos);
+  // One line per key: a fallback of several lines is written with \n.
+  std::size_t missing = 0;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("warning: missing UI key ", 0) == 0) ++missing;
+  }
+  constexpr std::size_t KEYS_IN_FILE = 7;  // the [ui] table's keys that the program uses
+  EXPECT_EQ(missing, UI_KEYS.size() - KEYS_IN_FILE);
+}
+
+TEST_F(CliTest, CheckReportsEachKindOfFault) {
+  struct Row {
+    const char* name;
+    std::string from, to;
+    int status;
+    std::string message_start;
+    bool warns;  // a file that parses as TOML still gets its checklist
+  };
+  const Row rows[] = {
+      {"forbidden call", "v * 2\"", "__import__(1)\"", 1, "Formula 'Default': forbidden call '__import__'", true},
+      {"TOML syntax", "costs = 2\n", "costs = \n", 1, "TOML syntax error in 'rolk2nd_config_tst.toml'", false},
+      {"missing table", "[mecha]\nbanned_attributes = []\n", "", 2, "Invalid configuration 'rolk2nd_config_tst.toml'",
+       true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const CliRun r = run({"check", config_with(row.from, row.to).string()});
+    EXPECT_EQ(r.status, row.status);
+    EXPECT_EQ(r.out.rfind(row.message_start, 0), 0u) << r.out;
+    EXPECT_EQ(r.out.find("\nwarning: unused UI key btn_sav\n") != std::string::npos, row.warns) << r.out;
+  }
+  const CliRun missing = run({"check", (dir / "nowhere.toml").string()});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.out.rfind("Cannot open '", 0), 0u) << missing.out;
+}
+
+TEST_F(CliTest, EvaluatesFormulasInTheNumberDisplay) {
+  struct Row {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const Row rows[] = {
+      {{"eval-stat", "Default", "21"}, "42\n"},
+      {{"eval-stat", "Steep", "7"}, "16\n"},
+      {{"eval-stat", "Unknown", "-4"}, "-8\n"},  // falls back on "Default"
+      {{"eval-stat", "Default", "+123456789012345678901234567890"}, "246913578024691357802469135780\n"},
+      {{"eval-stat", "Big", "11"}, "True\n"},
+      {{"eval-stat", "Big", "10"}, "False\n"},
+      {{"eval-attr", "Half", "3", "1"}, "1.5\n"},
+      {{"eval-attr", "Unknown", "2", "3"}, "6\n"},
+      {{"eval-attr", "Broken", "2", "0"}, "0\n"},  // no level: the formula is not evaluated
+      {{"eval-attr", "Default", "99999999999999999999", "2"}, "199999999999999999998\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.args[0] + " " + row.args[1] + " " + row.args[2]);
+    std::vector<std::string> args = {"--config", CONFIG};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    const CliRun r = run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, row.out);
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+TEST_F(CliTest, FormulaFailuresExitWithThree) {
+  const std::string broken_character =
+      file_with("broken.json", R"({"attr_formula": "Broken", "attributes": [{"name": "Agility", "base_cost": 2}]})");
+  struct Row {
+    std::vector<std::string> args;
+    std::string message_start;
+  };
+  const Row rows[] = {
+      {{"eval-stat", "Inverse", "0"}, "Formula 'Inverse': division by zero"},
+      {{"eval-stat", "Positive", "0"}, "Formula 'Positive': "},
+      {{"eval-attr", "Broken", "1", "1"}, "Formula 'Broken': division by zero"},
+      {{"summary", broken_character}, "Formula 'Broken': division by zero"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.args[0] + " " + row.args[1]);
+    std::vector<std::string> args = {"--config", CONFIG};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    const CliRun r = run(args);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind(row.message_start, 0), 0u) << r.err;
+  }
+}
+
+TEST_F(CliTest, LoadAndReadFailuresExitWithTwo) {
+  const std::string bad_formula = config_with("v * 2\"", "__import__(1)\"").string();
+  struct Row {
+    const char* name;
+    std::vector<std::string> args;
+    std::string message_start;
+  };
+  const Row rows[] = {
+      {"missing --config", {"--config", (dir / "none.toml").string(), "eval-stat", "Default", "1"}, "Cannot open '"},
+      {"--config with a formula fault", {"--config", bad_formula, "eval-stat", "Default", "1"}, "Formula 'Default'"},
+      {"missing character", {"--config", CONFIG, "summary", (dir / "none.json").string()}, "Could not load:\nCannot open"},
+      {"not JSON", {"--config", CONFIG, "normalize", file_with("a.json", "{\"name\": ").string()}, "Could not load:\n"},
+      {"byte-order mark",
+       {"--config", CONFIG, "normalize", file_with("b.json", "\xEF\xBB\xBF{}").string()},
+       "Could not load:\n"},
+      {"not UTF-8", {"--config", CONFIG, "summary", file_with("c.json", "{\"name\": \"\xFF\"}").string()},
+       "Could not load:\n"},
+      {"entry without base_cost",
+       {"--config", CONFIG, "summary", file_with("d.json", R"({"attributes": [{"name": "Agility"}]})").string()},
+       "Could not load:\nattributes[0]"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const CliRun r = run(row.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind(row.message_start, 0), 0u) << r.err;
+  }
+}
+
+TEST_F(CliTest, OutputThatCannotBeWrittenIsAFailure) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  const CliRun r = run({"--config", CONFIG, "normalize", CHARACTER}, "/dev/full");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err, "");
+}
+
+TEST_F(CliTest, WrongCommandLinesPrintTheUsage) {
+  const std::vector<std::vector<std::string>> rows = {
+      {},
+      {"frobnicate"},
+      {"--verbose", "summary", CHARACTER},
+      {"--config"},
+      {"--config", CONFIG},
+      {"summary"},
+      {"summary", CHARACTER, "extra"},
+      {"sheet", CHARACTER},
+      {"eval-stat", "Default", "1.5"},
+      {"eval-stat", "Default", "ten"},
+      {"eval-attr", "Default", "1", ""},
+      {"--help", "summary"},
+  };
+  for (const auto& args : rows) {
+    std::string shown;
+    for (const auto& a : args) shown += a + " ";
+    SCOPED_TRACE(shown);
+    const CliRun r = run(args);
+    EXPECT_EQ(r.status, 64);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("rolk2nd-cli: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("\nUsage:\n"), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(CliTest, HelpExplainsEveryCommand) {
+  const CliRun r = run({"--help"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  for (const char* word : {"check FILE.toml", "eval-stat KEY V", "eval-attr KEY BASE LEVEL", "summary CHARACTER.json",
+                           "sheet CHARACTER.json OUT.pdf", "normalize CHARACTER.json", "--config FILE", "64"}) {
+    SCOPED_TRACE(word);
+    EXPECT_NE(r.out.find(word), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace rolk

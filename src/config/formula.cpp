@@ -24,7 +24,8 @@ bool has_return_line(std::string_view text) {
       if (line.starts_with("return")) {
         const char next = line.size() > 6 ? line[6] : ' ';
         const bool ident = (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') ||
-                           (next >= '0' && next <= '9') || next == '_' || static_cast<unsigned char>(next) >= 0x80;
+                           (next >= '0' && next <= '9') || next == '_' ||
+                           static_cast<unsigned char>(next) >= 0x80;
         if (!ident) return true;
       }
     }
@@ -48,8 +49,8 @@ Parsed parse_and_check(std::string_view name, std::string_view expr, std::span<c
   try {
     p.tree = parse_formula(p.text, p.form);
   } catch (const FormulaSyntaxError& e) {
-    throw FormulaCheckError("Formula '" + std::string(name) + "': syntax error — " + e.description + " (line " +
-                            std::to_string(e.line) + ", col " + std::to_string(e.col) + ")");
+    throw FormulaCheckError("Formula '" + std::string(name) + "': syntax error — " + e.description +
+                            " (line " + std::to_string(e.line) + ", col " + std::to_string(e.col) + ")");
   }
   check_formula_tree(name, p.text, *p.tree, params);
   return p;
@@ -72,8 +73,9 @@ FormulaPtr compile_stat_formula(std::string_view name, std::string_view expr) {
 FormulaPtr compile_attr_formula(std::string_view name, std::string_view expr) {
   const Parsed p = parse_and_check(name, expr, kAttrParams);
   if (p.form == FormulaForm::Body)
-    throw FormulaCheckError("Formula '" + std::string(name) +
-                            "': an attribute formula is a single expression — 'return' belongs only in stat formulas.");
+    throw FormulaCheckError(
+        "Formula '" + std::string(name) +
+        "': an attribute formula is a single expression — 'return' belongs only in stat formulas.");
   return compile_formula_tree(name, *p.tree, kAttrParams, "an attribute formula");
 }
 

@@ -48,6 +48,12 @@ struct Node {
   int col = 0;
   std::size_t begin = 0;  // byte span in the formula text
   std::size_t end = 0;
+  // The span with any brackets around the node: a construct that starts with a bracketed
+  // part starts at its bracket.
+  std::size_t outer_begin = 0;
+  std::size_t outer_end = 0;
+  int outer_line = 0;
+  int outer_col = 0;
   int height = 1;
   std::string text;  // a Name's identifier, a Constant's literal text
   std::vector<std::unique_ptr<Node>> children;

@@ -49,8 +49,10 @@ bool whitelisted(NodeKind k) {
     case NodeKind::Gt:
     case NodeKind::GtE:
     case NodeKind::IfExp:
-    case NodeKind::Call: return true;
-    default: return false;
+    case NodeKind::Call:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -91,8 +93,8 @@ void check_formula_tree(std::string_view key, std::string_view source, const Nod
       throw FormulaCheckError(prefix(key) + "forbidden construct '" + kind_name(n.kind) +
                               "' — only arithmetic expressions are allowed in TOML formulas.");
     if (n.kind == NodeKind::Name && !std::binary_search(allowed.begin(), allowed.end(), n.text))
-      throw FormulaCheckError(prefix(key) + "unknown name '" + n.text + "' — allowed names are: " +
-                              list_text(allowed) + ".");
+      throw FormulaCheckError(prefix(key) + "unknown name '" + n.text +
+                              "' — allowed names are: " + list_text(allowed) + ".");
     if (n.kind == NodeKind::Call) {
       const Node& callee = *n.children.front();
       if (callee.kind != NodeKind::Name || !is_formula_function(callee.text)) {

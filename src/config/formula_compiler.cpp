@@ -1,12 +1,12 @@
 #include "config/formula_compiler.h"
 
+#include <locale.h>
+
 #include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cstdlib>
 #include <deque>
-
-#include <locale.h>
 
 #include "config/formula_checker.h"
 #include "config/formula_program.h"
@@ -70,14 +70,19 @@ class Compiler {
         if (is_formula_function(n.text))
           reject("'" + n.text + "' is a function and can only be called, as in " + n.text + "(x).");
         if (!is_param(n.text))
-          reject("'" + n.text + "' has no value in " + std::string(kind_label_) + (params_.size() == 1 ? "; its bound name is " : "; its bound names are ") + bound_names() + ".");
+          reject("'" + n.text + "' has no value in " + std::string(kind_label_) +
+                 (params_.size() == 1 ? "; its bound name is " : "; its bound names are ") + bound_names() +
+                 ".");
       } else if (n.kind == NodeKind::Constant) {
         switch (n.const_kind) {
           case ConstKind::Str:
-          case ConstKind::Bytes: reject("quoted text is not allowed — formulas work with numbers only.");
-          case ConstKind::Ellipsis: reject("'...' is not a number.");
+          case ConstKind::Bytes:
+            reject("quoted text is not allowed — formulas work with numbers only.");
+          case ConstKind::Ellipsis:
+            reject("'...' is not a number.");
           case ConstKind::Imaginary:
-            reject("imaginary number '" + n.text + "' is not allowed — formulas work with real numbers only.");
+            reject("imaginary number '" + n.text +
+                   "' is not allowed — formulas work with real numbers only.");
           case ConstKind::Int:
           case ConstKind::Float:
             if (!is_plain_decimal(n.text))
@@ -85,7 +90,8 @@ class Compiler {
             if (n.const_kind == ConstKind::Int && literal_int_too_large(n.text))
               reject("number '" + n.text.substr(0, 20) + "...' is too large (more than 100,000 bits).");
             break;
-          default: break;
+          default:
+            break;
         }
       } else if (n.kind == NodeKind::FunctionDef) {
         reject("a function definition ('def') is not allowed inside a formula.");
@@ -104,29 +110,36 @@ class Compiler {
 
   static Value literal(const Node& n) {
     switch (n.const_kind) {
-      case ConstKind::True: return true;
-      case ConstKind::False: return false;
+      case ConstKind::True:
+        return true;
+      case ConstKind::False:
+        return false;
       case ConstKind::Int: {
         std::int64_t i = 0;
         const auto [ptr, ec] = std::from_chars(n.text.data(), n.text.data() + n.text.size(), i);
         if (ec == std::errc() && ptr == n.text.data() + n.text.size()) return i;
         return Value(mpz_class(n.text, 10));
       }
-      case ConstKind::Float: return parse_double(n.text);
-      default: return Value();
+      case ConstKind::Float:
+        return parse_double(n.text);
+      default:
+        return Value();
     }
   }
 
   ExprPtr expr(const Node& n) {
     const auto& c = n.children;
     switch (n.kind) {
-      case NodeKind::Constant: return make_constant(literal(n));
+      case NodeKind::Constant:
+        return make_constant(literal(n));
       case NodeKind::Name: {
         const auto it = std::find(params_.begin(), params_.end(), n.text);
         return make_argument(static_cast<std::size_t>(it - params_.begin()));
       }
-      case NodeKind::BinOp: return make_binary(c[1]->kind, expr(*c[0]), expr(*c[2]));
-      case NodeKind::UnaryOp: return make_unary(c[0]->kind, expr(*c[1]));
+      case NodeKind::BinOp:
+        return make_binary(c[1]->kind, expr(*c[0]), expr(*c[2]));
+      case NodeKind::UnaryOp:
+        return make_unary(c[0]->kind, expr(*c[1]));
       case NodeKind::BoolOp: {
         std::vector<ExprPtr> values;
         for (std::size_t i = 1; i < c.size(); ++i) values.push_back(expr(*c[i]));
@@ -141,7 +154,8 @@ class Compiler {
         for (std::size_t i = 0; i < count; ++i) operands.push_back(expr(*c[1 + count + i]));
         return make_compare(std::move(ops), std::move(operands));
       }
-      case NodeKind::IfExp: return make_conditional(expr(*c[0]), expr(*c[1]), expr(*c[2]));
+      case NodeKind::IfExp:
+        return make_conditional(expr(*c[0]), expr(*c[1]), expr(*c[2]));
       case NodeKind::Call: {
         std::vector<ExprPtr> args;
         for (std::size_t i = 1; i < c.size(); ++i) args.push_back(expr(*c[i]));
@@ -161,12 +175,17 @@ class Compiler {
         case NodeKind::Return:
           out.push_back(make_return(s.children.empty() ? nullptr : expr(*s.children.front())));
           break;
-        case NodeKind::Expr: out.push_back(make_expression_statement(expr(*s.children.front()))); break;
-        case NodeKind::If:
-          out.push_back(make_if(expr(*s.children.front()), block(s, 1, 1 + s.split), block(s, 1 + s.split, s.children.size())));
+        case NodeKind::Expr:
+          out.push_back(make_expression_statement(expr(*s.children.front())));
           break;
-        case NodeKind::Pass: break;
-        default: reject(std::string("cannot compile '") + kind_name(s.kind) + "'.");
+        case NodeKind::If:
+          out.push_back(make_if(expr(*s.children.front()), block(s, 1, 1 + s.split),
+                                block(s, 1 + s.split, s.children.size())));
+          break;
+        case NodeKind::Pass:
+          break;
+        default:
+          reject(std::string("cannot compile '") + kind_name(s.kind) + "'.");
       }
     }
     return out;

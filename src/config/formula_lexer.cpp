@@ -1,34 +1,36 @@
 #include "config/formula_lexer.h"
 
-#include <algorithm>
-#include <array>
-#include <cstdio>
-
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
 namespace rolk {
 namespace {
 
 constexpr std::array<std::string_view, 35> kKeywords = {
-    "False", "None",   "True",    "and",      "as",     "assert", "async", "await",  "break",
-    "class", "continue", "def",   "del",      "elif",   "else",   "except", "finally", "for",
-    "from",  "global", "if",      "import",   "in",     "is",     "lambda", "nonlocal", "not",
-    "or",    "pass",   "raise",   "return",   "try",    "while",  "with",  "yield"};
+    "False", "None",     "True",  "and",    "as",   "assert", "async",  "await",    "break",
+    "class", "continue", "def",   "del",    "elif", "else",   "except", "finally",  "for",
+    "from",  "global",   "if",    "import", "in",   "is",     "lambda", "nonlocal", "not",
+    "or",    "pass",     "raise", "return", "try",  "while",  "with",   "yield"};
 
 constexpr std::array<std::string_view, 5> kOps3 = {"**=", "//=", ">>=", "<<=", "..."};
-constexpr std::array<std::string_view, 19> kOps2 = {"**", "//", "<<", ">>", "<=", ">=", "==",
-                                                    "!=", "->", ":=", "+=", "-=", "*=", "/=",
-                                                    "%=", "&=", "|=", "^=", "@="};
+constexpr std::array<std::string_view, 19> kOps2 = {
+    "**", "//", "<<", ">>", "<=", ">=", "==", "!=", "->", ":=",
+    "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=", "@="};
 constexpr std::string_view kOps1 = "+-*/%@&|^~<>()[]{},:.;=";
 
 bool is_keyword(std::string_view s) {
   return std::find(kKeywords.begin(), kKeywords.end(), s) != kKeywords.end();
 }
 
-bool ascii_ident_start(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool ascii_ident_start(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
 bool ascii_digit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool ascii_ident_char(unsigned char c) { return ascii_ident_start(c) || ascii_digit(c); }
 
@@ -93,7 +95,8 @@ class Lexer {
         at_line_start = true;
       } else if (ascii_ident_start(c) || c >= 0x80) {
         name_or_string();
-      } else if (ascii_digit(c) || (c == '.' && pos_ + 1 < s_.size() && ascii_digit(static_cast<unsigned char>(s_[pos_ + 1])))) {
+      } else if (ascii_digit(c) || (c == '.' && pos_ + 1 < s_.size() &&
+                                    ascii_digit(static_cast<unsigned char>(s_[pos_ + 1])))) {
         number();
       } else if (c == '\'' || c == '"') {
         string(pos_, "");
@@ -105,7 +108,8 @@ class Lexer {
       const Open& o = brackets_.back();
       throw FormulaSyntaxError{std::string("'") + o.c + "' was never closed", o.line, o.col};
     }
-    if (!out_.empty() && out_.back().kind != TokenKind::Newline) emit(TokenKind::Newline, s_.size(), s_.size(), "");
+    if (!out_.empty() && out_.back().kind != TokenKind::Newline)
+      emit(TokenKind::Newline, s_.size(), s_.size(), "");
     while (indents_.size() > 1) {
       indents_.pop_back();
       emit(TokenKind::Dedent, s_.size(), s_.size(), "");
@@ -286,7 +290,8 @@ class Lexer {
   }
 
   bool digit_of(char c, int base) const {
-    if (base == 16) return ascii_digit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    if (base == 16)
+      return ascii_digit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
     if (base == 8) return c >= '0' && c <= '7';
     if (base == 2) return c == '0' || c == '1';
     return ascii_digit(static_cast<unsigned char>(c));
@@ -321,7 +326,8 @@ class Lexer {
       if (at(pos_) == '_') ++pos_;
       if (!digit_of(at(pos_), base)) fail(std::string("invalid ") + name + " literal", start);
       digits(base, start);
-      if (ascii_ident_char(static_cast<unsigned char>(at(pos_))) || static_cast<unsigned char>(at(pos_)) >= 0x80)
+      if (ascii_ident_char(static_cast<unsigned char>(at(pos_))) ||
+          static_cast<unsigned char>(at(pos_)) >= 0x80)
         fail(std::string("invalid ") + name + " literal", start);
       emit(TokenKind::Number, start, pos_, std::string(s_.substr(start, pos_ - start)));
       return;
@@ -350,7 +356,8 @@ class Lexer {
     if (!is_float && !imaginary && int_part.size() > 1 && int_part[0] == '0' &&
         int_part.find_first_not_of("0_") != std::string_view::npos)
       fail("leading zeros in decimal integer literals are not permitted", start);
-    if (ascii_ident_char(static_cast<unsigned char>(at(pos_))) || static_cast<unsigned char>(at(pos_)) >= 0x80)
+    if (ascii_ident_char(static_cast<unsigned char>(at(pos_))) ||
+        static_cast<unsigned char>(at(pos_)) >= 0x80)
       fail("invalid decimal literal", start);
     emit(TokenKind::Number, start, pos_, std::string(s_.substr(start, pos_ - start)));
   }
@@ -423,7 +430,8 @@ class Lexer {
       const Open o = brackets_.back();
       const char expected = o.c == '(' ? ')' : (o.c == '[' ? ']' : '}');
       if (c != expected) {
-        std::string d = std::string("closing parenthesis '") + c + "' does not match opening parenthesis '" + o.c + "'";
+        std::string d =
+            std::string("closing parenthesis '") + c + "' does not match opening parenthesis '" + o.c + "'";
         if (o.line != position(at).first) d += " on line " + std::to_string(o.line);
         fail(d, at);
       }

@@ -19,10 +19,10 @@ constexpr std::array<OpEntry, 1> kBitAnd = {{{"&", NodeKind::BitAnd}}};
 constexpr std::array<OpEntry, 2> kShift = {{{"<<", NodeKind::LShift}, {">>", NodeKind::RShift}}};
 constexpr std::array<OpEntry, 2> kArith = {{{"+", NodeKind::Add}, {"-", NodeKind::Sub}}};
 constexpr std::array<OpEntry, 5> kTerm = {{{"*", NodeKind::Mult},
-                                            {"/", NodeKind::Div},
-                                            {"//", NodeKind::FloorDiv},
-                                            {"%", NodeKind::Mod},
-                                            {"@", NodeKind::MatMult}}};
+                                           {"/", NodeKind::Div},
+                                           {"//", NodeKind::FloorDiv},
+                                           {"%", NodeKind::Mod},
+                                           {"@", NodeKind::MatMult}}};
 constexpr std::array<OpEntry, 13> kAugAssign = {{{"+=", NodeKind::Add},
                                                  {"-=", NodeKind::Sub},
                                                  {"*=", NodeKind::Mult},
@@ -54,34 +54,55 @@ const OpEntry* find_op(const std::array<OpEntry, N>& table, const Token& t) {
 // How the syntax-error messages name a construct that cannot be assigned to.
 std::string describe(const Node& n) {
   switch (n.kind) {
-    case NodeKind::Call: return "function call";
+    case NodeKind::Call:
+      return "function call";
     case NodeKind::Constant:
       if (n.const_kind == ConstKind::True) return "True";
       if (n.const_kind == ConstKind::False) return "False";
       if (n.const_kind == ConstKind::None) return "None";
       if (n.const_kind == ConstKind::Ellipsis) return "ellipsis";
       return "literal";
-    case NodeKind::Compare: return "comparison";
-    case NodeKind::IfExp: return "conditional expression";
-    case NodeKind::Lambda: return "lambda";
-    case NodeKind::NamedExpr: return "named expression";
-    case NodeKind::JoinedStr: return "f-string expression";
-    case NodeKind::Dict: return "dict literal";
-    case NodeKind::Set: return "set display";
-    case NodeKind::ListComp: return "list comprehension";
-    case NodeKind::SetComp: return "set comprehension";
-    case NodeKind::DictComp: return "dict comprehension";
-    case NodeKind::GeneratorExp: return "generator expression";
-    case NodeKind::Await: return "await expression";
+    case NodeKind::Compare:
+      return "comparison";
+    case NodeKind::IfExp:
+      return "conditional expression";
+    case NodeKind::Lambda:
+      return "lambda";
+    case NodeKind::NamedExpr:
+      return "named expression";
+    case NodeKind::JoinedStr:
+      return "f-string expression";
+    case NodeKind::Dict:
+      return "dict literal";
+    case NodeKind::Set:
+      return "set display";
+    case NodeKind::ListComp:
+      return "list comprehension";
+    case NodeKind::SetComp:
+      return "set comprehension";
+    case NodeKind::DictComp:
+      return "dict comprehension";
+    case NodeKind::GeneratorExp:
+      return "generator expression";
+    case NodeKind::Await:
+      return "await expression";
     case NodeKind::Yield:
-    case NodeKind::YieldFrom: return "yield expression";
-    case NodeKind::Tuple: return "tuple";
-    case NodeKind::List: return "list";
-    case NodeKind::Starred: return "starred";
-    case NodeKind::Attribute: return "attribute";
-    case NodeKind::Subscript: return "subscript";
-    case NodeKind::Name: return "name";
-    default: return "expression";
+    case NodeKind::YieldFrom:
+      return "yield expression";
+    case NodeKind::Tuple:
+      return "tuple";
+    case NodeKind::List:
+      return "list";
+    case NodeKind::Starred:
+      return "starred";
+    case NodeKind::Attribute:
+      return "attribute";
+    case NodeKind::Subscript:
+      return "subscript";
+    case NodeKind::Name:
+      return "name";
+    default:
+      return "expression";
   }
 }
 
@@ -100,9 +121,11 @@ class Parser {
     root->begin = 0;
     if (tok().kind == TokenKind::End) fail_at(tok(), "the formula is empty");
     if (tok().kind == TokenKind::Keyword && is_statement_keyword(tok().text))
-      fail_at(tok(), "'" + tok().text +
-                         "' begins a statement; only a stat formula of several lines with 'return' may hold statements");
-    add(*root, star_expressions());
+      fail_at(
+          tok(),
+          "'" + tok().text +
+              "' begins a statement; only a stat formula of several lines with 'return' may hold statements");
+    add(*root, value_expressions());
     if (tok().kind != TokenKind::Newline) unexpected(tok());
     advance();
     if (tok().kind != TokenKind::End) {
@@ -169,14 +192,18 @@ class Parser {
 
   [[noreturn]] void unexpected(const Token& t) {
     switch (t.kind) {
-      case TokenKind::Indent: fail_at(t, "unexpected indent");
+      case TokenKind::Indent:
+        fail_at(t, "unexpected indent");
       case TokenKind::Newline:
       case TokenKind::Dedent:
-      case TokenKind::End: fail_at(t, "unexpected end of line");
+      case TokenKind::End:
+        fail_at(t, "unexpected end of line");
       case TokenKind::Name:
       case TokenKind::Number:
-      case TokenKind::String: fail_at(t, "unexpected '" + shown(t) + "' (is an operator missing before it?)");
-      default: break;
+      case TokenKind::String:
+        fail_at(t, "unexpected '" + shown(t) + "' (is an operator missing before it?)");
+      default:
+        break;
     }
     if (t.is("=")) fail_at(t, "unexpected '=' (to compare, write '==')");
     fail_at(t, "unexpected '" + shown(t) + "'");
@@ -197,48 +224,62 @@ class Parser {
 
   static bool is_statement_keyword(std::string_view k) {
     static constexpr std::array<std::string_view, 17> kStatements = {
-        "if", "elif", "else", "for", "while", "def", "class", "import", "from", "pass",
-        "return", "del", "global", "nonlocal", "try", "with", "raise"};
+        "if",   "elif",   "else", "for",    "while",    "def", "class", "import", "from",
+        "pass", "return", "del",  "global", "nonlocal", "try", "with",  "raise"};
     return std::find(kStatements.begin(), kStatements.end(), k) != kStatements.end();
   }
 
   NodePtr make(NodeKind k, const Token& start) {
     auto n = std::make_unique<Node>(k);
-    n->line = start.line;
-    n->col = start.col;
-    n->begin = start.begin;
-    n->end = start.end;
+    n->line = n->outer_line = start.line;
+    n->col = n->outer_col = start.col;
+    n->begin = n->outer_begin = start.begin;
+    n->end = n->outer_end = start.end;
     return n;
   }
-  // A node that begins where its first part begins (a binary operation at its left operand).
+  // A node that begins where its first part begins, brackets included (a binary operation
+  // at its left operand).
   static NodePtr make_at(NodeKind k, const Node& first) {
     auto n = std::make_unique<Node>(k);
-    n->line = first.line;
-    n->col = first.col;
-    n->begin = first.begin;
-    n->end = first.end;
+    n->line = n->outer_line = first.outer_line;
+    n->col = n->outer_col = first.outer_col;
+    n->begin = n->outer_begin = first.outer_begin;
+    n->end = n->outer_end = first.outer_end;
     return n;
   }
   void add(Node& parent, NodePtr child) {
     parent.height = std::max(parent.height, child->height + 1);
     if (parent.height > kMaxTreeHeight) fail_node(parent, "the formula is nested too deeply");
-    parent.end = std::max(parent.end, child->end);
+    parent.end = std::max(parent.end, child->outer_end);
+    parent.outer_end = std::max(parent.outer_end, parent.end);
     parent.children.push_back(std::move(child));
   }
-  void close(Node& n, const Token& last) { n.end = std::max(n.end, last.end); }
+  void close(Node& n, const Token& last) {
+    n.end = std::max(n.end, last.end);
+    n.outer_end = std::max(n.outer_end, n.end);
+  }
+  // Widens a node's outer span to the brackets around it.
+  static void bracketed(Node& n, const Token& open, const Token& close_token) {
+    n.outer_begin = open.begin;
+    n.outer_line = open.line;
+    n.outer_col = open.col;
+    n.outer_end = close_token.end;
+  }
 
   bool starts_expression(const Token& t) const {
     switch (t.kind) {
       case TokenKind::Name:
       case TokenKind::Number:
-      case TokenKind::String: return true;
+      case TokenKind::String:
+        return true;
       case TokenKind::Keyword:
         return t.text == "not" || t.text == "lambda" || t.text == "await" || t.text == "None" ||
                t.text == "True" || t.text == "False";
       case TokenKind::Op:
         return t.text == "(" || t.text == "[" || t.text == "{" || t.text == "-" || t.text == "+" ||
                t.text == "~" || t.text == "..." || t.text == "*";
-      default: return false;
+      default:
+        return false;
     }
   }
 
@@ -280,7 +321,8 @@ class Parser {
     if (tok().kind != TokenKind::Newline) return simple_line(parent);
     advance();
     if (tok().kind != TokenKind::Indent)
-      fail_at(tok(), "expected an indented block after '" + head.text + "' on line " + std::to_string(head.line));
+      fail_at(tok(),
+              "expected an indented block after '" + head.text + "' on line " + std::to_string(head.line));
     advance();
     while (tok().kind != TokenKind::Dedent && tok().kind != TokenKind::End) {
       if (tok().kind == TokenKind::Indent) fail_at(tok(), "unexpected indent");
@@ -551,7 +593,8 @@ class Parser {
       return node;
     }
     if (const OpEntry* aug = find_op(kAugAssign, tok())) {
-      if (first->kind != NodeKind::Name && first->kind != NodeKind::Attribute && first->kind != NodeKind::Subscript)
+      if (first->kind != NodeKind::Name && first->kind != NodeKind::Attribute &&
+          first->kind != NodeKind::Subscript)
         fail_node(*first, "'" + describe(*first) + "' is an illegal expression for augmented assignment");
       auto node = make_at(NodeKind::AugAssign, *first);
       add(*node, std::move(first));
@@ -560,8 +603,10 @@ class Parser {
       return node;
     }
     if (at(":")) {
-      if (first->kind == NodeKind::Tuple) fail_node(*first, "only single target (not tuple) can be annotated");
-      if (first->kind != NodeKind::Name && first->kind != NodeKind::Attribute && first->kind != NodeKind::Subscript)
+      if (first->kind == NodeKind::Tuple)
+        fail_node(*first, "only single target (not tuple) can be annotated");
+      if (first->kind != NodeKind::Name && first->kind != NodeKind::Attribute &&
+          first->kind != NodeKind::Subscript)
         fail_node(*first, "illegal target for annotation");
       advance();
       auto node = make_at(NodeKind::AnnAssign, *first);
@@ -570,7 +615,6 @@ class Parser {
       if (accept("=")) add(*node, at("yield") ? yield_expression() : star_expressions());
       return node;
     }
-    if (first->kind == NodeKind::Starred) fail_node(*first, "can't use starred expression here");
     auto node = make_at(NodeKind::Expr, *first);
     add(*node, std::move(first));
     return node;
@@ -580,7 +624,8 @@ class Parser {
     switch (n.kind) {
       case NodeKind::Name:
       case NodeKind::Attribute:
-      case NodeKind::Subscript: return;
+      case NodeKind::Subscript:
+        return;
       case NodeKind::Starred:
         if (verb != "delete") return check_target(*n.children.front(), verb);
         break;
@@ -588,7 +633,8 @@ class Parser {
       case NodeKind::List:
         for (const auto& c : n.children) check_target(*c, verb);
         return;
-      default: break;
+      default:
+        break;
     }
     fail_node(n, "cannot " + verb + " " + describe(n));
   }
@@ -606,6 +652,16 @@ class Parser {
       add(*tuple, star_expression());
     }
     return tuple;
+  }
+
+  // star_expressions where a lone starred item cannot stand: the whole of a one-expression formula.
+  NodePtr value_expressions() {
+    NodePtr e = star_expressions();
+    if (e->kind == NodeKind::Starred) fail_node(*e, "can't use starred expression here");
+    if (e->kind == NodeKind::Tuple)
+      for (const auto& item : e->children)
+        if (item->kind == NodeKind::Starred) fail_node(*item, "can't use starred expression here");
+    return e;
   }
 
   NodePtr star_expression() {
@@ -791,7 +847,7 @@ class Parser {
 
   // Call [func, positional..., keywords...]; the callee is already in `call`.
   NodePtr call_arguments(NodePtr call) {
-    advance();  // (
+    const Token& open = advance();
     std::vector<NodePtr> positional;
     std::vector<NodePtr> keywords;
     bool seen_keyword = false;
@@ -800,7 +856,8 @@ class Parser {
       const Token& t = tok();
       if (at("*")) {
         advance();
-        if (seen_unpacked_keywords) fail_at(t, "iterable argument unpacking follows keyword argument unpacking");
+        if (seen_unpacked_keywords)
+          fail_at(t, "iterable argument unpacking follows keyword argument unpacking");
         auto s = make(NodeKind::Starred, t);
         add(*s, test());
         positional.push_back(std::move(s));
@@ -821,7 +878,7 @@ class Parser {
       } else {
         NodePtr e = named_expression();
         if (at("for") || at("async")) {
-          e = comprehension(NodeKind::GeneratorExp, std::move(e), nullptr);
+          e = comprehension(NodeKind::GeneratorExp, std::move(e), nullptr, open);
           if (!positional.empty() || !keywords.empty() || !at(")"))
             fail_node(*e, "generator expression must be parenthesized");
         }
@@ -884,12 +941,15 @@ class Parser {
         n->text = t.text;
         return n;
       }
-      case TokenKind::Number: return number();
-      case TokenKind::String: return strings();
+      case TokenKind::Number:
+        return number();
+      case TokenKind::String:
+        return strings();
       case TokenKind::Keyword:
         if (t.text == "True" || t.text == "False" || t.text == "None") {
           auto n = make(NodeKind::Constant, advance());
-          n->const_kind = t.text == "True" ? ConstKind::True : (t.text == "False" ? ConstKind::False : ConstKind::None);
+          n->const_kind =
+              t.text == "True" ? ConstKind::True : (t.text == "False" ? ConstKind::False : ConstKind::None);
           n->text = t.text;
           return n;
         }
@@ -905,7 +965,8 @@ class Parser {
           return n;
         }
         break;
-      default: break;
+      default:
+        break;
     }
     expected_expression(t);
   }
@@ -955,18 +1016,20 @@ class Parser {
     }
     if (at("yield")) {
       NodePtr y = yield_expression();
-      expect(")", "expected ')'");
+      if (!at(")")) fail_at(tok(), "expected ')'");
+      bracketed(*y, open, advance());
       return y;
     }
     NodePtr first = at("*") ? star_expression() : named_expression();
     if (at("for") || at("async")) {
-      NodePtr g = comprehension(NodeKind::GeneratorExp, std::move(first), nullptr);
-      expect(")", "expected ')'");
+      NodePtr g = comprehension(NodeKind::GeneratorExp, std::move(first), nullptr, open);
+      if (!at(")")) fail_at(tok(), "expected ')'");
+      close(*g, advance());
       return g;
     }
     if (!at(",")) {
       if (!at(")")) unexpected(tok());
-      advance();
+      bracketed(*first, open, advance());
       if (first->kind == NodeKind::Starred) fail_node(*first, "cannot use starred expression here");
       return first;
     }
@@ -987,8 +1050,9 @@ class Parser {
     if (!at("]")) {
       NodePtr first = at("*") ? star_expression() : named_expression();
       if (at("for") || at("async")) {
-        NodePtr c = comprehension(NodeKind::ListComp, std::move(first), nullptr);
-        expect("]", "expected ']'");
+        NodePtr c = comprehension(NodeKind::ListComp, std::move(first), nullptr, open);
+        if (!at("]")) fail_at(tok(), "expected ']'");
+        close(*c, advance());
         return c;
       }
       add(*list, std::move(first));
@@ -1019,8 +1083,9 @@ class Parser {
     if (is_dict || first_value) {
       auto dict = make(NodeKind::Dict, open);
       if (first_value && (at("for") || at("async"))) {
-        NodePtr c = comprehension(NodeKind::DictComp, std::move(first), std::move(first_value));
-        expect("}", "expected '}'");
+        NodePtr c = comprehension(NodeKind::DictComp, std::move(first), std::move(first_value), open);
+        if (!at("}")) fail_at(tok(), "expected '}'");
+        close(*c, advance());
         return c;
       }
       bool need_item = true;
@@ -1045,8 +1110,9 @@ class Parser {
       return dict;
     }
     if (at("for") || at("async")) {
-      NodePtr c = comprehension(NodeKind::SetComp, std::move(first), nullptr);
-      expect("}", "expected '}'");
+      NodePtr c = comprehension(NodeKind::SetComp, std::move(first), nullptr, open);
+      if (!at("}")) fail_at(tok(), "expected '}'");
+      close(*c, advance());
       return c;
     }
     auto set = make(NodeKind::Set, open);
@@ -1061,8 +1127,8 @@ class Parser {
   }
 
   // element (or key and value) followed by one or more 'for ... in ... [if ...]' clauses
-  NodePtr comprehension(NodeKind kind, NodePtr element, NodePtr value) {
-    auto node = make_at(kind, *element);
+  NodePtr comprehension(NodeKind kind, NodePtr element, NodePtr value, const Token& open) {
+    auto node = make(kind, open);
     add(*node, std::move(element));
     if (value) add(*node, std::move(value));
     while (at("for") || at("async")) {

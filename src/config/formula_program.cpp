@@ -95,12 +95,18 @@ bool cmp_ge(const Value& a, const Value& b) { return compare(a, b) >= 0; }
 
 CompareFn compare_fn(NodeKind op) {
   switch (op) {
-    case NodeKind::Eq: return cmp_eq;
-    case NodeKind::NotEq: return cmp_ne;
-    case NodeKind::Lt: return cmp_lt;
-    case NodeKind::LtE: return cmp_le;
-    case NodeKind::Gt: return cmp_gt;
-    default: return cmp_ge;
+    case NodeKind::Eq:
+      return cmp_eq;
+    case NodeKind::NotEq:
+      return cmp_ne;
+    case NodeKind::Lt:
+      return cmp_lt;
+    case NodeKind::LtE:
+      return cmp_le;
+    case NodeKind::Gt:
+      return cmp_gt;
+    default:
+      return cmp_ge;
   }
 }
 
@@ -203,7 +209,8 @@ class Extreme final : public ExprNode {
 // (their own failures come first), then the call fails.
 class WrongArity final : public ExprNode {
  public:
-  WrongArity(std::string message, std::vector<ExprPtr> args) : message_(std::move(message)), args_(std::move(args)) {}
+  WrongArity(std::string message, std::vector<ExprPtr> args)
+      : message_(std::move(message)), args_(std::move(args)) {}
   Value eval(const Value* args) const override {
     for (const auto& a : args_) a->eval(args);
     throw ArithmeticError(message_);
@@ -246,7 +253,8 @@ bool run(const Block& block, const Value* args, Value& result) {
 
 class If final : public StmtNode {
  public:
-  If(ExprPtr test, Block body, Block orelse) : test_(std::move(test)), body_(std::move(body)), orelse_(std::move(orelse)) {}
+  If(ExprPtr test, Block body, Block orelse)
+      : test_(std::move(test)), body_(std::move(body)), orelse_(std::move(orelse)) {}
   bool exec(const Value* args, Value& result) const override {
     return run(test_->test(args) ? body_ : orelse_, args, result);
   }
@@ -256,14 +264,16 @@ class If final : public StmtNode {
   Block body_, orelse_;
 };
 
-const char* const kNoValue = "the formula gave no value (it ended without reaching 'return', or returned None)";
+const char* const kNoValue =
+    "the formula gave no value (it ended without reaching 'return', or returned None)";
 
 // Shared by both forms: argument count, the error wrapping and the refusal of no value.
 template <typename Derived>
 class FormulaBase : public CompiledFormula {
  public:
   using CompiledFormula::operator();
-  FormulaBase(std::string name, std::size_t param_count) : CompiledFormula(std::move(name)), param_count_(param_count) {}
+  FormulaBase(std::string name, std::size_t param_count)
+      : CompiledFormula(std::move(name)), param_count_(param_count) {}
 
   Value operator()(std::span<const Value> args) const override {
     if (args.size() != param_count_)
@@ -318,21 +328,31 @@ ExprPtr make_argument(std::size_t index) { return std::make_unique<Argument>(ind
 
 ExprPtr make_binary(NodeKind op, ExprPtr l, ExprPtr r) {
   switch (op) {
-    case NodeKind::Add: return std::make_unique<Binary<add>>(std::move(l), std::move(r));
-    case NodeKind::Sub: return std::make_unique<Binary<sub>>(std::move(l), std::move(r));
-    case NodeKind::Mult: return std::make_unique<Binary<mul>>(std::move(l), std::move(r));
-    case NodeKind::Div: return std::make_unique<Binary<truediv>>(std::move(l), std::move(r));
-    case NodeKind::FloorDiv: return std::make_unique<Binary<floordiv>>(std::move(l), std::move(r));
-    case NodeKind::Mod: return std::make_unique<Binary<mod>>(std::move(l), std::move(r));
-    default: return std::make_unique<Binary<power>>(std::move(l), std::move(r));
+    case NodeKind::Add:
+      return std::make_unique<Binary<add>>(std::move(l), std::move(r));
+    case NodeKind::Sub:
+      return std::make_unique<Binary<sub>>(std::move(l), std::move(r));
+    case NodeKind::Mult:
+      return std::make_unique<Binary<mul>>(std::move(l), std::move(r));
+    case NodeKind::Div:
+      return std::make_unique<Binary<truediv>>(std::move(l), std::move(r));
+    case NodeKind::FloorDiv:
+      return std::make_unique<Binary<floordiv>>(std::move(l), std::move(r));
+    case NodeKind::Mod:
+      return std::make_unique<Binary<mod>>(std::move(l), std::move(r));
+    default:
+      return std::make_unique<Binary<power>>(std::move(l), std::move(r));
   }
 }
 
 ExprPtr make_unary(NodeKind op, ExprPtr operand) {
   switch (op) {
-    case NodeKind::UAdd: return std::make_unique<Unary<plus>>(std::move(operand));
-    case NodeKind::USub: return std::make_unique<Unary<negate>>(std::move(operand));
-    default: return std::make_unique<Not>(std::move(operand));
+    case NodeKind::UAdd:
+      return std::make_unique<Unary<plus>>(std::move(operand));
+    case NodeKind::USub:
+      return std::make_unique<Unary<negate>>(std::move(operand));
+    default:
+      return std::make_unique<Not>(std::move(operand));
   }
 }
 
@@ -356,7 +376,9 @@ ExprPtr make_conditional(ExprPtr test, ExprPtr body, ExprPtr orelse) {
 ExprPtr make_call(std::string_view function, std::vector<ExprPtr> args) {
   const std::size_t n = args.size();
   if (function == "max" || function == "min") {
-    if (n < 2) return std::make_unique<WrongArity>(arity_message(function, "at least two arguments", n), std::move(args));
+    if (n < 2)
+      return std::make_unique<WrongArity>(arity_message(function, "at least two arguments", n),
+                                          std::move(args));
     if (function == "max") return std::make_unique<Extreme<true>>(std::move(args));
     return std::make_unique<Extreme<false>>(std::move(args));
   }
@@ -365,7 +387,8 @@ ExprPtr make_call(std::string_view function, std::vector<ExprPtr> args) {
     if (n == 2) return std::make_unique<Round2>(std::move(args[0]), std::move(args[1]));
     return std::make_unique<WrongArity>(arity_message(function, "one or two arguments", n), std::move(args));
   }
-  if (n != 1) return std::make_unique<WrongArity>(arity_message(function, "exactly one argument", n), std::move(args));
+  if (n != 1)
+    return std::make_unique<WrongArity>(arity_message(function, "exactly one argument", n), std::move(args));
   if (function == "abs") return std::make_unique<Call1<fn_abs>>(std::move(args[0]));
   if (function == "int") return std::make_unique<Call1<fn_int>>(std::move(args[0]));
   return std::make_unique<Call1<fn_float>>(std::move(args[0]));
@@ -373,7 +396,9 @@ ExprPtr make_call(std::string_view function, std::vector<ExprPtr> args) {
 
 StmtPtr make_return(ExprPtr value) { return std::make_unique<Return>(std::move(value)); }
 
-StmtPtr make_expression_statement(ExprPtr value) { return std::make_unique<ExpressionStatement>(std::move(value)); }
+StmtPtr make_expression_statement(ExprPtr value) {
+  return std::make_unique<ExpressionStatement>(std::move(value));
+}
 
 StmtPtr make_if(ExprPtr test, Block body, Block orelse) {
   return std::make_unique<If>(std::move(test), std::move(body), std::move(orelse));

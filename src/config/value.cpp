@@ -48,7 +48,7 @@ void require_numbers(const Value& a, const Value& b, const char* op) {
 // big for 53 bits must be; mpz_get_d would truncate instead.
 double mpz_to_double(const mpz_class& z) {
   const std::size_t n = bit_length(z);
-  if (n <= 53) return mpz_get_d(z.get_mpz_t());
+  if (n <= 63) return static_cast<double>(z.get_si());  // the hardware conversion rounds to nearest
   if (n > 1024) throw ArithmeticError(kFloatOverflow);
   mpz_class a = abs(z);
   const std::size_t shift = n - 55;  // keep 53 bits, a rounding bit and a sticky bit
@@ -108,7 +108,8 @@ double float_pow(double x, double y) {
   bool negate_result = false;
   if (x < 0.0) {
     if (y != std::floor(y))
-      throw ArithmeticError("the result is not a real number (a negative number raised to a fractional power)");
+      throw ArithmeticError(
+          "the result is not a real number (a negative number raised to a fractional power)");
     x = -x;
     negate_result = is_odd_integer(y);
   }
@@ -219,30 +220,43 @@ Value::Value(const mpz_class& z) {
 
 Value::Kind Value::kind() const {
   switch (v_.index()) {
-    case 0: return Kind::None;
-    case 1: return Kind::Bool;
+    case 0:
+      return Kind::None;
+    case 1:
+      return Kind::Bool;
     case 2:
-    case 3: return Kind::Int;
-    default: return Kind::Float;
+    case 3:
+      return Kind::Int;
+    default:
+      return Kind::Float;
   }
 }
 
 bool Value::truthy() const {
   switch (v_.index()) {
-    case 0: return false;
-    case 1: return std::get<bool>(v_);
-    case 2: return std::get<std::int64_t>(v_) != 0;
-    case 3: return sgn(std::get<mpz_class>(v_)) != 0;
-    default: return std::get<double>(v_) != 0.0;
+    case 0:
+      return false;
+    case 1:
+      return std::get<bool>(v_);
+    case 2:
+      return std::get<std::int64_t>(v_) != 0;
+    case 3:
+      return sgn(std::get<mpz_class>(v_)) != 0;
+    default:
+      return std::get<double>(v_) != 0.0;
   }
 }
 
 mpz_class Value::to_mpz() const {
   switch (v_.index()) {
-    case 1: return std::get<bool>(v_) ? 1 : 0;
-    case 2: return mpz_class(static_cast<long>(std::get<std::int64_t>(v_)));
-    case 3: return std::get<mpz_class>(v_);
-    default: throw ArithmeticError("a whole number is needed, got " + text());
+    case 1:
+      return std::get<bool>(v_) ? 1 : 0;
+    case 2:
+      return mpz_class(static_cast<long>(std::get<std::int64_t>(v_)));
+    case 3:
+      return std::get<mpz_class>(v_);
+    default:
+      throw ArithmeticError("a whole number is needed, got " + text());
   }
 }
 
@@ -254,49 +268,71 @@ bool Value::fits_int64() const {
 
 std::int64_t Value::to_int64() const {
   switch (v_.index()) {
-    case 1: return std::get<bool>(v_) ? 1 : 0;
-    case 2: return std::get<std::int64_t>(v_);
-    case 3: return std::get<mpz_class>(v_).get_si();
-    default: return 0;
+    case 1:
+      return std::get<bool>(v_) ? 1 : 0;
+    case 2:
+      return std::get<std::int64_t>(v_);
+    case 3:
+      return std::get<mpz_class>(v_).get_si();
+    default:
+      return 0;
   }
 }
 
 double Value::to_double() const {
   switch (v_.index()) {
-    case 0: throw ArithmeticError("arithmetic on no value (None)");
-    case 1: return std::get<bool>(v_) ? 1.0 : 0.0;
-    case 2: return static_cast<double>(std::get<std::int64_t>(v_));
-    case 3: return mpz_to_double(std::get<mpz_class>(v_));
-    default: return std::get<double>(v_);
+    case 0:
+      throw ArithmeticError("arithmetic on no value (None)");
+    case 1:
+      return std::get<bool>(v_) ? 1.0 : 0.0;
+    case 2:
+      return static_cast<double>(std::get<std::int64_t>(v_));
+    case 3:
+      return mpz_to_double(std::get<mpz_class>(v_));
+    default:
+      return std::get<double>(v_);
   }
 }
 
 std::string Value::text() const {
   switch (v_.index()) {
-    case 0: return "None";
-    case 1: return std::get<bool>(v_) ? "True" : "False";
-    case 2: return number_text(std::get<std::int64_t>(v_));
-    case 3: return number_text(std::get<mpz_class>(v_));
-    default: return number_text(std::get<double>(v_));
+    case 0:
+      return "None";
+    case 1:
+      return std::get<bool>(v_) ? "True" : "False";
+    case 2:
+      return number_text(std::get<std::int64_t>(v_));
+    case 3:
+      return number_text(std::get<mpz_class>(v_));
+    default:
+      return number_text(std::get<double>(v_));
   }
 }
 
 std::string Value::signed_text() const {
   switch (v_.index()) {
-    case 0: return "None";
-    case 1: return std::get<bool>(v_) ? "+1" : "+0";
-    case 2: return signed_number_text(std::get<std::int64_t>(v_));
-    case 3: return signed_number_text(std::get<mpz_class>(v_));
-    default: return signed_number_text(std::get<double>(v_));
+    case 0:
+      return "None";
+    case 1:
+      return std::get<bool>(v_) ? "+1" : "+0";
+    case 2:
+      return signed_number_text(std::get<std::int64_t>(v_));
+    case 3:
+      return signed_number_text(std::get<mpz_class>(v_));
+    default:
+      return signed_number_text(std::get<double>(v_));
   }
 }
 
 bool Value::same_as(const Value& other) const {
   if (kind() != other.kind()) return false;
   switch (kind()) {
-    case Kind::None: return true;
-    case Kind::Bool: return std::get<bool>(v_) == std::get<bool>(other.v_);
-    case Kind::Int: return to_mpz() == other.to_mpz();
+    case Kind::None:
+      return true;
+    case Kind::Bool:
+      return std::get<bool>(v_) == std::get<bool>(other.v_);
+    case Kind::Int:
+      return to_mpz() == other.to_mpz();
     case Kind::Float: {
       const double a = std::get<double>(v_);
       const double b = std::get<double>(other.v_);
@@ -529,7 +565,7 @@ Value fn_round(const Value& x, const Value& ndigits) {
   const std::int64_t n = ndigits.to_int64();
   if (n >= 0 || sgn(z) == 0) return Value(z);
   const std::size_t digits = mpz_sizeinbase(z.get_mpz_t(), 10);  // may be one too many
-  if (n < -static_cast<std::int64_t>(digits) - 1) return 0;     // |z| < 10^-n / 2
+  if (n < -static_cast<std::int64_t>(digits) - 1) return 0;      // |z| < 10^-n / 2
   const mpz_class scale = pow10(static_cast<unsigned long>(-n));
   return checked(round_half_even(z, scale) * scale);
 }

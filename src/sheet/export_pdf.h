@@ -1,0 +1,26 @@
+#pragma once
+// The PDF character sheet: one character drawn on A4 pages and written as one file.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "model/character_state.h"
+#include "sheet/sheet_error.h"
+
+namespace rolk {
+
+inline constexpr const char* LOGO_FILE = "ROLK2_Sorve_logo_mkvoz_250px.png";
+
+// The logo beside the shipped files, beside the executable or in the working folder, the first
+// that exists; none when it is in none of them (the sheet is then drawn without it).
+std::optional<std::filesystem::path> find_logo();
+
+// The whole sheet as the bytes of a PDF file. Throws SheetError; writes nothing.
+std::string render_sheet(const CharacterState& state);
+
+// Draws the sheet completely in memory, then writes it to `out_path` in one atomic step: a
+// failed export leaves no file behind and an existing file untouched. Every failure is a
+// SheetError; a missing output folder is of kind NotFound.
+void export_pdf(const CharacterState& state, const std::filesystem::path& out_path);
+
+}  // namespace rolk

@@ -1,0 +1,46 @@
+#pragma once
+// How UTF-8 text reaches the sheet's base fonts, which are not embedded and show only the
+// WinAnsi (CP1252) character set. The few symbols the sheet uses that WinAnsi lacks are drawn
+// otherwise: check and cross marks from the base font ZapfDingbats, the gear as a small vector
+// mark; every other character that cannot be shown becomes "?", so one character always stays
+// one glyph and widths stay predictable.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rolk::sheet {
+
+enum class Face { Text, Dingbat, Gear };
+
+// One drawable glyph: its face and its byte in that face's encoding (unused for Gear).
+struct Glyph {
+  Face face = Face::Text;
+  unsigned char code = '?';
+  bool operator==(const Glyph&) const = default;
+};
+
+// A code point of a UTF-8 text with where it sits; an invalid byte counts as one U+FFFD.
+struct CodePoint {
+  char32_t value = 0;
+  std::size_t offset = 0;
+  std::size_t size = 0;
+};
+
+std::vector<CodePoint> decode_utf8(std::string_view text);
+
+Glyph glyph_of(char32_t cp);
+
+// Consecutive glyphs of the same face, with their bytes.
+struct GlyphRun {
+  Face face = Face::Text;
+  std::string bytes;
+  bool operator==(const GlyphRun&) const = default;
+};
+
+std::vector<GlyphRun> glyph_runs(std::string_view text);
+
+// The text in CP1252, every character WinAnsi lacks as "?".
+std::string to_cp1252(std::string_view text);
+
+}  // namespace rolk::sheet

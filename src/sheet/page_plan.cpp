@@ -1,0 +1,69 @@
+#include "sheet/page_plan.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "sheet/sheet_geometry.h"
+
+namespace rolk::sheet {
+namespace {
+
+// The heights are millimetre multiples converted to points; the slack lets a nominal value
+// that falls exactly on a row boundary (165 mm is 33 rows) or on the page's room count as
+// exactly that.
+constexpr double SLACK = 1e-6;
+
+}  // namespace
+
+double weap_h(std::size_t weapons) { return mm(9.0 * static_cast<double>(weapons) + 5) + mm(3); }
+
+double skill_h(std::size_t bought_skills) {
+  if (bought_skills == 0) return 0;
+  return static_cast<double>((bought_skills + 1) / 2) * mm(4.5) + mm(6);
+}
+
+double mecha_block_h(std::size_t attributes, std::size_t defects, std::size_t weapons) {
+  const auto rows = static_cast<double>(std::max<std::size_t>({attributes, defects, 1}));
+  return mm(8) + MECHA_DET_H + mm(2) + SECT_H + (rows + 1) * mm(5) + mm(2) + SECT_H +
+         mm(9.0 * static_cast<double>(weapons) + 5) + mm(3);
+}
+
+double avail_col(double weapon_h, double skill_h) {
+  // The skills bar is counted even when no skill is bought and the bar is not drawn.
+  return CONTENT_TOP - DET_H - mm(3) - mm(16) - mm(3) - SECT_H - SECT_H - weapon_h - SECT_H - skill_h -
+         SECT_H - EQUIP_H - mm(4);
+}
+
+std::size_t rows_fit(double avail_col) {
+  const double rows = std::trunc(avail_col / mm(5) + SLACK);
+  return rows >= 1 ? static_cast<std::size_t>(rows) : 1;
+}
+
+PagePlan plan_pages(std::size_t attribute_rows, std::size_t defect_rows, double weapon_h, double skill_h,
+                    const std::vector<double>& mecha_heights) {
+  PagePlan plan;
+  plan.rows_fit = rows_fit(avail_col(weapon_h, skill_h));
+  plan.need_p2 = attribute_rows > plan.rows_fit || defect_rows > plan.rows_fit;
+
+  // The first block of the first mecha page counts its 4 mm gap, the first block of a later
+  // page does not; the pages come out as the sheet has always planned them.
+  const double avail_mecha = CONTENT_TOP - M;
+  std::vector<std::size_t> group;
+  double used = 0;
+  for (std::size_t i = 0; i < mecha_heights.size(); ++i) {
+    const double h = mecha_heights[i];
+    if (!group.empty() && used + h + mm(4) > avail_mecha + SLACK) {
+      plan.mecha_pages.push_back(std::move(group));
+      group = {i};
+      used = h;
+    } else {
+      group.push_back(i);
+      used += h + mm(4);
+    }
+  }
+  if (!group.empty()) plan.mecha_pages.push_back(std::move(group));
+  plan.total_pages = 1 + (plan.need_p2 ? 1 : 0) + plan.mecha_pages.size();
+  return plan;
+}
+
+}  // namespace rolk::sheet

@@ -1,0 +1,30 @@
+#pragma once
+// Which rows and blocks go on which page, decided from estimated block heights before anything
+// is drawn. Page 1 holds the first `rows_fit` attribute and defect rows; the rest go to a
+// continuation page; the mecha follow in groups, one group per page.
+#include <cstddef>
+#include <vector>
+
+namespace rolk::sheet {
+
+// Estimated heights in points.
+double weap_h(std::size_t weapons);
+double skill_h(std::size_t bought_skills);
+double mecha_block_h(std::size_t attributes, std::size_t defects, std::size_t weapons);
+
+// Room left for the attribute and defect columns on page 1, and the rows that fit in it (at
+// least one, however little room there is).
+double avail_col(double weapon_h, double skill_h);
+std::size_t rows_fit(double avail_col);
+
+struct PagePlan {
+  std::size_t rows_fit = 1;
+  bool need_p2 = false;
+  std::vector<std::vector<std::size_t>> mecha_pages;  // indexes of the mecha on each mecha page
+  std::size_t total_pages = 1;
+};
+
+PagePlan plan_pages(std::size_t attribute_rows, std::size_t defect_rows, double weapon_h, double skill_h,
+                    const std::vector<double>& mecha_heights);
+
+}  // namespace rolk::sheet

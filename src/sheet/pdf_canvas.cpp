@@ -1,0 +1,252 @@
+#include "sheet/pdf_canvas.h"
+
+#include <unicode/unistr.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "sheet/hpdf_errors.h"
+#include "sheet/sheet_error.h"
+
+namespace rolk::sheet {
+namespace {
+
+constexpr std::array<const char*, 3> FONT_NAMES = {"Helvetica", "Helvetica-Bold", "Helvetica-Oblique"};
+
+std::size_t index_of(Font f) { return static_cast<std::size_t>(f); }
+
+// A PDF text string in UTF-16 (big-endian, with its byte-order mark), which keeps every character.
+std::string utf16_text_string(std::string_view utf8) {
+  const auto u =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+  std::string out = "\xFE\xFF";
+  out.reserve(2 + 2 * static_cast<std::size_t>(u.length()));
+  for (int32_t i = 0; i < u.length(); ++i) {
+    const char16_t unit = u.charAt(i);
+    out.push_back(static_cast<char>(unit >> 8));
+    out.push_back(static_cast<char>(unit & 0xFF));
+  }
+  return out;
+}
+
+}  // namespace
+
+void PdfCanvas::on_error(HPDF_STATUS code, HPDF_STATUS detail, void* user_data) {
+  auto* slot = static_cast<ErrorSlot*>(user_data);
+  if (slot->ignore_eof && code == HPDF_STREAM_EOF) return;
+  if (slot->code == 0) {  // the first failure is the cause; later ones follow from it
+    slot->code = code;
+    slot->detail = detail;
+  }
+}
+
+PdfCanvas::PdfCanvas() {
+  doc_ = HPDF_New(&PdfCanvas::on_error, &error_);
+  if (doc_ == nullptr)
+    throw SheetError(SheetError::Kind::Other, "Cannot start a PDF document: out of memory");
+  HPDF_SetCompressionMode(doc_, HPDF_COMP_ALL);
+  for (std::size_t f = 0; f < FONT_NAMES.size(); ++f)
+    fonts_[f] = HPDF_GetFont(doc_, FONT_NAMES[f], "WinAnsiEncoding");
+  dingbats_ = HPDF_GetFont(doc_, "ZapfDingbats", nullptr);
+  check("loading the base fonts");
+  // Every width decision uses these tables, taken once from the library's standard metrics.
+  for (std::size_t code = 0; code < 256; ++code) {
+    const auto byte = static_cast<HPDF_BYTE>(code);
+    for (std::size_t f = 0; f < fonts_.size(); ++f)
+      widths_[f][code] = static_cast<std::uint16_t>(HPDF_Font_TextWidth(fonts_[f], &byte, 1).width);
+    dingbat_widths_[code] = static_cast<std::uint16_t>(HPDF_Font_TextWidth(dingbats_, &byte, 1).width);
+  }
+  check("measuring the base fonts");
+}
+
+PdfCanvas::~PdfCanvas() {
+  if (doc_ != nullptr) HPDF_Free(doc_);
+}
+
+void PdfCanvas::check(const char* what) {
+  if (error_.code == 0) return;
+  throw SheetError(SheetError::Kind::Other, std::string("PDF error while ") + what + ": " +
+                                                hpdf_error_text(error_.code, error_.detail));
+}
+
+void PdfCanvas::new_page() {
+  page_ = HPDF_AddPage(doc_);
+  HPDF_Page_SetWidth(page_, static_cast<HPDF_REAL>(PW));
+  HPDF_Page_SetHeight(page_, static_cast<HPDF_REAL>(PH));
+  check("adding a page");
+  ++page_count_;
+}
+
+void PdfCanvas::rect(double x, double y, double w, double h, Rgb fill, std::optional<Rgb> stroke,
+                     double line_width) {
+  HPDF_Page_SetRGBFill(page_, static_cast<HPDF_REAL>(fill.r), static_cast<HPDF_REAL>(fill.g),
+                       static_cast<HPDF_REAL>(fill.b));
+  if (stroke) {
+    HPDF_Page_SetRGBStroke(page_, static_cast<HPDF_REAL>(stroke->r), static_cast<HPDF_REAL>(stroke->g),
+                           static_cast<HPDF_REAL>(stroke->b));
+    HPDF_Page_SetLineWidth(page_, static_cast<HPDF_REAL>(line_width));
+  }
+  HPDF_Page_Rectangle(page_, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(y), static_cast<HPDF_REAL>(w),
+                      static_cast<HPDF_REAL>(h));
+  if (stroke) {
+    HPDF_Page_FillStroke(page_);
+  } else {
+    HPDF_Page_Fill(page_);
+  }
+  check("drawing a rectangle");
+}
+
+void PdfCanvas::line(double x1, double y1, double x2, double y2, Rgb colour, double line_width) {
+  HPDF_Page_SetRGBStroke(page_, static_cast<HPDF_REAL>(colour.r), static_cast<HPDF_REAL>(colour.g),
+                         static_cast<HPDF_REAL>(colour.b));
+  HPDF_Page_SetLineWidth(page_, static_cast<HPDF_REAL>(line_width));
+  HPDF_Page_MoveTo(page_, static_cast<HPDF_REAL>(x1), static_cast<HPDF_REAL>(y1));
+  HPDF_Page_LineTo(page_, static_cast<HPDF_REAL>(x2), static_cast<HPDF_REAL>(y2));
+  HPDF_Page_Stroke(page_);
+  check("drawing a line");
+}
+
+int PdfCanvas::glyph_units(const Glyph& glyph, Font font) const {
+  switch (glyph.face) {
+    case Face::Text:
+      return widths_[index_of(font)][glyph.code];
+    case Face::Dingbat:
+      return dingbat_widths_[glyph.code];
+    case Face::Gear:
+      return GEAR_UNITS;
+  }
+  return 0;
+}
+
+double PdfCanvas::text_width(std::string_view utf8, Font font, double size) const {
+  long units = 0;
+  for (const CodePoint& cp : decode_utf8(utf8)) units += glyph_units(glyph_of(cp.value), font);
+  return static_cast<double>(units) * size / 1000.0;
+}
+
+HPDF_Font PdfCanvas::font_handle(Face face, Font font) {
+  return face == Face::Dingbat ? dingbats_ : fonts_[index_of(font)];
+}
+
+void PdfCanvas::text(double x, double y, std::string_view utf8, Font font, double size, Rgb colour,
+                     Align align) {
+  if (utf8.empty()) return;
+  const std::vector<GlyphRun> runs = glyph_runs(utf8);
+  std::vector<double> widths;
+  widths.reserve(runs.size());
+  double total = 0;
+  for (const GlyphRun& run : runs) {
+    long units = 0;
+    for (const char c : run.bytes) units += glyph_units({run.face, static_cast<unsigned char>(c)}, font);
+    widths.push_back(static_cast<double>(units) * size / 1000.0);
+    total += widths.back();
+  }
+  double pen = align == Align::Left ? x : align == Align::Centre ? x - total / 2 : x - total;
+  HPDF_Page_SetRGBFill(page_, static_cast<HPDF_REAL>(colour.r), static_cast<HPDF_REAL>(colour.g),
+                       static_cast<HPDF_REAL>(colour.b));
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (runs[i].face == Face::Gear) {
+      for (std::size_t k = 0; k < runs[i].bytes.size(); ++k)
+        draw_gear(pen + static_cast<double>(k) * GEAR_UNITS * size / 1000.0, y, size);
+    } else {
+      HPDF_Page_BeginText(page_);
+      HPDF_Page_SetFontAndSize(page_, font_handle(runs[i].face, font), static_cast<HPDF_REAL>(size));
+      HPDF_Page_TextOut(page_, static_cast<HPDF_REAL>(pen), static_cast<HPDF_REAL>(y), runs[i].bytes.c_str());
+      HPDF_Page_EndText(page_);
+    }
+    pen += widths[i];
+  }
+  check("drawing text");
+}
+
+// A cog of eight teeth with a round hole, filled in the current fill colour and sized like a
+// capital letter of the surrounding text.
+void PdfCanvas::draw_gear(double x, double y, double size) {
+  const double advance = GEAR_UNITS * size / 1000.0;
+  const double cx = x + advance / 2;
+  const double cy = y + 0.36 * size;
+  const double outer = 0.40 * size;
+  const double inner = 0.29 * size;
+  const double hole = 0.12 * size;
+  constexpr int TEETH = 8;
+  constexpr double STEP = 2 * std::numbers::pi / TEETH;
+  auto to = [&](bool first, double radius, double angle) {
+    const auto px = static_cast<HPDF_REAL>(cx + radius * std::cos(angle));
+    const auto py = static_cast<HPDF_REAL>(cy + radius * std::sin(angle));
+    if (first) {
+      HPDF_Page_MoveTo(page_, px, py);
+    } else {
+      HPDF_Page_LineTo(page_, px, py);
+    }
+  };
+  for (int i = 0; i < TEETH; ++i) {
+    const double a = i * STEP;
+    to(i == 0, inner, a - 0.30 * STEP);
+    to(false, outer, a - 0.18 * STEP);
+    to(false, outer, a + 0.18 * STEP);
+    to(false, inner, a + 0.30 * STEP);
+  }
+  HPDF_Page_ClosePath(page_);
+  HPDF_Page_Circle(page_, static_cast<HPDF_REAL>(cx), static_cast<HPDF_REAL>(cy),
+                   static_cast<HPDF_REAL>(hole));
+  HPDF_Page_Eofill(page_);
+}
+
+HPDF_Image PdfCanvas::load_image(const DecodedPng& png) {
+  HPDF_Image img = HPDF_LoadRawImageFromMem(doc_, reinterpret_cast<const HPDF_BYTE*>(png.rgb.data()),
+                                            png.width, png.height, HPDF_CS_DEVICE_RGB, 8);
+  check("storing an image");
+  if (!png.alpha.empty()) {
+    HPDF_Image mask = HPDF_LoadRawImageFromMem(doc_, reinterpret_cast<const HPDF_BYTE*>(png.alpha.data()),
+                                               png.width, png.height, HPDF_CS_DEVICE_GRAY, 8);
+    HPDF_Image_AddSMask(img, mask);
+    check("storing an image's transparency");
+  }
+  return img;
+}
+
+void PdfCanvas::image(HPDF_Image img, double x, double y, double w, double h) {
+  HPDF_Page_DrawImage(page_, img, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(y),
+                      static_cast<HPDF_REAL>(w), static_cast<HPDF_REAL>(h));
+  check("drawing an image");
+}
+
+void PdfCanvas::set_info(std::string_view title, std::string_view author) {
+  // libharu writes its info strings through a one-byte encoder (or, with its UTF-8 encoder, as
+  // single UTF-16 units, which breaks characters beyond the first plane). Binary strings are
+  // written as hexadecimal strings unchanged, which is exactly a UTF-16 text string. Setting an
+  // entry first makes the library create its information dictionary.
+  HPDF_SetInfoAttr(doc_, HPDF_INFO_TITLE, "");
+  check("creating the document information");
+  for (const auto& [key, text] : {std::pair{"Title", title}, std::pair{"Author", author}}) {
+    std::string value = utf16_text_string(text);
+    HPDF_Binary b = HPDF_Binary_New(doc_->mmgr, reinterpret_cast<HPDF_BYTE*>(value.data()),
+                                    static_cast<HPDF_UINT>(value.size()));
+    HPDF_Dict_Add(doc_->info, key, b);
+  }
+  check("setting the document title and author");
+}
+
+std::string PdfCanvas::save() {
+  HPDF_SaveToStream(doc_);
+  check("assembling the document");
+  const HPDF_UINT32 size = HPDF_GetStreamSize(doc_);
+  std::string out(size, '\0');
+  HPDF_UINT32 total = 0;
+  // The memory stream reports its end as an error; that end is expected here.
+  error_.ignore_eof = true;
+  while (total < size) {
+    HPDF_UINT32 n = size - total;
+    const HPDF_STATUS st = HPDF_ReadFromStream(doc_, reinterpret_cast<HPDF_BYTE*>(out.data()) + total, &n);
+    total += n;
+    if (st != HPDF_OK || n == 0) break;
+  }
+  error_.ignore_eof = false;
+  HPDF_ResetError(doc_);
+  check("reading the document back");
+  if (total != size) throw SheetError(SheetError::Kind::Other, "PDF error: the document was cut short");
+  return out;
+}
+
+}  // namespace rolk::sheet

@@ -1,0 +1,85 @@
+#pragma once
+// A drawing surface for one PDF document, built in memory with libharu: A4 pages, filled and
+// outlined rectangles, lines, UTF-8 text in the three Helvetica base fonts (see glyph_runs.h
+// for characters those fonts lack), PNG images and the title and author entries.
+//
+// libharu reports failures through a callback and then refuses further work; every operation
+// here checks and throws SheetError (kind Other) with the library's error at the first failure.
+// Nothing touches the disk: save() returns the finished file's bytes.
+#include <hpdf.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "sheet/glyph_runs.h"
+#include "sheet/png_decoder.h"
+#include "sheet/sheet_geometry.h"
+
+namespace rolk::sheet {
+
+enum class Font { Helvetica, HelveticaBold, HelveticaOblique };
+enum class Align { Left, Centre, Right };
+
+// The advance of the vector gear mark, in thousandths of the font size (as glyph widths are).
+inline constexpr int GEAR_UNITS = 900;
+
+class PdfCanvas {
+ public:
+  PdfCanvas();
+  ~PdfCanvas();
+  PdfCanvas(const PdfCanvas&) = delete;
+  PdfCanvas& operator=(const PdfCanvas&) = delete;
+
+  // Starts a new A4 portrait page; drawing goes to the newest page.
+  void new_page();
+  int page_count() const { return page_count_; }
+
+  void rect(double x, double y, double w, double h, Rgb fill, std::optional<Rgb> stroke = std::nullopt,
+            double line_width = 0.4);
+  void line(double x1, double y1, double x2, double y2, Rgb colour, double line_width);
+  // Text with its baseline at y; `align` says whether x is its left end, centre or right end.
+  void text(double x, double y, std::string_view utf8, Font font, double size, Rgb colour,
+            Align align = Align::Left);
+
+  // Width in points of a text as drawn, from the fonts' standard metrics.
+  double text_width(std::string_view utf8, Font font, double size) const;
+  // Width of one glyph in thousandths of the font size.
+  int glyph_units(const Glyph& glyph, Font font) const;
+
+  // An image from decoded samples; its transparency becomes a soft mask.
+  HPDF_Image load_image(const DecodedPng& png);
+  // Draws an image scaled to exactly w x h with its lower-left corner at (x, y).
+  void image(HPDF_Image img, double x, double y, double w, double h);
+
+  // Title and author as PDF text strings in UTF-16, so any character survives.
+  void set_info(std::string_view title, std::string_view author);
+
+  // The complete PDF file.
+  std::string save();
+
+ private:
+  void check(const char* what);
+  HPDF_Font font_handle(Face face, Font font);
+  void draw_gear(double x, double y, double size);
+
+  struct ErrorSlot {
+    HPDF_STATUS code = 0;
+    HPDF_STATUS detail = 0;
+    bool ignore_eof = false;
+  };
+  static void on_error(HPDF_STATUS code, HPDF_STATUS detail, void* user_data);
+
+  ErrorSlot error_;
+  HPDF_Doc doc_ = nullptr;
+  HPDF_Page page_ = nullptr;
+  int page_count_ = 0;
+  std::array<HPDF_Font, 3> fonts_{};
+  HPDF_Font dingbats_ = nullptr;
+  std::array<std::array<std::uint16_t, 256>, 3> widths_{};
+  std::array<std::uint16_t, 256> dingbat_widths_{};
+};
+
+}  // namespace rolk::sheet

@@ -1,0 +1,42 @@
+#pragma once
+// The small drawing helpers every block of the sheet is made with.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sheet/pdf_canvas.h"
+#include "sheet/sheet_geometry.h"
+
+namespace rolk::sheet {
+
+// A rectangle with lower-left corner (x, y), filled, outlined only when a stroke is given.
+void rr(PdfCanvas& c, double x, double y, double w, double h, Rgb fill,
+        std::optional<Rgb> stroke = std::nullopt, double lw = 0.4);
+
+// Text with its baseline at y (the sheet's `_t`; `t` is the string lookup).
+void draw_text(PdfCanvas& c, double x, double y, std::string_view value, Font font = Font::Helvetica,
+               double size = 8, Rgb colour = C_BLACK, Align align = Align::Left);
+
+// A section bar 5 mm high whose top edge is y, its label in upper case; returns the top of what
+// follows (6 mm lower).
+double section(PdfCanvas& c, double x, double y, double w, std::string_view label);
+
+// The text shortened by its last characters, one at a time, until its width fits `max_w`
+// (or nothing is left). Nothing marks the cut.
+std::string truncated(const PdfCanvas& c, std::string_view text, Font font, double size, double max_w);
+
+// The lines of a multi-line text filled greedily into a box of width w (2 pt padding each side),
+// paragraphs kept, a blank line kept, a word wider than the box left whole on its own line.
+std::vector<std::string> wrap_lines(const PdfCanvas& c, std::string_view text, double w, Font font,
+                                    double size);
+
+// How many 3.5 mm lines a box of height h holds.
+std::size_t boxed_line_limit(double h);
+
+// Multi-line text inside a box whose top edge is y_top (the box itself is the caller's); lines
+// beyond what the box holds are dropped.
+void draw_boxed_text(PdfCanvas& c, double x, double y_top, double w, double h, std::string_view text,
+                     Font font = Font::Helvetica, double size = 7.5, Rgb colour = C_BLACK);
+
+}  // namespace rolk::sheet

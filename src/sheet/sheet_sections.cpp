@@ -1,0 +1,314 @@
+#include "sheet/sheet_sections.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "common/int_or.h"
+#include "common/number_display.h"
+#include "config/config.h"
+#include "sheet/sheet_geometry.h"
+#include "sheet/sheet_helpers.h"
+
+namespace rolk::sheet {
+namespace {
+
+const std::string DEFAULT_FORMULA = "Default";
+constexpr double ROW_H = mm(5);
+constexpr double SKILL_ROW_H = mm(4.5);
+
+// A table's heading row: grey band, a rule under it, headings in small bold grey.
+void heading_row(PdfCanvas& c, double x, double y, double w,
+                 const std::vector<std::pair<double, std::string>>& heads) {
+  rr(c, x, y - ROW_H, w, ROW_H, C_GREY2);
+  c.line(x, y - ROW_H, x + w, y - ROW_H, C_RULE, 0.3);
+  for (const auto& [hx, label] : heads)
+    draw_text(c, hx + 1, y - mm(3.5), label, Font::HelveticaBold, 6.5, C_DIM);
+}
+
+}  // namespace
+
+std::vector<AttrRow> attr_rows(const LevelledEntries& entries, const std::string& formula) {
+  std::vector<AttrRow> rows;
+  rows.reserve(entries.size());
+  for (const auto& e : entries) {
+    const std::int64_t level = int_or(e->level);
+    rows.push_back({display_name(e->name), level,
+                    add(attr_cost(e->base_cost, level, formula), Value(int_or(e->modifier))),
+                    e->desc->get()});
+  }
+  return rows;
+}
+
+void draw_header(PdfCanvas& c, std::size_t page, std::size_t total_pages, const HeaderContent& header) {
+  rr(c, 0, PH - HEADER_H, PW, HEADER_H, C_HDRBG);
+  rr(c, 0, PH - HEADER_H - mm(0.8), PW, mm(0.8), C_ACCENT);
+  if (header.logo != nullptr) c.image(header.logo, M, PH - HEADER_H + LOGO_PAD, LOGO_W, LOGO_H);
+
+  // The boxes keep their place whether or not a logo is drawn.
+  const double cx = M + LOGO_W + mm(5);
+  const double cw = PW - cx - M;
+  const double bh = HEADER_H - mm(2);
+  const double by = PH - HEADER_H + mm(1);
+  const bool cp_sp = header.cp_text.has_value();
+  const double name_w = cp_sp ? cw / 2 : cw;
+  rr(c, cx, by, name_w - 1, bh, C_YELLOW, C_RULE, 0.4);
+  draw_text(c, cx + 2, by + bh - mm(3.5), t("pdf_char_name", "Character Name"), Font::Helvetica, 6, C_DIM);
+  // A long name is cut at the box's edges rather than run over the logo and the points boxes.
+  const std::string name = header.name.empty() ? "Unnamed" : header.name;
+  draw_text(c, cx + name_w / 2, by + mm(3), truncated(c, name, Font::HelveticaBold, 10, name_w - 1 - 4),
+            Font::HelveticaBold, 10, C_BLACK, Align::Centre);
+
+  if (cp_sp) {
+    const double cp_w = (cw - name_w - mm(2)) / 2;
+    const std::array<std::pair<std::string, std::string>, 2> boxes = {
+        std::pair{t("pdf_char_points", "Character Points"), *header.cp_text},
+        std::pair{t("pdf_skill_points", "Skill Points"), header.sp_text.value_or("")}};
+    double x = cx + name_w + mm(1);
+    for (const auto& [caption, value] : boxes) {
+      rr(c, x, by, cp_w, bh, C_YELLOW, C_RULE, 0.4);
+      draw_text(c, x + 2, by + bh - mm(3.5), caption, Font::Helvetica, 6, C_DIM);
+      draw_text(c, x + cp_w / 2, by + mm(3), value, Font::HelveticaBold, 9, C_BLACK, Align::Centre);
+      x += cp_w + mm(1);
+    }
+  }
+
+  const std::string footer = t("pdf_page", "Page") + " " + std::to_string(page) + " " + t("pdf_of", "/") +
+                             " " + std::to_string(total_pages);
+  draw_text(c, PW - M, mm(6), footer, Font::Helvetica, 7, C_GREY3, Align::Right);
+}
+
+double draw_char_details(PdfCanvas& c, double y, std::string_view details) {
+  const double y2 = section(c, M, y, FULL_W, t("pdf_char_details", "Character Details"));
+  rr(c, M, y2 - DET_H, FULL_W, DET_H, C_YELLOW, C_RULE, 0.4);
+  draw_boxed_text(c, M, y2, FULL_W, DET_H, details);
+  return y2 - DET_H - mm(3);
+}
+
+double draw_stats(PdfCanvas& c, double y, const Derived& derived) {
+  const double fw = FULL_W;
+  const double sw = 0.12 * fw;
+  const double box_h = mm(16);
+  struct Item {
+    const char* key;
+    const char* fallback;
+    const char* value;
+  };
+  constexpr std::array<Item, 3> STATS = {
+      {{"pdf_body", "BODY", "Body"}, {"pdf_mind", "MIND", "Mind"}, {"pdf_soul", "SOUL", "Soul"}}};
+  constexpr std::array<Item, 5> DERIVED = {{{"pdf_hp", "HP", "HP"},
+                                            {"pdf_ep", "EP", "EP"},
+                                            {"pdf_sv", "SV", "SV"},
+                                            {"pdf_acv", "ACV", "ACV"},
+                                            {"pdf_dcv", "DCV", "DCV"}}};
+  double x = M;
+  for (const Item& item : STATS) {
+    rr(c, x, y - box_h, sw - 1, box_h, C_BLUE, C_RULE, 0.4);
+    draw_text(c, x + sw / 2, y - mm(4.5), t(item.key, item.fallback), Font::Helvetica, 6, C_DIM,
+              Align::Centre);
+    draw_text(c, x + sw / 2, y - mm(12), derived.at(item.value).text(), Font::HelveticaBold, 16, C_BLACK,
+              Align::Centre);
+    x += sw + mm(1);
+  }
+  x += mm(4);
+  const double dw = (fw - 3 * sw - mm(3) - mm(4)) / 5 - mm(0.8);
+  for (const Item& item : DERIVED) {
+    rr(c, x, y - box_h, dw, box_h, C_GREEN, C_RULE, 0.4);
+    draw_text(c, x + dw / 2, y - mm(4.5), t(item.key, item.fallback), Font::Helvetica, 6, C_DIM,
+              Align::Centre);
+    draw_text(c, x + dw / 2, y - mm(12), derived.at(item.value).text(), Font::HelveticaBold, 12, C_BLACK,
+              Align::Centre);
+    x += dw + mm(0.8);
+  }
+  return y - mm(19);
+}
+
+double draw_attr_table(PdfCanvas& c, double x, double y, double w, const std::vector<AttrRow>& rows,
+                       std::string_view cost_heading) {
+  const std::array<double, 4> widths = {0.43 * w, 0.09 * w, 0.13 * w, 0.35 * w};
+  std::array<double, 4> starts{};
+  double cx = x;
+  for (std::size_t i = 0; i < widths.size(); ++i) {
+    starts[i] = cx;
+    cx += widths[i];
+  }
+  heading_row(c, x, y, w,
+              {{starts[0], t("pdf_col_name", "Name")},
+               {starts[1], t("label_lv_col", "Lv")},
+               {starts[2], std::string(cost_heading)},
+               {starts[3], t("pdf_col_notes", "Notes")}});
+  y -= ROW_H;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const AttrRow& row = rows[i];
+    rr(c, x, y - ROW_H, w, ROW_H, stripe(i));
+    const std::array<std::string, 4> cells = {row.name, number_text(row.level), row.cost.text(), row.notes};
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+      draw_text(c, starts[k] + 1, y - mm(3.8), truncated(c, cells[k], Font::Helvetica, 7.5, widths[k] - 3),
+                Font::Helvetica, 7.5, C_BLACK);
+    }
+    c.line(x, y - ROW_H, x + w, y - ROW_H, C_RULE, 0.2);
+    y -= ROW_H;
+  }
+  return y - mm(2);
+}
+
+std::string adv_str(const KeyLevels& entries) {
+  std::vector<std::pair<std::string, Value>> totals;
+  for (const KeyLevel& e : entries) {
+    auto it = std::find_if(totals.begin(), totals.end(), [&](const auto& p) { return p.first == e.key; });
+    if (it == totals.end()) {
+      totals.emplace_back(e.key, Value(e.level_or_1()));
+    } else {
+      it->second = add(it->second, Value(e.level_or_1()));
+    }
+  }
+  if (totals.empty()) return "\u2014";
+  std::string out;
+  for (const auto& [key, total] : totals) {
+    if (!out.empty()) out += ", ";
+    out += display_name(key);
+    if (!equals(total, Value(1))) out += " x" + total.text();
+  }
+  return out;
+}
+
+double draw_weapon_table(PdfCanvas& c, double x, double y, double w, const WeaponRecords& weapons,
+                         std::string_view cost_heading, const std::string& formula) {
+  const std::array<double, 5> widths = {0.28 * w, 0.06 * w, 0.09 * w, 0.08 * w, 0.05 * w};
+  std::array<double, 5> starts{};
+  double dx = 0;
+  for (std::size_t i = 0; i < widths.size(); ++i) {
+    starts[i] = x + dx;
+    dx += widths[i];
+  }
+  const double desc_w = w - dx - 2;
+  heading_row(c, x, y, w,
+              {{starts[0], t("pdf_col_name", "Name")},
+               {starts[1], t("label_lv_col", "Lv")},
+               {starts[2], std::string(cost_heading)},
+               {starts[3], t("label_dmg_abbr", "Dmg")},
+               {starts[4], t("pdf_col_gm", "G/M")},
+               {x + dx, t("pdf_col_desc", "Desc")}});
+  y -= ROW_H;
+  const std::string adv_label = t("pdf_adv", "Adv:");
+  const std::string def_label = t("pdf_def", "Def:");
+  for (std::size_t i = 0; i < weapons.size(); ++i) {
+    const WeaponRecord& weap = *weapons[i];
+    const std::int64_t level = int_or(weap.level);
+    const std::int64_t modifier = int_or(weap.modifier);
+    const bool gear = weap.gear->get();
+    rr(c, x, y - mm(9), w, mm(9), stripe(i));
+    const std::array<std::string, 5> cells = {weap.name->get(), number_text(level),
+                                              weapon_cost(weap, level, modifier, formula).text(),
+                                              weapon_damage(weap, level).text(), gear ? "\u2713" : " "};
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+      draw_text(c, starts[k] + 1, y - mm(3.8),
+                truncated(c, cells[k], Font::HelveticaBold, 7.5, widths[k] - 2), Font::HelveticaBold, 7.5,
+                C_BLACK);
+    }
+    draw_text(c, x + dx + 1, y - mm(3.8), truncated(c, weap.desc->get(), Font::Helvetica, 7, desc_w),
+              Font::Helvetica, 7, C_DIM);
+    y -= ROW_H;
+    const std::string second =
+        "  " + adv_label + " " + adv_str(weap.advantages) + "   " + def_label + " " + adv_str(weap.defects);
+    draw_text(c, x + 4, y - mm(2.8), truncated(c, second, Font::HelveticaOblique, 6.5, w - 4),
+              Font::HelveticaOblique, 6.5, C_DIM);
+    c.line(x, y - mm(4), x + w, y - mm(4), C_RULE, 0.2);
+    y -= mm(4);
+  }
+  return y - mm(2);
+}
+
+void draw_equip_notes(PdfCanvas& c, double y, std::string_view notes) {
+  rr(c, M, y - EQUIP_H, FULL_W, EQUIP_H, C_GREEN, C_RULE, 0.4);
+  draw_boxed_text(c, M, y, FULL_W, EQUIP_H, notes);
+}
+
+std::vector<SkillItem> bought_skills(const CharacterState& cs, const Derived& derived) {
+  const auto cfg = config();
+  const std::string& setting = cs.skill_setting->get();
+  const std::string lv = t("label_lv_col", "Lv");
+  const std::string sp_label = t("pdf_sp", "SP");
+  std::vector<SkillItem> items;
+
+  auto add_items = [&](const OrderedMap<IntVarPtr>& levels, const OrderedMap<IntVarPtr>& mods,
+                       const OrderedMap<TextVarPtr>& descs, const OrderedMap<SkillPrices>& table,
+                       bool combat) {
+    for (const auto& [key, var] : levels) {
+      const std::int64_t level = int_or(var);
+      if (level <= 0) continue;
+      const SkillPrices* prices = table.find(key);
+      const std::int64_t* price = prices != nullptr ? prices->costs.find(setting) : nullptr;
+      const IntVarPtr* mod = mods.find(key);
+      const Value sp = add(mul(Value(price != nullptr ? *price : 0), Value(level)),
+                           Value(mod != nullptr ? int_or(*mod) : 0));
+      std::string label =
+          display_name(key) + "  " + lv + number_text(level) + "  (" + sp.text() + " " + sp_label + ")";
+      if (combat) {
+        // A combat skill the table does not describe counts as an attack.
+        const bool attack = prices == nullptr || prices->is_attack;
+        const Value total = add(Value(level), attack ? derived.acv : derived.dcv);
+        label += "  = " + total.text() + " " + (attack ? t("label_acv", "ACV") : t("label_dcv", "DCV"));
+      }
+      const TextVarPtr* desc = descs.find(key);
+      if (desc != nullptr && !(*desc)->get().empty()) label += "  \u2014 " + (*desc)->get();
+      items.push_back({std::move(label), combat});
+    }
+  };
+  add_items(cs.combat_levels, cs.combat_mods, cs.combat_descs, cfg->COMBAT_SKILLS, true);
+  add_items(cs.skill_levels, cs.skill_mods, cs.skill_descs, cfg->SKILLS, false);
+  return items;
+}
+
+double draw_skills(PdfCanvas& c, double x, double y, double w, const std::vector<SkillItem>& skills) {
+  if (skills.empty()) return y;
+  const double half = (w - mm(2)) / 2;
+  const std::array<double, 2> col_x = {x, x + half + mm(2)};
+  std::array<double, 2> cursor = {y, y};
+  for (std::size_t i = 0; i < skills.size(); ++i) {
+    const std::size_t col = i % 2;
+    const double cx = col_x[col];
+    double& cy = cursor[col];
+    rr(c, cx, cy - SKILL_ROW_H, half, SKILL_ROW_H, stripe(i / 2));
+    const Font font = skills[i].combat ? Font::HelveticaBold : Font::Helvetica;
+    draw_text(c, cx + 2, cy - mm(3.2), truncated(c, skills[i].label, font, 7, half - 4), font, 7, C_BLACK);
+    c.line(cx, cy - SKILL_ROW_H, cx + half, cy - SKILL_ROW_H, C_RULE, 0.2);
+    cy -= SKILL_ROW_H;
+  }
+  return std::min(cursor[0], cursor[1]) - mm(2);
+}
+
+double draw_mecha(PdfCanvas& c, double y, const MechaState& mecha, const std::string& formula) {
+  const Value mp = mp_spent(mecha, formula);
+  const std::int64_t mp_total = int_or(mecha.mp_total);
+  const Value hp = mecha_hp(mecha);
+
+  rr(c, M, y - mm(7), FULL_W, mm(7), C_HDRBG);
+  const std::string stats = t("pdf_mp", "MP:") + " " + mp.text() + "/" + number_text(mp_total) + "   " +
+                            t("pdf_hp_bar", "HP:") + " " + hp.text();
+  const double stats_x = PW - 2 * M;
+  // A long name stops short of the MP and HP figures instead of running into them.
+  const double name_room = stats_x - c.text_width(stats, Font::Helvetica, 8) - mm(4) - (M + 3);
+  draw_text(c, M + 3, y - mm(5),
+            truncated(c, "\u2699  " + mecha.name->get(), Font::HelveticaBold, 10, name_room),
+            Font::HelveticaBold, 10, C_WHITE);
+  draw_text(c, stats_x, y - mm(5), stats, Font::Helvetica, 8, C_MECHA_STAT, Align::Right);
+  y -= mm(8);
+
+  rr(c, M, y - MECHA_DET_H, FULL_W, MECHA_DET_H, C_YELLOW, C_RULE, 0.4);
+  draw_boxed_text(c, M, y, FULL_W, MECHA_DET_H, mecha.details->get());
+  y -= mm(14);
+
+  const double ya = section(c, M, y, COL_W, t("pdf_mecha_attrs", "Mecha Attributes"));
+  const double yd = section(c, COL2_X, y, COL_W, t("pdf_mecha_defects", "Mecha Defects"));
+  const double end_a =
+      draw_attr_table(c, M, ya, COL_W, attr_rows(mecha.attributes, formula), t("pdf_col_mp", "MP"));
+  const double end_d = draw_attr_table(c, COL2_X, yd, COL_W, attr_rows(mecha.defects, DEFAULT_FORMULA),
+                                       t("pdf_col_refund", "Refund"));
+  y = std::min(end_a, end_d) - mm(1);
+  y = section(c, M, y, FULL_W, t("pdf_mecha_weapons", "Mecha Weapons"));
+  y = draw_weapon_table(c, M, y, FULL_W, mecha.weapons, t("pdf_col_mp", "MP"), formula);
+  return y - mm(3);
+}
+
+}  // namespace rolk::sheet

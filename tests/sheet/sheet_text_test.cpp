@@ -1,0 +1,125 @@
+// Text on the sheet: the WinAnsi mapping, widths, truncation, wrapping and advantage summaries.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sheet/glyph_runs.h"
+#include "sheet/pdf_canvas.h"
+#include "sheet/sheet_geometry.h"
+#include "sheet/sheet_helpers.h"
+#include "sheet/sheet_sections.h"
+#include "sheet_fixture.h"
+
+namespace rolk::sheet {
+namespace {
+
+TEST(GlyphRuns, WinAnsiAndTheSymbolsItLacks) {
+  EXPECT_EQ(to_cp1252("Caf\xC3\xA9 \xE2\x80\x94 \xE2\x82\xAC"
+                      "5 \xC5\x93"),
+            "Caf\xE9 \x97 \x80"
+            "5 \x9C");
+  EXPECT_EQ(to_cp1252("\xCE\xA8x\xF0\x9F\x9B\xA1"), "?x?");  // Greek and an emoji: one "?" each
+  EXPECT_EQ(to_cp1252("a\tb\nc"), "a b c");                  // control characters keep their space
+  EXPECT_EQ(to_cp1252("bad \xFF byte"), "bad ? byte");
+  EXPECT_EQ(glyph_runs("\xE2\x9A\x99  Wolf"),
+            (std::vector<GlyphRun>{{Face::Gear, std::string(1, '\0')}, {Face::Text, "  Wolf"}}));
+  EXPECT_EQ(glyph_runs("ok \xE2\x9C\x93\xE2\x9C\x97"),
+            (std::vector<GlyphRun>{{Face::Text, "ok "}, {Face::Dingbat, "37"}}));
+  EXPECT_TRUE(glyph_runs("").empty());
+}
+
+class SheetTextTest : public ::testing::Test {
+ protected:
+  void SetUp() override { test::install_sheet_config(); }
+  PdfCanvas canvas;
+};
+
+TEST_F(SheetTextTest, WidthsAreTheStandardHelveticaMetrics) {
+  EXPECT_NEAR(canvas.text_width("Hello", Font::Helvetica, 10), 22.78, 1e-9);
+  EXPECT_NEAR(canvas.text_width("Hello", Font::HelveticaBold, 10), 24.45, 1e-9);
+  EXPECT_NEAR(canvas.text_width("Hello", Font::HelveticaOblique, 10), 22.78, 1e-9);
+  EXPECT_NEAR(canvas.text_width("\xC3\xA9", Font::Helvetica, 10), 5.56, 1e-9);  // é is one glyph
+  // ZapfDingbats a20 (755 units), not the Helvetica "3" it is coded as
+  EXPECT_NEAR(canvas.text_width("\xE2\x9C\x93", Font::Helvetica, 10), 7.55, 1e-9);
+  EXPECT_NEAR(canvas.text_width("\xE2\x9A\x99", Font::Helvetica, 10), GEAR_UNITS / 100.0, 1e-9);
+}
+
+TEST_F(SheetTextTest, TruncationRemovesWholeCharactersUntilTheTextFits) {
+  struct Row {
+    const char* name;
+    const char* text;
+    Font font;
+    double size, max_w;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {"fits exactly", "Hello", Font::Helvetica, 10, 22.78, "Hello"},
+      {"a hair too narrow", "Hello", Font::Helvetica, 10, 22.77, "Hell"},
+      {"bold is wider", "Hello", Font::HelveticaBold, 10, 18.33, "Hel"},  // "Hell" is 18.34 in bold
+      {"nothing fits", "Hello", Font::Helvetica, 10, 0, ""},
+      {"empty text", "", Font::Helvetica, 10, 5, ""},
+      {"a multi-byte character goes whole", "Caf\xC3\xA9", Font::Helvetica, 10, 21.11, "Caf"},
+      {"the check mark is measured as drawn", "ok \xE2\x9C\x93", Font::Helvetica, 10, 20.88, "ok "},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(truncated(canvas, row.text, row.font, row.size, row.max_w), row.expected);
+  }
+}
+
+TEST_F(SheetTextTest, BoxedTextWrapsGreedilyAndKeepsParagraphs) {
+  // Room for "alpha beta" and not a character more (the box keeps 2 pt each side).
+  const double w = canvas.text_width("alpha beta", Font::Helvetica, 7.5) + 4;
+  struct Row {
+    const char* name;
+    const char* text;
+    std::vector<std::string> lines;
+  };
+  const Row rows[] = {
+      {"greedy fill", "alpha beta gamma", {"alpha beta", "gamma"}},
+      {"white space runs collapse", "  alpha \t beta\xC2\xA0\xC2\xA0gamma  ", {"alpha beta", "gamma"}},
+      {"paragraphs and a blank line kept", "alpha\n\nbeta", {"alpha", "", "beta"}},
+      {"carriage returns dropped", "alpha\r\nbeta\r", {"alpha", "beta"}},
+      {"a trailing line feed adds an empty line", "alpha\n", {"alpha", ""}},
+      {"a word wider than the box stands alone", "a extraordinarily b", {"a", "extraordinarily", "b"}},
+      {"white space only", " \t ", {""}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(wrap_lines(canvas, row.text, w, Font::Helvetica, 7.5), row.lines);
+  }
+}
+
+TEST_F(SheetTextTest, BoxesHoldWholeLinesOfThreeAndAHalfMillimetres) {
+  EXPECT_EQ(boxed_line_limit(DET_H), 4u);
+  EXPECT_EQ(boxed_line_limit(EQUIP_H), 6u);
+  EXPECT_EQ(boxed_line_limit(MECHA_DET_H), 3u);
+  EXPECT_EQ(boxed_line_limit(mm(3.4)), 0u);
+  EXPECT_EQ(boxed_line_limit(mm(7)), 2u);
+}
+
+TEST_F(SheetTextTest, AdvantageSummaries) {
+  struct Row {
+    const char* name;
+    KeyLevels entries;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {"none", {}, "\xE2\x80\x94"},
+      {"one level shows the name alone", {{"Accurate", 1}}, "Accurate"},
+      {"a missing level counts as one", {{"Accurate", std::nullopt}}, "Accurate"},
+      {"levels add up per name in first-seen order",
+       {{"Devastating", 1}, {"Accurate", std::nullopt}, {"Devastating", 2}},
+       "Devastating x3, Accurate"},
+      {"display names are used", {{"Heavy", 2}}, "Heavy-Calibre x2"},
+      {"level 0 is shown as it adds up", {{"Slow", 0}}, "Slow x0"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(adv_str(row.entries), row.expected);
+  }
+}
+
+}  // namespace
+}  // namespace rolk::sheet

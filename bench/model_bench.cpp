@@ -34,7 +34,9 @@ void add_entries(LevelledEntries& seq, const std::vector<CostedRow>& rows, std::
                  std::size_t seed) {
   for (std::size_t i = 0; i < count; ++i) {
     const auto& row = rows[(seed + i) % rows.size()];
-    if (row.is_separator()) continue;
+    if (row.is_separator()) {
+      continue;
+    }
     seq.push_back(std::make_shared<LevelledEntry>(row.key, row.costs->front(), std::to_string(1 + i % 5),
                                                   "note " + std::to_string(i),
                                                   std::to_string(int(i % 3) - 1)));
@@ -64,9 +66,15 @@ std::shared_ptr<CharacterState> large_character() {
   add_entries(cs->defects, cfg->DEFECTS, 60, 0);
   add_weapons(cs->weapons, 40, 0);
   int n = 0;
-  for (const auto& [key, var] : cs->skill_levels) var->set_int(1 + n++ % 3);
-  for (const auto& [key, var] : cs->combat_levels) var->set_int(1 + n++ % 3);
-  for (const auto& [key, var] : cs->skill_descs) var->set("Trained");
+  for (const auto& [key, var] : cs->skill_levels) {
+    var->set_int(1 + n++ % 3);
+  }
+  for (const auto& [key, var] : cs->combat_levels) {
+    var->set_int(1 + n++ % 3);
+  }
+  for (const auto& [key, var] : cs->skill_descs) {
+    var->set("Trained");
+  }
   for (int m = 0; m < 10; ++m) {
     auto mecha = cs->new_mecha();
     mecha->name->set("Mecha " + std::to_string(m));
@@ -85,7 +93,9 @@ void refresh(const CharacterState& cs, Value& sink) {
   const Derived d = derived(cs);
   sink = add(add(cp_spent(cs), sp_spent(cs)), sp_total_effective(cs, &d));
   auto rows = [&](const LevelledEntries& seq, const std::string& f) {
-    for (const auto& e : seq) sink = add(sink, attr_cost(e->base_cost, int_or(e->level), f));
+    for (const auto& e : seq) {
+      sink = add(sink, attr_cost(e->base_cost, int_or(e->level), f));
+    }
   };
   auto weapons = [&](const WeaponRecords& seq) {
     for (const auto& w : seq) {

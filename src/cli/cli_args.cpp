@@ -85,6 +85,8 @@ std::string cli_help() {
          "      text summary, exactly as the summary page copies it (no line feed at the end).\n"
          "  sheet CHARACTER.json OUT.pdf\n"
          "      Reads the character file the same way and writes its PDF sheet to OUT.pdf.\n"
+         "      Prints nothing on success; any failure of the export, a formula's included,\n"
+         "      is reported as \"Export failed:\" and the reason, with status 2.\n"
          "  normalize CHARACTER.json\n"
          "      Reads the character file the same way and prints the document that saving\n"
          "      the character would write, byte for byte.\n"
@@ -101,7 +103,8 @@ std::string cli_help() {
          "Exit status:\n"
          "  0   success (check: the file loads)\n"
          "  1   check: a formula outside the language, or a TOML syntax error\n"
-         "  2   a file could not be loaded, read or written (check: any other fault)\n"
+         "  2   a file could not be loaded, read or written, or the sheet export failed\n"
+         "      (check: any fault other than those of status 1)\n"
          "  3   a formula failed while being evaluated (message on standard error)\n"
          "  64  the command line does not fit (the usage goes to standard error)\n";
 }

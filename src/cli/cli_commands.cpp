@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
-#include <regex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -23,6 +22,7 @@
 #include "model/character_state.h"
 #include "model/document.h"
 #include "model/text_summary.h"
+#include "sheet/export_pdf.h"
 
 namespace rolk {
 namespace {
@@ -57,8 +57,10 @@ void load_config_in_force(const CliArgs& args) {
 
 // A whole number of any size, optionally signed; anything else has no value.
 std::optional<mpz_class> parse_whole(const std::string& text) {
-  static const std::regex WHOLE("[+-]?[0-9]+");
-  if (!std::regex_match(text, WHOLE)) return std::nullopt;
+  const bool signed_text = !text.empty() && (text[0] == '+' || text[0] == '-');
+  const std::string_view digits = std::string_view(text).substr(signed_text ? 1 : 0);
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
   return mpz_class(text[0] == '+' ? text.substr(1) : text, 10);
 }
 
@@ -190,11 +192,18 @@ int eval_attr(const CliArgs& args, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
+// The sheet export folds every failure, a formula's included, into one error; all of them are
+// reported like the export command's error box and end with status 2.
 int sheet(const CliArgs& args, std::ostream& err) {
   load_config_in_force(args);
-  read_character(args.operands[0]);
-  err << "The PDF sheet is not available in this build.\n";
-  return EXIT_LOAD_FAILURE;
+  const CharacterStatePtr cs = read_character(args.operands[0]);
+  try {
+    export_pdf(*cs, args.operands[1]);
+  } catch (const SheetError& e) {
+    err << "Export failed:\n" << e.what() << '\n';
+    return EXIT_LOAD_FAILURE;
+  }
+  return 0;
 }
 
 int normalize(const CliArgs& args, std::ostream& out) {

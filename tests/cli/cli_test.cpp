@@ -261,6 +261,35 @@ TEST_F(CliTest, LoadAndReadFailuresExitWithTwo) {
   }
 }
 
+TEST_F(CliTest, SheetIsWrittenOrItsFailureReported) {
+  const fs::path pdf = dir / "sheet.pdf";
+  const CliRun ok = run({"--config", CONFIG, "sheet", CHARACTER, pdf.string()});
+  EXPECT_EQ(ok.status, 0) << ok.err;
+  EXPECT_EQ(ok.out, "");
+  EXPECT_EQ(read_bytes(pdf).rfind("%PDF-", 0), 0u);
+
+  const std::string broken_character =
+      file_with("broken.json", R"({"attr_formula": "Broken", "attributes": [{"name": "Agility", "base_cost": 2}]})");
+  struct Row {
+    const char* name;
+    std::string character;
+    fs::path out;
+    std::string message_start;
+  };
+  const Row rows[] = {
+      {"missing folder", CHARACTER, dir / "none" / "sheet.pdf", "Export failed:\nCannot write"},
+      {"formula failure", broken_character, dir / "broken.pdf", "Export failed:\nFormula 'Broken'"},
+      {"unreadable character", (dir / "none.json").string(), dir / "none.pdf", "Could not load:\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const CliRun r = run({"--config", CONFIG, "sheet", row.character, row.out.string()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind(row.message_start, 0), 0u) << r.err;
+    EXPECT_FALSE(fs::exists(row.out));
+  }
+}
+
 TEST_F(CliTest, OutputThatCannotBeWrittenIsAFailure) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   const CliRun r = run({"--config", CONFIG, "normalize", CHARACTER}, "/dev/full");

@@ -14,9 +14,9 @@ struct CommandSpec {
 };
 
 constexpr std::array COMMANDS = {
-    CommandSpec{"check", CliCommand::Check, 1},     CommandSpec{"eval-stat", CliCommand::EvalStat, 2},
+    CommandSpec{"check", CliCommand::Check, 1},        CommandSpec{"eval-stat", CliCommand::EvalStat, 2},
     CommandSpec{"eval-attr", CliCommand::EvalAttr, 3}, CommandSpec{"summary", CliCommand::Summary, 1},
-    CommandSpec{"sheet", CliCommand::Sheet, 2},     CommandSpec{"normalize", CliCommand::Normalize, 1},
+    CommandSpec{"sheet", CliCommand::Sheet, 2},        CommandSpec{"normalize", CliCommand::Normalize, 1},
 };
 
 }  // namespace
@@ -25,25 +25,35 @@ std::variant<CliArgs, std::string> parse_cli_args(const std::vector<std::string_
   CliArgs out;
   std::size_t i = 0;
   if (i < args.size() && args[i] == "--config") {
-    if (i + 1 >= args.size()) return std::string("--config needs a FILE");
+    if (i + 1 >= args.size()) {
+      return std::string("--config needs a FILE");
+    }
     out.config_file = std::string(args[i + 1]);
     i += 2;
   }
-  if (i >= args.size()) return std::string("no command given");
+  if (i >= args.size()) {
+    return std::string("no command given");
+  }
   const std::string_view name = args[i++];
   if (name == "--help" || name == "-h") {
-    if (i != args.size()) return "unexpected argument after " + std::string(name) + ": " + std::string(args[i]);
+    if (i != args.size()) {
+      return "unexpected argument after " + std::string(name) + ": " + std::string(args[i]);
+    }
     out.command = CliCommand::Help;
     return out;
   }
   for (const CommandSpec& spec : COMMANDS) {
-    if (spec.name != name) continue;
+    if (spec.name != name) {
+      continue;
+    }
     if (args.size() - i != spec.operands) {
       return std::string(name) + " takes " + std::to_string(spec.operands) +
              (spec.operands == 1 ? " argument" : " arguments") + ", not " + std::to_string(args.size() - i);
     }
     out.command = spec.command;
-    for (; i < args.size(); ++i) out.operands.emplace_back(args[i]);
+    for (; i < args.size(); ++i) {
+      out.operands.emplace_back(args[i]);
+    }
     return out;
   }
   return "unknown command or option: " + std::string(name);

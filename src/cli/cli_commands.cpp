@@ -1,5 +1,7 @@
 #include "cli/cli_commands.h"
 
+#include <gmpxx.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -8,8 +10,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <gmpxx.h>
 
 #include "common/files.h"
 #include "config/config.h"
@@ -59,8 +59,10 @@ void load_config_in_force(const CliArgs& args) {
 std::optional<mpz_class> parse_whole(const std::string& text) {
   const bool signed_text = !text.empty() && (text[0] == '+' || text[0] == '-');
   const std::string_view digits = std::string_view(text).substr(signed_text ? 1 : 0);
-  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+  if (digits.empty() ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     return std::nullopt;
+  }
   return mpz_class(text[0] == '+' ? text.substr(1) : text, 10);
 }
 
@@ -82,11 +84,17 @@ CharacterStatePtr read_character(const std::string& path) {
 std::vector<std::string> ui_keys_in_order(const toml::table& doc) {
   std::vector<std::pair<toml::source_position, std::string>> keys;
   if (const toml::table* ui = doc["ui"].as_table()) {
-    for (const auto& [key, node] : *ui) keys.emplace_back(node.source().begin, std::string(key.str()));
+    for (const auto& [key, node] : *ui) {
+      keys.emplace_back(node.source().begin, std::string(key.str()));
+    }
   }
   std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<std::string> out;
-  for (auto& entry : keys) out.push_back(std::move(entry.second));
+  out.reserve(keys.size());
+  out.reserve(keys.size());
+  for (auto& entry : keys) {
+    out.push_back(std::move(entry.second));
+  }
   return out;
 }
 
@@ -98,7 +106,9 @@ std::string quoted(std::string_view text) {
     if (c == '\n') {
       out += "\\n";
     } else {
-      if (c == '"' || c == '\\') out += '\\';
+      if (c == '"' || c == '\\') {
+        out += '\\';
+      }
       out += c;
     }
   }
@@ -111,11 +121,14 @@ void ui_key_warnings(const toml::table& doc, std::ostream& out) {
   const std::vector<std::string> file_keys = ui_keys_in_order(doc);
   const std::set<std::string_view> present(file_keys.begin(), file_keys.end());
   for (const UiKey& key : UI_KEYS) {
-    if (!present.count(key.key))
+    if (!present.count(key.key)) {
       out << "warning: missing UI key " << key.key << " (English: " << quoted(key.fallback) << ")\n";
+    }
   }
   for (const std::string& key : file_keys) {
-    if (find_ui_key(key) == nullptr) out << "warning: unused UI key " << key << '\n';
+    if (find_ui_key(key) == nullptr) {
+      out << "warning: unused UI key " << key << '\n';
+    }
   }
 }
 
@@ -155,7 +168,9 @@ int usage_error(const std::string& what, std::ostream& err) {
 int eval_stat(const CliArgs& args, std::ostream& out, std::ostream& err) {
   const std::string& key = args.operands[0];
   const auto v = parse_whole(args.operands[1]);
-  if (!v) return usage_error("V must be a whole number: " + args.operands[1], err);
+  if (!v) {
+    return usage_error("V must be a whole number: " + args.operands[1], err);
+  }
   load_config_in_force(args);
   const ConfigPtr cfg = config();
   const CompiledFormula* f = nullptr;
@@ -166,7 +181,9 @@ int eval_stat(const CliArgs& args, std::ostream& out, std::ostream& err) {
   } else if (!cfg->STAT_FORMULAS.empty()) {
     f = cfg->STAT_FORMULAS.begin()->second.get();
   }
-  if (f == nullptr) throw FormulaError("The configuration has no stat formula");
+  if (f == nullptr) {
+    throw FormulaError("The configuration has no stat formula");
+  }
   out << (*f)(Value(*v)).text() << '\n';
   return 0;
 }
@@ -176,9 +193,13 @@ int eval_stat(const CliArgs& args, std::ostream& out, std::ostream& err) {
 int eval_attr(const CliArgs& args, std::ostream& out, std::ostream& err) {
   const std::string& key = args.operands[0];
   const auto base = parse_whole(args.operands[1]);
-  if (!base) return usage_error("BASE must be a whole number: " + args.operands[1], err);
+  if (!base) {
+    return usage_error("BASE must be a whole number: " + args.operands[1], err);
+  }
   const auto level = parse_whole(args.operands[2]);
-  if (!level) return usage_error("LEVEL must be a whole number: " + args.operands[2], err);
+  if (!level) {
+    return usage_error("LEVEL must be a whole number: " + args.operands[2], err);
+  }
   load_config_in_force(args);
   if (*level <= 0) {
     out << Value(0).text() << '\n';
@@ -186,8 +207,12 @@ int eval_attr(const CliArgs& args, std::ostream& out, std::ostream& err) {
   }
   const ConfigPtr cfg = config();
   const FormulaPtr* f = cfg->attr_formula_fns.find(key);
-  if (f == nullptr || !*f) f = cfg->attr_formula_fns.find("Default");
-  if (f == nullptr || !*f) throw FormulaError("Formula 'Default': the configuration has no attribute formula of that key");
+  if (f == nullptr || !*f) {
+    f = cfg->attr_formula_fns.find("Default");
+  }
+  if (f == nullptr || !*f) {
+    throw FormulaError("Formula 'Default': the configuration has no attribute formula of that key");
+  }
   out << (**f)(Value(*base), Value(*level)).text() << '\n';
   return 0;
 }

@@ -21,14 +21,18 @@ constexpr std::size_t LABEL_WIDTH = 28;
 std::string repeat(std::string_view ch, std::size_t count) {
   std::string out;
   out.reserve(ch.size() * count);
-  for (std::size_t i = 0; i < count; ++i) out += ch;
+  for (std::size_t i = 0; i < count; ++i) {
+    out += ch;
+  }
   return out;
 }
 
 // Units come from texts written for a "Label:" position; only the colons go, a blank before
 // them stays.
 std::string without_trailing_colons(std::string text) {
-  while (!text.empty() && text.back() == ':') text.pop_back();
+  while (!text.empty() && text.back() == ':') {
+    text.pop_back();
+  }
   return text;
 }
 
@@ -36,9 +40,15 @@ std::string num(std::int64_t n) { return Value(n).text(); }
 
 // The stat formula of `key`, falling back as the CP total does: "Default", else the first one.
 const CompiledFormula* stat_formula_for(const Config& cfg, const std::string& key) {
-  if (const FormulaPtr* f = cfg.STAT_FORMULAS.find(key); f != nullptr && *f) return f->get();
-  if (cfg.formula_default) return cfg.formula_default.get();
-  if (!cfg.STAT_FORMULAS.empty()) return cfg.STAT_FORMULAS.begin()->second.get();
+  if (const FormulaPtr* f = cfg.STAT_FORMULAS.find(key); f != nullptr && *f) {
+    return f->get();
+  }
+  if (cfg.formula_default) {
+    return cfg.formula_default.get();
+  }
+  if (!cfg.STAT_FORMULAS.empty()) {
+    return cfg.STAT_FORMULAS.begin()->second.get();
+  }
   return nullptr;
 }
 
@@ -52,12 +62,16 @@ class SummaryWriter {
     rule("─");
   }
   // A label shorter than the column is padded; a longer one runs straight into its value.
-  void row(const std::string& label, const std::string& value) { line(pad_right(label, LABEL_WIDTH) + value); }
+  void row(const std::string& label, const std::string& value) {
+    line(pad_right(label, LABEL_WIDTH) + value);
+  }
 
   std::string text() const {
     std::string out;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-      if (i > 0) out += '\n';
+      if (i > 0) {
+        out += '\n';
+      }
       out += lines_[i];
     }
     return out;
@@ -68,7 +82,9 @@ class SummaryWriter {
 };
 
 std::string with_desc(std::string label, const std::string& desc) {
-  if (!desc.empty()) label += " \xE2\x80\x94 " + desc;  // " — "
+  if (!desc.empty()) {
+    label += " \xE2\x80\x94 " + desc;  // " — "
+  }
   return label;
 }
 
@@ -85,8 +101,8 @@ struct Labels {
 };
 
 // Attribute rows of a character (unit CP, with descriptions) or of a mecha (unit MP, without).
-void attribute_rows(SummaryWriter& w, const Labels& l, const LevelledEntries& entries, const std::string& formula,
-                    const std::string& unit, bool show_desc) {
+void attribute_rows(SummaryWriter& w, const Labels& l, const LevelledEntries& entries,
+                    const std::string& formula, const std::string& unit, bool show_desc) {
   for (const auto& e : entries) {
     const std::int64_t level = int_or(e->level);
     const Value cost = add(attr_cost(e->base_cost, level, formula), Value(int_or(e->modifier)));
@@ -125,18 +141,25 @@ void weapon_rows(SummaryWriter& w, const Labels& l, const WeaponRecords& weapons
 
 // The section of a skill list with one row per skill bought (level above 0), in the
 // character's skill order; nothing at all when none is bought.
-void skill_rows(SummaryWriter& w, const Labels& l, const std::string& title, const OrderedMap<IntVarPtr>& levels,
-                const OrderedMap<TextVarPtr>& descs, const OrderedMap<IntVarPtr>& mods,
-                const OrderedMap<SkillPrices>& prices, const std::string& setting) {
+void skill_rows(SummaryWriter& w, const Labels& l, const std::string& title,
+                const OrderedMap<IntVarPtr>& levels, const OrderedMap<TextVarPtr>& descs,
+                const OrderedMap<IntVarPtr>& mods, const OrderedMap<SkillPrices>& prices,
+                const std::string& setting) {
   bool any = false;
   for (const auto& [key, var] : levels) {
     const std::int64_t level = int_or(var);
-    if (level <= 0) continue;
-    if (!any) w.section(title);
+    if (level <= 0) {
+      continue;
+    }
+    if (!any) {
+      w.section(title);
+    }
     any = true;
     std::int64_t price = 0;
     if (const SkillPrices* p = prices.find(key); p != nullptr) {
-      if (const std::int64_t* c = p->costs.find(setting); c != nullptr) price = *c;
+      if (const std::int64_t* c = p->costs.find(setting); c != nullptr) {
+        price = *c;
+      }
     }
     const IntVarPtr* mod = mods.find(key);
     const Value cost = add(mul(Value(level), Value(price)), Value(mod != nullptr ? int_or(*mod) : 0));
@@ -163,11 +186,13 @@ std::string build_text_summary(const CharacterState& cs) {
   w.section(t("section_core_values", "Core Values"));
   w.row(t("label_stat_formula_row", "Stat Formula"), display_name(cs.stat_formula->get()));
   const CompiledFormula* stat_fn = stat_formula_for(*cfg, cs.stat_formula->get());
-  if (stat_fn == nullptr) throw FormulaError("The configuration has no stat formula");
+  if (stat_fn == nullptr) {
+    throw FormulaError("The configuration has no stat formula");
+  }
   const std::string cost_col = t("label_cp_cost_col", "CP Cost");
-  for (const auto& [key, fallback, value] : {std::tuple{"label_body", "Body", d.body},
-                                             std::tuple{"label_mind", "Mind", d.mind},
-                                             std::tuple{"label_soul", "Soul", d.soul}}) {
+  for (const auto& [key, fallback, value] :
+       {std::tuple{"label_body", "Body", d.body}, std::tuple{"label_mind", "Mind", d.mind},
+        std::tuple{"label_soul", "Soul", d.soul}}) {
     const Value cost = (*stat_fn)(value);
     w.row(t(key, fallback) + " (" + cost_col + " " + cost.text() + " " + l.cp + ")", value.text());
   }
@@ -205,8 +230,8 @@ std::string build_text_summary(const CharacterState& cs) {
 
   skill_rows(w, l, t("section_skills", "Skills"), cs.skill_levels, cs.skill_descs, cs.skill_mods, cfg->SKILLS,
              setting);
-  skill_rows(w, l, t("section_combat_skills", "Combat Skills"), cs.combat_levels, cs.combat_descs, cs.combat_mods,
-             cfg->COMBAT_SKILLS, setting);
+  skill_rows(w, l, t("section_combat_skills", "Combat Skills"), cs.combat_levels, cs.combat_descs,
+             cs.combat_mods, cfg->COMBAT_SKILLS, setting);
 
   for (const auto& ms : cs.mechas) {
     w.section(t("label_mecha_prefix", "Mecha:") + " " + ms->name->get());

@@ -65,9 +65,12 @@ class CliTest : public ::testing::Test {
   // Runs the tool with `args`, its outputs captured to files; `stdout_to` replaces the capture.
   CliRun run(const std::vector<std::string>& args, const std::string& stdout_to = {}) const {
     std::string command = shell_quoted(CLI);
-    for (const auto& arg : args) command += " " + shell_quoted(arg);
+    for (const auto& arg : args) {
+      command += " " + shell_quoted(arg);
+    }
     const fs::path out = dir / "stdout", err = dir / "stderr";
-    command += " >" + shell_quoted(stdout_to.empty() ? out.string() : stdout_to) + " 2>" + shell_quoted(err.string());
+    command += " >" + shell_quoted(stdout_to.empty() ? out.string() : stdout_to) + " 2>" +
+               shell_quoted(err.string());
     CliRun r;
     const int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -82,8 +85,10 @@ class CliTest : public ::testing::Test {
     std::string text = read_bytes(CONFIG);
     const auto at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    const fs::path path = dir / "rolk2nd_config_tst.toml";
+    if (at != std::string::npos) {
+      text.replace(at, from.size(), to);
+    }
+    fs::path path = dir / "rolk2nd_config_tst.toml";
     write_bytes(path, text);
     return path;
   }
@@ -147,7 +152,9 @@ TEST_F(CliTest, CheckListsMissingAndUnusedUiKeys) {
   std::size_t missing = 0;
   std::istringstream lines(r.out);
   for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("warning: missing UI key ", 0) == 0) ++missing;
+    if (line.rfind("warning: missing UI key ", 0) == 0) {
+      ++missing;
+    }
   }
   constexpr std::size_t KEYS_IN_FILE = 7;  // the [ui] table's keys that the program uses
   EXPECT_EQ(missing, UI_KEYS.size() - KEYS_IN_FILE);
@@ -162,10 +169,12 @@ TEST_F(CliTest, CheckReportsEachKindOfFault) {
     bool warns;  // a file that parses as TOML still gets its checklist
   };
   const Row rows[] = {
-      {"forbidden call", "v * 2\"", "__import__(1)\"", 1, "Formula 'Default': forbidden call '__import__'", true},
-      {"TOML syntax", "costs = 2\n", "costs = \n", 1, "TOML syntax error in 'rolk2nd_config_tst.toml'", false},
-      {"missing table", "[mecha]\nbanned_attributes = []\n", "", 2, "Invalid configuration 'rolk2nd_config_tst.toml'",
+      {"forbidden call", "v * 2\"", "__import__(1)\"", 1, "Formula 'Default': forbidden call '__import__'",
        true},
+      {"TOML syntax", "costs = 2\n", "costs = \n", 1, "TOML syntax error in 'rolk2nd_config_tst.toml'",
+       false},
+      {"missing table", "[mecha]\nbanned_attributes = []\n", "", 2,
+       "Invalid configuration 'rolk2nd_config_tst.toml'", true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -208,8 +217,8 @@ TEST_F(CliTest, EvaluatesFormulasInTheNumberDisplay) {
 }
 
 TEST_F(CliTest, FormulaFailuresExitWithThree) {
-  const std::string broken_character =
-      file_with("broken.json", R"({"attr_formula": "Broken", "attributes": [{"name": "Agility", "base_cost": 2}]})");
+  const std::string broken_character = file_with(
+      "broken.json", R"({"attr_formula": "Broken", "attributes": [{"name": "Agility", "base_cost": 2}]})");
   struct Row {
     std::vector<std::string> args;
     std::string message_start;
@@ -239,17 +248,27 @@ TEST_F(CliTest, LoadAndReadFailuresExitWithTwo) {
     std::string message_start;
   };
   const Row rows[] = {
-      {"missing --config", {"--config", (dir / "none.toml").string(), "eval-stat", "Default", "1"}, "Cannot open '"},
-      {"--config with a formula fault", {"--config", bad_formula, "eval-stat", "Default", "1"}, "Formula 'Default'"},
-      {"missing character", {"--config", CONFIG, "summary", (dir / "none.json").string()}, "Could not load:\nCannot open"},
-      {"not JSON", {"--config", CONFIG, "normalize", file_with("a.json", "{\"name\": ").string()}, "Could not load:\n"},
+      {"missing --config",
+       {"--config", (dir / "none.toml").string(), "eval-stat", "Default", "1"},
+       "Cannot open '"},
+      {"--config with a formula fault",
+       {"--config", bad_formula, "eval-stat", "Default", "1"},
+       "Formula 'Default'"},
+      {"missing character",
+       {"--config", CONFIG, "summary", (dir / "none.json").string()},
+       "Could not load:\nCannot open"},
+      {"not JSON",
+       {"--config", CONFIG, "normalize", file_with("a.json", "{\"name\": ").string()},
+       "Could not load:\n"},
       {"byte-order mark",
        {"--config", CONFIG, "normalize", file_with("b.json", "\xEF\xBB\xBF{}").string()},
        "Could not load:\n"},
-      {"not UTF-8", {"--config", CONFIG, "summary", file_with("c.json", "{\"name\": \"\xFF\"}").string()},
+      {"not UTF-8",
+       {"--config", CONFIG, "summary", file_with("c.json", "{\"name\": \"\xFF\"}").string()},
        "Could not load:\n"},
       {"entry without base_cost",
-       {"--config", CONFIG, "summary", file_with("d.json", R"({"attributes": [{"name": "Agility"}]})").string()},
+       {"--config", CONFIG, "summary",
+        file_with("d.json", R"({"attributes": [{"name": "Agility"}]})").string()},
        "Could not load:\nattributes[0]"},
   };
   for (const Row& row : rows) {
@@ -268,8 +287,8 @@ TEST_F(CliTest, SheetIsWrittenOrItsFailureReported) {
   EXPECT_EQ(ok.out, "");
   EXPECT_EQ(read_bytes(pdf).rfind("%PDF-", 0), 0u);
 
-  const std::string broken_character =
-      file_with("broken.json", R"({"attr_formula": "Broken", "attributes": [{"name": "Agility", "base_cost": 2}]})");
+  const std::string broken_character = file_with(
+      "broken.json", R"({"attr_formula": "Broken", "attributes": [{"name": "Agility", "base_cost": 2}]})");
   struct Row {
     const char* name;
     std::string character;
@@ -291,7 +310,9 @@ TEST_F(CliTest, SheetIsWrittenOrItsFailureReported) {
 }
 
 TEST_F(CliTest, OutputThatCannotBeWrittenIsAFailure) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  if (!fs::exists("/dev/full")) {
+    GTEST_SKIP() << "no /dev/full here";
+  }
   const CliRun r = run({"--config", CONFIG, "normalize", CHARACTER}, "/dev/full");
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err, "");
@@ -314,7 +335,9 @@ TEST_F(CliTest, WrongCommandLinesPrintTheUsage) {
   };
   for (const auto& args : rows) {
     std::string shown;
-    for (const auto& a : args) shown += a + " ";
+    for (const auto& a : args) {
+      shown += a + " ";
+    }
     SCOPED_TRACE(shown);
     const CliRun r = run(args);
     EXPECT_EQ(r.status, 64);
@@ -328,8 +351,9 @@ TEST_F(CliTest, HelpExplainsEveryCommand) {
   const CliRun r = run({"--help"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
-  for (const char* word : {"check FILE.toml", "eval-stat KEY V", "eval-attr KEY BASE LEVEL", "summary CHARACTER.json",
-                           "sheet CHARACTER.json OUT.pdf", "normalize CHARACTER.json", "--config FILE", "64"}) {
+  for (const char* word :
+       {"check FILE.toml", "eval-stat KEY V", "eval-attr KEY BASE LEVEL", "summary CHARACTER.json",
+        "sheet CHARACTER.json OUT.pdf", "normalize CHARACTER.json", "--config FILE", "64"}) {
     SCOPED_TRACE(word);
     EXPECT_NE(r.out.find(word), std::string::npos);
   }

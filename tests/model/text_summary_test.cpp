@@ -18,7 +18,9 @@ namespace {
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(line);
+  }
   return lines;
 }
 
@@ -33,7 +35,9 @@ std::vector<std::string> block_from(const std::string& text, const std::string& 
   const auto lines = lines_of(text);
   auto it = std::find(lines.begin(), lines.end(), first);
   std::vector<std::string> block;
-  for (; it != lines.end() && !it->empty(); ++it) block.push_back(*it);
+  for (; it != lines.end() && !it->empty(); ++it) {
+    block.push_back(*it);
+  }
   return block;
 }
 
@@ -44,8 +48,12 @@ class TextSummaryTest : public ::testing::Test {
   // Installs the fixture configuration with UI texts and display names of its own.
   void install(const Pairs& ui = {}, const Pairs& names = {}) {
     cfg = test::fixture_config();
-    for (const auto& [key, text] : ui) cfg->UI.set(key, text);
-    for (const auto& [key, name] : names) cfg->NAMES.set(key, name);
+    for (const auto& [key, text] : ui) {
+      cfg->UI.set(key, text);
+    }
+    for (const auto& [key, name] : names) {
+      cfg->NAMES.set(key, name);
+    }
     set_config(cfg);
     cs = CharacterState::create({});
   }

@@ -38,8 +38,9 @@ void draw_sheet(PdfCanvas& c, const CharacterState& cs) {
 
   const double skills_h = skill_h(skills.size());
   std::vector<double> mecha_heights;
-  for (const auto& m : cs.mechas)
+  for (const auto& m : cs.mechas) {
     mecha_heights.push_back(mecha_block_h(m->attributes.size(), m->defects.size(), m->weapons.size()));
+  }
   const PagePlan plan =
       plan_pages(attrs.size(), defs.size(), weap_h(cs.weapons.size()), skills_h, mecha_heights);
   auto first = [&](const std::vector<AttrRow>& rows) {
@@ -54,7 +55,9 @@ void draw_sheet(PdfCanvas& c, const CharacterState& cs) {
   HeaderContent header;
   header.name = cs.char_name->get();
   c.set_info("ROLK 2E \u2014 " + header.name, "ROLK Character Creator");
-  if (const auto logo = find_logo()) header.logo = c.load_image(decode_png(read_file(*logo), logo->string()));
+  if (const auto logo = find_logo()) {
+    header.logo = c.load_image(decode_png(read_file(*logo), logo->string()));
+  }
 
   // Page 1: details, stats, the first rows of both columns, weapons, skills, notes.
   std::size_t page = 1;
@@ -97,7 +100,9 @@ void draw_sheet(PdfCanvas& c, const CharacterState& cs) {
     c.new_page();
     draw_header(c, ++page, plan.total_pages, header);
     double ym = CONTENT_TOP;
-    for (const std::size_t i : group) ym = draw_mecha(c, ym, *cs.mechas[i], formula);
+    for (const std::size_t i : group) {
+      ym = draw_mecha(c, ym, *cs.mechas[i], formula);
+    }
   }
 }
 
@@ -106,10 +111,14 @@ void draw_sheet(PdfCanvas& c, const CharacterState& cs) {
 std::optional<fs::path> find_logo() {
   std::vector<fs::path> folders = {bundle_dir(), exe_dir()};
   std::error_code ec;
-  if (fs::path cwd = fs::current_path(ec); !ec) folders.push_back(cwd);
+  if (fs::path cwd = fs::current_path(ec); !ec) {
+    folders.push_back(cwd);
+  }
   for (const fs::path& folder : folders) {
     const fs::path candidate = folder / LOGO_FILE;
-    if (fs::exists(candidate, ec)) return candidate;
+    if (fs::exists(candidate, ec)) {
+      return candidate;
+    }
   }
   return std::nullopt;
 }

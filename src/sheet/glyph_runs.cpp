@@ -45,13 +45,25 @@ std::vector<CodePoint> decode_utf8(std::string_view text) {
 
 Glyph glyph_of(char32_t cp) {
   // Tabs, line feeds and other control characters have no glyph; a blank keeps the spacing.
-  if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return {Face::Text, ' '};
-  if (cp < 0x100) return {Face::Text, static_cast<unsigned char>(cp)};
-  for (const auto& [u, b] : CP1252_HIGH)
-    if (u == cp) return {Face::Text, b};
-  for (const auto& [u, b] : DINGBATS)
-    if (u == cp) return {Face::Dingbat, b};
-  if (cp == GEAR) return {Face::Gear, 0};
+  if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) {
+    return {Face::Text, ' '};
+  }
+  if (cp < 0x100) {
+    return {Face::Text, static_cast<unsigned char>(cp)};
+  }
+  for (const auto& [u, b] : CP1252_HIGH) {
+    if (u == cp) {
+      return {Face::Text, b};
+    }
+  }
+  for (const auto& [u, b] : DINGBATS) {
+    if (u == cp) {
+      return {Face::Dingbat, b};
+    }
+  }
+  if (cp == GEAR) {
+    return {Face::Gear, 0};
+  }
   return {Face::Text, '?'};
 }
 
@@ -59,7 +71,9 @@ std::vector<GlyphRun> glyph_runs(std::string_view text) {
   std::vector<GlyphRun> runs;
   for (const CodePoint& cp : decode_utf8(text)) {
     const Glyph g = glyph_of(cp.value);
-    if (runs.empty() || runs.back().face != g.face) runs.push_back({g.face, {}});
+    if (runs.empty() || runs.back().face != g.face) {
+      runs.push_back({g.face, {}});
+    }
     runs.back().bytes.push_back(static_cast<char>(g.code));
   }
   return runs;

@@ -148,11 +148,17 @@ constexpr ErrorName WORDS[] = {
 
 std::string hpdf_error_text(unsigned long code, unsigned long detail) {
   std::string_view name = "unknown error";
-  for (const auto& e : NAMES)
-    if (e.code == code) name = e.name;
+  for (const auto& e : NAMES) {
+    if (e.code == code) {
+      name = e.name;
+    }
+  }
   std::string words;
-  for (const auto& e : WORDS)
-    if (e.code == code) words = std::string(e.name) + " ";
+  for (const auto& e : WORDS) {
+    if (e.code == code) {
+      words = std::string(e.name) + " ";
+    }
+  }
   char number[64];
   std::snprintf(number, sizeof number, "(0x%04lX, detail %lu)", code, detail);
   return words + "[libharu " + std::string(name) + " " + number + "]";

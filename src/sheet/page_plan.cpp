@@ -18,8 +18,11 @@ constexpr double SLACK = 1e-6;
 double weap_h(std::size_t weapons) { return mm(9.0 * static_cast<double>(weapons) + 5) + mm(3); }
 
 double skill_h(std::size_t bought_skills) {
-  if (bought_skills == 0) return 0;
-  return static_cast<double>((bought_skills + 1) / 2) * mm(4.5) + mm(6);
+  if (bought_skills == 0) {
+    return 0;
+  }
+  const std::size_t pairs = (bought_skills + 1) / 2;  // two skills share a row
+  return static_cast<double>(pairs) * mm(4.5) + mm(6);
 }
 
 double mecha_block_h(std::size_t attributes, std::size_t defects, std::size_t weapons) {
@@ -61,7 +64,9 @@ PagePlan plan_pages(std::size_t attribute_rows, std::size_t defect_rows, double 
       used += h + mm(4);
     }
   }
-  if (!group.empty()) plan.mecha_pages.push_back(std::move(group));
+  if (!group.empty()) {
+    plan.mecha_pages.push_back(std::move(group));
+  }
   plan.total_pages = 1 + (plan.need_p2 ? 1 : 0) + plan.mecha_pages.size();
   return plan;
 }

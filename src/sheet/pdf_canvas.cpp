@@ -34,7 +34,9 @@ std::string utf16_text_string(std::string_view utf8) {
 
 void PdfCanvas::on_error(HPDF_STATUS code, HPDF_STATUS detail, void* user_data) {
   auto* slot = static_cast<ErrorSlot*>(user_data);
-  if (slot->ignore_eof && code == HPDF_STREAM_EOF) return;
+  if (slot->ignore_eof && code == HPDF_STREAM_EOF) {
+    return;
+  }
   if (slot->code == 0) {  // the first failure is the cause; later ones follow from it
     slot->code = code;
     slot->detail = detail;
@@ -43,29 +45,36 @@ void PdfCanvas::on_error(HPDF_STATUS code, HPDF_STATUS detail, void* user_data) 
 
 PdfCanvas::PdfCanvas() {
   doc_ = HPDF_New(&PdfCanvas::on_error, &error_);
-  if (doc_ == nullptr)
+  if (doc_ == nullptr) {
     throw SheetError(SheetError::Kind::Other, "Cannot start a PDF document: out of memory");
+  }
   HPDF_SetCompressionMode(doc_, HPDF_COMP_ALL);
-  for (std::size_t f = 0; f < FONT_NAMES.size(); ++f)
+  for (std::size_t f = 0; f < FONT_NAMES.size(); ++f) {
     fonts_[f] = HPDF_GetFont(doc_, FONT_NAMES[f], "WinAnsiEncoding");
+  }
   dingbats_ = HPDF_GetFont(doc_, "ZapfDingbats", nullptr);
   check("loading the base fonts");
   // Every width decision uses these tables, taken once from the library's standard metrics.
   for (std::size_t code = 0; code < 256; ++code) {
     const auto byte = static_cast<HPDF_BYTE>(code);
-    for (std::size_t f = 0; f < fonts_.size(); ++f)
+    for (std::size_t f = 0; f < fonts_.size(); ++f) {
       widths_[f][code] = static_cast<std::uint16_t>(HPDF_Font_TextWidth(fonts_[f], &byte, 1).width);
+    }
     dingbat_widths_[code] = static_cast<std::uint16_t>(HPDF_Font_TextWidth(dingbats_, &byte, 1).width);
   }
   check("measuring the base fonts");
 }
 
 PdfCanvas::~PdfCanvas() {
-  if (doc_ != nullptr) HPDF_Free(doc_);
+  if (doc_ != nullptr) {
+    HPDF_Free(doc_);
+  }
 }
 
 void PdfCanvas::check(const char* what) {
-  if (error_.code == 0) return;
+  if (error_.code == 0) {
+    return;
+  }
   throw SheetError(SheetError::Kind::Other, std::string("PDF error while ") + what + ": " +
                                                 hpdf_error_text(error_.code, error_.detail));
 }
@@ -121,7 +130,9 @@ int PdfCanvas::glyph_units(const Glyph& glyph, Font font) const {
 
 double PdfCanvas::text_width(std::string_view utf8, Font font, double size) const {
   long units = 0;
-  for (const CodePoint& cp : decode_utf8(utf8)) units += glyph_units(glyph_of(cp.value), font);
+  for (const CodePoint& cp : decode_utf8(utf8)) {
+    units += glyph_units(glyph_of(cp.value), font);
+  }
   return static_cast<double>(units) * size / 1000.0;
 }
 
@@ -131,14 +142,18 @@ HPDF_Font PdfCanvas::font_handle(Face face, Font font) {
 
 void PdfCanvas::text(double x, double y, std::string_view utf8, Font font, double size, Rgb colour,
                      Align align) {
-  if (utf8.empty()) return;
+  if (utf8.empty()) {
+    return;
+  }
   const std::vector<GlyphRun> runs = glyph_runs(utf8);
   std::vector<double> widths;
   widths.reserve(runs.size());
   double total = 0;
   for (const GlyphRun& run : runs) {
     long units = 0;
-    for (const char c : run.bytes) units += glyph_units({run.face, static_cast<unsigned char>(c)}, font);
+    for (const char c : run.bytes) {
+      units += glyph_units({run.face, static_cast<unsigned char>(c)}, font);
+    }
     widths.push_back(static_cast<double>(units) * size / 1000.0);
     total += widths.back();
   }
@@ -147,8 +162,9 @@ void PdfCanvas::text(double x, double y, std::string_view utf8, Font font, doubl
                        static_cast<HPDF_REAL>(colour.b));
   for (std::size_t i = 0; i < runs.size(); ++i) {
     if (runs[i].face == Face::Gear) {
-      for (std::size_t k = 0; k < runs[i].bytes.size(); ++k)
+      for (std::size_t k = 0; k < runs[i].bytes.size(); ++k) {
         draw_gear(pen + static_cast<double>(k) * GEAR_UNITS * size / 1000.0, y, size);
+      }
     } else {
       HPDF_Page_BeginText(page_);
       HPDF_Page_SetFontAndSize(page_, font_handle(runs[i].face, font), static_cast<HPDF_REAL>(size));
@@ -240,12 +256,16 @@ std::string PdfCanvas::save() {
     HPDF_UINT32 n = size - total;
     const HPDF_STATUS st = HPDF_ReadFromStream(doc_, reinterpret_cast<HPDF_BYTE*>(out.data()) + total, &n);
     total += n;
-    if (st != HPDF_OK || n == 0) break;
+    if (st != HPDF_OK || n == 0) {
+      break;
+    }
   }
   error_.ignore_eof = false;
   HPDF_ResetError(doc_);
   check("reading the document back");
-  if (total != size) throw SheetError(SheetError::Kind::Other, "PDF error: the document was cut short");
+  if (total != size) {
+    throw SheetError(SheetError::Kind::Other, "PDF error: the document was cut short");
+  }
   return out;
 }
 

@@ -16,10 +16,14 @@ DecodedPng decode_png(const std::string& bytes, const std::string& source) {
     png_image_free(&image);
     return SheetError(SheetError::Kind::Other, "Cannot read the image '" + source + "': " + message);
   };
-  if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) throw fail();
+  if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
+    throw fail();
+  }
   image.format = PNG_FORMAT_RGBA;
   std::string rgba(PNG_IMAGE_SIZE(image), '\0');
-  if (png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) == 0) throw fail();
+  if (png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) == 0) {
+    throw fail();
+  }
 
   DecodedPng out;
   out.width = image.width;
@@ -33,7 +37,9 @@ DecodedPng decode_png(const std::string& bytes, const std::string& source) {
     out.alpha[i] = rgba[4 * i + 3];
     opaque = opaque && static_cast<unsigned char>(out.alpha[i]) == 0xFF;
   }
-  if (opaque) out.alpha.clear();
+  if (opaque) {
+    out.alpha.clear();
+  }
   return out;
 }
 

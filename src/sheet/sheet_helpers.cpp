@@ -19,13 +19,17 @@ std::vector<std::string> split_words(std::string_view paragraph) {
   std::string current;
   for (const CodePoint& cp : decode_utf8(paragraph)) {
     if (u_isUWhiteSpace(static_cast<UChar32>(cp.value))) {
-      if (!current.empty()) words.push_back(std::move(current));
+      if (!current.empty()) {
+        words.push_back(std::move(current));
+      }
       current.clear();
     } else {
       current.append(paragraph.substr(cp.offset, cp.size));
     }
   }
-  if (!current.empty()) words.push_back(std::move(current));
+  if (!current.empty()) {
+    words.push_back(std::move(current));
+  }
   return words;
 }
 
@@ -68,8 +72,11 @@ std::vector<std::string> wrap_lines(const PdfCanvas& c, std::string_view text, d
                                     double size) {
   std::string clean;
   clean.reserve(text.size());
-  for (const char ch : text)
-    if (ch != '\r') clean.push_back(ch);
+  for (const char ch : text) {
+    if (ch != '\r') {
+      clean.push_back(ch);
+    }
+  }
   std::vector<std::string> lines;
   std::string_view rest = clean;
   while (true) {
@@ -80,17 +87,27 @@ std::vector<std::string> wrap_lines(const PdfCanvas& c, std::string_view text, d
     } else {
       std::string line;
       for (const std::string& word : words) {
-        std::string candidate = line.empty() ? word : line + " " + word;
+        std::string candidate = line;
+        if (!candidate.empty()) {
+          candidate += ' ';
+        }
+        candidate += word;
         if (c.text_width(candidate, font, size) <= w - 4) {
           line = std::move(candidate);
         } else {
-          if (!line.empty()) lines.push_back(std::move(line));
+          if (!line.empty()) {
+            lines.push_back(std::move(line));
+          }
           line = word;
         }
       }
-      if (!line.empty()) lines.push_back(std::move(line));
+      if (!line.empty()) {
+        lines.push_back(std::move(line));
+      }
     }
-    if (nl == std::string_view::npos) break;
+    if (nl == std::string_view::npos) {
+      break;
+    }
     rest.remove_prefix(nl + 1);
   }
   return lines;
@@ -103,11 +120,14 @@ std::size_t boxed_line_limit(double h) {
 
 void draw_boxed_text(PdfCanvas& c, double x, double y_top, double w, double h, std::string_view text,
                      Font font, double size, Rgb colour) {
-  if (text.empty()) return;
+  if (text.empty()) {
+    return;
+  }
   const std::vector<std::string> lines = wrap_lines(c, text, w, font, size);
   const std::size_t limit = boxed_line_limit(h);
-  for (std::size_t i = 0; i < lines.size() && i < limit; ++i)
+  for (std::size_t i = 0; i < lines.size() && i < limit; ++i) {
     draw_text(c, x + 2, y_top - mm(4) - static_cast<double>(i) * LINE_PITCH, lines[i], font, size, colour);
+  }
 }
 
 }  // namespace rolk::sheet

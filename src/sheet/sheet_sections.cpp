@@ -22,8 +22,9 @@ void heading_row(PdfCanvas& c, double x, double y, double w,
                  const std::vector<std::pair<double, std::string>>& heads) {
   rr(c, x, y - ROW_H, w, ROW_H, C_GREY2);
   c.line(x, y - ROW_H, x + w, y - ROW_H, C_RULE, 0.3);
-  for (const auto& [hx, label] : heads)
+  for (const auto& [hx, label] : heads) {
     draw_text(c, hx + 1, y - mm(3.5), label, Font::HelveticaBold, 6.5, C_DIM);
+  }
 }
 
 }  // namespace
@@ -43,7 +44,9 @@ std::vector<AttrRow> attr_rows(const LevelledEntries& entries, const std::string
 void draw_header(PdfCanvas& c, std::size_t page, std::size_t total_pages, const HeaderContent& header) {
   rr(c, 0, PH - HEADER_H, PW, HEADER_H, C_HDRBG);
   rr(c, 0, PH - HEADER_H - mm(0.8), PW, mm(0.8), C_ACCENT);
-  if (header.logo != nullptr) c.image(header.logo, M, PH - HEADER_H + LOGO_PAD, LOGO_W, LOGO_H);
+  if (header.logo != nullptr) {
+    c.image(header.logo, M, PH - HEADER_H + LOGO_PAD, LOGO_W, LOGO_H);
+  }
 
   // The boxes keep their place whether or not a logo is drawn.
   const double cx = M + LOGO_W + mm(5);
@@ -162,12 +165,18 @@ std::string adv_str(const KeyLevels& entries) {
       it->second = add(it->second, Value(e.level_or_1()));
     }
   }
-  if (totals.empty()) return "\u2014";
+  if (totals.empty()) {
+    return "\u2014";
+  }
   std::string out;
   for (const auto& [key, total] : totals) {
-    if (!out.empty()) out += ", ";
+    if (!out.empty()) {
+      out += ", ";
+    }
     out += display_name(key);
-    if (!equals(total, Value(1))) out += " x" + total.text();
+    if (!equals(total, Value(1))) {
+      out += " x" + total.text();
+    }
   }
   return out;
 }
@@ -209,8 +218,9 @@ double draw_weapon_table(PdfCanvas& c, double x, double y, double w, const Weapo
     draw_text(c, x + dx + 1, y - mm(3.8), truncated(c, weap.desc->get(), Font::Helvetica, 7, desc_w),
               Font::Helvetica, 7, C_DIM);
     y -= ROW_H;
-    const std::string second =
-        "  " + adv_label + " " + adv_str(weap.advantages) + "   " + def_label + " " + adv_str(weap.defects);
+    std::string second = "  " + adv_label;
+    second.append(" ").append(adv_str(weap.advantages)).append("   ").append(def_label);
+    second.append(" ").append(adv_str(weap.defects));
     draw_text(c, x + 4, y - mm(2.8), truncated(c, second, Font::HelveticaOblique, 6.5, w - 4),
               Font::HelveticaOblique, 6.5, C_DIM);
     c.line(x, y - mm(4), x + w, y - mm(4), C_RULE, 0.2);
@@ -236,7 +246,9 @@ std::vector<SkillItem> bought_skills(const CharacterState& cs, const Derived& de
                        bool combat) {
     for (const auto& [key, var] : levels) {
       const std::int64_t level = int_or(var);
-      if (level <= 0) continue;
+      if (level <= 0) {
+        continue;
+      }
       const SkillPrices* prices = table.find(key);
       const std::int64_t* price = prices != nullptr ? prices->costs.find(setting) : nullptr;
       const IntVarPtr* mod = mods.find(key);
@@ -251,7 +263,9 @@ std::vector<SkillItem> bought_skills(const CharacterState& cs, const Derived& de
         label += "  = " + total.text() + " " + (attack ? t("label_acv", "ACV") : t("label_dcv", "DCV"));
       }
       const TextVarPtr* desc = descs.find(key);
-      if (desc != nullptr && !(*desc)->get().empty()) label += "  \u2014 " + (*desc)->get();
+      if (desc != nullptr && !(*desc)->get().empty()) {
+        label += "  \u2014 " + (*desc)->get();
+      }
       items.push_back({std::move(label), combat});
     }
   };
@@ -261,7 +275,9 @@ std::vector<SkillItem> bought_skills(const CharacterState& cs, const Derived& de
 }
 
 double draw_skills(PdfCanvas& c, double x, double y, double w, const std::vector<SkillItem>& skills) {
-  if (skills.empty()) return y;
+  if (skills.empty()) {
+    return y;
+  }
   const double half = (w - mm(2)) / 2;
   const std::array<double, 2> col_x = {x, x + half + mm(2)};
   std::array<double, 2> cursor = {y, y};

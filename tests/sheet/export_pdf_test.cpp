@@ -34,9 +34,13 @@ std::string page_text(const fs::path& pdf, int page) {
       blank = true;
       continue;
     }
-    if (blank && c != '\n' && !out.empty() && out.back() != '\n') out += ' ';
+    if (blank && c != '\n' && !out.empty() && out.back() != '\n') {
+      out += ' ';
+    }
     blank = false;
-    if (c == '\n' && out.size() >= 2 && out.ends_with("\n\n")) continue;
+    if (c == '\n' && out.size() >= 2 && out.ends_with("\n\n")) {
+      continue;
+    }
     out += c;
   }
   return out;
@@ -46,7 +50,9 @@ std::string page_text(const fs::path& pdf, int page) {
 std::string info_field(const fs::path& pdf, const std::string& field) {
   std::istringstream report(test::run_command("pdfinfo " + quoted(pdf) + " 2>/dev/null"));
   for (std::string line; std::getline(report, line);) {
-    if (line.rfind(field + ":", 0) != 0) continue;
+    if (line.rfind(field + ":", 0) != 0) {
+      continue;
+    }
     const auto start = line.find_first_not_of(' ', field.size() + 1);
     return start == std::string::npos ? "" : line.substr(start);
   }
@@ -55,7 +61,9 @@ std::string info_field(const fs::path& pdf, const std::string& field) {
 
 std::vector<std::string> folder_entries(const fs::path& dir) {
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(dir)) {
+    names.push_back(e.path().filename().string());
+  }
   return names;
 }
 
@@ -91,8 +99,9 @@ TEST_F(ExportPdfTest, RichCharacterMetadataAndPageTexts) {
   const fs::path out = tmp.path() / "rich.pdf";
   export_pdf(*cs, out);
   // Set ROLK_KEEP_SHEET to a path to look at the sheet this test draws.
-  if (const char* keep = std::getenv("ROLK_KEEP_SHEET"))
+  if (const char* keep = std::getenv("ROLK_KEEP_SHEET")) {
     fs::copy_file(out, keep, fs::copy_options::overwrite_existing);
+  }
 
   EXPECT_EQ(info_field(out, "Title"),
             "ROLK 2E \xE2\x80\x94 Ys\xC3\xA9ult Vantrebor-Kallisteridou, Warden of the Seventh Gate "
@@ -157,9 +166,12 @@ TEST_F(ExportPdfTest, RichCharacterMetadataAndPageTexts) {
   for (const Page& page : pages) {
     SCOPED_TRACE("page " + std::to_string(page.number));
     const std::string text = page_text(out, page.number);
-    for (const std::string& s : page.shown)
+    for (const std::string& s : page.shown) {
       EXPECT_NE(text.find(s), std::string::npos) << s << "\nin:\n" << text;
-    for (const std::string& s : page.not_shown) EXPECT_EQ(text.find(s), std::string::npos) << s;
+    }
+    for (const std::string& s : page.not_shown) {
+      EXPECT_EQ(text.find(s), std::string::npos) << s;
+    }
   }
 
   // The logo keeps its transparency: an image with a soft mask.
@@ -182,8 +194,9 @@ TEST_F(ExportPdfTest, EmptyCharacterIsOnePage) {
   const std::string text = page_text(out, 1);
   for (const char* s :
        {"Unnamed 6/20 0/20", "ATTRIBUTES DEFECTS\n\nName Lv CP Notes Name Lv Refund Notes\n\nWEAPONS",
-        "EQUIPMENT & ADVENTURING NOTES", "Page 1 / 1"})
+        "EQUIPMENT & ADVENTURING NOTES", "Page 1 / 1"}) {
     EXPECT_NE(text.find(s), std::string::npos) << s << "\nin:\n" << text;
+  }
   EXPECT_EQ(text.find("F\xC3\x84HIGKEITEN"), std::string::npos);  // no skill bought: no skills bar
   const std::string images = test::run_command("pdfimages -list " + quoted(out) + " 2>/dev/null");
   EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 2) << "only the list's heading:\n" << images;

@@ -80,8 +80,9 @@ TEST(PagePlan, PlanTable) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     std::vector<double> heights;
-    for (const MechaShape& m : row.mecha)
+    for (const MechaShape& m : row.mecha) {
       heights.push_back(mecha_block_h(m.attributes, m.defects, m.weapons));
+    }
     const PagePlan plan =
         plan_pages(row.attributes, row.defects, weap_h(row.weapons), skill_h(row.skills), heights);
     EXPECT_EQ(plan.rows_fit, row.rows_fit);

@@ -34,8 +34,12 @@ std::shared_ptr<Config> sheet_config() {
   cfg->DEFECT_MODIFIES.set("Fragile", {"HP", 5});
   cfg->WEAPON_ADVANTAGES = {{"Devastating", 1, true}, {"Accurate", 1, true}, {"Heavy", 2, false}};
   cfg->WEAPON_DEFECTS = {{"Ineffective", 1, true}, {"Slow", 1, true}};
-  for (const auto& w : cfg->WEAPON_ADVANTAGES) cfg->WA_DICT.set(w.key, {w.weight, w.levelled});
-  for (const auto& w : cfg->WEAPON_DEFECTS) cfg->WD_DICT.set(w.key, {w.weight, w.levelled});
+  for (const auto& w : cfg->WEAPON_ADVANTAGES) {
+    cfg->WA_DICT.set(w.key, {w.weight, w.levelled});
+  }
+  for (const auto& w : cfg->WEAPON_DEFECTS) {
+    cfg->WD_DICT.set(w.key, {w.weight, w.levelled});
+  }
   cfg->SETTINGS = {"Modern", "Fantasy"};
   auto prices = [](std::int64_t modern, std::int64_t fantasy, bool attack = false) {
     SkillPrices p;
@@ -104,8 +108,9 @@ std::shared_ptr<CharacterState> rich_character() {
   cs->attributes.push_back(entry("Tough", 2, "3", "Thick skin and a thicker skull", "1"));
   cs->attributes.push_back(entry("Combat Mastery", 3, "2"));
   cs->attributes.push_back(entry("Skilled", 1, "2", "Apprenticed to a cartographer"));
-  for (int i = 4; i <= 40; ++i)
+  for (int i = 4; i <= 40; ++i) {
     cs->attributes.push_back(entry("Minor Talent " + std::to_string(i), 1, std::to_string(i % 3 + 1)));
+  }
   cs->defects.push_back(entry("Fragile", 1, "1", "Old wound"));
   cs->defects.push_back(
       entry("Sworn Enemy: the Pale Court of the Drowned King", 2, "2", "They want the Gate"));
@@ -124,19 +129,23 @@ std::shared_ptr<CharacterState> rich_character() {
   bastion->name->set("Bastion of the Seventh Gate, the Walking Fortress of the Salt Marsh Wardens of Vey");
   bastion->mp_total->set("60");
   bastion->details->set("A walking fortress of grey stone and brass.\nCrew of three.");
-  for (int i = 1; i <= 20; ++i)
+  for (int i = 1; i <= 20; ++i) {
     bastion->attributes.push_back(
         entry(i == 1 ? "Armour Plates" : "Mecha System " + std::to_string(i), 2, "1"));
+  }
   bastion->defects.push_back(entry("Slow Turning", 1, "2"));
-  for (int i = 1; i <= 6; ++i)
+  for (int i = 1; i <= 6; ++i) {
     bastion->weapons.push_back(
         weapon("Bombard " + std::to_string(i), "2", false, "Stone shot", {{"Heavy", 1}}));
+  }
   cs->mechas.push_back(bastion);
 
   auto skiff = cs->new_mecha();
   skiff->name->set("Marsh Skiff");
   skiff->mp_total->set("x");  // half-typed: counts as 0
-  for (int i = 1; i <= 10; ++i) skiff->attributes.push_back(entry("Hull Part " + std::to_string(i), 1, "1"));
+  for (int i = 1; i <= 10; ++i) {
+    skiff->attributes.push_back(entry("Hull Part " + std::to_string(i), 1, "1"));
+  }
   skiff->weapons.push_back(weapon("Harpoon", "1", false, "", {{"Accurate", 2}}));
   cs->mechas.push_back(skiff);
   return cs;
@@ -156,11 +165,15 @@ TempDir::~TempDir() {
 
 std::string run_command(const std::string& command) {
   FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) throw std::runtime_error("cannot run: " + command);
+  if (pipe == nullptr) {
+    throw std::runtime_error("cannot run: " + command);
+  }
   std::string out;
   std::array<char, 4096> buf{};
   std::size_t n = 0;
-  while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
+  while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) {
+    out.append(buf.data(), n);
+  }
   ::pclose(pipe);
   return out;
 }

@@ -38,12 +38,16 @@ class VarLink : public QObject {
 
   // Copies the widget into the variable, except while the widget only shows the variable.
   void write(const std::function<void()>& fn) const {
-    if (!showing_ && var_) fn();
+    if (!showing_ && var_) {
+      fn();
+    }
   }
 
   // Shows the variable again (after the widget's choices changed).
   void show() {
-    if (!var_ || showing_) return;
+    if (!var_ || showing_) {
+      return;
+    }
     showing_ = true;
     show_();
     showing_ = false;
@@ -51,7 +55,9 @@ class VarLink : public QObject {
 
  private:
   void drop() {
-    if (var_) var_->unwatch(id_);
+    if (var_) {
+      var_->unwatch(id_);
+    }
     var_.reset();
   }
 
@@ -69,7 +75,9 @@ VarLink* find_link(QObject* host) {
 // change signal to it.
 template <typename Connect>
 VarLink* link_for(QObject* host, Connect connect_widget) {
-  if (VarLink* link = find_link(host)) return link;
+  if (VarLink* link = find_link(host)) {
+    return link;
+  }
   auto* link = new VarLink(host);
   connect_widget(link);
   return link;
@@ -83,16 +91,23 @@ QString item_value(const QComboBox* combo, int index) {
 }
 
 int index_of_value(const QComboBox* combo, const QString& value) {
-  for (int i = 0; i < combo->count(); ++i)
-    if (item_value(combo, i) == value) return i;
+  for (int i = 0; i < combo->count(); ++i) {
+    if (item_value(combo, i) == value) {
+      return i;
+    }
+  }
   return -1;
 }
 
 }  // namespace
 
-void bind_var(QLineEdit* edit, StringVarPtr var) {
-  if (edit == nullptr) return;
-  if (!var) return unbind_var(edit);
+void bind_var(QLineEdit* edit, const StringVarPtr& var) {
+  if (edit == nullptr) {
+    return;
+  }
+  if (!var) {
+    return unbind_var(edit);
+  }
   VarLink* link = link_for(edit, [edit](VarLink* l) {
     QObject::connect(edit, &QLineEdit::textChanged, l, [l](const QString& text) {
       l->write([&] { l->var<StringVar>()->set(text.toStdString()); });
@@ -100,13 +115,19 @@ void bind_var(QLineEdit* edit, StringVarPtr var) {
   });
   link->point_at(var, [edit, link] {
     const QString text = qstr(link->var<StringVar>()->get());
-    if (edit->text() != text) edit->setText(text);
+    if (edit->text() != text) {
+      edit->setText(text);
+    }
   });
 }
 
-void bind_var(QPlainTextEdit* edit, StringVarPtr var) {
-  if (edit == nullptr) return;
-  if (!var) return unbind_var(edit);
+void bind_var(QPlainTextEdit* edit, const StringVarPtr& var) {
+  if (edit == nullptr) {
+    return;
+  }
+  if (!var) {
+    return unbind_var(edit);
+  }
   VarLink* link = link_for(edit, [edit](VarLink* l) {
     QObject::connect(edit, &QPlainTextEdit::textChanged, l, [edit, l] {
       l->write([&] { l->var<StringVar>()->set(edit->toPlainText().toStdString()); });
@@ -114,28 +135,43 @@ void bind_var(QPlainTextEdit* edit, StringVarPtr var) {
   });
   link->point_at(var, [edit, link] {
     const QString text = qstr(link->var<StringVar>()->get());
-    if (edit->toPlainText() != text) edit->setPlainText(text);
+    if (edit->toPlainText() != text) {
+      edit->setPlainText(text);
+    }
   });
 }
 
-void bind_var(QCheckBox* box, BoolVarPtr var) {
-  if (box == nullptr) return;
-  if (!var) return unbind_var(box);
+void bind_var(QCheckBox* box, const BoolVarPtr& var) {
+  if (box == nullptr) {
+    return;
+  }
+  if (!var) {
+    return unbind_var(box);
+  }
   VarLink* link = link_for(box, [box](VarLink* l) {
-    QObject::connect(box, &QCheckBox::toggled, l, [l](bool on) { l->write([&] { l->var<BoolVar>()->set(on); }); });
+    QObject::connect(box, &QCheckBox::toggled, l,
+                     [l](bool on) { l->write([&] { l->var<BoolVar>()->set(on); }); });
   });
   link->point_at(var, [box, link] {
     const bool on = link->var<BoolVar>()->get();
-    if (box->isChecked() != on) box->setChecked(on);
+    if (box->isChecked() != on) {
+      box->setChecked(on);
+    }
   });
 }
 
-void bind_var(QComboBox* combo, StringVarPtr var) {
-  if (combo == nullptr) return;
-  if (!var) return unbind_var(combo);
+void bind_var(QComboBox* combo, const StringVarPtr& var) {
+  if (combo == nullptr) {
+    return;
+  }
+  if (!var) {
+    return unbind_var(combo);
+  }
   VarLink* link = link_for(combo, [combo](VarLink* l) {
     QObject::connect(combo, &QComboBox::activated, l, [combo, l](int index) {
-      if (index >= 0) l->write([&] { l->var<StringVar>()->set(item_value(combo, index).toStdString()); });
+      if (index >= 0) {
+        l->write([&] { l->var<StringVar>()->set(item_value(combo, index).toStdString()); });
+      }
     });
     // A list filled or emptied after binding selects an item of its own accord: show the
     // variable again rather than let that choice stand.
@@ -147,14 +183,20 @@ void bind_var(QComboBox* combo, StringVarPtr var) {
   });
   link->point_at(var, [combo, link] {
     const int index = index_of_value(combo, qstr(link->var<StringVar>()->get()));
-    if (combo->currentIndex() != index) combo->setCurrentIndex(index);
+    if (combo->currentIndex() != index) {
+      combo->setCurrentIndex(index);
+    }
   });
 }
 
-void bind_radios(const RadioChoices& choices, StringVarPtr var) {
-  if (choices.empty() || choices.front().first == nullptr) return;
+void bind_radios(const RadioChoices& choices, const StringVarPtr& var) {
+  if (choices.empty() || choices.front().first == nullptr) {
+    return;
+  }
   QRadioButton* first = choices.front().first;
-  if (!var) return unbind_var(first);
+  if (!var) {
+    return unbind_var(first);
+  }
   QButtonGroup* group = first->group();
   if (find_link(group) == nullptr) {
     QObject* owner = first->parentWidget() != nullptr ? static_cast<QObject*>(first->parentWidget()) : first;
@@ -162,22 +204,33 @@ void bind_radios(const RadioChoices& choices, StringVarPtr var) {
   }
   // The keys are stored on the buttons, so re-binding may also change them.
   for (const auto& [button, key] : choices) {
-    if (button == nullptr) continue;
+    if (button == nullptr) {
+      continue;
+    }
     button->setProperty("rolk_key", qstr(key));
-    if (button->group() != group) group->addButton(button);
+    if (button->group() != group) {
+      group->addButton(button);
+    }
   }
   VarLink* link = link_for(group, [group](VarLink* l) {
     QObject::connect(group, &QButtonGroup::buttonToggled, l, [l](QAbstractButton* button, bool on) {
-      if (on) l->write([&] { l->var<StringVar>()->set(button->property("rolk_key").toString().toStdString()); });
+      if (on) {
+        l->write([&] { l->var<StringVar>()->set(button->property("rolk_key").toString().toStdString()); });
+      }
     });
   });
   link->point_at(var, [group, link] {
     const QString key = qstr(link->var<StringVar>()->get());
     QAbstractButton* match = nullptr;
-    for (QAbstractButton* b : group->buttons())
-      if (b->property("rolk_key").toString() == key) match = b;
+    for (QAbstractButton* b : group->buttons()) {
+      if (b->property("rolk_key").toString() == key) {
+        match = b;
+      }
+    }
     if (match != nullptr) {
-      if (!match->isChecked()) match->setChecked(true);
+      if (!match->isChecked()) {
+        match->setChecked(true);
+      }
     } else if (QAbstractButton* checked = group->checkedButton()) {
       // An exclusive group refuses to uncheck its last button; lift that for a moment.
       group->setExclusive(false);
@@ -188,7 +241,8 @@ void bind_radios(const RadioChoices& choices, StringVarPtr var) {
 }
 
 void unbind_var(QObject* widget) {
-  if (auto* radio = qobject_cast<QRadioButton*>(widget); radio != nullptr && find_link(radio->group()) != nullptr) {
+  if (auto* radio = qobject_cast<QRadioButton*>(widget);
+      radio != nullptr && find_link(radio->group()) != nullptr) {
     delete find_link(radio->group());
     return;
   }

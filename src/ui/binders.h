@@ -36,21 +36,21 @@ namespace rolk {
 using StringVar = Observable<std::string>;
 using StringVarPtr = std::shared_ptr<StringVar>;
 
-void bind_var(QLineEdit* edit, StringVarPtr var);
-void bind_var(QPlainTextEdit* edit, StringVarPtr var);
-void bind_var(QCheckBox* box, BoolVarPtr var);
+void bind_var(QLineEdit* edit, const StringVarPtr& var);
+void bind_var(QPlainTextEdit* edit, const StringVarPtr& var);
+void bind_var(QCheckBox* box, const BoolVarPtr& var);
 
 // A drop-down's items stand for values: an item's value is its Qt::UserRole data when it has
 // some (a key, shown through its display name), else its text. A value not among the items
 // shows no item. Only the user's choice writes the variable (also when choosing the item already
 // shown); filling or emptying the list never does, and the list shows the variable again after.
-void bind_var(QComboBox* combo, StringVarPtr var);
+void bind_var(QComboBox* combo, const StringVarPtr& var);
 
 // Radio buttons that together choose one key: each button stands for its key and shows whatever
 // text the caller gave it (a display name). A key that no button stands for selects none.
 // Binding the same buttons again re-points them; the group lives with the first button's parent.
 using RadioChoices = std::vector<std::pair<QRadioButton*, std::string>>;
-void bind_radios(const RadioChoices& choices, StringVarPtr var);
+void bind_radios(const RadioChoices& choices, const StringVarPtr& var);
 
 // Stops syncing `widget` (or, for radio buttons, their group) and removes its watch.
 void unbind_var(QObject* widget);

@@ -20,7 +20,8 @@ void Entry::set_width_chars(int chars) {
 QSize Entry::sizeHint() const {
   QSize hint = QLineEdit::sizeHint();
   const QFontMetrics fm(fontMetrics());
-  hint.rwidth() += width_chars_ * fm.horizontalAdvance(QLatin1Char('0')) - QT_DEFAULT_CHARS * fm.horizontalAdvance(QLatin1Char('x'));
+  hint.rwidth() += width_chars_ * fm.horizontalAdvance(QLatin1Char('0')) -
+                   QT_DEFAULT_CHARS * fm.horizontalAdvance(QLatin1Char('x'));
   return hint;
 }
 

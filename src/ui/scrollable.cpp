@@ -18,8 +18,11 @@ constexpr int NOTCH = 120;  // wheel delta of one notch
 
 std::vector<ScrollRegion*> enclosing_regions(QWidget* target) {
   std::vector<ScrollRegion*> regions;
-  for (QWidget* w = target; w != nullptr; w = w->isWindow() ? nullptr : w->parentWidget())
-    if (SCROLL_CANVASES.contains(w)) regions.push_back(static_cast<ScrollRegion*>(w));
+  for (QWidget* w = target; w != nullptr; w = w->isWindow() ? nullptr : w->parentWidget()) {
+    if (SCROLL_CANVASES.contains(w)) {
+      regions.push_back(static_cast<ScrollRegion*>(w));
+    }
+  }
   return regions;
 }
 
@@ -27,10 +30,14 @@ std::vector<ScrollRegion*> enclosing_regions(QWidget* target) {
 // the innermost region and can still move that way: its own wheel handling should have the turn.
 bool foreign_area_can_move(QWidget* target, bool up) {
   for (QWidget* w = target; w != nullptr && !w->isWindow(); w = w->parentWidget()) {
-    if (SCROLL_CANVASES.contains(w)) return false;
+    if (SCROLL_CANVASES.contains(w)) {
+      return false;
+    }
     if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
       const QScrollBar* bar = area->verticalScrollBar();
-      if (up ? bar->value() > bar->minimum() : bar->value() < bar->maximum()) return true;
+      if (up ? bar->value() > bar->minimum() : bar->value() < bar->maximum()) {
+        return true;
+      }
     }
   }
   return false;
@@ -44,11 +51,17 @@ class WheelRouter : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::Wheel || !watched->isWidgetType()) return false;
+    if (event->type() != QEvent::Wheel || !watched->isWidgetType()) {
+      return false;
+    }
     auto* target = static_cast<QWidget*>(watched);
-    if (enclosing_regions(target).empty()) return false;
+    if (enclosing_regions(target).empty()) {
+      return false;
+    }
     const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
-    if (foreign_area_can_move(target, delta > 0)) return false;
+    if (foreign_area_can_move(target, delta > 0)) {
+      return false;
+    }
     scroll_handler(target, take_units(delta));
     return true;
   }
@@ -57,7 +70,9 @@ class WheelRouter : public QObject {
   // Whole notches turned: -(delta / 120) truncated toward zero. A remainder is kept for the next
   // turn the same way, so the fine steps of a touchpad add up to notches instead of being lost.
   int take_units(int delta) {
-    if ((pending_ > 0 && delta < 0) || (pending_ < 0 && delta > 0)) pending_ = 0;
+    if ((pending_ > 0 && delta < 0) || (pending_ < 0 && delta > 0)) {
+      pending_ = 0;
+    }
     pending_ += delta;
     const auto units = static_cast<int>(-(pending_ / NOTCH));
     pending_ %= NOTCH;
@@ -69,7 +84,9 @@ class WheelRouter : public QObject {
 
 void install_wheel_router() {
   static QPointer<WheelRouter> router;
-  if (router != nullptr || QCoreApplication::instance() == nullptr) return;
+  if (router != nullptr || QCoreApplication::instance() == nullptr) {
+    return;
+  }
   router = new WheelRouter(QCoreApplication::instance());
   QCoreApplication::instance()->installEventFilter(router);
 }

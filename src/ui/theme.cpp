@@ -4,11 +4,11 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QPolygonF>
-#include <QTemporaryDir>
 #include <QPalette>
+#include <QPolygonF>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 #include <QWidget>
 
 namespace rolk {
@@ -26,9 +26,14 @@ QFont font_with_hint(const char* family, QFont::StyleHint hint, int point_size, 
 // process into a private temporary folder; where that fails, the buttons simply show no arrow.
 QString arrow_image(bool up, const char* colour, int width) {
   static QTemporaryDir dir;
-  if (!dir.isValid()) return {};
-  const QString path = dir.filePath(QString("%1_%2_%3.png").arg(up ? "up" : "down").arg(colour + 1).arg(width));
-  if (QFileInfo::exists(path)) return path;
+  if (!dir.isValid()) {
+    return {};
+  }
+  QString path =
+      dir.filePath(QString("%1_%2_%3.png").arg(up ? "up" : "down", QString(colour).remove('#')).arg(width));
+  if (QFileInfo::exists(path)) {
+    return path;
+  }
   const int height = (width + 1) / 2;
   QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
@@ -38,7 +43,8 @@ QString arrow_image(bool up, const char* colour, int width) {
   painter.setBrush(QColor(colour));
   const double w = width;
   const double h = height;
-  const QPolygonF triangle = up ? QPolygonF{{0, h}, {w, h}, {w / 2, 0}} : QPolygonF{{0, 0}, {w, 0}, {w / 2, h}};
+  const QPolygonF triangle =
+      up ? QPolygonF{{0, h}, {w, h}, {w / 2, 0}} : QPolygonF{{0, 0}, {w, 0}, {w / 2, h}};
   painter.drawPolygon(triangle);
   painter.end();
   return image.save(path, "PNG") ? path : QString();
@@ -46,7 +52,9 @@ QString arrow_image(bool up, const char* colour, int width) {
 
 QString arrow(const QString& selector, bool up, const char* colour, int width) {
   const QString image = arrow_image(up, colour, width);
-  if (image.isEmpty()) return {};
+  if (image.isEmpty()) {
+    return {};
+  }
   return QString("%1 { image: url(%2); width: %3px; height: %4px; }\n")
       .arg(selector, image)
       .arg(width)
@@ -102,7 +110,8 @@ QString app_style_sheet() {
            "QScrollBar:vertical { background: %1; width: 14px; margin: 14px 0 14px 0; border: none; }\n"
            "QScrollBar::handle:vertical { background: %2; border: 1px solid %3; min-height: 20px; }\n"
            "QScrollBar::handle:vertical:hover, QScrollBar::handle:vertical:pressed { background: %3; }\n"
-           "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { background: %2; border: 1px solid %3;"
+           "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { background: %2; border: 1px solid "
+           "%3;"
            " height: 12px; subcontrol-origin: margin; }\n"
            "QScrollBar::add-line:vertical:hover, QScrollBar::sub-line:vertical:hover { background: %3; }\n"
            "QScrollBar::add-line:vertical { subcontrol-position: bottom; }\n"
@@ -115,12 +124,16 @@ QString app_style_sheet() {
 }
 
 void apply_theme(QApplication& app) {
-  if (QStyle* fusion = QStyleFactory::create("Fusion")) QApplication::setStyle(fusion);
+  if (QStyle* fusion = QStyleFactory::create("Fusion")) {
+    QApplication::setStyle(fusion);
+  }
   app.setStyleSheet(app_style_sheet());
 }
 
 void set_colors(QWidget* widget, const char* background, const char* foreground) {
-  if (widget == nullptr) return;
+  if (widget == nullptr) {
+    return;
+  }
   QPalette pal = widget->palette();
   pal.setColor(QPalette::Window, QColor(background));
   pal.setColor(QPalette::WindowText, QColor(foreground));

@@ -9,15 +9,15 @@ constexpr const char* COMMAND_CONTEXT = "rolk_command";
 
 }  // namespace
 
-Entry* mk_entry(QWidget* parent, StringVarPtr var, int width, const QFont& font) {
+Entry* mk_entry(QWidget* parent, const StringVarPtr& var, int width, const QFont& font) {
   auto* entry = new Entry(parent, width);
   entry->setFont(font);
-  bind_var(entry, std::move(var));
+  bind_var(entry, var);
   return entry;
 }
 
-IntSpinBox* mk_int_spinbox(QWidget* parent, StringVarPtr var, int width, const QFont& font, std::int64_t lower,
-                           std::int64_t upper) {
+IntSpinBox* mk_int_spinbox(QWidget* parent, StringVarPtr var, int width, const QFont& font,
+                           std::int64_t lower, std::int64_t upper) {
   auto* spin = new IntSpinBox(parent, lower, upper, width);
   spin->setFont(font);
   spin->set_variable(std::move(var));
@@ -35,18 +35,24 @@ QPushButton* mk_btn(QWidget* parent, const QString& text, std::function<void()> 
 }
 
 void set_command(QPushButton* button, std::function<void()> command) {
-  if (button == nullptr) return;
+  if (button == nullptr) {
+    return;
+  }
   // The command's connection hangs on a context object of its own, so replacing it cuts exactly
   // that connection.
   delete button->findChild<QObject*>(COMMAND_CONTEXT, Qt::FindDirectChildrenOnly);
-  if (!command) return;
+  if (!command) {
+    return;
+  }
   auto* context = new QObject(button);
   context->setObjectName(COMMAND_CONTEXT);
   QObject::connect(button, &QPushButton::clicked, context, [command = std::move(command)] { command(); });
 }
 
 void set_btn_colors(QPushButton* button, const char* bg, const char* fg) {
-  if (button == nullptr) return;
+  if (button == nullptr) {
+    return;
+  }
   button->setStyleSheet(QString("QPushButton { background: %1; color: %2; border: none; padding: 3px 8px; }"
                                 " QPushButton:hover, QPushButton:pressed { background: %3; color: black; }")
                             .arg(bg, fg, ACCENT2));

@@ -15,7 +15,7 @@ class QPushButton;
 namespace rolk {
 
 // A single-line entry bound to `var`, `width` characters wide.
-Entry* mk_entry(QWidget* parent, StringVarPtr var, int width = 6, const QFont& font = courier(10));
+Entry* mk_entry(QWidget* parent, const StringVarPtr& var, int width = 6, const QFont& font = courier(10));
 
 // A spin box bound to `var`, stepping by one between `lower` and `upper`; typing is free.
 IntSpinBox* mk_int_spinbox(QWidget* parent, StringVarPtr var, int width = 4, const QFont& font = courier(8),
@@ -23,8 +23,8 @@ IntSpinBox* mk_int_spinbox(QWidget* parent, StringVarPtr var, int width = 4, con
 
 // A flat button with a hand cursor; hovered or pressed it turns ACCENT2 with black text.
 // Font ("Georgia", 8) when small, ("Georgia", 10, bold) otherwise.
-QPushButton* mk_btn(QWidget* parent, const QString& text, std::function<void()> command, const char* bg = ACCENT,
-                    const char* fg = "white", bool small = false);
+QPushButton* mk_btn(QWidget* parent, const QString& text, std::function<void()> command,
+                    const char* bg = ACCENT, const char* fg = "white", bool small = false);
 
 // Replaces the command a kit button runs (pooled rows hand their buttons to another record).
 // Other connections to the button's clicked signal are left alone.

@@ -1,3 +1,5 @@
+#include "ui/binders.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -11,7 +13,6 @@
 #include <functional>
 #include <memory>
 
-#include "ui/binders.h"
 #include "ui/widgets.h"
 
 namespace rolk {
@@ -19,7 +20,9 @@ namespace {
 
 // Counts the writes of a variable made after this point.
 struct WriteCounter {
-  explicit WriteCounter(ObservableBase& var) { var.watch([this] { ++writes; }); }
+  explicit WriteCounter(ObservableBase& var) {
+    var.watch([this] { ++writes; });
+  }
   int writes = 0;
 };
 
@@ -163,7 +166,7 @@ TEST(Binders, RadioGroupStoresKeysAndShowsNoneForAnUnknownKey) {
 // destroying the widget leaves no watch behind.
 struct BoundKind {
   const char* name;
-  std::function<QWidget*(StringVarPtr)> make;          // a new widget bound to the variable
+  std::function<QWidget*(StringVarPtr)> make;           // a new widget bound to the variable
   std::function<void(QWidget*, StringVarPtr)> repoint;  // the same widget bound to another
   std::function<QString(QWidget*)> shown;
 };

@@ -84,9 +84,9 @@ TEST(IntSpinBox, BorderTurnsRedWhileTheTextIsNoWholeNumber) {
     bool red;
   };
   const Row rows[] = {
-      {"12", true, false},   {"12x", true, true},   {"", true, true},       {" -4 ", true, false},
-      {"3.5", true, false},  // an integer variable reads a decimal number truncated
-      {"3.5", false, true},  // a text variable must hold a whole number
+      {"12", true, false},   {"12x", true, true},    {"", true, true},
+      {" -4 ", true, false}, {"3.5", true, false},  // an integer variable reads a decimal number truncated
+      {"3.5", false, true},                         // a text variable must hold a whole number
       {"+8", false, false},  {"eight", false, true},
   };
   for (const Row& row : rows) {

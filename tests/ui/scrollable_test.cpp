@@ -1,3 +1,5 @@
+#include "ui/scrollable.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,7 +10,6 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "ui/scrollable.h"
 #include "ui/widgets.h"
 
 namespace rolk {
@@ -37,7 +38,7 @@ struct Nested {
   QWidget window;
   ScrollRegion* outer = nullptr;
   ScrollRegion* inner = nullptr;
-  QWidget* spot = nullptr;  // a row inside the nested region
+  QWidget* spot = nullptr;   // a row inside the nested region
   QWidget* above = nullptr;  // a block of the outer region, outside the nested one
 
   Nested() {

@@ -1,10 +1,10 @@
+#include "ui/widgets.h"
+
 #include <gtest/gtest.h>
 
 #include <QPushButton>
 #include <QTest>
 #include <memory>
-
-#include "ui/widgets.h"
 
 namespace rolk {
 namespace {
@@ -13,7 +13,8 @@ TEST(MkBtn, CommandCanBeSwappedWithoutCuttingOtherConnections) {
   int first = 0;
   int second = 0;
   int observer = 0;
-  std::unique_ptr<QPushButton> button(mk_btn(nullptr, "▲", [&] { ++first; }, CARD, "white", true));
+  std::unique_ptr<QPushButton> button(mk_btn(
+      nullptr, "▲", [&] { ++first; }, CARD, "white", true));
   QObject::connect(button.get(), &QPushButton::clicked, [&] { ++observer; });
   QTest::mouseClick(button.get(), Qt::LeftButton);
   EXPECT_EQ(first, 1);

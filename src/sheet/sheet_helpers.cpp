@@ -1,8 +1,10 @@
 #include "sheet/sheet_helpers.h"
 
 #include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "common/unicode.h"
 
@@ -52,20 +54,22 @@ double section(PdfCanvas& c, double x, double y, double w, std::string_view labe
 }
 
 std::string truncated(const PdfCanvas& c, std::string_view text, Font font, double size, double max_w) {
-  const std::vector<CodePoint> cps = decode_utf8(text);
-  std::vector<int> units;
-  units.reserve(cps.size());
-  long total = 0;
-  for (const CodePoint& cp : cps) {
-    units.push_back(c.glyph_units(glyph_of(cp.value), font));
-    total += units.back();
+  // Widths only grow as characters are added, so cutting from the end until the text fits keeps
+  // the longest beginning that fits; finding it from the front reads no more than that.
+  const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
+  const auto length = static_cast<std::int32_t>(text.size());
+  long units = 0;
+  std::int32_t i = 0;
+  while (i < length) {
+    const std::int32_t at = i;
+    UChar32 cp = 0;
+    U8_NEXT(s, i, length, cp);
+    units += c.glyph_units(glyph_of(cp < 0 ? U'\uFFFD' : static_cast<char32_t>(cp)), font);
+    if (static_cast<double>(units) * size / 1000.0 > max_w) {
+      return std::string(text.substr(0, static_cast<std::size_t>(at)));
+    }
   }
-  std::size_t keep = cps.size();
-  while (keep > 0 && static_cast<double>(total) * size / 1000.0 > max_w) {
-    --keep;
-    total -= units[keep];
-  }
-  return std::string(text.substr(0, keep == cps.size() ? text.size() : cps[keep].offset));
+  return std::string(text);
 }
 
 std::vector<std::string> wrap_lines(const PdfCanvas& c, std::string_view text, double w, Font font,

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <regex>
 #include <system_error>
 
 #include "common/files.h"
@@ -45,24 +44,69 @@ std::string bundled_row_label(const fs::path& file) {
   }
 }
 
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// Where the value starts on a line of the form `default`, blanks, `=`, blanks, value; npos when
+// the line is not such a line.
+std::size_t default_value_start(std::string_view line) {
+  constexpr std::string_view word = "default";
+  if (!line.starts_with(word)) return std::string_view::npos;
+  std::size_t i = word.size();
+  while (i < line.size() && is_blank(line[i])) ++i;
+  if (i == line.size() || line[i] != '=') return std::string_view::npos;
+  ++i;
+  while (i < line.size() && is_blank(line[i])) ++i;
+  return i;
+}
+
+// The end of the first `label`, blanks, `=`, blanks, "text" in `text`, or npos.
+std::size_t end_of_label_assignment(std::string_view text) {
+  for (std::size_t at = text.find("label"); at != std::string_view::npos; at = text.find("label", at + 1)) {
+    std::size_t i = at + 5;
+    while (i < text.size() && is_blank(text[i])) ++i;
+    if (i == text.size() || text[i] != '=') continue;
+    ++i;
+    while (i < text.size() && is_blank(text[i])) ++i;
+    if (i == text.size() || text[i] != '"') continue;
+    const std::size_t close = text.find('"', i + 1);
+    if (close != std::string_view::npos) return close + 1;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
 std::string rewrite_default(std::string text, bool value) {
   const std::string word = value ? "true" : "false";
   std::string normalised;
   normalised.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i)
     if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) normalised += text[i];
-  text = std::move(normalised);
 
-  // Lines that start with `default`, blanks, `=`: the value is the first run of non-blanks.
-  static const std::regex default_line(R"(^(default[ \t]*=[ \t]*)[^ \t\n]+)", std::regex::multiline);
-  static const std::regex default_start(R"(^default[ \t]*=)", std::regex::multiline);
-  if (std::regex_search(text, default_start)) return std::regex_replace(text, default_line, "$1" + word);
+  std::string out;
+  bool found = false;
+  std::size_t begin = 0;
+  while (begin <= normalised.size()) {
+    std::size_t end = normalised.find('\n', begin);
+    if (end == std::string::npos) end = normalised.size();
+    std::string line = normalised.substr(begin, end - begin);
+    if (const std::size_t start = default_value_start(line); start != std::string::npos) {
+      found = true;
+      std::size_t stop = start;
+      while (stop < line.size() && !is_blank(line[stop])) ++stop;
+      if (stop > start) line.replace(start, stop - start, word);
+    }
+    out += line;
+    if (end < normalised.size()) out += '\n';
+    begin = end + 1;
+  }
+  if (found) return out;
 
-  static const std::regex label(R"(label[ \t]*=[ \t]*"[^"]*")");
-  std::smatch match;
-  if (!std::regex_search(text, match, label)) return text;
-  const auto end = static_cast<std::size_t>(match.position(0) + match.length(0));
-  return text.insert(end, "\ndefault = " + word);
+  const std::size_t label_end = end_of_label_assignment(out);
+  if (label_end == std::string::npos) return out;
+  return out.insert(label_end, "\ndefault = " + word);
 }
 
 int default_after_untick(const std::vector<bool>& ticked, int unticked, int current_default) {

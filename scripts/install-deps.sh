@@ -2,7 +2,7 @@
 # Installs the Debian packages needed to build, run and test the program, when missing.
 set -euo pipefail
 PACKAGES=(cmake ninja-build g++ clang pkg-config
-  qt6-base-dev libtomlplusplus-dev nlohmann-json3-dev libhpdf-dev libpng-dev libpng-dev
+  qt6-base-dev libtomlplusplus-dev nlohmann-json3-dev libhpdf-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev libicu-dev libgmp-dev
   libclang-rt-14-dev poppler-utils xvfb xauth xdotool imagemagick fonts-dejavu-core fonts-noto-color-emoji)
 missing=()

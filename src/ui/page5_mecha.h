@@ -12,6 +12,7 @@ class Page5Mecha : public QWidget {
   void on_show() {}
   void rebuild_active() {}
   void rebuild_all_mechas() {}
+  int active_idx() const { return -1; }
 
  private:
   CharacterStatePtr state_;

@@ -1,0 +1,410 @@
+#include "ui/levelled_list.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "common/int_or.h"
+#include "model/rules.h"
+#include "ui/qt_text.h"
+#include "ui/scrollable.h"
+#include "ui/widgets.h"
+
+namespace rolk {
+namespace {
+
+int chars_width(const QFont& font, int chars) { return QFontMetrics(font).horizontalAdvance(QLatin1Char('0')) * chars; }
+
+QLabel* field_label(QWidget* parent, const QString& text, const char* bg, int size, const char* fg = TEXT_DIM) {
+  auto* label = new QLabel(text, parent);
+  label->setFont(georgia(size));
+  set_colors(label, bg, fg);
+  return label;
+}
+
+}  // namespace
+
+LevelledList::LevelledList(QWidget* parent, CharacterStatePtr state, LevelledEntries& items,
+                           LevelledListOptions options)
+    : QFrame(parent), state_(std::move(state)), items_(items), opt_(std::move(options)) {
+  set_colors(this, BG);
+  for (const CostedRow& row : opt_.name_list) {
+    if (row.is_separator()) {
+      separators_[row.key] = true;
+    } else {
+      cost_map_[row.key] = *row.costs;
+    }
+    // Two entries with the same display name: the later one wins.
+    disp_to_key_[qstr(display_name(row.key))] = row.key;
+  }
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  if (!opt_.title.isEmpty()) {
+    auto* title = new QLabel(opt_.title, this);
+    title->setObjectName("listTitle");
+    title->setFont(georgia(12, true));
+    set_colors(title, BG, opt_.title_color);
+    layout->addWidget(title);
+  }
+  build_add_panel();
+
+  auto* area = new QFrame(this);
+  set_colors(area, PANEL);
+  auto* area_layout = new QVBoxLayout(area);
+  area_layout->setContentsMargins(0, 0, 0, 0);
+  area_layout->setSpacing(0);
+  auto* added = new QLabel(ui_text("label_added", "Added"), area);
+  added->setFont(georgia(9, false, true));
+  set_colors(added, PANEL, TEXT_DIM);
+  area_layout->addWidget(added);
+  const Scrollable region = scrollable(area, PANEL);
+  region.outer->setObjectName("listRegion");
+  rows_layout_ = new QVBoxLayout(region.inner);
+  rows_layout_->setContentsMargins(4, 0, 4, 0);
+  rows_layout_->setSpacing(1);
+  area_layout->addWidget(region.outer, 1);
+  layout->addWidget(area, 1);
+}
+
+LevelledList::~LevelledList() {
+  // The entries outlive the editor (in their list or in the undo stack): take its watches away.
+  for (const auto& [raw, weak] : watched_) {
+    if (const auto var = weak.lock()) {
+      var->unwatch_owner(this);
+    }
+  }
+}
+
+void LevelledList::build_add_panel() {
+  auto* panel = new QFrame(this);
+  panel->setObjectName("addPanel");
+  set_colors(panel, PANEL);
+  auto* grid = new QGridLayout(panel);
+  grid->setContentsMargins(6, 6, 6, 6);
+  grid->setHorizontalSpacing(6);
+  grid->setVerticalSpacing(3);
+
+  name_combo_ = new QComboBox(panel);
+  name_combo_->setObjectName("nameCombo");
+  name_combo_->setFont(georgia(9));
+  name_combo_->setMinimumContentsLength(24);
+  name_combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  for (const CostedRow& row : opt_.name_list) {
+    name_combo_->addItem(qstr(display_name(row.key)));
+  }
+  new_cost_label_ = field_label(panel, ui_text("label_cost_lv", "Cost/Lv:"), PANEL, 9, ACCENT2);
+  new_cost_combo_ = new QComboBox(panel);
+  new_cost_combo_->setObjectName("newCostCombo");
+  new_cost_combo_->setMinimumContentsLength(4);
+  new_cost_combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+
+  grid->addWidget(field_label(panel, ui_text("label_name_add", "Name:"), PANEL, 9), 0, 0);
+  grid->addWidget(name_combo_, 0, 1, Qt::AlignLeft);
+  grid->addWidget(new_cost_label_, 0, 2);
+  grid->addWidget(new_cost_combo_, 0, 3, Qt::AlignLeft);
+
+  auto* level = mk_int_spinbox(panel, new_lv_, 4, courier(10), 1, 20);
+  level->setObjectName("newLevel");
+  auto* modifier = mk_int_spinbox(panel, new_mod_, 4, courier(10), -99, 99);
+  modifier->setObjectName("newModifier");
+  grid->addWidget(field_label(panel, ui_text("label_level_add", "Level:"), PANEL, 9), 1, 0);
+  grid->addWidget(level, 1, 1, Qt::AlignLeft);
+  grid->addWidget(field_label(panel, ui_text("label_modifier_add", "Modifier:"), PANEL, 9), 1, 2);
+  grid->addWidget(modifier, 1, 3, Qt::AlignLeft);
+
+  auto* desc = mk_entry(panel, new_desc_, 36, courier(10));
+  desc->setObjectName("newDesc");
+  desc->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  grid->addWidget(field_label(panel, ui_text("label_desc", "Desc:"), PANEL, 9), 2, 0);
+  grid->addWidget(desc, 2, 1, 1, 5);
+
+  auto* add_btn = mk_btn(panel, "+ Add", [this] { add(); });
+  add_btn->setObjectName("addButton");
+  grid->addWidget(add_btn, 3, 0, 1, 6);
+  grid->setColumnStretch(5, 1);
+  layout()->addWidget(panel);
+
+  // The first entry is chosen as it stands: a list that starts with a separator offers nothing
+  // to add until the user picks an entry.
+  choose_display_name(name_combo_->currentText(), false);
+  connect(name_combo_, &QComboBox::currentIndexChanged, this,
+          [this] { choose_display_name(name_combo_->currentText(), true); });
+}
+
+const std::vector<std::int64_t>* LevelledList::costs_of(const std::string& key) const {
+  const auto it = cost_map_.find(key);
+  return it == cost_map_.end() ? nullptr : &it->second;
+}
+
+void LevelledList::choose_display_name(const QString& shown, bool redirect_separator) {
+  const auto known = disp_to_key_.find(shown);
+  new_name_ = known != disp_to_key_.end() ? known->second : shown.toStdString();
+  if (separators_.contains(new_name_)) {
+    new_costs_.clear();
+    if (redirect_separator) {
+      // A separator cannot be bought: take the first entry that can.
+      for (std::size_t i = 0; i < opt_.name_list.size(); ++i) {
+        if (!opt_.name_list[i].is_separator()) {
+          name_combo_->setCurrentIndex(static_cast<int>(i));
+          return;
+        }
+      }
+    }
+  } else {
+    const std::vector<std::int64_t>* costs = costs_of(new_name_);
+    new_costs_ = costs != nullptr ? *costs : std::vector<std::int64_t>{1};
+  }
+  const bool several = new_costs_.size() > 1;
+  new_cost_combo_->clear();
+  if (several) {
+    for (std::int64_t c : new_costs_) {
+      new_cost_combo_->addItem(QString::number(c));
+    }
+    new_cost_combo_->setCurrentIndex(0);
+  }
+  new_cost_label_->setVisible(several);
+  new_cost_combo_->setVisible(several);
+}
+
+void LevelledList::add() {
+  if (new_name_.empty() || separators_.contains(new_name_) || new_costs_.empty()) {
+    return;
+  }
+  std::int64_t base_cost = new_costs_.front();
+  if (new_costs_.size() > 1) {
+    if (const auto chosen = parse_int_text(new_cost_combo_->currentText().toStdString())) {
+      base_cost = *chosen;
+    }
+  }
+  items_.push_back(std::make_shared<LevelledEntry>(new_name_, base_cost, new_lv_->get(), new_desc_->get(),
+                                                   new_mod_->get()));
+  new_desc_->set("");
+  new_lv_->set("1");
+  new_mod_->set("0");
+  rebuild();
+  report_change();
+}
+
+LevelledList::RowSlot LevelledList::make_slot(std::size_t index) {
+  RowSlot s;
+  s.bg = index % 2 == 0 ? CARD : PANEL;
+  s.row = new QFrame;
+  s.row->setObjectName(QString("row%1").arg(index));
+  set_colors(s.row, s.bg);
+  auto* rows = new QVBoxLayout(s.row);
+  rows->setContentsMargins(4, 3, 4, 3);
+  rows->setSpacing(2);
+
+  s.line1 = new QWidget(s.row);
+  auto* l1 = new QHBoxLayout(s.line1);
+  l1->setContentsMargins(0, 0, 0, 0);
+  l1->setSpacing(3);
+  s.name = new QLabel(s.line1);
+  s.name->setFont(georgia(9, true));
+  set_colors(s.name, s.bg, TEXT);
+  s.name->setFixedWidth(chars_width(s.name->font(), 22));
+  l1->addWidget(s.name);
+  s.up = mk_btn(s.line1, "▲", [this, index] { move_row(index, -1); }, CARD, "white", true);
+  s.down = mk_btn(s.line1, "▼", [this, index] { move_row(index, +1); }, CARD, "white", true);
+  l1->addWidget(s.up);
+  l1->addWidget(s.down);
+  l1->addWidget(field_label(s.line1, ui_text("label_lv_short", "Lv:"), s.bg, 8));
+  s.level = mk_int_spinbox(s.line1, make_text("1"), 4, courier(8), 1, 20);
+  l1->addWidget(s.level);
+  l1->addWidget(field_label(s.line1, ui_text("label_mod_short", "Mod:"), s.bg, 8));
+  s.modifier = mk_int_spinbox(s.line1, make_text("0"), 4, courier(8), -99, 99);
+  l1->addWidget(s.modifier);
+  s.cost = new QLabel(s.line1);
+  s.cost->setFont(courier(8));
+  set_colors(s.cost, s.bg, opt_.accent_color);
+  s.cost->setFixedWidth(chars_width(s.cost->font(), 14));
+  l1->addWidget(s.cost);
+  l1->addStretch(1);
+  s.del = mk_btn(s.line1, "✕", [this, index] { delete_row(index); }, RED_C, "white", true);
+  l1->addWidget(s.del);
+  rows->addWidget(s.line1);
+
+  auto* line2 = new QWidget(s.row);
+  auto* l2 = new QHBoxLayout(line2);
+  l2->setContentsMargins(0, 0, 0, 0);
+  l2->setSpacing(3);
+  l2->addWidget(field_label(line2, ui_text("label_desc", "Desc:"), s.bg, 8));
+  s.desc = mk_entry(line2, make_text(), 36, courier(8));
+  s.desc->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  l2->addWidget(s.desc, 1);
+  rows->addWidget(line2);
+
+  s.line3 = new QWidget(s.row);
+  auto* l3 = new QHBoxLayout(s.line3);
+  l3->setContentsMargins(8, 0, 0, 0);
+  l3->setSpacing(3);
+  s.cost_choice_label =
+      field_label(s.line3, ui_text("label_cost_lv", "Cost/Lv") + " " + opt_.cost_label + ":", s.bg, 8);
+  l3->addWidget(s.cost_choice_label);
+  s.cost_choice = new QComboBox(s.line3);
+  s.cost_choice->setFont(georgia(8));
+  s.cost_choice->setMinimumContentsLength(3);
+  s.cost_choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  connect(s.cost_choice, &QComboBox::activated, this,
+          [this, index, combo = s.cost_choice](int i) { choose_row_cost(index, combo->itemText(i)); });
+  l3->addWidget(s.cost_choice);
+  l3->addStretch(1);
+  rows->addWidget(s.line3);
+  s.line3->hide();
+
+  // Slot k always shows position k, so its widgets keep the names and commands of position k.
+  s.name->setObjectName(QString("rowName%1").arg(index));
+  s.up->setObjectName(QString("rowUp%1").arg(index));
+  s.down->setObjectName(QString("rowDown%1").arg(index));
+  s.level->setObjectName(QString("rowLevel%1").arg(index));
+  s.modifier->setObjectName(QString("rowMod%1").arg(index));
+  s.cost->setObjectName(QString("rowCost%1").arg(index));
+  s.del->setObjectName(QString("rowDelete%1").arg(index));
+  s.cost_choice->setObjectName(QString("rowCostChoice%1").arg(index));
+  s.desc->setObjectName(QString("rowDesc%1").arg(index));
+  rows_layout_->addWidget(s.row);
+  return s;
+}
+
+void LevelledList::strip_watches(const LevelledEntry& entry) {
+  entry.level->unwatch_owner(this);
+  entry.modifier->unwatch_owner(this);
+  entry.desc->unwatch_owner(this);
+}
+
+void LevelledList::rebuild() {
+  for (const LevelledEntryPtr& e : items_) {
+    strip_watches(*e);
+  }
+  std::erase_if(watched_, [](const auto& kv) { return kv.second.expired(); });
+  while (row_pool_.size() < items_.size()) {
+    row_pool_.push_back(make_slot(row_pool_.size()));
+  }
+  cost_labels_.clear();
+
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    const LevelledEntry& e = *items_[i];
+    RowSlot& s = row_pool_[i];
+    s.name->setText(qstr(display_name(e.name)));
+    s.cost->setText(cost_text(e));
+    cost_labels_[i] = s.cost;
+    s.level->set_variable(e.level);
+    s.modifier->set_variable(e.modifier);
+    bind_var(s.desc, e.desc);
+
+    const std::vector<std::int64_t>* costs = costs_of(e.name);
+    if (costs != nullptr && costs->size() > 1) {
+      s.cost_choice->clear();
+      for (std::int64_t c : *costs) {
+        s.cost_choice->addItem(QString::number(c));
+      }
+      s.cost_choice->setCurrentIndex(s.cost_choice->findText(QString::number(e.base_cost)));
+      s.line3->show();
+    } else {
+      s.line3->hide();
+    }
+
+    e.level->watch(
+        [this, i] {
+          update_cost(i);
+          report_change();
+        },
+        this);
+    e.modifier->watch(
+        [this, i] {
+          update_cost(i);
+          report_change();
+        },
+        this);
+    e.desc->watch([this] { report_change(); }, this);
+    for (const std::shared_ptr<ObservableBase>& var : {std::static_pointer_cast<ObservableBase>(e.level),
+                                                       std::static_pointer_cast<ObservableBase>(e.modifier),
+                                                       std::static_pointer_cast<ObservableBase>(e.desc)}) {
+      watched_[var.get()] = var;
+    }
+    if (s.row->isHidden()) {
+      s.row->show();
+    }
+  }
+  for (std::size_t i = items_.size(); i < row_pool_.size(); ++i) {
+    if (!row_pool_[i].row->isHidden()) {
+      row_pool_[i].row->hide();
+    }
+  }
+}
+
+QString LevelledList::cost_text(const LevelledEntry& entry) const {
+  try {
+    const std::string formula = opt_.linear ? std::string("Default") : state_->attr_formula->get();
+    const Value cost = rolk::add(attr_cost(entry.base_cost, int_or(entry.level), formula), Value(int_or(entry.modifier)));
+    return qstr(cost.text()) + " " + opt_.cost_label;
+  } catch (const std::exception&) {
+    // A formula that fails shows in place of the figure; the editing goes on.
+    return "error " + opt_.cost_label;
+  }
+}
+
+void LevelledList::update_cost(std::size_t index) {
+  if (index >= items_.size()) {
+    return;
+  }
+  if (const auto it = cost_labels_.find(index); it != cost_labels_.end()) {
+    it->second->setText(cost_text(*items_[index]));
+  }
+  notify_cost_change();
+}
+
+void LevelledList::notify_cost_change() const {
+  if (opt_.notify_override) {
+    opt_.notify_override();
+  } else if (state_->notify) {
+    // Looked up now: a page built while a language switch had silenced it reaches the tab later.
+    state_->notify();
+  }
+}
+
+void LevelledList::report_change() const { state_->on_var(); }
+
+void LevelledList::delete_row(std::size_t index) {
+  if (index >= items_.size()) {
+    return;
+  }
+  const LevelledEntryPtr entry = items_[index];
+  state_->push_undo(opt_.undo_list, index, entry);
+  items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
+  rebuild();
+  report_change();
+}
+
+void LevelledList::move_row(std::size_t index, int delta) {
+  if (index >= items_.size()) {
+    return;
+  }
+  if ((delta < 0 && index == 0) || (delta > 0 && index + 1 >= items_.size())) {
+    return;
+  }
+  const std::size_t other = delta < 0 ? index - 1 : index + 1;
+  std::swap(items_[index], items_[other]);
+  rebuild();
+  report_change();
+}
+
+void LevelledList::choose_row_cost(std::size_t index, const QString& text) {
+  const auto cost = parse_int_text(text.toStdString());
+  if (!cost || index >= items_.size()) {
+    return;
+  }
+  items_[index]->base_cost = *cost;
+  update_cost(index);
+  // The choice changes what the character costs: without the mark it would be lost on quitting
+  // without a question.
+  report_change();
+}
+
+}  // namespace rolk

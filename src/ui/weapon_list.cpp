@@ -1,0 +1,467 @@
+#include "ui/weapon_list.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
+
+#include "common/int_or.h"
+#include "config/config.h"
+#include "model/rules.h"
+#include "ui/adv_def_panel.h"
+#include "ui/qt_text.h"
+#include "ui/scrollable.h"
+#include "ui/widgets.h"
+
+namespace rolk {
+namespace {
+
+int chars_width(const QFont& font, int chars) { return QFontMetrics(font).horizontalAdvance(QLatin1Char('0')) * chars; }
+
+QLabel* field_label(QWidget* parent, const QString& text, const char* bg, int size) {
+  auto* label = new QLabel(text, parent);
+  label->setFont(georgia(size));
+  set_colors(label, bg, TEXT_DIM);
+  return label;
+}
+
+QCheckBox* gear_box(QWidget* parent, const char* bg) {
+  auto* box = new QCheckBox(parent);
+  QPalette pal = box->palette();
+  pal.setColor(QPalette::Window, QColor(bg));
+  pal.setColor(QPalette::Base, QColor(CARD));  // the indicator
+  pal.setColor(QPalette::Text, QColor(TEXT));  // the tick in it
+  box->setPalette(pal);
+  box->setAutoFillBackground(true);
+  return box;
+}
+
+// The flat, left-aligned button that opens and closes an advantages/defects panel.
+QPushButton* toggle_button(QWidget* parent, const char* bg, int point_size, int side) {
+  auto* button = new QPushButton(parent);
+  button->setFont(georgia(point_size));
+  button->setCursor(Qt::PointingHandCursor);
+  button->setFlat(true);
+  button->setStyleSheet(QString("QPushButton { background: %1; color: %2; border: none; text-align: left;"
+                                " padding: 1px %3px; }")
+                            .arg(bg, TEXT_DIM)
+                            .arg(side));
+  return button;
+}
+
+QWidget* line(QWidget* parent, QHBoxLayout*& layout) {
+  auto* w = new QWidget(parent);
+  layout = new QHBoxLayout(w);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(3);
+  return w;
+}
+
+}  // namespace
+
+WeaponList::WeaponList(QWidget* parent, WeaponRecords& weapons, WeaponListOptions options)
+    : QFrame(parent), weapons_(weapons), opt_(std::move(options)) {
+  set_colors(this, PANEL);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  build_add_form();
+
+  auto* caption = new QLabel(ui_text("label_added_weapons", "Added Weapons"), this);
+  caption->setFont(georgia(9, false, true));
+  set_colors(caption, PANEL, TEXT_DIM);
+  layout->addWidget(caption);
+  const Scrollable region = scrollable(this, PANEL);
+  region.outer->setObjectName("weaponRegion");
+  rows_layout_ = new QVBoxLayout(region.inner);
+  rows_layout_->setContentsMargins(4, 0, 4, 0);
+  rows_layout_->setSpacing(1);
+  layout->addWidget(region.outer, 1);
+}
+
+WeaponList::~WeaponList() {
+  // The records outlive the list (in their sequence or in the undo stack): take its watches away.
+  for (const auto& [raw, weak] : watched_) {
+    if (const auto var = weak.lock()) {
+      var->unwatch_owner(this);
+    }
+  }
+}
+
+void WeaponList::build_add_form() {
+  auto* form = new QFrame(this);
+  form->setObjectName("weaponAddForm");
+  set_colors(form, PANEL);
+  auto* grid = new QGridLayout(form);
+  grid->setContentsMargins(6, 6, 6, 6);
+  grid->setHorizontalSpacing(6);
+  grid->setVerticalSpacing(3);
+
+  auto* name = mk_entry(form, nw_name_, 18, courier(10));
+  name->setObjectName("newWeaponName");
+  grid->addWidget(field_label(form, ui_text("label_name_add", "Name:"), PANEL, 9), 0, 0);
+  grid->addWidget(name, 0, 1, 1, 3, Qt::AlignLeft);
+
+  nw_level_sb_ = mk_int_spinbox(form, nw_level_, 4, courier(10), 1, 20);
+  nw_level_sb_->setObjectName("newWeaponLevel");
+  auto* modifier = mk_int_spinbox(form, nw_mod_, 4, courier(10), -99, 99);
+  modifier->setObjectName("newWeaponModifier");
+  QCheckBox* gear = gear_box(form, PANEL);
+  gear->setObjectName("newWeaponGear");
+  bind_var(gear, nw_gear_);
+  // Gear may be bought at level 0; the bound follows the tick box, also when the form resets.
+  nw_gear_->watch([this] { nw_level_sb_->set_range(nw_gear_->get() ? 0 : 1, 20); }, this);
+  grid->addWidget(field_label(form, ui_text("label_level_add", "Level:"), PANEL, 9), 1, 0);
+  grid->addWidget(nw_level_sb_, 1, 1, Qt::AlignLeft);
+  grid->addWidget(field_label(form, ui_text("label_modifier_add", "Modifier:"), PANEL, 9), 1, 2);
+  grid->addWidget(modifier, 1, 3, Qt::AlignLeft);
+  grid->addWidget(field_label(form, ui_text("label_gear_colon", "Gear:"), PANEL, 9), 1, 4);
+  grid->addWidget(gear, 1, 5, Qt::AlignLeft);
+
+  auto* desc = mk_entry(form, nw_desc_, 30, courier(10));
+  desc->setObjectName("newWeaponDesc");
+  desc->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  grid->addWidget(field_label(form, ui_text("label_desc", "Desc:"), PANEL, 9), 2, 0);
+  grid->addWidget(desc, 2, 1, 1, 5);
+
+  nw_toggle_ = toggle_button(form, PANEL, 8, 2);
+  nw_toggle_->setObjectName("stagingToggle");
+  set_command(nw_toggle_, [this] { toggle_staging(); });
+  grid->addWidget(nw_toggle_, 3, 0, 1, 6);
+  nw_panel_ = new QWidget(form);
+  nw_panel_->setObjectName("stagingPanel");
+  nw_panel_->hide();
+  grid->addWidget(nw_panel_, 4, 0, 1, 6);
+
+  auto* add_btn = mk_btn(form, button_label(ui_text("btn_add_weapon", "+ Add Weapon")), [this] { add(); });
+  add_btn->setObjectName("addWeaponButton");
+  grid->addWidget(add_btn, 5, 0, 1, 6);
+  grid->setColumnStretch(5, 1);
+  layout()->addWidget(form);
+  set_staging_label();
+}
+
+void WeaponList::set_staging_label() {
+  nw_toggle_->setText(button_label(adv_def_toggle_label(nw_staging_adv_, nw_staging_def_, nw_adf_open_)));
+}
+
+void WeaponList::toggle_staging() {
+  if (nw_adf_open_) {
+    nw_panel_->hide();
+    nw_adf_open_ = false;
+  } else {
+    // The label follows each tick, so the weights shown are always those of the new weapon.
+    build_adv_def_panel(nw_panel_, nw_staging_adv_, nw_staging_def_, PANEL, [this] { set_staging_label(); });
+    nw_panel_->show();
+    nw_adf_open_ = true;
+  }
+  set_staging_label();
+}
+
+void WeaponList::add() {
+  KeyLevels advantages = nw_staging_adv_;
+  KeyLevels defects = nw_staging_def_;
+  std::string name = nw_name_->get();
+  if (name.empty()) {
+    name = "Weapon " + std::to_string(weapons_.size() + 1);
+  }
+  auto weap = std::make_shared<WeaponRecord>(name, nw_level_->get(), nw_mod_->get(), nw_gear_->get(), nw_desc_->get());
+  weap->advantages = std::move(advantages);
+  weap->defects = std::move(defects);
+  weapons_.push_back(std::move(weap));
+
+  nw_name_->set("");
+  nw_level_->set("1");
+  nw_mod_->set("0");
+  nw_gear_->set(false);
+  nw_desc_->set("");
+  nw_staging_adv_.clear();
+  nw_staging_def_.clear();
+  if (nw_adf_open_) {
+    nw_panel_->hide();
+    clear_adv_def_panel(nw_panel_);
+    nw_adf_open_ = false;
+  }
+  set_staging_label();
+  rebuild();
+  report_change();
+}
+
+WeaponList::WeaponSlot WeaponList::make_slot(std::size_t index) {
+  WeaponSlot s;
+  s.bg = index % 2 == 0 ? CARD : PANEL;
+  s.row = new QFrame;
+  s.row->setObjectName(QString("weapRow%1").arg(index));
+  set_colors(s.row, s.bg);
+  auto* rows = new QVBoxLayout(s.row);
+  rows->setContentsMargins(4, 4, 4, 4);
+  rows->setSpacing(2);
+
+  QHBoxLayout* l0 = nullptr;
+  s.r0 = line(s.row, l0);
+  s.name_entry = mk_entry(s.r0, make_text(), 18, georgia(9));
+  l0->addWidget(s.name_entry);
+  s.up_btn = mk_btn(s.r0, "▲", [this, index] { move_row(index, -1); }, CARD, "white", true);
+  s.dn_btn = mk_btn(s.r0, "▼", [this, index] { move_row(index, +1); }, CARD, "white", true);
+  l0->addWidget(s.up_btn);
+  l0->addWidget(s.dn_btn);
+  s.cl = new QLabel(s.r0);
+  s.cl->setFont(courier(8));
+  set_colors(s.cl, s.bg, ACCENT2);
+  s.cl->setFixedWidth(chars_width(s.cl->font(), 12));
+  l0->addWidget(s.cl);
+  s.dl = new QLabel(s.r0);
+  s.dl->setFont(courier(8));
+  set_colors(s.dl, s.bg, GREEN);
+  s.dl->setFixedWidth(chars_width(s.dl->font(), 10));
+  l0->addWidget(s.dl);
+  l0->addStretch(1);
+  s.del_btn = mk_btn(s.r0, "✕", [this, index] { delete_row(index); }, RED_C, "white", true);
+  l0->addWidget(s.del_btn);
+  rows->addWidget(s.r0);
+
+  QHBoxLayout* l1 = nullptr;
+  s.r1 = line(s.row, l1);
+  l1->addWidget(field_label(s.r1, ui_text("label_level_add", "Level:"), s.bg, 8));
+  s.lv_sb = mk_int_spinbox(s.r1, make_text("1"), 4, courier(8), 1, 20);
+  l1->addWidget(s.lv_sb);
+  l1->addWidget(field_label(s.r1, ui_text("label_mod_short", "Mod:"), s.bg, 8));
+  s.mod_sb = mk_int_spinbox(s.r1, make_text("0"), 4, courier(8), -99, 99);
+  l1->addWidget(s.mod_sb);
+  l1->addWidget(field_label(s.r1, ui_text("label_gear_colon", "Gear:"), s.bg, 8));
+  s.gear_chk = gear_box(s.r1, s.bg);
+  l1->addWidget(s.gear_chk);
+  l1->addStretch(1);
+  rows->addWidget(s.r1);
+  // Only the user's tick runs this (after the binding has written the record).
+  connect(s.gear_chk, &QCheckBox::clicked, this, [this, index] {
+    if (index >= weapons_.size()) {
+      return;
+    }
+    pool_[index].lv_sb->set_range(weapons_[index]->gear->get() ? 0 : 1, 20);
+    update_row(index);
+    // Gear changes what the weapon costs: without the mark the change would be lost on quitting
+    // without a question.
+    report_change();
+  });
+
+  QHBoxLayout* l2 = nullptr;
+  s.r2 = line(s.row, l2);
+  l2->addWidget(field_label(s.r2, ui_text("label_desc", "Desc:"), s.bg, 8));
+  s.desc_entry = mk_entry(s.r2, make_text(), 36, courier(8));
+  s.desc_entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  l2->addWidget(s.desc_entry, 1);
+  rows->addWidget(s.r2);
+
+  s.tb = toggle_button(s.row, s.bg, 7, 6);
+  set_command(s.tb, [this, index] { toggle_row(index); });
+  rows->addWidget(s.tb);
+  s.adf = new QWidget(s.row);
+  s.adf->hide();
+  rows->addWidget(s.adf);
+
+  s.name_entry->setObjectName(QString("weapName%1").arg(index));
+  s.up_btn->setObjectName(QString("weapUp%1").arg(index));
+  s.dn_btn->setObjectName(QString("weapDown%1").arg(index));
+  s.cl->setObjectName(QString("weapCost%1").arg(index));
+  s.dl->setObjectName(QString("weapDamage%1").arg(index));
+  s.del_btn->setObjectName(QString("weapDelete%1").arg(index));
+  s.lv_sb->setObjectName(QString("weapLevel%1").arg(index));
+  s.mod_sb->setObjectName(QString("weapMod%1").arg(index));
+  s.gear_chk->setObjectName(QString("weapGear%1").arg(index));
+  s.desc_entry->setObjectName(QString("weapDesc%1").arg(index));
+  s.tb->setObjectName(QString("weapToggle%1").arg(index));
+  s.adf->setObjectName(QString("weapPanel%1").arg(index));
+  rows_layout_->addWidget(s.row);
+  return s;
+}
+
+void WeaponList::close_panel(WeaponSlot& slot) {
+  if (!slot.adf_open) {
+    return;
+  }
+  slot.adf->hide();
+  clear_adv_def_panel(slot.adf);
+  slot.adf_open = false;
+}
+
+std::string WeaponList::formula() const {
+  return opt_.attr_formula_cb ? opt_.attr_formula_cb() : std::string("Default");
+}
+
+QString WeaponList::cost_unit() const { return opt_.cost_unit ? opt_.cost_unit() : QString("CP"); }
+
+void WeaponList::set_row_figures(std::size_t index) {
+  const WeaponRecord& w = *weapons_[index];
+  const std::int64_t level = int_or(w.level);
+  QString cost = "error";
+  QString damage = "error";
+  // A formula that fails shows in place of the figure; the editing goes on.
+  try {
+    cost = qstr(weapon_cost(w, level, int_or(w.modifier), formula()).text());
+  } catch (const std::exception&) {
+  }
+  try {
+    damage = qstr(weapon_damage(w, level).text());
+  } catch (const std::exception&) {
+  }
+  if (const auto it = cost_labels_.find(index); it != cost_labels_.end()) {
+    it->second->setText(cost + " " + cost_unit());
+  }
+  if (const auto it = damage_labels_.find(index); it != damage_labels_.end()) {
+    it->second->setText(ui_text("label_dmg_short", "Dmg:") + " " + damage);
+  }
+}
+
+void WeaponList::set_toggle_label(std::size_t index) {
+  if (index >= weapons_.size() || index >= pool_.size()) {
+    return;
+  }
+  const WeaponRecord& w = *weapons_[index];
+  pool_[index].tb->setText(button_label(adv_def_toggle_label(w.advantages, w.defects, pool_[index].adf_open)));
+}
+
+void WeaponList::bind_slot(std::size_t index) {
+  WeaponSlot& s = pool_[index];
+  const WeaponRecordPtr& w = weapons_[index];
+  close_panel(s);
+  bind_var(s.name_entry, w->name);
+  s.lv_sb->set_variable(w->level);
+  s.mod_sb->set_variable(w->modifier);
+  bind_var(s.gear_chk, w->gear);
+  bind_var(s.desc_entry, w->desc);
+  cost_labels_[index] = s.cl;
+  damage_labels_[index] = s.dl;
+  set_row_figures(index);
+  s.lv_sb->set_range(w->gear->get() ? 0 : 1, 20);
+  set_toggle_label(index);
+
+  for (const TextVarPtr& var : {w->level, w->modifier, w->name, w->desc}) {
+    var->unwatch_owner(this);
+    watched_[var.get()] = var;
+  }
+  auto value_changed = [this, index] {
+    update_row(index);
+    report_change();
+  };
+  w->level->watch(value_changed, this);
+  w->modifier->watch(value_changed, this);
+  w->name->watch([this] { report_change(); }, this);
+  w->desc->watch([this] { report_change(); }, this);
+}
+
+void WeaponList::rebuild() {
+  const std::size_t n = weapons_.size();
+  cost_labels_.clear();
+  damage_labels_.clear();
+  std::erase_if(watched_, [](const auto& kv) { return kv.second.expired(); });
+  while (pool_.size() < n) {
+    pool_.push_back(make_slot(pool_.size()));
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    bind_slot(i);
+    if (pool_[i].row->isHidden()) {
+      pool_[i].row->show();
+    }
+  }
+  for (std::size_t i = n; i < pool_.size(); ++i) {
+    if (!pool_[i].row->isHidden()) {
+      pool_[i].row->hide();
+    }
+    close_panel(pool_[i]);
+  }
+}
+
+void WeaponList::update_row(std::size_t index) {
+  if (index >= weapons_.size()) {
+    return;
+  }
+  set_row_figures(index);
+  notify();
+}
+
+void WeaponList::notify_formula_change() {
+  const std::string f = formula();
+  for (std::size_t i = 0; i < weapons_.size(); ++i) {
+    const auto it = cost_labels_.find(i);
+    if (it == cost_labels_.end()) {
+      continue;
+    }
+    const WeaponRecord& w = *weapons_[i];
+    QString cost = "error";
+    try {
+      cost = qstr(weapon_cost(w, int_or(w.level), int_or(w.modifier), f).text());
+    } catch (const std::exception&) {
+    }
+    it->second->setText(cost + " " + cost_unit());
+  }
+}
+
+void WeaponList::toggle_row(std::size_t index) {
+  if (index >= weapons_.size() || index >= pool_.size()) {
+    return;
+  }
+  WeaponSlot& s = pool_[index];
+  if (s.adf_open) {
+    s.adf->hide();
+    s.adf_open = false;
+  } else {
+    WeaponRecordPtr w = weapons_[index];
+    build_adv_def_panel(
+        s.adf, w->advantages, w->defects, s.bg,
+        [this, index] {
+          set_toggle_label(index);
+          update_row(index);
+          report_change();
+        },
+        w);
+    s.adf->show();
+    s.adf_open = true;
+  }
+  set_toggle_label(index);
+}
+
+void WeaponList::delete_row(std::size_t index) {
+  if (index >= weapons_.size()) {
+    return;
+  }
+  const WeaponRecordPtr weap = weapons_[index];
+  if (opt_.undo_cb) {
+    opt_.undo_cb(weapons_, index, weap);
+  }
+  weapons_.erase(weapons_.begin() + static_cast<std::ptrdiff_t>(index));
+  rebuild();
+  report_change();
+}
+
+void WeaponList::move_row(std::size_t index, int delta) {
+  if (index >= weapons_.size()) {
+    return;
+  }
+  if ((delta < 0 && index == 0) || (delta > 0 && index + 1 >= weapons_.size())) {
+    return;
+  }
+  std::swap(weapons_[index], weapons_[delta < 0 ? index - 1 : index + 1]);
+  rebuild();
+  report_change();
+}
+
+void WeaponList::notify() const {
+  if (opt_.notify_cb) {
+    opt_.notify_cb();
+  }
+}
+
+void WeaponList::report_change() const {
+  if (opt_.state) {
+    opt_.state->on_var();
+  } else {
+    notify();
+  }
+}
+
+}  // namespace rolk

@@ -1,0 +1,155 @@
+#pragma once
+// The editor of a sequence of weapons: an add form on top (with a staging panel for the new
+// weapon's advantages and defects) and one row per weapon with live cost and damage.
+//
+// Usage: build it over a sequence that outlives it, then call rebuild() once the records are in
+// place and again whenever the sequence changed from outside (load, undo, arsenal copy):
+//
+//   WeaponListOptions opt;
+//   opt.attr_formula_cb = [st] { return st->attr_formula->get(); };
+//   opt.notify_cb = [st] { if (st->notify) st->notify(); };   // looked up at call time
+//   opt.cost_unit = [] { return ui_text("label_cp", "CP"); };
+//   opt.undo_cb = [st](WeaponRecords&, std::size_t i, const WeaponRecordPtr& w) {
+//     st->push_undo(ListRef::of_character(ListKind::Weapons), i, w); };
+//   opt.state = st;                                 // its on_var() is the change report
+//   auto* list = new WeaponList(parent, st->weapons, std::move(opt));
+//   list->rebuild();
+//
+// For a mecha: the mecha's `weapons`, the MP unit, a notify_cb that also refreshes the mecha's
+// MP line, an undo_cb pushing ListRef::of_mecha(mecha, ListKind::Weapons) on the character's
+// stack, the owning character as `state` and the mecha as `keep_alive`.
+// Without a `state` the change report is notify_cb.
+//
+// Rows are pooled: a row's widgets are made once per position and pointed at whichever record
+// holds that position at each rebuild. Every rebuild closes the rows' advantages/defects panels.
+#include <QFrame>
+#include <QString>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/character_state.h"
+#include "model/weapon_record.h"
+#include "ui/theme.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace rolk {
+
+class Entry;
+class IntSpinBox;
+
+struct WeaponListOptions {
+  std::function<std::string()> attr_formula_cb;  // the attribute cost formula in force
+  std::function<void()> notify_cb;               // after a row's figures were recomputed
+  std::function<QString()> cost_unit;            // the unit after costs; "CP" when not given
+  // Called with (sequence, index, record) just before a record is deleted.
+  std::function<void(WeaponRecords&, std::size_t, const WeaponRecordPtr&)> undo_cb;
+  CharacterStatePtr state;                 // when given, its on_var() is the change report
+  std::shared_ptr<const void> keep_alive;  // the owner of the sequence (a mecha), kept alive
+};
+
+class WeaponList : public QFrame {
+  Q_OBJECT
+
+ public:
+  // One pooled weapon row.
+  struct WeaponSlot {
+    QFrame* row = nullptr;
+    QWidget* r0 = nullptr;
+    QWidget* r1 = nullptr;
+    QWidget* r2 = nullptr;
+    Entry* name_entry = nullptr;
+    QPushButton* up_btn = nullptr;
+    QPushButton* dn_btn = nullptr;
+    QLabel* cl = nullptr;  // cost
+    QLabel* dl = nullptr;  // damage
+    QPushButton* del_btn = nullptr;
+    IntSpinBox* lv_sb = nullptr;
+    IntSpinBox* mod_sb = nullptr;
+    QCheckBox* gear_chk = nullptr;
+    Entry* desc_entry = nullptr;
+    QWidget* adf = nullptr;  // receives the advantages/defects panel
+    QPushButton* tb = nullptr;
+    const char* bg = CARD;
+    bool adf_open = false;
+  };
+
+  WeaponList(QWidget* parent, WeaponRecords& weapons, WeaponListOptions options);
+  ~WeaponList() override;
+
+  // Shows one row per record, in sequence order; closes every open panel.
+  void rebuild();
+  // Recomputes the cost and damage of row `index`, then calls notify_cb.
+  void update_row(std::size_t index);
+  // Recomputes the cost label of every row (after the attribute formula changed).
+  void notify_formula_change();
+  // The unit now in force.
+  QString cost_unit() const;
+
+  // The add form.
+  const TextVarPtr& new_name() const { return nw_name_; }
+  const TextVarPtr& new_level() const { return nw_level_; }
+  const TextVarPtr& new_modifier() const { return nw_mod_; }
+  const BoolVarPtr& new_gear() const { return nw_gear_; }
+  const TextVarPtr& new_desc() const { return nw_desc_; }
+  KeyLevels& staging_advantages() { return nw_staging_adv_; }
+  KeyLevels& staging_defects() { return nw_staging_def_; }
+  IntSpinBox* new_level_box() const { return nw_level_sb_; }
+  QPushButton* staging_toggle() const { return nw_toggle_; }
+  QWidget* staging_panel() const { return nw_panel_; }
+  void toggle_staging();
+  // The "+ Add Weapon" button's action.
+  void add();
+
+  // Row actions, as the row's buttons run them.
+  void toggle_row(std::size_t index);
+  void delete_row(std::size_t index);
+  void move_row(std::size_t index, int delta);
+
+  const std::vector<WeaponSlot>& pool() const { return pool_; }
+  WeaponRecords& weapons() const { return weapons_; }
+
+ private:
+  void build_add_form();
+  WeaponSlot make_slot(std::size_t index);
+  void bind_slot(std::size_t index);
+  void close_panel(WeaponSlot& slot);
+  void set_row_figures(std::size_t index);
+  void set_toggle_label(std::size_t index);
+  void set_staging_label();
+  void report_change() const;
+  void notify() const;
+  std::string formula() const;
+
+  WeaponRecords& weapons_;
+  WeaponListOptions opt_;
+
+  const TextVarPtr nw_name_ = make_text();
+  const TextVarPtr nw_level_ = make_text("1");
+  const TextVarPtr nw_mod_ = make_text("0");
+  const BoolVarPtr nw_gear_ = make_bool(false);
+  const TextVarPtr nw_desc_ = make_text();
+  KeyLevels nw_staging_adv_;
+  KeyLevels nw_staging_def_;
+  IntSpinBox* nw_level_sb_ = nullptr;
+  QPushButton* nw_toggle_ = nullptr;
+  QWidget* nw_panel_ = nullptr;
+  bool nw_adf_open_ = false;
+
+  QVBoxLayout* rows_layout_ = nullptr;
+  std::vector<WeaponSlot> pool_;
+  std::map<std::size_t, QLabel*> cost_labels_;
+  std::map<std::size_t, QLabel*> damage_labels_;
+  // Every variable this list has watched, so that its watches go with it even on records that
+  // now wait in the undo stack.
+  std::map<const ObservableBase*, std::weak_ptr<ObservableBase>> watched_;
+};
+
+}  // namespace rolk

@@ -58,6 +58,13 @@ Parsed parse_and_check(std::string_view name, std::string_view expr, std::span<c
 
 }  // namespace
 
+Value CompiledFormula::call(const Value* const* args, std::size_t count) const {
+  std::vector<Value> values;
+  values.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) values.push_back(*args[i]);
+  return (*this)(std::span<const Value>(values));
+}
+
 void sanitise_formula(std::string_view name, std::string_view expr, const std::vector<std::string>& params) {
   parse_and_check(name, expr, params);
 }

@@ -32,14 +32,20 @@ class CompiledFormula {
   // Evaluates with the bound names in order: (v) for a stat formula, (base_cost, level) for an
   // attribute formula. Throws FormulaError.
   virtual Value operator()(std::span<const Value> args) const = 0;
-  Value operator()(const Value& v) const { return (*this)(std::span<const Value>(&v, 1)); }
+  Value operator()(const Value& v) const {
+    const Value* args[] = {&v};
+    return call(args, 1);
+  }
   Value operator()(const Value& base_cost, const Value& level) const {
-    const Value args[] = {base_cost, level};
-    return (*this)(std::span<const Value>(args, 2));
+    const Value* args[] = {&base_cost, &level};
+    return call(args, 2);
   }
 
  protected:
   explicit CompiledFormula(std::string name) : name_(std::move(name)) {}
+  // Evaluation with the bound values passed by address, which spares copying them on every
+  // call. This default copies them and calls the span form.
+  virtual Value call(const Value* const* args, std::size_t count) const;
 
  private:
   std::string name_;

@@ -30,9 +30,10 @@ class Compiler {
 
   FormulaPtr compile(const Node& root) {
     reject_unusable(root);
+    std::optional<FastProgram> fast = FastProgram::build(root, params_);
     if (root.kind == NodeKind::Expression)
-      return make_expression_formula(key_, expr(*root.children.front()), params_.size());
-    return make_body_formula(key_, block(root, 0, root.children.size()), params_.size());
+      return make_expression_formula(key_, expr(*root.children.front()), params_.size(), std::move(fast));
+    return make_body_formula(key_, block(root, 0, root.children.size()), params_.size(), std::move(fast));
   }
 
  private:

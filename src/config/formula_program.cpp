@@ -1,6 +1,7 @@
 #include "config/formula_program.h"
 
 #include <array>
+#include <stdexcept>
 #include <utility>
 
 namespace rolk {
@@ -12,7 +13,7 @@ using CompareFn = bool (*)(const Value&, const Value&);
 
 class Constant final : public ExprNode {
  public:
-  explicit Constant(Value v) : value_(std::move(v)), truth_(value_.truthy()) {}
+  explicit Constant(Value v) : value_(std::move(v)), truth_(value_.truthy()) { constant_ = &value_; }
   Value eval(const Value*) const override { return value_; }
   bool test(const Value*) const override { return truth_; }
 
@@ -23,7 +24,7 @@ class Constant final : public ExprNode {
 
 class Argument final : public ExprNode {
  public:
-  explicit Argument(std::size_t index) : index_(index) {}
+  explicit Argument(std::size_t index) : index_(index) { arg_index_ = static_cast<int>(index); }
   Value eval(const Value* args) const override { return args[index_]; }
   bool test(const Value* args) const override { return args[index_].truthy(); }
 
@@ -36,8 +37,9 @@ class Binary final : public ExprNode {
  public:
   Binary(ExprPtr l, ExprPtr r) : l_(std::move(l)), r_(std::move(r)) {}
   Value eval(const Value* args) const override {
-    const Value left = l_->eval(args);  // the left operand is evaluated first
-    return Op(left, r_->eval(args));
+    Value left_scratch, right_scratch;
+    const Value& left = l_->operand(args, left_scratch);  // the left operand is evaluated first
+    return Op(left, r_->operand(args, right_scratch));
   }
 
  private:
@@ -48,7 +50,10 @@ template <UnaryFn Op>
 class Unary final : public ExprNode {
  public:
   explicit Unary(ExprPtr operand) : operand_(std::move(operand)) {}
-  Value eval(const Value* args) const override { return Op(operand_->eval(args)); }
+  Value eval(const Value* args) const override {
+    Value scratch;
+    return Op(operand_->operand(args, scratch));
+  }
 
  private:
   ExprPtr operand_;
@@ -86,41 +91,48 @@ class BoolChain final : public ExprNode {
   std::vector<ExprPtr> values_;
 };
 
-bool cmp_eq(const Value& a, const Value& b) { return equals(a, b); }
-bool cmp_ne(const Value& a, const Value& b) { return !equals(a, b); }
-bool cmp_lt(const Value& a, const Value& b) { return compare(a, b) < 0; }
-bool cmp_le(const Value& a, const Value& b) { return compare(a, b) <= 0; }
-bool cmp_gt(const Value& a, const Value& b) { return compare(a, b) > 0; }
-bool cmp_ge(const Value& a, const Value& b) { return compare(a, b) >= 0; }
+enum class Cmp { Eq, NotEq, Lt, LtE, Gt, GtE };
 
-CompareFn compare_fn(NodeKind op) {
-  switch (op) {
-    case NodeKind::Eq:
-      return cmp_eq;
-    case NodeKind::NotEq:
-      return cmp_ne;
-    case NodeKind::Lt:
-      return cmp_lt;
-    case NodeKind::LtE:
-      return cmp_le;
-    case NodeKind::Gt:
-      return cmp_gt;
-    default:
-      return cmp_ge;
+template <Cmp C>
+bool compare_as(const Value& a, const Value& b) {
+  if constexpr (C == Cmp::Eq) {
+    return equals(a, b);
+  } else if constexpr (C == Cmp::NotEq) {
+    return !equals(a, b);
+  } else if constexpr (C == Cmp::Lt) {
+    return compare(a, b) < 0;
+  } else if constexpr (C == Cmp::LtE) {
+    return compare(a, b) <= 0;
+  } else if constexpr (C == Cmp::Gt) {
+    return compare(a, b) > 0;
+  } else {
+    return compare(a, b) >= 0;
   }
 }
 
+CompareFn compare_fn(NodeKind op) {
+  switch (op) {
+    case NodeKind::Eq: return compare_as<Cmp::Eq>;
+    case NodeKind::NotEq: return compare_as<Cmp::NotEq>;
+    case NodeKind::Lt: return compare_as<Cmp::Lt>;
+    case NodeKind::LtE: return compare_as<Cmp::LtE>;
+    case NodeKind::Gt: return compare_as<Cmp::Gt>;
+    default: return compare_as<Cmp::GtE>;
+  }
+}
+
+template <Cmp C>
 class CompareOne final : public ExprNode {
  public:
-  CompareOne(CompareFn op, ExprPtr l, ExprPtr r) : op_(op), l_(std::move(l)), r_(std::move(r)) {}
+  CompareOne(ExprPtr l, ExprPtr r) : l_(std::move(l)), r_(std::move(r)) {}
   Value eval(const Value* args) const override { return test(args); }
   bool test(const Value* args) const override {
-    const Value left = l_->eval(args);
-    return op_(left, r_->eval(args));
+    Value left_scratch, right_scratch;
+    const Value& left = l_->operand(args, left_scratch);
+    return compare_as<C>(left, r_->operand(args, right_scratch));
   }
 
  private:
-  CompareFn op_;
   ExprPtr l_, r_;
 };
 
@@ -160,6 +172,7 @@ class Conditional final : public ExprNode {
   ExprPtr test_, body_, orelse_;
 };
 
+// abs, int, float and round of one argument.
 template <UnaryFn Fn>
 class Call1 final : public ExprNode {
  public:
@@ -169,6 +182,8 @@ class Call1 final : public ExprNode {
  private:
   ExprPtr arg_;
 };
+
+Value round1(const Value& x) { return fn_round(x); }
 
 class Round2 final : public ExprNode {
  public:
@@ -209,8 +224,7 @@ class Extreme final : public ExprNode {
 // (their own failures come first), then the call fails.
 class WrongArity final : public ExprNode {
  public:
-  WrongArity(std::string message, std::vector<ExprPtr> args)
-      : message_(std::move(message)), args_(std::move(args)) {}
+  WrongArity(std::string message, std::vector<ExprPtr> args) : message_(std::move(message)), args_(std::move(args)) {}
   Value eval(const Value* args) const override {
     for (const auto& a : args_) a->eval(args);
     throw ArithmeticError(message_);
@@ -251,10 +265,10 @@ bool run(const Block& block, const Value* args, Value& result) {
   return false;
 }
 
+
 class If final : public StmtNode {
  public:
-  If(ExprPtr test, Block body, Block orelse)
-      : test_(std::move(test)), body_(std::move(body)), orelse_(std::move(orelse)) {}
+  If(ExprPtr test, Block body, Block orelse) : test_(std::move(test)), body_(std::move(body)), orelse_(std::move(orelse)) {}
   bool exec(const Value* args, Value& result) const override {
     return run(test_->test(args) ? body_ : orelse_, args, result);
   }
@@ -267,20 +281,64 @@ class If final : public StmtNode {
 const char* const kNoValue =
     "the formula gave no value (it ended without reaching 'return', or returned None)";
 
-// Shared by both forms: argument count, the error wrapping and the refusal of no value.
+// At most this many bound names (an attribute formula has two).
+constexpr std::size_t kMaxParams = 2;
+
+// Shared by both forms: the argument count, the fast form first, the error wrapping and
+// the refusal of no value.
 template <typename Derived>
 class FormulaBase : public CompiledFormula {
  public:
   using CompiledFormula::operator();
-  FormulaBase(std::string name, std::size_t param_count)
-      : CompiledFormula(std::move(name)), param_count_(param_count) {}
+  FormulaBase(std::string name, std::size_t param_count, std::optional<FastProgram> fast)
+      : CompiledFormula(std::move(name)), param_count_(param_count), fast_(std::move(fast)) {}
 
   Value operator()(std::span<const Value> args) const override {
-    if (args.size() != param_count_)
-      throw FormulaError("Formula '" + name() + "': called with " + std::to_string(args.size()) +
-                         " values, it takes " + std::to_string(param_count_));
+    check_count(args.size());
+    std::int64_t ints[kMaxParams] = {};
+    std::int64_t result = 0;
+    bool all_small = fast_.has_value();
+    for (std::size_t i = 0; i < args.size() && all_small; ++i) {
+      const std::int64_t* x = args[i].small_int();
+      all_small = x != nullptr;
+      if (all_small) ints[i] = *x;
+    }
+    if (all_small && fast_->run(ints, result)) return result;
+    return general(args.data());
+  }
+
+ protected:
+  Value call(const Value* const* args, std::size_t count) const override {
+    check_count(count);
+    std::int64_t ints[kMaxParams] = {};
+    std::int64_t result = 0;
+    bool all_small = fast_.has_value();
+    for (std::size_t i = 0; i < count && all_small; ++i) {
+      const std::int64_t* x = args[i]->small_int();
+      all_small = x != nullptr;
+      if (all_small) ints[i] = *x;
+    }
+    if (all_small && fast_->run(ints, result)) return result;
+    return general_copied(args, count);
+  }
+
+ private:
+  // Kept out of line so the fast path above stays small.
+  [[gnu::noinline]] Value general_copied(const Value* const* args, std::size_t count) const {
+    std::array<Value, kMaxParams> values;
+    for (std::size_t i = 0; i < count; ++i) values[i] = *args[i];
+    return general(values.data());
+  }
+
+  void check_count(std::size_t count) const {
+    if (count != param_count_)
+      throw FormulaError("Formula '" + name() + "': called with " + std::to_string(count) + " values, it takes " +
+                         std::to_string(param_count_));
+  }
+
+  [[gnu::noinline]] Value general(const Value* args) const {
     try {
-      Value r = static_cast<const Derived*>(this)->run(args.data());
+      Value r = static_cast<const Derived&>(*this).run(args);
       if (r.is_none()) throw ArithmeticError(kNoValue);
       return r;
     } catch (const ArithmeticError& e) {
@@ -288,14 +346,14 @@ class FormulaBase : public CompiledFormula {
     }
   }
 
- private:
   std::size_t param_count_;
+  std::optional<FastProgram> fast_;
 };
 
 class ExpressionFormula final : public FormulaBase<ExpressionFormula> {
  public:
-  ExpressionFormula(std::string name, ExprPtr body, std::size_t param_count)
-      : FormulaBase(std::move(name), param_count), body_(std::move(body)) {}
+  ExpressionFormula(std::string name, ExprPtr body, std::size_t param_count, std::optional<FastProgram> fast)
+      : FormulaBase(std::move(name), param_count, std::move(fast)), body_(std::move(body)) {}
   Value run(const Value* args) const { return body_->eval(args); }
 
  private:
@@ -304,8 +362,8 @@ class ExpressionFormula final : public FormulaBase<ExpressionFormula> {
 
 class BodyFormula final : public FormulaBase<BodyFormula> {
  public:
-  BodyFormula(std::string name, Block body, std::size_t param_count)
-      : FormulaBase(std::move(name), param_count), body_(std::move(body)) {}
+  BodyFormula(std::string name, Block body, std::size_t param_count, std::optional<FastProgram> fast)
+      : FormulaBase(std::move(name), param_count, std::move(fast)), body_(std::move(body)) {}
   Value run(const Value* args) const {
     Value result;
     rolk::run(body_, args, result);
@@ -328,31 +386,21 @@ ExprPtr make_argument(std::size_t index) { return std::make_unique<Argument>(ind
 
 ExprPtr make_binary(NodeKind op, ExprPtr l, ExprPtr r) {
   switch (op) {
-    case NodeKind::Add:
-      return std::make_unique<Binary<add>>(std::move(l), std::move(r));
-    case NodeKind::Sub:
-      return std::make_unique<Binary<sub>>(std::move(l), std::move(r));
-    case NodeKind::Mult:
-      return std::make_unique<Binary<mul>>(std::move(l), std::move(r));
-    case NodeKind::Div:
-      return std::make_unique<Binary<truediv>>(std::move(l), std::move(r));
-    case NodeKind::FloorDiv:
-      return std::make_unique<Binary<floordiv>>(std::move(l), std::move(r));
-    case NodeKind::Mod:
-      return std::make_unique<Binary<mod>>(std::move(l), std::move(r));
-    default:
-      return std::make_unique<Binary<power>>(std::move(l), std::move(r));
+    case NodeKind::Add: return std::make_unique<Binary<add>>(std::move(l), std::move(r));
+    case NodeKind::Sub: return std::make_unique<Binary<sub>>(std::move(l), std::move(r));
+    case NodeKind::Mult: return std::make_unique<Binary<mul>>(std::move(l), std::move(r));
+    case NodeKind::Div: return std::make_unique<Binary<truediv>>(std::move(l), std::move(r));
+    case NodeKind::FloorDiv: return std::make_unique<Binary<floordiv>>(std::move(l), std::move(r));
+    case NodeKind::Mod: return std::make_unique<Binary<mod>>(std::move(l), std::move(r));
+    default: return std::make_unique<Binary<power>>(std::move(l), std::move(r));
   }
 }
 
 ExprPtr make_unary(NodeKind op, ExprPtr operand) {
   switch (op) {
-    case NodeKind::UAdd:
-      return std::make_unique<Unary<plus>>(std::move(operand));
-    case NodeKind::USub:
-      return std::make_unique<Unary<negate>>(std::move(operand));
-    default:
-      return std::make_unique<Not>(std::move(operand));
+    case NodeKind::UAdd: return std::make_unique<Unary<plus>>(std::move(operand));
+    case NodeKind::USub: return std::make_unique<Unary<negate>>(std::move(operand));
+    default: return std::make_unique<Not>(std::move(operand));
   }
 }
 
@@ -362,8 +410,18 @@ ExprPtr make_bool_op(NodeKind op, std::vector<ExprPtr> values) {
 }
 
 ExprPtr make_compare(std::vector<NodeKind> ops, std::vector<ExprPtr> operands) {
-  if (ops.size() == 1)
-    return std::make_unique<CompareOne>(compare_fn(ops[0]), std::move(operands[0]), std::move(operands[1]));
+  if (ops.size() == 1) {
+    ExprPtr l = std::move(operands[0]);
+    ExprPtr r = std::move(operands[1]);
+    switch (ops[0]) {
+      case NodeKind::Eq: return std::make_unique<CompareOne<Cmp::Eq>>(std::move(l), std::move(r));
+      case NodeKind::NotEq: return std::make_unique<CompareOne<Cmp::NotEq>>(std::move(l), std::move(r));
+      case NodeKind::Lt: return std::make_unique<CompareOne<Cmp::Lt>>(std::move(l), std::move(r));
+      case NodeKind::LtE: return std::make_unique<CompareOne<Cmp::LtE>>(std::move(l), std::move(r));
+      case NodeKind::Gt: return std::make_unique<CompareOne<Cmp::Gt>>(std::move(l), std::move(r));
+      default: return std::make_unique<CompareOne<Cmp::GtE>>(std::move(l), std::move(r));
+    }
+  }
   std::vector<CompareFn> fns;
   for (NodeKind op : ops) fns.push_back(compare_fn(op));
   return std::make_unique<CompareChain>(std::move(fns), std::move(operands));
@@ -383,7 +441,7 @@ ExprPtr make_call(std::string_view function, std::vector<ExprPtr> args) {
     return std::make_unique<Extreme<false>>(std::move(args));
   }
   if (function == "round") {
-    if (n == 1) return std::make_unique<Call1<static_cast<UnaryFn>(fn_round)>>(std::move(args[0]));
+    if (n == 1) return std::make_unique<Call1<round1>>(std::move(args[0]));
     if (n == 2) return std::make_unique<Round2>(std::move(args[0]), std::move(args[1]));
     return std::make_unique<WrongArity>(arity_message(function, "one or two arguments", n), std::move(args));
   }
@@ -404,12 +462,15 @@ StmtPtr make_if(ExprPtr test, Block body, Block orelse) {
   return std::make_unique<If>(std::move(test), std::move(body), std::move(orelse));
 }
 
-FormulaPtr make_expression_formula(std::string name, ExprPtr body, std::size_t param_count) {
-  return std::make_shared<ExpressionFormula>(std::move(name), std::move(body), param_count);
+FormulaPtr make_expression_formula(std::string name, ExprPtr body, std::size_t param_count,
+                                   std::optional<FastProgram> fast) {
+  if (param_count > kMaxParams) throw std::logic_error("a formula binds at most two names");
+  return std::make_shared<ExpressionFormula>(std::move(name), std::move(body), param_count, std::move(fast));
 }
 
-FormulaPtr make_body_formula(std::string name, Block body, std::size_t param_count) {
-  return std::make_shared<BodyFormula>(std::move(name), std::move(body), param_count);
+FormulaPtr make_body_formula(std::string name, Block body, std::size_t param_count, std::optional<FastProgram> fast) {
+  if (param_count > kMaxParams) throw std::logic_error("a formula binds at most two names");
+  return std::make_shared<BodyFormula>(std::move(name), std::move(body), param_count, std::move(fast));
 }
 
 }  // namespace rolk

@@ -3,21 +3,38 @@
 // the bound values. Evaluation does no parsing, no text handling and no lookup by name.
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "config/formula.h"
 #include "config/formula_ast.h"
+#include "config/formula_fast_path.h"
 
 namespace rolk {
 
+// A node of the general form: it follows every rule of the language on Values. (Formulas on
+// whole numbers that fit 64 bits usually run in the fast form instead, formula_fast_path.h.)
 class ExprNode {
  public:
   virtual ~ExprNode() = default;
   virtual Value eval(const Value* args) const = 0;
   // The truth of the value; comparisons and `not` answer without building a Value.
   virtual bool test(const Value* args) const { return eval(args).truthy(); }
+
+  // The value as an operand: bound names and literals are read in place, without a virtual
+  // call or a copy; anything else is evaluated into `scratch`.
+  const Value& operand(const Value* args, Value& scratch) const {
+    if (arg_index_ >= 0) return args[arg_index_];
+    if (constant_ != nullptr) return *constant_;
+    scratch = eval(args);
+    return scratch;
+  }
+
+ protected:
+  int arg_index_ = -1;
+  const Value* constant_ = nullptr;
 };
 
 class StmtNode {
@@ -47,7 +64,9 @@ StmtPtr make_return(ExprPtr value);  // value may be null: `return` alone
 StmtPtr make_expression_statement(ExprPtr value);
 StmtPtr make_if(ExprPtr test, Block body, Block orelse);
 
-FormulaPtr make_expression_formula(std::string name, ExprPtr body, std::size_t param_count);
-FormulaPtr make_body_formula(std::string name, Block body, std::size_t param_count);
+// `fast` is the formula's fast form, when it has one.
+FormulaPtr make_expression_formula(std::string name, ExprPtr body, std::size_t param_count,
+                                   std::optional<FastProgram> fast);
+FormulaPtr make_body_formula(std::string name, Block body, std::size_t param_count, std::optional<FastProgram> fast);
 
 }  // namespace rolk

@@ -343,7 +343,7 @@ bool Value::same_as(const Value& other) const {
   return false;
 }
 
-Value add(const Value& a, const Value& b) {
+Value add_general(const Value& a, const Value& b) {
   std::int64_t x = 0, y = 0, r = 0;
   if (small(a, x) && small(b, y)) {
     if (!__builtin_add_overflow(x, y, &r)) return r;
@@ -354,7 +354,7 @@ Value add(const Value& a, const Value& b) {
   return checked(a.to_mpz() + b.to_mpz());
 }
 
-Value sub(const Value& a, const Value& b) {
+Value sub_general(const Value& a, const Value& b) {
   std::int64_t x = 0, y = 0, r = 0;
   if (small(a, x) && small(b, y)) {
     if (!__builtin_sub_overflow(x, y, &r)) return r;
@@ -365,7 +365,7 @@ Value sub(const Value& a, const Value& b) {
   return checked(a.to_mpz() - b.to_mpz());
 }
 
-Value mul(const Value& a, const Value& b) {
+Value mul_general(const Value& a, const Value& b) {
   std::int64_t x = 0, y = 0, r = 0;
   if (small(a, x) && small(b, y)) {
     if (!__builtin_mul_overflow(x, y, &r)) return r;
@@ -403,8 +403,8 @@ Value floordiv(const Value& a, const Value& b) {
   if (small(a, x) && small(b, y)) {
     if (y == 0) throw ArithmeticError("division by zero in '//'");
     if (y == -1) return negate(Value(x));
-    std::int64_t q = x / y;
-    if (x % y != 0 && ((x < 0) != (y < 0))) --q;
+    std::int64_t q = 0;
+    floordiv_small(x, y, q);
     return q;
   }
   require_numbers(a, b, "//");
@@ -425,8 +425,8 @@ Value mod(const Value& a, const Value& b) {
   if (small(a, x) && small(b, y)) {
     if (y == 0) throw ArithmeticError("division by zero in '%'");
     if (y == -1) return std::int64_t{0};
-    std::int64_t r = x % y;
-    if (r != 0 && ((r < 0) != (y < 0))) r += y;
+    std::int64_t r = 0;
+    mod_small(x, y, r);
     return r;
   }
   require_numbers(a, b, "%");
@@ -443,6 +443,10 @@ Value mod(const Value& a, const Value& b) {
 }
 
 Value power(const Value& a, const Value& b) {
+  const std::int64_t* x64 = a.small_int();
+  const std::int64_t* e64 = b.small_int();
+  std::int64_t small_result = 0;
+  if (x64 && e64 && power_small(*x64, *e64, small_result)) return small_result;
   require_numbers(a, b, "**");
   if (a.is_float() || b.is_float()) return float_pow(a.to_double(), b.to_double());
   std::int64_t e = 0;
@@ -497,7 +501,7 @@ Value plus(const Value& a) {
   return a;
 }
 
-std::partial_ordering compare(const Value& a, const Value& b) {
+std::partial_ordering compare_general(const Value& a, const Value& b) {
   if (a.is_none() || b.is_none()) throw ArithmeticError("no value (None) cannot be compared by size");
   std::int64_t x = 0, y = 0;
   if (small(a, x) && small(b, y)) return x <=> y;
@@ -507,12 +511,10 @@ std::partial_ordering compare(const Value& a, const Value& b) {
   return cmp(a.to_mpz(), b.to_mpz()) <=> 0;
 }
 
-bool equals(const Value& a, const Value& b) {
+bool equals_general(const Value& a, const Value& b) {
   if (a.is_none() || b.is_none()) return a.is_none() && b.is_none();
   return compare(a, b) == 0;
 }
-
-bool less(const Value& a, const Value& b) { return compare(a, b) < 0; }
 
 Value fn_abs(const Value& x) {
   std::int64_t i = 0;

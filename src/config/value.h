@@ -62,15 +62,70 @@ class Value {
   bool same_as(const Value& other) const;
 
   const auto& raw() const { return v_; }
+  // The whole number when it is held in 64 bits (not a bool), for the operators' fast paths.
+  const std::int64_t* small_int() const { return std::get_if<std::int64_t>(&v_); }
 
  private:
   std::variant<std::monostate, bool, std::int64_t, mpz_class, double> v_;
 };
 
 // The language's operators. All throw ArithmeticError on failure.
-Value add(const Value& a, const Value& b);
-Value sub(const Value& a, const Value& b);
-Value mul(const Value& a, const Value& b);
+// The operators' cases for two 64-bit whole numbers, shared with the compiled formulas' fast
+// path. Each gives false when the general case must decide: on overflow, a divisor of 0 or
+// -1, a negative exponent or one above 63.
+inline bool add_small(std::int64_t x, std::int64_t y, std::int64_t& r) { return !__builtin_add_overflow(x, y, &r); }
+inline bool sub_small(std::int64_t x, std::int64_t y, std::int64_t& r) { return !__builtin_sub_overflow(x, y, &r); }
+inline bool mul_small(std::int64_t x, std::int64_t y, std::int64_t& r) { return !__builtin_mul_overflow(x, y, &r); }
+inline bool floordiv_small(std::int64_t x, std::int64_t y, std::int64_t& r) {
+  if (y == 0 || y == -1) return false;
+  r = x / y;
+  if (x % y != 0 && ((x < 0) != (y < 0))) --r;
+  return true;
+}
+inline bool mod_small(std::int64_t x, std::int64_t y, std::int64_t& r) {
+  if (y == 0 || y == -1) return false;
+  r = x % y;
+  if (r != 0 && ((r < 0) != (y < 0))) r += y;
+  return true;
+}
+inline bool power_small(std::int64_t x, std::int64_t y, std::int64_t& r) {
+  if (y < 0 || y > 63) return false;
+  std::int64_t acc = 1;
+  for (std::int64_t i = 0; i < y; ++i)
+    if (__builtin_mul_overflow(acc, x, &acc)) return false;
+  r = acc;
+  return true;
+}
+
+// The general cases; the operators below handle two 64-bit whole numbers inline, since
+// formulas evaluate in the cost rules' innermost loops.
+Value add_general(const Value& a, const Value& b);
+Value sub_general(const Value& a, const Value& b);
+Value mul_general(const Value& a, const Value& b);
+std::partial_ordering compare_general(const Value& a, const Value& b);
+bool equals_general(const Value& a, const Value& b);
+
+inline Value add(const Value& a, const Value& b) {
+  const std::int64_t* x = a.small_int();
+  const std::int64_t* y = b.small_int();
+  std::int64_t r = 0;
+  if (x && y && add_small(*x, *y, r)) return r;
+  return add_general(a, b);
+}
+inline Value sub(const Value& a, const Value& b) {
+  const std::int64_t* x = a.small_int();
+  const std::int64_t* y = b.small_int();
+  std::int64_t r = 0;
+  if (x && y && sub_small(*x, *y, r)) return r;
+  return sub_general(a, b);
+}
+inline Value mul(const Value& a, const Value& b) {
+  const std::int64_t* x = a.small_int();
+  const std::int64_t* y = b.small_int();
+  std::int64_t r = 0;
+  if (x && y && mul_small(*x, *y, r)) return r;
+  return mul_general(a, b);
+}
 Value truediv(const Value& a, const Value& b);
 Value floordiv(const Value& a, const Value& b);
 Value mod(const Value& a, const Value& b);
@@ -78,10 +133,20 @@ Value power(const Value& a, const Value& b);
 Value negate(const Value& a);
 Value plus(const Value& a);
 // Comparisons by value (1 == 1.0). Ordering against None throws.
-bool equals(const Value& a, const Value& b);
-bool less(const Value& a, const Value& b);
 // The ordering of two numbers; unordered when a NaN takes part. Throws for None.
-std::partial_ordering compare(const Value& a, const Value& b);
+inline std::partial_ordering compare(const Value& a, const Value& b) {
+  const std::int64_t* x = a.small_int();
+  const std::int64_t* y = b.small_int();
+  if (x && y) return *x <=> *y;
+  return compare_general(a, b);
+}
+inline bool equals(const Value& a, const Value& b) {
+  const std::int64_t* x = a.small_int();
+  const std::int64_t* y = b.small_int();
+  if (x && y) return *x == *y;
+  return equals_general(a, b);
+}
+inline bool less(const Value& a, const Value& b) { return compare(a, b) < 0; }
 
 // The six functions.
 Value fn_abs(const Value& x);

@@ -171,6 +171,51 @@ TEST(FormulaEval, StatementBodies) {
   });
 }
 
+// Formulas on 64-bit whole numbers run in a fast form of their own, which gives up to the
+// general form on overflow; both must agree with the language's rules. Expected values for
+// v = -3, 0, 1, 4 and 7.
+TEST(FormulaEval, WholeNumberFormulasAcrossValues) {
+  const std::int64_t vs[] = {-3, 0, 1, 4, 7};
+  const struct {
+    const char* formula;
+    std::vector<Value> expected;
+  } cases[] = {
+      {"max(7, v, 1 * 100)", {100, 100, 100, 100, 100}},
+      {"min(v, 3, -2 * v, 10 - 4)", {-3, 0, -2, -8, -14}},
+      {"(2 + 3) * (v - 1) - 4 // 3", {-21, -6, -1, 14, 29}},
+      {"10 - v * 3 % 4", {7, 10, 7, 10, 9}},
+      {"v if v > 2 else -v if v < 0 else 100", {3, 100, 100, 4, 7}},
+      {"v and 5 or 7", {5, 7, 5, 5, 5}},
+      {"(v or 9) * 2", {-6, 18, 2, 8, 14}},
+      {"not v and 3 or 4", {4, 3, 4, 4, 4}},
+      {"1 if 0 <= v < 5 else 2", {2, 1, 1, 1, 2}},
+      {"1 if v < 0 or v > 5 else 2", {1, 2, 2, 2, 1}},
+      {"3 if not (v == 4 or v == 7) else 8", {3, 3, 3, 8, 8}},
+      {"-7 // v if v else 0", {2, 0, -7, -2, -1}},
+      {"v ** 3 - 2 ** v if 0 <= v < 10 else 0", {0, -1, -1, 48, 215}},
+      {"abs(min(v, -v)) + int(v) + round(v, 2) + round(v * 7, -1)", {-23, 0, 13, 42, 71}},
+      {"4611686018427387904 * v",
+       {big("-13835058055282163712"), 0, 4611686018427387904, big("18446744073709551616"),
+        big("32281802128991715328")}},
+      {"-(v - 9223372036854775807 - 1)",
+       {big("9223372036854775811"), big("9223372036854775808"), 9223372036854775807, 9223372036854775804,
+        9223372036854775801}},
+      {"(v + 1) ** 40 if v > 0 else v",
+       {-3, 0, 1099511627776, big("9094947017729282379150390625"), big("1329227995784915872903807060280344576")}},
+      {"if v < 0:\n    return -1\nelif v == 0:\n    pass\nelif v < 5:\n    if v % 2:\n        return 10 + v\n    "
+       "return 20 + v\nelse:\n    v * 2\nreturn v * 100",
+       {-1, 0, 11, 24, 700}},
+  };
+  for (const auto& c : cases) {
+    const FormulaPtr f = compile_stat_formula("Default", c.formula);
+    for (std::size_t i = 0; i < std::size(vs); ++i) {
+      SCOPED_TRACE(std::string(c.formula) + " with v = " + std::to_string(vs[i]));
+      const Value got = (*f)(Value(vs[i]));
+      EXPECT_TRUE(got.same_as(c.expected[i])) << "got " << got.text() << ", expected " << c.expected[i].text();
+    }
+  }
+}
+
 TEST(FormulaEval, AttributeFormulasTakeBaseCostThenLevel) {
   const FormulaPtr f = compile_attr_formula("Default", "base_cost * level");
   EXPECT_TRUE((*f)(Value(3), Value(4)).same_as(Value(12)));

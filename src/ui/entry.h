@@ -1,6 +1,7 @@
 #pragma once
 // The kit's single-line entry: a QLineEdit whose natural width is a number of characters of its
-// own font, like the fields of a form, rather than Qt's default of about seventeen.
+// own font, like the fields of a form, rather than Qt's default of about seventeen. It keeps that
+// width in a layout unless the caller gives it a stretching size policy.
 #include <QLineEdit>
 
 namespace rolk {

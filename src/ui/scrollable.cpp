@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstdint>
@@ -101,13 +102,20 @@ ScrollRegion::ScrollRegion(QWidget* parent, const char* background) : QScrollAre
   set_colors(this, background);
   set_colors(viewport(), background);
 
-  // The inner frame takes the full width and its content's natural height; a region taller than
-  // its content shows its own background below.
-  auto* inner = new QWidget;
-  set_colors(inner, background);
-  inner->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  // The inner frame takes the full width and its content's natural height, at the top of a holder
+  // that fills the rest of a region taller than the content. (Bounding the inner frame's own
+  // height instead would cut off text that wraps to more lines than its size hint assumed.)
+  auto* holder = new QWidget;
+  set_colors(holder, background);
+  auto* column = new QVBoxLayout(holder);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  inner_ = new QWidget(holder);
+  set_colors(inner_, background);
+  column->addWidget(inner_);
+  column->addStretch(1);
   setWidgetResizable(true);
-  setWidget(inner);
+  setWidget(holder);
   set_scroll_step(step_);
 
   SCROLL_CANVASES.insert(this);

@@ -18,7 +18,7 @@ class ScrollRegion : public QScrollArea {
   explicit ScrollRegion(QWidget* parent, const char* background = PANEL);
   ~ScrollRegion() override;
 
-  QWidget* inner() const { return widget(); }
+  QWidget* inner() const { return inner_; }
 
   // Pixels per wheel notch (20 unless changed).
   void set_scroll_step(int pixels);
@@ -32,6 +32,7 @@ class ScrollRegion : public QScrollArea {
   void scroll_units(int units);
 
  private:
+  QWidget* inner_;
   int step_ = 20;
 };
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QImage>
+#include <QLatin1String>
 #include <QPainter>
 #include <QPalette>
 #include <QPolygonF>
@@ -10,6 +11,8 @@
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <algorithm>
+#include <array>
 
 namespace rolk {
 namespace {
@@ -61,7 +64,31 @@ QString arrow(const QString& selector, bool up, const char* colour, int width) {
       .arg((width + 1) / 2);
 }
 
+const std::array<const char*, 16> BUTTON_COLOURS = {BG,    PANEL,    CARD,     ACCENT, ACCENT2, ACCENT3,
+                                                    TEXT,  TEXT_DIM, ENTRY_BG, BORDER, NAV_ACT, NAV_INACT,
+                                                    GREEN, RED_C,    "white",  "black"};
+
+// Kit buttons: flat, 8 pixels of horizontal and 3 of vertical padding, their own background and
+// text colour, and ACCENT2 with black text while hovered or pressed.
+QString button_rules() {
+  QString s = "QPushButton[kitBtn=\"true\"] { border: none; padding: 3px 8px; }\n";
+  for (const char* colour : BUTTON_COLOURS) {
+    s += QString("QPushButton[kitBg=\"%1\"] { background: %1; }\n").arg(colour);
+    s += QString("QPushButton[kitFg=\"%1\"] { color: %1; }\n").arg(colour);
+  }
+  s += QString(
+           "QPushButton[kitBtn=\"true\"]:hover, QPushButton[kitBtn=\"true\"]:pressed"
+           " { background: %1; color: black; }\n")
+           .arg(ACCENT2);
+  return s;
+}
+
 }  // namespace
+
+bool sheet_has_button_colour(const QString& colour) {
+  return std::any_of(BUTTON_COLOURS.begin(), BUTTON_COLOURS.end(),
+                     [&](const char* known) { return colour == QLatin1String(known); });
+}
 
 QFont georgia(int point_size, bool bold, bool italic) {
   return font_with_hint("Georgia", QFont::Serif, point_size, bold, italic);
@@ -94,6 +121,8 @@ QString app_style_sheet() {
   // At a bound the arrow that cannot step further dims.
   s += arrow("rolk--IntSpinBox::up-arrow:disabled, rolk--IntSpinBox::up-arrow:off", true, TEXT_DIM, 7);
   s += arrow("rolk--IntSpinBox::down-arrow:disabled, rolk--IntSpinBox::down-arrow:off", false, TEXT_DIM, 7);
+
+  s += button_rules();
 
   // Read-only drop-downs: dark field, CARD arrow button, ACCENT selection in the list.
   s += QString(

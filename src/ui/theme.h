@@ -29,9 +29,13 @@ QFont georgia(int point_size, bool bold = false, bool italic = false);
 // "Courier" for numbers, costs and entry fields; the system's fixed-pitch face where missing.
 QFont courier(int point_size, bool bold = false);
 
-// The application-wide rules: kit entries and spin boxes, read-only drop-downs, vertical scroll
-// bars. Buttons carry their own colours (see mk_btn).
+// The application-wide rules: kit entries, spin boxes and buttons, read-only drop-downs, vertical
+// scroll bars.
 QString app_style_sheet();
+
+// True for the colours the application style sheet has kit-button rules for: the constants above,
+// "white" and "black". A kit button in any other colour carries a style sheet of its own.
+bool sheet_has_button_colour(const QString& colour);
 
 // Fusion as the base style (kept as it is when Fusion is unavailable) and the style sheet above.
 void apply_theme(QApplication& app);

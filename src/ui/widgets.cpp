@@ -1,6 +1,8 @@
 #include "ui/widgets.h"
 
 #include <QPushButton>
+#include <QStyle>
+#include <QVariant>
 
 namespace rolk {
 namespace {
@@ -53,9 +55,25 @@ void set_btn_colors(QPushButton* button, const char* bg, const char* fg) {
   if (button == nullptr) {
     return;
   }
-  button->setStyleSheet(QString("QPushButton { background: %1; color: %2; border: none; padding: 3px 8px; }"
+  // Theme colours come from the application style sheet through two properties: a style sheet of
+  // its own would cost every button a parse and a style of its own.
+  const bool shared = sheet_has_button_colour(bg) && sheet_has_button_colour(fg);
+  button->setProperty("kitBtn", true);
+  button->setProperty("kitBg", shared ? QVariant(QString(bg)) : QVariant());
+  button->setProperty("kitFg", shared ? QVariant(QString(fg)) : QVariant());
+  const QString own = shared
+                          ? QString()
+                          : QString(
+                                "QPushButton { background: %1; color: %2; border: none; padding: 3px 8px; }"
                                 " QPushButton:hover, QPushButton:pressed { background: %3; color: black; }")
-                            .arg(bg, fg, ACCENT2));
+                                .arg(bg, fg, ACCENT2);
+  if (button->styleSheet() != own) {
+    button->setStyleSheet(own);
+  } else if (button->testAttribute(Qt::WA_WState_Polished)) {
+    // Property selectors are matched when a widget is polished.
+    button->style()->unpolish(button);
+    button->style()->polish(button);
+  }
 }
 
 }  // namespace rolk

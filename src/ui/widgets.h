@@ -1,6 +1,7 @@
 #pragma once
 // The widget kit: themed entry, integer spin box and flat button, built the same way everywhere.
 #include <QFont>
+#include <QPushButton>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -9,8 +10,6 @@
 #include "ui/entry.h"
 #include "ui/int_spinbox.h"
 #include "ui/theme.h"
-
-class QPushButton;
 
 namespace rolk {
 

@@ -195,5 +195,23 @@ TEST(Scrollable, InnerFrameSpansTheWidthAndKeepsItsNaturalHeight) {
   EXPECT_LT(inner->height(), 100) << "content shorter than the region stays at the top";
 }
 
+TEST(Scrollable, WrappedTextIsNeverCutOff) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto [region, inner] = scrollable(&window);
+  layout->addWidget(region);
+  auto* content = new QVBoxLayout(inner);
+  auto* text = new QLabel(QString("A long description that wraps over many lines. ").repeated(30), inner);
+  text->setWordWrap(true);
+  content->addWidget(text);
+  window.resize(160, 200);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QApplication::processEvents();
+  EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+  EXPECT_GE(region->verticalScrollBar()->maximum() + region->viewport()->height(),
+            text->heightForWidth(text->width()));
+}
+
 }  // namespace
 }  // namespace rolk

@@ -31,6 +31,22 @@ TEST(MkBtn, CommandCanBeSwappedWithoutCuttingOtherConnections) {
   EXPECT_EQ(observer, 3);
 }
 
+// The colour a user sees, whether it comes from the shared sheet or the button's own.
+TEST(MkBtn, BackgroundColourIsDrawn) {
+  const char* const colours[] = {ACCENT, CARD, RED_C, "#123456"};
+  for (const char* colour : colours) {
+    SCOPED_TRACE(colour);
+    QWidget window;
+    window.setStyleSheet(app_style_sheet());
+    QPushButton* button = mk_btn(
+        &window, "Go", [] {}, colour);
+    button->adjustSize();
+    EXPECT_EQ(button->grab().toImage().pixelColor(1, 1), QColor(colour));
+    set_btn_colors(button, GREEN);
+    EXPECT_EQ(button->grab().toImage().pixelColor(1, 1), QColor(GREEN)) << "colours can change later";
+  }
+}
+
 TEST(MkEntry, WidthFollowsTheCharacterCount) {
   std::unique_ptr<Entry> narrow(mk_entry(nullptr, make_text(), 6));
   std::unique_ptr<Entry> wide(mk_entry(nullptr, make_text(), 36));

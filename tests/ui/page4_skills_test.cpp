@@ -1,0 +1,193 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <memory>
+
+#include "model/character_document.h"
+#include "page4_6_fixture.h"
+#include "ui/character_tab.h"
+#include "ui/int_spinbox.h"
+#include "ui/page4_skills.h"
+#include "ui/theme.h"
+
+namespace rolk {
+namespace {
+
+using test::child;
+using test::colour_of;
+using test::text_of;
+
+class Page4Test : public test::PagesTest {};
+
+void set_var(const OrderedMap<IntVarPtr>& map, const std::string& key, const std::string& value) {
+  const IntVarPtr* var = map.find(key);
+  ASSERT_NE(var, nullptr) << key;
+  (*var)->set(value);
+}
+
+TEST_F(Page4Test, ChoosingASettingRepricesEveryRowAndWritesTheStateOnce) {
+  CharacterTab tab(nullptr, nullptr);
+  const CharacterStatePtr& st = tab.state;
+  Page4* page = tab.page4();
+  set_var(st->skill_levels, "Alpha", "2");
+  set_var(st->skill_mods, "Alpha", "1");
+  set_var(st->combat_levels, "Dodge", "2");
+  EXPECT_EQ(text_of(page, "spStatus"), "SP: 9/20");  // 2 x 1 + 1, and 2 x 3
+
+  int writes = 0;
+  st->skill_setting->watch([&] { ++writes; });
+  auto* combo = child<QComboBox>(page, "settingCombo");
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->currentText(), "Sword & Sorcery");
+  QTest::keyClick(combo, Qt::Key_Down);  // the user picks the next setting
+  EXPECT_EQ(st->skill_setting->get(), "Space");
+  EXPECT_EQ(writes, 1);
+  EXPECT_EQ(combo->currentText(), "Star Lanes");
+
+  struct Row {
+    const char* name;
+    const char* price;
+    const char* total;
+  };
+  const Row rows[] = {
+      {"skill%1:Alpha", "2", "5"},   {"skill%1:Beta", "3", "0"},  {"skill%1:Gamma", "1", "0"},
+      {"skill%1:Delta", "1", "0"},   {"skill%1:Epsilon", "2", "0"}, {"combat%1:Melee", "3", "0"},
+      {"combat%1:Dodge", "1", "2"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(text_of(page, QString(row.name).arg("Price")), row.price);
+    EXPECT_EQ(text_of(page, QString(row.name).arg("Total")), row.total);
+  }
+  EXPECT_EQ(text_of(page, "spStatus"), "SP: 7/20");
+  EXPECT_TRUE(st->unsaved());
+}
+
+TEST_F(Page4Test, LevelZeroWithAModifierShowsATotalButSpendsNothing) {
+  CharacterTab tab(nullptr, nullptr);
+  Page4* page = tab.page4();
+  auto* level = child<IntSpinBox>(page, "skillLevel:Beta");
+  auto* mod = child<IntSpinBox>(page, "skillMod:Beta");
+  ASSERT_TRUE(level && mod);
+  EXPECT_EQ(level->upper(), 100);
+  EXPECT_EQ(mod->lower(), -99);
+  mod->findChild<QLineEdit*>()->setText("2");  // typed into the field: the variable follows
+  EXPECT_EQ((*tab.state->skill_mods.find("Beta"))->get(), "2");
+  EXPECT_EQ(text_of(page, "skillTotal:Beta"), "2");
+  EXPECT_EQ(text_of(page, "spStatus"), "SP: 0/20");
+
+  level->findChild<QLineEdit*>()->setText("x");  // a plain field: text that is no number counts as 0
+  EXPECT_EQ(text_of(page, "skillTotal:Beta"), "2");
+  EXPECT_EQ(text_of(page, "spStatus"), "SP: 0/20");
+}
+
+TEST_F(Page4Test, SpStatusTurnsRedOnlyBeyondTheBudgetWithItsBonus) {
+  struct Case {
+    const char* name;
+    const char* base_sp;
+    const char* alpha_level;  // 1 SP per level in the first setting
+    int scholar_levels;       // +1 SP budget per level
+    const char* text;
+    const char* colour;
+  };
+  const Case cases[] = {
+      {"spent equals budget", "5", "5", 0, "SP: 5/5", GREEN},
+      {"one point over", "5", "6", 0, "SP: 6/5", RED_C},
+      {"bonus covers it", "5", "6", 1, "SP: 6/6", GREEN},
+      {"base SP not a number", "lots", "1", 0, "SP: 1/0", RED_C},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CharacterTab tab(nullptr, nullptr);
+    const CharacterStatePtr& st = tab.state;
+    for (int i = 0; i < c.scholar_levels; ++i) st->attributes.push_back(std::make_shared<LevelledEntry>("Scholar", 1));
+    st->sp_total->set(c.base_sp);
+    set_var(st->skill_levels, "Alpha", c.alpha_level);
+    auto* status = child<QLabel>(tab.page4(), "spStatus");
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->text(), c.text);
+    EXPECT_EQ(colour_of(status), QString(c.colour));
+  }
+}
+
+TEST_F(Page4Test, ALoadChangesTheShownSettingWithoutTheUser) {
+  struct Case {
+    const char* key;
+    int index;
+    const char* shown;  // the item, or the placeholder for a key this file does not list
+  };
+  const Case cases[] = {{"Space", 1, "Star Lanes"}, {"Fantasy", 0, "Sword & Sorcery"}, {"Noir", -1, "Noir"}};
+  CharacterTab tab(nullptr, nullptr);
+  auto* combo = child<QComboBox>(tab.page4(), "settingCombo");
+  ASSERT_NE(combo, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    Json doc = to_dict(*tab.state);
+    doc["skill_setting"] = c.key;
+    from_dict(*tab.state, doc);
+    EXPECT_EQ(tab.state->skill_setting->get(), c.key);  // the display never writes back
+    EXPECT_EQ(combo->currentIndex(), c.index);
+    EXPECT_EQ(c.index >= 0 ? combo->currentText() : combo->placeholderText(), c.shown);
+  }
+}
+
+TEST_F(Page4Test, RowsFollowTheShownNamesFoldedStably) {
+  CharacterTab tab(nullptr, nullptr);
+  QStringList order;
+  for (const QLabel* l : child(tab.page4(), "skillColumn")->findChildren<QLabel*>()) {
+    if (l->objectName().startsWith("skillName:")) order << l->objectName().mid(10) + "=" + l->text();
+  }
+  // "STRASSE" and "straße" fold alike and keep the file's order; "É" folds after the letters.
+  EXPECT_EQ(order, QStringList({"Epsilon=apple", "Gamma=STRASSE", "Delta=straße", "Alpha=zeta run", "Beta=Éclair"}));
+  EXPECT_EQ(text_of(tab.page4(), "combatName:Melee"), "Melee ⚔");
+  EXPECT_EQ(text_of(tab.page4(), "combatName:Dodge"), "Dodge 🛡");
+}
+
+TEST_F(Page4Test, RebuildingLeavesOneWatchOnTheSettingAndDestructionNone) {
+  const CharacterStatePtr st = CharacterState::create([] {});
+  const std::size_t own = st->skill_setting->watch_count();
+  const std::size_t own_level = (*st->skill_levels.find("Gamma"))->watch_count();
+  QWidget host;
+  auto* page = new Page4(&host, st);
+  st->notify = [page] { page->refresh_all(); };
+  EXPECT_EQ(st->skill_setting->watch_count(), own + 1);
+  page->rebuild_all();
+  page->rebuild_all();
+  EXPECT_EQ(st->skill_setting->watch_count(), own + 1);
+
+  // The rebuilt page still works both ways.
+  set_var(st->skill_levels, "Gamma", "1");
+  st->skill_setting->set("Space");
+  EXPECT_EQ(child<QComboBox>(page, "settingCombo")->currentText(), "Star Lanes");
+  EXPECT_EQ(text_of(page, "skillTotal:Gamma"), "1");
+
+  st->notify = [] {};
+  delete page;
+  EXPECT_EQ(st->skill_setting->watch_count(), own);
+  EXPECT_EQ((*st->skill_levels.find("Gamma"))->watch_count(), own_level);  // the rows' bindings went too
+}
+
+TEST_F(Page4Test, ASkillTheCharacterLacksIsShownDisabledAtLevelZero) {
+  // The character was made under a file without "Omega"; the file in force has it.
+  const CharacterStatePtr st = CharacterState::create([] {});
+  std::string text = test::fixture("ui_pages_config.toml");
+  text += "\n[skills.o]\nkey = \"Omega\"\nname = \"omega\"\nFantasy = 4\nSpace = 4\n";
+  install.install("new", text);
+  install.start("new");
+
+  QWidget host;
+  auto* page = new Page4(&host, st);
+  auto* level = child<IntSpinBox>(page, "skillLevel:Omega");
+  ASSERT_NE(level, nullptr);
+  EXPECT_FALSE(level->isEnabled());
+  EXPECT_EQ(level->text(), "0");
+  EXPECT_EQ(text_of(page, "skillPrice:Omega"), "4");
+  EXPECT_EQ(text_of(page, "skillTotal:Omega"), "0");
+  set_var(st->skill_levels, "Alpha", "3");
+  page->refresh_all();
+  EXPECT_EQ(text_of(page, "spStatus"), "SP: 3/20");
+}
+
+}  // namespace
+}  // namespace rolk

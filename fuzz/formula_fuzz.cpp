@@ -1,7 +1,7 @@
 // Fuzzes the formula language end to end: check, compile, evaluate, display.
 //
 // Build and run (from the repository root; needs clang and libclang-rt-14-dev):
-//   cmake --preset fuzz && cmake --build --preset fuzz --target formula_fuzz && build/fuzz/bin/formula_fuzz -dict=fuzz/formula.dict -max_total_time=300 -timeout=2 build/fuzz/corpus fuzz/corpus
+//   cmake --preset fuzz && cmake --build --preset fuzz --target formula_fuzz && mkdir -p build/fuzz/corpus && build/fuzz/bin/formula_fuzz -dict=fuzz/formula.dict -max_len=2048 -max_total_time=300 -timeout=2 build/fuzz/corpus fuzz/corpus
 //
 // The first byte of an input picks the kind of formula (stat or attribute); the rest is the
 // formula text. Anything other than the documented exceptions, a crash, a sanitizer report,

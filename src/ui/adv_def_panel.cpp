@@ -61,8 +61,8 @@ void style_check(QCheckBox* box, const char* fg, const char* bg) {
   pal.setColor(QPalette::WindowText, QColor(fg));
   pal.setColor(QPalette::Base, QColor(CARD));  // the indicator
   pal.setColor(QPalette::Text, QColor(TEXT));  // the tick in it
+  // The cell behind the box already has the row's colour; a filled box would not match it.
   box->setPalette(pal);
-  box->setAutoFillBackground(true);
 }
 
 void add_section(QWidget* parent, QVBoxLayout* layout, const std::shared_ptr<PanelData>& data, bool defects,
@@ -187,6 +187,8 @@ void build_adv_def_panel(QWidget* container, KeyLevels& advantages, KeyLevels& d
   region.outer->setObjectName("advDefPanel");
   region.outer->set_visible_height(PANEL_HEIGHT);
   region.outer->set_scroll_step(PANEL_STEP);
+  // Always the full height of its sections: the panel scrolls rather than squeezing them.
+  region.inner->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto* layout = new QVBoxLayout(region.inner);
   layout->setContentsMargins(2, 2, 2, 2);
   layout->setSpacing(0);

@@ -369,7 +369,12 @@ void LevelledList::notify_cost_change() const {
   }
 }
 
-void LevelledList::report_change() const { state_->on_var(); }
+void LevelledList::report_change() const {
+  state_->on_var();
+  if (opt_.on_change) {
+    opt_.on_change();
+  }
+}
 
 void LevelledList::delete_row(std::size_t index) {
   if (index >= items_.size()) {

@@ -52,6 +52,9 @@ struct LevelledListOptions {
   const char* title_color = ACCENT;
   // Called after a cost change instead of the state's notification.
   std::function<void()> notify_override;
+  // Called after every change report (add, delete, move, cost choice, value edits): for a
+  // caller whose own figures follow the sequence as a whole (a mecha's MP and HP line).
+  std::function<void()> on_change;
   // Where a deleted row goes back to on Ctrl+Z.
   ListRef undo_list = ListRef::of_character(ListKind::Attributes);
   // The owner of the edited sequence, kept alive with the editor (a mecha); the character's

@@ -36,7 +36,6 @@ QCheckBox* gear_box(QWidget* parent, const char* bg) {
   pal.setColor(QPalette::Base, QColor(CARD));  // the indicator
   pal.setColor(QPalette::Text, QColor(TEXT));  // the tick in it
   box->setPalette(pal);
-  box->setAutoFillBackground(true);
   return box;
 }
 
@@ -461,6 +460,9 @@ void WeaponList::report_change() const {
     opt_.state->on_var();
   } else {
     notify();
+  }
+  if (opt_.on_change) {
+    opt_.on_change();
   }
 }
 

@@ -53,6 +53,9 @@ struct WeaponListOptions {
   std::function<void(WeaponRecords&, std::size_t, const WeaponRecordPtr&)> undo_cb;
   CharacterStatePtr state;                 // when given, its on_var() is the change report
   std::shared_ptr<const void> keep_alive;  // the owner of the sequence (a mecha), kept alive
+  // Called after every change report (add, delete, move, value edits): for a caller whose own
+  // figures follow the sequence as a whole (a mecha's MP and HP line).
+  std::function<void()> on_change;
 };
 
 class WeaponList : public QFrame {

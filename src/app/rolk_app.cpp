@@ -218,10 +218,29 @@ void ROLKApp::undo_active() {
 bool ROLKApp::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Z && (key->modifiers() & Qt::ControlModifier) &&
-        !(key->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) {
+    const bool ctrl_only = (key->modifiers() & Qt::ControlModifier) &&
+                           !(key->modifiers() & (Qt::AltModifier | Qt::MetaModifier));
+    if (ctrl_only && key->key() == Qt::Key_Z) {
       undo_active();
       return true;
+    }
+    // The file commands of the tab shown, from the main window only.
+    CharacterTab* tab = active_tab();
+    if (ctrl_only && tab != nullptr && !(key->modifiers() & Qt::ShiftModifier) &&
+        QApplication::activeWindow() == this && QApplication::activeModalWidget() == nullptr) {
+      switch (key->key()) {
+        case Qt::Key_S:
+          tab->save();
+          return true;
+        case Qt::Key_O:
+          tab->load();
+          return true;
+        case Qt::Key_P:
+          tab->export_sheet();
+          return true;
+        default:
+          break;
+      }
     }
   }
   return QWidget::eventFilter(watched, event);

@@ -79,16 +79,22 @@ void CharacterTab::build_nav_bar() {
   row->setContentsMargins(4, 5, 4, 5);
   row->setSpacing(2);
 
-  const std::array<std::pair<const char*, const char*>, 5> files = {{
-      {"btn_save", "💾 Save"},
-      {"btn_load", "📂 Load"},
-      {"btn_pdf", "📄 PDF"},
-      {"btn_save_mecha", "🛡 Save Mecha"},
-      {"btn_load_mecha", "🛠 Load Mecha"},
+  struct FileButton {
+    const char* key;
+    const char* fallback;
+    void (CharacterTab::*command)();
+  };
+  const std::array<FileButton, 5> files = {{
+      {"btn_save", "💾 Save", &CharacterTab::save},
+      {"btn_load", "📂 Load", &CharacterTab::load},
+      {"btn_pdf", "📄 PDF", &CharacterTab::export_sheet},
+      {"btn_save_mecha", "🛡 Save Mecha", &CharacterTab::save_mecha},
+      {"btn_load_mecha", "🛠 Load Mecha", &CharacterTab::load_mecha},
   }};
-  for (const auto& [key, fallback] : files) {
+  for (const auto& [key, fallback, command] : files) {
     auto* button = mk_btn(
-        bar, button_label(ui_text(key, fallback)), [] {}, CARD, "white", true);
+        bar, button_label(ui_text(key, fallback)), [this, command = command] { (this->*command)(); }, CARD,
+        "white", true);
     button->setObjectName(QString("io_") + key);
     row->addWidget(button);
     io_btns_.push_back({key, fallback, button});

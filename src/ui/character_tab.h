@@ -59,6 +59,13 @@ class CharacterTab : public QFrame {
   // Rebuilds every list the pages show from the state (after a load or a language switch).
   void rebuild_all_lists();
 
+  // The file commands behind the navigation bar's buttons.
+  void save();
+  void load();
+  void save_mecha();
+  void load_mecha();
+  void export_sheet();
+
   QString status_text() const;
   QPushButton* nav_button(int idx) const { return nav_btns_[static_cast<std::size_t>(idx)]; }
   QWidget* page(int idx) const;

@@ -1,0 +1,140 @@
+// The character tab's file commands: saving and loading characters, saving and importing single
+// mecha, and exporting the PDF sheet. Every outcome is reported in a message box.
+#include "common/files.h"
+#include "common/safe_filename.h"
+#include "config/folders.h"
+#include "model/character_document.h"
+#include "model/mecha_document.h"
+#include "sheet/export_pdf.h"
+#include "ui/character_tab.h"
+#include "ui/dialogs.h"
+#include "ui/page5_mecha.h"
+#include "ui/qt_text.h"
+
+namespace rolk {
+namespace {
+
+std::optional<QString> initial_dir(const std::filesystem::path& folder) {
+  const auto dir = default_dir(folder);
+  return dir ? std::optional<QString>(qstr(*dir)) : std::nullopt;
+}
+
+FileDialogRequest character_dialog(const QString& title, const std::string& name) {
+  return {title,
+          initial_dir(CHARS_DIR()),
+          name.empty() ? QString() : qstr(name + ".json"),
+          "json",
+          {"ROLK Character (*.json)", "All files (*.*)"}};
+}
+
+FileDialogRequest mecha_dialog(const QString& title, const std::string& name) {
+  return {title,
+          initial_dir(MECHA_DIR()),
+          name.empty() ? QString() : qstr(name + ".json"),
+          "json",
+          {"ROLK Mecha (*.json)", "All files (*.*)"}};
+}
+
+std::filesystem::path to_path(const QString& path) { return std::filesystem::path(path.toStdString()); }
+
+Json read_document_file(const QString& path) { return parse_document(read_text_file(to_path(path))); }
+
+}  // namespace
+
+void CharacterTab::save() {
+  const auto path =
+      dialogs().save_file(this, character_dialog("Save Character", safe_filename(state->char_name->get())));
+  if (!path) return;
+  try {
+    // The whole document is built before the file is touched, so a failure leaves it as it was.
+    const std::string text = document_text(to_dict(*state));
+    write_file_atomic(to_path(*path), text);
+  } catch (const std::exception& e) {
+    dialogs().error(this, "Error", "Could not save:\n" + qstr(e.what()));
+    return;
+  }
+  state->mark_clean();
+  dialogs().info(this, "Saved", "Character saved:\n" + *path);
+}
+
+void CharacterTab::load() {
+  const auto path = dialogs().open_file(this, character_dialog("Load Character", ""));
+  if (!path) return;
+  try {
+    const Json doc = read_document_file(*path);
+    auto saved = std::move(state->notify);
+    state->notify = [] {};
+    try {
+      from_dict(*state, doc);
+      rebuild_all_lists();
+    } catch (...) {
+      state->notify = std::move(saved);
+      throw;
+    }
+    state->notify = std::move(saved);
+  } catch (const std::exception& e) {
+    dialogs().error(this, "Error", "Could not load:\n" + qstr(e.what()));
+    return;
+  }
+  update_all();
+  state->mark_clean();
+  dialogs().info(this, "Loaded", "Character loaded:\n" + *path);
+}
+
+void CharacterTab::save_mecha() {
+  const int idx = page5_ != nullptr ? page5_->active_idx() : -1;
+  if (idx < 0 || idx >= static_cast<int>(state->mechas.size())) {
+    dialogs().info(this, "No Mecha", "No mecha selected to save.");
+    return;
+  }
+  const MechaStatePtr mecha = state->mechas[static_cast<std::size_t>(idx)];
+  const auto path = dialogs().save_file(this, mecha_dialog("Save Mecha", safe_filename(mecha->name->get())));
+  if (!path) return;
+  try {
+    const std::string text = document_text(standalone_mecha_document(*mecha, state->skill_setting->get()));
+    write_file_atomic(to_path(*path), text);
+  } catch (const std::exception& e) {
+    dialogs().error(this, "Error", "Could not save:\n" + qstr(e.what()));
+    return;
+  }
+  dialogs().info(this, "Saved", "Mecha saved:\n" + *path);
+}
+
+void CharacterTab::load_mecha() {
+  const auto path = dialogs().open_file(this, mecha_dialog("Load Mecha", ""));
+  if (!path) return;
+  try {
+    const Json doc = read_document_file(*path);
+    const MechaStatePtr mecha = state->new_mecha();
+    from_dict(*mecha, doc);
+    state->mechas.push_back(mecha);
+  } catch (const std::exception& e) {
+    dialogs().error(this, "Error", "Could not load:\n" + qstr(e.what()));
+    return;
+  }
+  if (page5_ != nullptr) page5_->rebuild_all_mechas();
+  update_all();
+  dialogs().info(this, "Loaded", "Mecha imported:\n" + *path);
+}
+
+void CharacterTab::export_sheet() {
+  const auto path = dialogs().save_file(this, {"Export Character Sheet",
+                                               std::nullopt,
+                                               qstr(safe_filename(state->char_name->get()) + ".pdf"),
+                                               "pdf",
+                                               {"PDF (*.pdf)", "All files (*.*)"}});
+  if (!path) return;
+  try {
+    export_pdf(*state, to_path(*path));
+  } catch (const SheetError& e) {
+    dialogs().error(this, e.kind() == SheetError::Kind::NotFound ? "Template missing" : "Export failed",
+                    qstr(e.what()));
+    return;
+  } catch (const std::exception& e) {
+    dialogs().error(this, "Export failed", qstr(e.what()));
+    return;
+  }
+  dialogs().info(this, "Exported", "Sheet saved:\n" + *path);
+}
+
+}  // namespace rolk

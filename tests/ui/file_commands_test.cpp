@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "fake_dialogs.h"
+#include "model/levelled_entry.h"
+#include "ui/character_tab.h"
+#include "ui_test_support.h"
+
+namespace rolk {
+namespace {
+
+class FileCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    install.install_minimal("eng", "English", true);
+    install.start("eng");
+    folder = install.path() / "files";
+    std::filesystem::create_directories(folder);
+  }
+  QString file(const std::string& name) const { return QString::fromStdString((folder / name).string()); }
+
+  test::TempInstall install;
+  test::ScopedFakeDialogs fake;
+  std::filesystem::path folder;
+};
+
+TEST_F(FileCommandsTest, SaveAndLoadGiveBackTheCharacterAndACleanTab) {
+  CharacterTab saved_tab(nullptr, nullptr);
+  auto& s = *saved_tab.state;
+  s.char_name->set("Ann: the/Bold");
+  s.body->set("4");
+  s.char_details->set("Line one\nLine two");
+  s.attributes.push_back(std::make_shared<LevelledEntry>("Armour", 4, "2", "thick", "1"));
+  s.skill_levels.find("Riding")->get()->set("3");
+  s.mechas.push_back(s.new_mecha());
+  s.mechas[0]->name->set("Bolt");
+
+  fake->file_answers = {file("ann.json")};
+  saved_tab.save();
+  ASSERT_EQ(fake->asked.size(), 2u);
+  EXPECT_EQ(fake->asked[0].title, "Save Character");
+  EXPECT_EQ(fake->asked[0].text, "Ann_ the_Bold.json");  // proposed file name
+  EXPECT_FALSE(fake->asked[0].request.initial_dir);      // no characters folder yet
+  EXPECT_EQ(fake->asked[1].title, "Saved");
+  EXPECT_EQ(fake->asked[1].text, "Character saved:\n" + file("ann.json"));
+  EXPECT_FALSE(s.unsaved());
+
+  CharacterTab loaded_tab(nullptr, nullptr);
+  fake->file_answers = {file("ann.json")};
+  loaded_tab.load();
+  EXPECT_EQ(fake->asked.back().title, "Loaded");
+  const auto& l = *loaded_tab.state;
+  EXPECT_FALSE(l.unsaved());
+  EXPECT_EQ(l.char_name->get(), "Ann: the/Bold");
+  EXPECT_EQ(l.body->get(), "4");
+  EXPECT_EQ(l.char_details->get(), "Line one\nLine two");
+  ASSERT_EQ(l.attributes.size(), 1u);
+  EXPECT_EQ(l.attributes[0]->base_cost, 4);
+  EXPECT_EQ(l.attributes[0]->desc->get(), "thick");
+  EXPECT_EQ(l.skill_levels.find("Riding")->get()->get(), "3");
+  ASSERT_EQ(l.mechas.size(), 1u);
+  EXPECT_EQ(l.mechas[0]->name->get(), "Bolt");
+  EXPECT_EQ(loaded_tab.tab_label_var->get(), "Ann: the/Bold");
+}
+
+TEST_F(FileCommandsTest, AFailedSaveKeepsTheOldFileAndTheUnsavedMark) {
+  CharacterTab tab(nullptr, nullptr);
+  tab.state->char_name->set("");
+  fake->file_answers = {file("c.json")};
+  tab.save();
+  EXPECT_EQ(fake->asked[0].text, "character.json");
+  const std::string before = read_file(folder / "c.json");
+
+  tab.state->skill_levels.find("Riding")->get()->set("");  // an emptied level cannot be saved
+  fake->file_answers = {file("c.json")};
+  tab.save();
+  EXPECT_EQ(fake->asked.back().title, "Error");
+  EXPECT_TRUE(fake->asked.back().text.startsWith("Could not save:\n"));
+  EXPECT_EQ(read_file(folder / "c.json"), before);
+  EXPECT_TRUE(tab.state->unsaved());
+}
+
+TEST_F(FileCommandsTest, RefusedFilesLeaveTheCharacterAsItWas) {
+  write_file_atomic(folder / "truncated.json", "{\"char_name\": \"X\", ");
+  write_file_atomic(folder / "bom.json", "\xEF\xBB\xBF{\"char_name\": \"X\"}");
+  write_file_atomic(folder / "latin1.json", "{\"char_name\": \"\xE9\"}");
+  write_file_atomic(folder / "mistyped.json",
+                    "{\"char_name\": \"X\", \"attributes\": [{\"name\": \"A\", \"base_cost\": \"2\"}]}");
+  CharacterTab tab(nullptr, nullptr);
+  tab.state->char_name->set("Kept");
+  tab.state->mark_clean();
+  for (const char* name : {"truncated.json", "bom.json", "latin1.json", "mistyped.json", "missing.json"}) {
+    SCOPED_TRACE(name);
+    fake->file_answers = {file(name)};
+    tab.load();
+    EXPECT_EQ(fake->asked.back().title, "Error");
+    EXPECT_TRUE(fake->asked.back().text.startsWith("Could not load:\n"))
+        << fake->asked.back().text.toStdString();
+    EXPECT_EQ(tab.state->char_name->get(), "Kept");
+    EXPECT_FALSE(tab.state->unsaved());
+  }
+}
+
+TEST_F(FileCommandsTest, ACharacterFileImportsAsAMecha) {
+  CharacterTab source(nullptr, nullptr);
+  source.state->char_name->set("Ranger");
+  source.state->attributes.push_back(std::make_shared<LevelledEntry>("Flight", 3));
+  fake->file_answers = {file("ranger.json")};
+  source.save();
+
+  CharacterTab tab(nullptr, nullptr);
+  tab.state->mark_clean();
+  fake->file_answers = {file("ranger.json")};
+  tab.load_mecha();
+  EXPECT_EQ(fake->asked.back().text, "Mecha imported:\n" + file("ranger.json"));
+  ASSERT_EQ(tab.state->mechas.size(), 1u);
+  EXPECT_EQ(tab.state->mechas[0]->name->get(), "Ranger");
+  EXPECT_EQ(tab.state->mechas[0]->attributes.size(), 1u);
+  EXPECT_TRUE(tab.state->unsaved());  // importing leaves the character unsaved
+
+  tab.save_mecha();  // no mecha selected on the mecha page's placeholder yet
+  EXPECT_EQ(fake->asked.back().title, "No Mecha");
+  EXPECT_EQ(fake->asked.back().text, "No mecha selected to save.");
+}
+
+TEST_F(FileCommandsTest, PdfExportOutcomes) {
+  CharacterTab tab(nullptr, nullptr);
+  tab.state->char_name->set("Ann");
+  fake->file_answers = {file("ann.pdf"), QString::fromStdString((folder / "missing" / "x.pdf").string()),
+                        QString::fromStdString(folder.string())};
+  tab.export_sheet();
+  EXPECT_EQ(fake->asked[0].title, "Export Character Sheet");
+  EXPECT_EQ(fake->asked[0].text, "Ann.pdf");
+  EXPECT_EQ(fake->asked[1].title, "Exported");
+  EXPECT_EQ(fake->asked[1].text, "Sheet saved:\n" + file("ann.pdf"));
+  EXPECT_EQ(read_file(folder / "ann.pdf").substr(0, 5), "%PDF-");
+  tab.export_sheet();
+  EXPECT_EQ(fake->asked[3].title, "Template missing");
+  tab.export_sheet();  // a folder where the file should go
+  EXPECT_EQ(fake->asked[5].title, "Export failed");
+  EXPECT_FALSE(fake->asked[5].text.isEmpty());
+}
+
+}  // namespace
+}  // namespace rolk

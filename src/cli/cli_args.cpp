@@ -7,16 +7,16 @@
 namespace rolk {
 namespace {
 
-struct CommandSpec {
+struct CommandShape {
   std::string_view name;
   CliCommand command;
   std::size_t operands;
 };
 
 constexpr std::array COMMANDS = {
-    CommandSpec{"check", CliCommand::Check, 1},        CommandSpec{"eval-stat", CliCommand::EvalStat, 2},
-    CommandSpec{"eval-attr", CliCommand::EvalAttr, 3}, CommandSpec{"summary", CliCommand::Summary, 1},
-    CommandSpec{"sheet", CliCommand::Sheet, 2},        CommandSpec{"normalize", CliCommand::Normalize, 1},
+    CommandShape{"check", CliCommand::Check, 1},        CommandShape{"eval-stat", CliCommand::EvalStat, 2},
+    CommandShape{"eval-attr", CliCommand::EvalAttr, 3}, CommandShape{"summary", CliCommand::Summary, 1},
+    CommandShape{"sheet", CliCommand::Sheet, 2},        CommandShape{"normalize", CliCommand::Normalize, 1},
 };
 
 }  // namespace
@@ -42,15 +42,15 @@ std::variant<CliArgs, std::string> parse_cli_args(const std::vector<std::string_
     out.command = CliCommand::Help;
     return out;
   }
-  for (const CommandSpec& spec : COMMANDS) {
-    if (spec.name != name) {
+  for (const CommandShape& shape : COMMANDS) {
+    if (shape.name != name) {
       continue;
     }
-    if (args.size() - i != spec.operands) {
-      return std::string(name) + " takes " + std::to_string(spec.operands) +
-             (spec.operands == 1 ? " argument" : " arguments") + ", not " + std::to_string(args.size() - i);
+    if (args.size() - i != shape.operands) {
+      return std::string(name) + " takes " + std::to_string(shape.operands) +
+             (shape.operands == 1 ? " argument" : " arguments") + ", not " + std::to_string(args.size() - i);
     }
-    out.command = spec.command;
+    out.command = shape.command;
     for (; i < args.size(); ++i) {
       out.operands.emplace_back(args[i]);
     }

@@ -119,7 +119,8 @@ TEST_F(FileCommandsTest, ACharacterFileImportsAsAMecha) {
   EXPECT_EQ(tab.state->mechas[0]->attributes.size(), 1u);
   EXPECT_TRUE(tab.state->unsaved());  // importing leaves the character unsaved
 
-  tab.save_mecha();  // no mecha selected on the mecha page's placeholder yet
+  CharacterTab empty(nullptr, nullptr);
+  empty.save_mecha();  // a character without mecha has none to save
   EXPECT_EQ(fake->asked.back().title, "No Mecha");
   EXPECT_EQ(fake->asked.back().text, "No mecha selected to save.");
 }

@@ -1,21 +1,60 @@
 #pragma once
-// A page of the character tab (placeholder until its editor is built).
+// The mecha page: a strip of sub-tabs, one per mecha of the character, with "+ New Mecha", and
+// below it the editor of the active mecha.
 #include <QWidget>
+#include <vector>
 
 #include "model/character_state.h"
 
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+
 namespace rolk {
 
+class MechaEditor;
+
 class Page5Mecha : public QWidget {
+  Q_OBJECT
+
  public:
   Page5Mecha(QWidget* container, CharacterStatePtr state);
-  void on_show() {}
-  void rebuild_active() {}
-  void rebuild_all_mechas() {}
-  int active_idx() const { return -1; }
+  ~Page5Mecha() override;
+
+  // Each time the page is shown: the strip again, and the active editor's rows and figures (an
+  // attribute formula may have changed on another page).
+  void on_show();
+  // Replaces every editor with new ones made from the character's mecha and shows the first
+  // (after a load, a mecha import or a language switch).
+  void rebuild_all_mechas();
+  // Rebuilds the active editor only; hidden ones catch up when shown.
+  void rebuild_active();
+  // The mecha shown, or -1 when none is.
+  int active_idx() const { return active_idx_; }
+
+  // "+ New Mecha".
+  void new_mecha();
+  void switch_to(int index);
+  // "×" of a sub-tab: asks first, then removes the mecha and its editor.
+  void close_mecha(int index);
+
+  const std::vector<MechaEditor*>& editors() const { return editors_; }
 
  private:
+  void rebuild_tabs();
+  bool valid(int index) const;
+  MechaEditor* make_editor(const MechaStatePtr& mecha);
+  void destroy_editor(MechaEditor* editor);
+
   CharacterStatePtr state_;
+  // Editor k edits mecha k of the character; the two sequences keep the same length and order.
+  std::vector<MechaEditor*> editors_;
+  int active_idx_ = -1;
+  QWidget* strip_ = nullptr;
+  QHBoxLayout* strip_layout_ = nullptr;
+  QWidget* editor_area_ = nullptr;
+  QGridLayout* area_layout_ = nullptr;
+  QLabel* empty_label_ = nullptr;
 };
 
 }  // namespace rolk

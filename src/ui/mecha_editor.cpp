@@ -1,5 +1,6 @@
 #include "ui/mecha_editor.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,6 +25,8 @@ namespace {
 
 constexpr int DETAILS_MIN_LINES = 2;
 constexpr int DETAILS_MAX_LINES = 10;
+// Below this height the lists would be squeezed to nothing; the editor scrolls instead.
+constexpr int MIN_CONTENT_HEIGHT = 600;
 
 QLabel* mk_label(QWidget* parent, const QString& text, const QFont& font, const char* bg, const char* fg) {
   auto* label = new QLabel(text, parent);
@@ -48,6 +51,9 @@ MechaEditor::MechaEditor(QWidget* parent, MechaStatePtr mecha, CharacterStatePtr
   layout->addLayout(top_box);
 
   const Scrollable region = scrollable(this, BG);
+  region_ = region.outer;
+  region_inner_ = region.inner;
+  region_->viewport()->installEventFilter(this);
   layout->addWidget(region.outer, 1);
   auto* inner = new QVBoxLayout(region.inner);
   inner->setContentsMargins(6, 4, 6, 4);
@@ -185,12 +191,25 @@ QWidget* MechaEditor::build_details(QWidget* parent) {
   return block;
 }
 
+bool MechaEditor::eventFilter(QObject* watched, QEvent* event) {
+  // The lists fill the visible height, so their own rows get the room; only a window too short
+  // for them makes the whole editor scroll.
+  if (watched == region_->viewport() && event->type() == QEvent::Resize) {
+    region_inner_->setMinimumHeight(std::max(region_->viewport()->height(), MIN_CONTENT_HEIGHT));
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void MechaEditor::fit_details() {
   // Logical lines only: wrapping does not make the box taller.
-  const auto lines = static_cast<int>(std::count(mecha_->details->get().begin(), mecha_->details->get().end(), '\n')) + 1;
+  const auto lines =
+      static_cast<int>(std::count(mecha_->details->get().begin(), mecha_->details->get().end(), '\n')) + 1;
   details_lines_ = std::clamp(lines, DETAILS_MIN_LINES, DETAILS_MAX_LINES);
   details_->ensurePolished();
-  const int chrome = 2 * details_->frameWidth() + static_cast<int>(2 * details_->document()->documentMargin());
+  // The frame, the document's margins, and a few pixels without which the text view counts its
+  // last line as not quite visible and offers to scroll.
+  const int chrome =
+      2 * details_->frameWidth() + static_cast<int>(2 * details_->document()->documentMargin()) + 4;
   details_->setFixedHeight(details_lines_ * QFontMetrics(details_->font()).lineSpacing() + chrome);
 }
 

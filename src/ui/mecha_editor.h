@@ -16,6 +16,7 @@ class QPlainTextEdit;
 namespace rolk {
 
 class LevelledList;
+class ScrollRegion;
 class WeaponList;
 
 class MechaEditor : public QWidget {
@@ -45,6 +46,9 @@ class MechaEditor : public QWidget {
   LevelledList* def_list() const { return def_list_; }
   WeaponList* weap_list() const { return weap_list_; }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QWidget* build_top_bar();
   QWidget* build_details(QWidget* parent);
@@ -54,6 +58,8 @@ class MechaEditor : public QWidget {
 
   MechaStatePtr mecha_;
   CharacterStatePtr char_state_;
+  ScrollRegion* region_ = nullptr;
+  QWidget* region_inner_ = nullptr;
   LevelledList* attr_list_ = nullptr;
   LevelledList* def_list_ = nullptr;
   WeaponList* weap_list_ = nullptr;

@@ -66,7 +66,8 @@ std::vector<std::string> sorted_keys(const OrderedMap<SkillPrices>& table) {
   for (const auto& [key, prices] : table) {
     named.emplace_back(case_fold(display_name(key)), key);
   }
-  std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(named.begin(), named.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<std::string> keys;
   keys.reserve(named.size());
   for (auto& item : named) {
@@ -75,7 +76,8 @@ std::vector<std::string> sorted_keys(const OrderedMap<SkillPrices>& table) {
   return keys;
 }
 
-std::int64_t price_of(const OrderedMap<SkillPrices>& table, const std::string& key, const std::string& setting) {
+std::int64_t price_of(const OrderedMap<SkillPrices>& table, const std::string& key,
+                      const std::string& setting) {
   if (const SkillPrices* prices = table.find(key)) {
     if (const std::int64_t* price = prices->costs.find(setting)) {
       return *price;
@@ -218,9 +220,9 @@ QWidget* Page4::build_column(QWidget* parent, bool combat) {
   auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);
-  auto* title = mk_label(column,
-                         combat ? ui_text("label_combat_skills", "Combat Skills") : ui_text("label_skills", "Skills"),
-                         georgia(11, true), BG, ACCENT);
+  auto* title = mk_label(
+      column, combat ? ui_text("label_combat_skills", "Combat Skills") : ui_text("label_skills", "Skills"),
+      georgia(11, true), BG, ACCENT);
   title->setContentsMargins(4, 0, 0, 0);
   layout->addWidget(title);
 
@@ -239,9 +241,9 @@ QWidget* Page4::build_column(QWidget* parent, bool combat) {
   heading_row->setSpacing(4);
   const QFont heading_font = georgia(9, true);
   const std::vector<std::pair<QString, int>> headings = {
-      {ui_text("label_skill_col", "Skill"), 20},     {ui_text("label_lv_col", "Lv"), 3},
-      {ui_text("label_sp_lv_col", "SP/Lv"), 6},      {ui_text("label_mod_col", "Mod"), 4},
-      {ui_text("label_total_col", "Total"), 6},      {ui_text("label_description", "Description"), 14},
+      {ui_text("label_skill_col", "Skill"), 20}, {ui_text("label_lv_col", "Lv"), 3},
+      {ui_text("label_sp_lv_col", "SP/Lv"), 6},  {ui_text("label_mod_col", "Mod"), 4},
+      {ui_text("label_total_col", "Total"), 6},  {ui_text("label_description", "Description"), 14},
   };
   std::vector<QLabel*> heading_labels;
   for (const auto& [text, width] : headings) {
@@ -295,12 +297,16 @@ QWidget* Page4::build_column(QWidget* parent, bool combat) {
     row->addWidget(skill.total);
     Entry* desc_entry = mk_entry(frame, known ? desc : make_text(), 14, courier(8));
     desc_entry->setObjectName(prefix + "Desc:" + qstr(key));
+    desc_entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     row->addWidget(desc_entry, 1);
     if (!known) {
       skill.level = nullptr;
       skill.mod = nullptr;
       frame->setEnabled(false);
     }
+    // The marks of the combat skills come from an emoji font whose lines are taller; the rows of
+    // both columns keep the height of their fields.
+    name_label->setMaximumHeight(level->sizeHint().height());
     list->addWidget(frame);
 
     if (position == 1) {
@@ -311,6 +317,7 @@ QWidget* Page4::build_column(QWidget* parent, bool combat) {
     }
     rows_.push_back(std::move(skill));
   }
+  list->addStretch(1);
   return column;
 }
 

@@ -8,8 +8,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <tuple>
 
 #include "common/int_or.h"
@@ -38,6 +40,15 @@ std::string figure(const std::function<Value()>& compute) {
 }
 
 std::string num(std::int64_t n) { return Value(n).text(); }
+
+// The parts written one after the other.
+std::string cat(std::initializer_list<std::string_view> parts) {
+  std::string out;
+  for (const std::string_view part : parts) {
+    out += part;
+  }
+  return out;
+}
 
 std::string without_trailing_colons(std::string text) {
   while (!text.empty() && text.back() == ':') {
@@ -135,7 +146,8 @@ class SummaryBuilder {
     row->addWidget(v, 1);
   }
 
-  void cost_row(const std::string& name, const std::string& info, const std::string& cost, const char* colour) {
+  void cost_row(const std::string& name, const std::string& info, const std::string& cost,
+                const char* colour) {
     auto [strip, row] = new_strip(20);
     row->addWidget(label(strip, name, georgia(9), PANEL, TEXT_DIM, 28));
     row->addWidget(label(strip, info, courier(9), PANEL, TEXT, 12));
@@ -271,16 +283,17 @@ void Page6Summary::refresh() {
 
   b.section(t("section_core_values", "Core Values"));
   b.value_row(t("label_stat_formula_row", "Stat Formula"), display_name(cs.stat_formula->get()));
-  for (const auto& [key, fallback, stat] : {std::tuple{"label_body", "Body", "Body"},
-                                            std::tuple{"label_mind", "Mind", "Mind"},
-                                            std::tuple{"label_soul", "Soul", "Soul"}}) {
+  for (const auto& [key, fallback, stat_name] :
+       {std::tuple{"label_body", "Body", "Body"}, std::tuple{"label_mind", "Mind", "Mind"},
+        std::tuple{"label_soul", "Soul", "Soul"}}) {
+    const char* stat = stat_name;  // not every compiler lets a lambda capture a structured binding
     const std::string cost = figure([&] {
       if (stat_fn == nullptr || !d) {
         throw std::runtime_error("no stat formula");
       }
       return (*stat_fn)(d->at(stat));
     });
-    b.cost_row(t(key, fallback), derived_text(stat), cost + " " + cp, ACCENT2);
+    b.cost_row(t(key, fallback), derived_text(stat), cat({cost, " ", cp}), ACCENT2);
   }
   b.value_row(t("label_health_points", "Health"), derived_text("HP"), GREEN);
   b.value_row(t("label_energy_points", "Energy Points"), derived_text("EP"), GREEN);
@@ -301,8 +314,8 @@ void Page6Summary::refresh() {
       const std::int64_t level = int_or(e->level);
       const std::string cost = figure(
           [&] { return add(attr_cost(e->base_cost, level, attr_formula), Value(int_or(e->modifier))); });
-      b.cost_row(entry_label(display_name(e->name), e->desc->get(), "  "), "Lv " + num(level), cost + " " + unit,
-                 ACCENT2);
+      b.cost_row(entry_label(display_name(e->name), e->desc->get(), "  "), "Lv " + num(level),
+                 cat({cost, " ", unit}), ACCENT2);
     }
   };
   // Defects are refunds and always costed by "Default", whatever the character chose.
@@ -312,7 +325,7 @@ void Page6Summary::refresh() {
       const std::string refund =
           figure([&] { return add(attr_cost(e->base_cost, level, "Default"), Value(int_or(e->modifier))); });
       b.cost_row(entry_label(display_name(e->name), e->desc->get(), "  "), "Lv " + num(level),
-                 "-" + refund + " " + unit, ACCENT3);
+                 cat({"-", refund, " ", unit}), ACCENT3);
     }
   };
   const std::string adv_label = t("label_adv_short", "Adv:");
@@ -327,10 +340,10 @@ void Page6Summary::refresh() {
       const std::string cost =
           figure([&] { return weapon_cost(*weap, level, int_or(weap->modifier), attr_formula); });
       const std::string damage = figure([&] { return weapon_damage(*weap, level); });
-      b.triple_row(entry_label(shown, weap->desc->get(), "  "), 28, "Lv " + num(level) + "  Dmg " + damage, 0,
-                   cost + " " + unit);
-      b.adv_def_row(adv_label + " " + key_levels_text(weap->advantages),
-                    def_label + " " + key_levels_text(weap->defects));
+      b.triple_row(entry_label(shown, weap->desc->get(), "  "), 28,
+                   cat({"Lv ", num(level), "  Dmg ", damage}), 0, cat({cost, " ", unit}));
+      b.adv_def_row(cat({adv_label, " ", key_levels_text(weap->advantages)}),
+                    cat({def_label, " ", key_levels_text(weap->defects)}));
     }
   };
 
@@ -392,9 +405,9 @@ void Page6Summary::refresh() {
         const bool attack = prices == nullptr || prices->is_attack;
         const char* base_key = attack ? "ACV" : "DCV";
         const std::string value = d ? add(Value(level), d->at(base_key)).text() : std::string("error");
-        middle += "  (" + value + " " + t("label_with", "with") + " " + base_key + ")";
+        middle += cat({"  (", value, " ", t("label_with", "with"), " ", base_key, ")"});
       }
-      b.triple_row(name, 30, middle, combat ? 24 : 6, cost.text() + " " + sp_unit + " ");
+      b.triple_row(name, 30, middle, combat ? 24 : 6, cat({cost.text(), " ", sp_unit, " "}));
     }
   };
   skill_rows(
@@ -405,8 +418,8 @@ void Page6Summary::refresh() {
       },
       false);
   skill_rows(
-      cs.combat_levels, cs.combat_descs, cs.combat_mods, cfg->COMBAT_SKILLS, [&] { b.section("Combat Skills"); },
-      true);
+      cs.combat_levels, cs.combat_descs, cs.combat_mods, cfg->COMBAT_SKILLS,
+      [&] { b.section("Combat Skills"); }, true);
 
   std::size_t position = 0;
   for (const auto& ms : cs.mechas) {

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QPalette>
 #include <QWidget>
-
 #include <memory>
 #include <string>
 

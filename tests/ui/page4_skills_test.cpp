@@ -1,3 +1,5 @@
+#include "ui/page4_skills.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,7 +10,6 @@
 #include "page4_6_fixture.h"
 #include "ui/character_tab.h"
 #include "ui/int_spinbox.h"
-#include "ui/page4_skills.h"
 #include "ui/theme.h"
 
 namespace rolk {
@@ -51,8 +52,8 @@ TEST_F(Page4Test, ChoosingASettingRepricesEveryRowAndWritesTheStateOnce) {
     const char* total;
   };
   const Row rows[] = {
-      {"skill%1:Alpha", "2", "5"},   {"skill%1:Beta", "3", "0"},  {"skill%1:Gamma", "1", "0"},
-      {"skill%1:Delta", "1", "0"},   {"skill%1:Epsilon", "2", "0"}, {"combat%1:Melee", "3", "0"},
+      {"skill%1:Alpha", "2", "5"},  {"skill%1:Beta", "3", "0"},    {"skill%1:Gamma", "1", "0"},
+      {"skill%1:Delta", "1", "0"},  {"skill%1:Epsilon", "2", "0"}, {"combat%1:Melee", "3", "0"},
       {"combat%1:Dodge", "1", "2"},
   };
   for (const Row& row : rows) {
@@ -101,7 +102,9 @@ TEST_F(Page4Test, SpStatusTurnsRedOnlyBeyondTheBudgetWithItsBonus) {
     SCOPED_TRACE(c.name);
     CharacterTab tab(nullptr, nullptr);
     const CharacterStatePtr& st = tab.state;
-    for (int i = 0; i < c.scholar_levels; ++i) st->attributes.push_back(std::make_shared<LevelledEntry>("Scholar", 1));
+    for (int i = 0; i < c.scholar_levels; ++i) {
+      st->attributes.push_back(std::make_shared<LevelledEntry>("Scholar", 1));
+    }
     st->sp_total->set(c.base_sp);
     set_var(st->skill_levels, "Alpha", c.alpha_level);
     auto* status = child<QLabel>(tab.page4(), "spStatus");
@@ -136,10 +139,13 @@ TEST_F(Page4Test, RowsFollowTheShownNamesFoldedStably) {
   CharacterTab tab(nullptr, nullptr);
   QStringList order;
   for (const QLabel* l : child(tab.page4(), "skillColumn")->findChildren<QLabel*>()) {
-    if (l->objectName().startsWith("skillName:")) order << l->objectName().mid(10) + "=" + l->text();
+    if (l->objectName().startsWith("skillName:")) {
+      order << l->objectName().mid(10) + "=" + l->text();
+    }
   }
   // "STRASSE" and "straße" fold alike and keep the file's order; "É" folds after the letters.
-  EXPECT_EQ(order, QStringList({"Epsilon=apple", "Gamma=STRASSE", "Delta=straße", "Alpha=zeta run", "Beta=Éclair"}));
+  EXPECT_EQ(order,
+            QStringList({"Epsilon=apple", "Gamma=STRASSE", "Delta=straße", "Alpha=zeta run", "Beta=Éclair"}));
   EXPECT_EQ(text_of(tab.page4(), "combatName:Melee"), "Melee ⚔");
   EXPECT_EQ(text_of(tab.page4(), "combatName:Dodge"), "Dodge 🛡");
 }

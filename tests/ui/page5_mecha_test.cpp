@@ -1,8 +1,12 @@
+#include "ui/page5_mecha.h"
+
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <memory>
 
@@ -11,7 +15,6 @@
 #include "ui/character_tab.h"
 #include "ui/levelled_list.h"
 #include "ui/mecha_editor.h"
-#include "ui/page5_mecha.h"
 #include "ui/theme.h"
 #include "ui/weapon_list.h"
 
@@ -27,13 +30,17 @@ class Page5Test : public test::PagesTest {
   static QStringList shown(const Page5Mecha& page) {
     QStringList out;
     for (const MechaEditor* e : page.editors()) {
-      if (!e->isHidden()) out << QString::fromStdString(e->mecha()->name->get());
+      if (!e->isHidden()) {
+        out << QString::fromStdString(e->mecha()->name->get());
+      }
     }
     return out;
   }
   static QStringList mecha_names(const CharacterState& cs) {
     QStringList out;
-    for (const auto& m : cs.mechas) out << QString::fromStdString(m->name->get());
+    for (const auto& m : cs.mechas) {
+      out << QString::fromStdString(m->name->get());
+    }
     return out;
   }
 };
@@ -186,7 +193,15 @@ TEST_F(Page5Test, ALoadShowsTheFirstMechaWithItsDetailsBoxSized) {
   EXPECT_EQ(first->details_lines(), 8);
   EXPECT_EQ(second->details_lines(), 2);  // an empty box is two lines high
   EXPECT_GT(first->details_box()->height(), second->details_box()->height());
-  EXPECT_EQ(first->mp_label()->text(), "MP used: " + QString::fromStdString(mp_spent(*tab.state->mechas[0]).text()));
+  tab.show_page(4);
+  tab.resize(1200, 800);
+  tab.show();
+  for (int i = 0; i < 5; ++i) {  // let the layouts settle
+    QTest::qWait(10);
+  }
+  EXPECT_EQ(first->details_box()->verticalScrollBar()->maximum(), 0);  // all eight lines in view
+  EXPECT_EQ(first->mp_label()->text(),
+            "MP used: " + QString::fromStdString(mp_spent(*tab.state->mechas[0]).text()));
 
   // The box grows with the text up to ten lines.
   tab.state->mechas[1]->details->set(std::string(14, '\n'));

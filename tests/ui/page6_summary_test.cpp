@@ -1,3 +1,5 @@
+#include "ui/page6_summary.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -8,7 +10,6 @@
 #include "model/text_summary.h"
 #include "page4_6_fixture.h"
 #include "ui/character_tab.h"
-#include "ui/page6_summary.h"
 
 namespace rolk {
 namespace {
@@ -20,18 +21,26 @@ class Page6Test : public test::PagesTest {
   // The texts of the content's labels named `name`, in the order shown.
   static QStringList texts(const Page6Summary& page, const QString& name = {}) {
     QStringList out;
-    if (page.content() == nullptr) return out;
+    if (page.content() == nullptr) {
+      return out;
+    }
     for (const QLabel* l : page.content()->findChildren<QLabel*>()) {
-      if (name.isEmpty() || l->objectName() == name) out << l->text();
+      if (name.isEmpty() || l->objectName() == name) {
+        out << l->text();
+      }
     }
     return out;
   }
   // The texts of the strip (row) that holds a label reading `first`.
   static QStringList strip_of(const Page6Summary& page, const QString& first) {
     for (const QLabel* l : page.content()->findChildren<QLabel*>()) {
-      if (l->text() != first) continue;
+      if (l->text() != first) {
+        continue;
+      }
       QStringList out;
-      for (const QLabel* part : l->parentWidget()->findChildren<QLabel*>()) out << part->text();
+      for (const QLabel* part : l->parentWidget()->findChildren<QLabel*>()) {
+        out << part->text();
+      }
       return out;
     }
     ADD_FAILURE() << "no row " << first.toStdString();
@@ -66,8 +75,8 @@ TEST_F(Page6Test, ARichCharacterShowsEverySectionInOrder) {
   test::make_rich(*st);
   page->refresh();
   EXPECT_EQ(texts(*page, "summarySection"),
-            QStringList({"Core Values", "Character Points", "Attributes", "Defects", "Weapons", "Skill Points",
-                         "Skills  [Setting: Sword & Sorcery]", "Combat Skills"}));
+            QStringList({"Core Values", "Character Points", "Attributes", "Defects", "Weapons",
+                         "Skill Points", "Skills  [Setting: Sword & Sorcery]", "Combat Skills"}));
   EXPECT_EQ(texts(*page, "summaryMecha"), QStringList({"⚙  Mk I", "⚙  Mecha 2"}));
   EXPECT_EQ(texts(*page, "summarySubSection"), QStringList({"Attributes", "Defects", "Weapons"}));
 
@@ -107,12 +116,15 @@ TEST_F(Page6Test, TheSpBonusRowShowsOnlyANonZeroBonusWithItsSign) {
     bool defect;
     const char* bonus;  // empty: no row
   };
-  const Case cases[] = {{"none", nullptr, false, ""}, {"attribute", "Scholar", false, "+2"}, {"defect", "Dull", true, "-2"}};
+  const Case cases[] = {
+      {"none", nullptr, false, ""}, {"attribute", "Scholar", false, "+2"}, {"defect", "Dull", true, "-2"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     st->attributes.clear();
     st->defects.clear();
-    if (c.key != nullptr) (c.defect ? st->defects : st->attributes).push_back(std::make_shared<LevelledEntry>(c.key, 1, "2"));
+    if (c.key != nullptr) {
+      (c.defect ? st->defects : st->attributes).push_back(std::make_shared<LevelledEntry>(c.key, 1, "2"));
+    }
     page->refresh();
     const QStringList all = texts(*page);
     EXPECT_EQ(all.contains("SP bonus"), *c.bonus != '\0');

@@ -240,7 +240,8 @@ void Page6Summary::copy_summary() {
   try {
     text = build_text_summary();
   } catch (const std::exception& e) {
-    dialogs().error(this, ui_text("msg_copied_title", "Copied"), qstr(e.what()));
+    // A formula that fails while the text is built: nothing is copied, and the user learns why.
+    dialogs().error(this, "Error", "Could not copy the summary:\n" + qstr(e.what()));
     return;
   }
   QClipboard* clipboard = QGuiApplication::clipboard();

@@ -180,6 +180,18 @@ TEST_F(Page5Test, MpAndHpFollowEveryChangeAtOnce) {
   EXPECT_EQ(editor->hp_label()->text(), "HP: 60");
 }
 
+TEST_F(Page5Test, AFailingFormulaShowsErrorInRedAndKeepsTheHp) {
+  CharacterTab tab(nullptr, nullptr);
+  Page5Mecha* page = tab.page5();
+  page->new_mecha();
+  MechaEditor* editor = page->editors()[0];
+  editor->mecha()->attributes.push_back(std::make_shared<LevelledEntry>("Plating", 2, "2"));
+  tab.state->attr_formula->set("Broken");  // divides by zero; the tab rebuilds the active editor
+  EXPECT_EQ(editor->mp_label()->text(), "MP used: error");
+  EXPECT_EQ(colour_of(editor->mp_label()), QString(RED_C));
+  EXPECT_EQ(editor->hp_label()->text(), "HP: 60");
+}
+
 TEST_F(Page5Test, ALoadShowsTheFirstMechaWithItsDetailsBoxSized) {
   CharacterTab tab(nullptr, nullptr);
   test::make_rich(*tab.state);

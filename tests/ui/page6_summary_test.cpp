@@ -145,6 +145,22 @@ TEST_F(Page6Test, CopyPutsTheTextSummaryOnTheClipboardAndSaysSo) {
   EXPECT_EQ(fake->asked[0].text, "Summary copied to clipboard.");
 }
 
+TEST_F(Page6Test, AFailingFormulaShowsErrorInPlaceOfItsFiguresOnly) {
+  st->attributes.push_back(std::make_shared<LevelledEntry>("Agility", 2, "2"));
+  st->attr_formula->set("Broken");  // divides by zero
+  page->refresh();
+  EXPECT_EQ(strip_of(*page, "Agility"), QStringList({"Agility", "Lv 2", "error CP"}));
+  EXPECT_EQ(strip_of(*page, "CP spent"), QStringList({"CP spent", "error"}));
+  EXPECT_EQ(strip_of(*page, "Body"), QStringList({"Body", "1", "2 CP"}));
+
+  QGuiApplication::clipboard()->setText("old");
+  page->copy_summary();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "old");
+  ASSERT_EQ(fake->asked.size(), 1u);
+  EXPECT_EQ(fake->asked[0].kind, "error");
+  EXPECT_TRUE(fake->asked[0].text.startsWith("Could not copy the summary:\n"));
+}
+
 TEST_F(Page6Test, TheTabRebuildsTheSummaryOnlyWhileItIsShown) {
   CharacterTab tab(nullptr, nullptr);
   Page6Summary* summary = tab.page6();

@@ -38,7 +38,8 @@ std::unique_ptr<CharacterTab> big_tab() {
   const auto cfg = config();
   for (std::size_t i = 0; st.attributes.size() < 200; ++i) {
     const CostedRow& row = cfg->ATTRIBUTES[i % cfg->ATTRIBUTES.size()];
-    st.attributes.push_back(std::make_shared<LevelledEntry>(row.key, row.costs->front(), std::to_string(1 + i % 5)));
+    st.attributes.push_back(
+        std::make_shared<LevelledEntry>(row.key, row.costs->front(), std::to_string(1 + i % 5)));
   }
   for (std::size_t i = 0; i < 60; ++i) {
     auto w = std::make_shared<WeaponRecord>("Weapon " + std::to_string(i + 1), std::to_string(1 + i % 4));

@@ -178,7 +178,8 @@ void build_adv_def_panel(QWidget* container, KeyLevels& advantages, KeyLevels& d
     outer_layout->setContentsMargins(0, 0, 0, 0);
     outer_layout->setSpacing(0);
   }
-  auto data = std::make_shared<PanelData>(PanelData{&advantages, &defects, std::move(notify_cb), std::move(keep_alive)});
+  auto data = std::make_shared<PanelData>(
+      PanelData{&advantages, &defects, std::move(notify_cb), std::move(keep_alive)});
   if (!data->notify_cb) {
     data->notify_cb = [] {};
   }

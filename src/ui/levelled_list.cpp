@@ -17,9 +17,12 @@
 namespace rolk {
 namespace {
 
-int chars_width(const QFont& font, int chars) { return QFontMetrics(font).horizontalAdvance(QLatin1Char('0')) * chars; }
+int chars_width(const QFont& font, int chars) {
+  return QFontMetrics(font).horizontalAdvance(QLatin1Char('0')) * chars;
+}
 
-QLabel* field_label(QWidget* parent, const QString& text, const char* bg, int size, const char* fg = TEXT_DIM) {
+QLabel* field_label(QWidget* parent, const QString& text, const char* bg, int size,
+                    const char* fg = TEXT_DIM) {
   auto* label = new QLabel(text, parent);
   label->setFont(georgia(size));
   set_colors(label, bg, fg);
@@ -210,8 +213,10 @@ LevelledList::RowSlot LevelledList::make_slot(std::size_t index) {
   set_colors(s.name, s.bg, TEXT);
   s.name->setFixedWidth(chars_width(s.name->font(), 22));
   l1->addWidget(s.name);
-  s.up = mk_btn(s.line1, "▲", [this, index] { move_row(index, -1); }, CARD, "white", true);
-  s.down = mk_btn(s.line1, "▼", [this, index] { move_row(index, +1); }, CARD, "white", true);
+  s.up = mk_btn(
+      s.line1, "▲", [this, index] { move_row(index, -1); }, CARD, "white", true);
+  s.down = mk_btn(
+      s.line1, "▼", [this, index] { move_row(index, +1); }, CARD, "white", true);
   l1->addWidget(s.up);
   l1->addWidget(s.down);
   l1->addWidget(field_label(s.line1, ui_text("label_lv_short", "Lv:"), s.bg, 8));
@@ -226,7 +231,8 @@ LevelledList::RowSlot LevelledList::make_slot(std::size_t index) {
   s.cost->setFixedWidth(chars_width(s.cost->font(), 14));
   l1->addWidget(s.cost);
   l1->addStretch(1);
-  s.del = mk_btn(s.line1, "✕", [this, index] { delete_row(index); }, RED_C, "white", true);
+  s.del = mk_btn(
+      s.line1, "✕", [this, index] { delete_row(index); }, RED_C, "white", true);
   l1->addWidget(s.del);
   rows->addWidget(s.line1);
 
@@ -342,7 +348,8 @@ void LevelledList::rebuild() {
 QString LevelledList::cost_text(const LevelledEntry& entry) const {
   try {
     const std::string formula = opt_.linear ? std::string("Default") : state_->attr_formula->get();
-    const Value cost = rolk::add(attr_cost(entry.base_cost, int_or(entry.level), formula), Value(int_or(entry.modifier)));
+    const Value cost =
+        rolk::add(attr_cost(entry.base_cost, int_or(entry.level), formula), Value(int_or(entry.modifier)));
     return qstr(cost.text()) + " " + opt_.cost_label;
   } catch (const std::exception&) {
     // A formula that fails shows in place of the figure; the editing goes on.

@@ -22,7 +22,8 @@ namespace {
 
 constexpr const char* LINES_PROPERTY = "rolk_lines";
 
-QLabel* label(QWidget* parent, const QString& text, const QFont& font, const char* fg, const char* bg = PANEL) {
+QLabel* label(QWidget* parent, const QString& text, const QFont& font, const char* fg,
+              const char* bg = PANEL) {
   auto* l = new QLabel(text, parent);
   l->setFont(font);
   set_colors(l, bg, fg);
@@ -134,7 +135,8 @@ Page1::Page1(QWidget* container, CharacterStatePtr state) : QWidget(container), 
     bind_radios(choices, var);
     formulas->addWidget(b, 1);
   };
-  radio_block(ui_text("label_stat_formula", "Stat Cost Formula"), cfg->FORMULA_NAMES, st.stat_formula, "statFormula_");
+  radio_block(ui_text("label_stat_formula", "Stat Cost Formula"), cfg->FORMULA_NAMES, st.stat_formula,
+              "statFormula_");
   radio_block(ui_text("label_attr_formula", "Attribute Cost Formula"), cfg->ATTR_FORMULAS, st.attr_formula,
               "attrFormula_");
   layout->addLayout(formulas);
@@ -145,13 +147,13 @@ Page1::Page1(QWidget* container, CharacterStatePtr state) : QWidget(container), 
   grid->setHorizontalSpacing(16);
   grid->setVerticalSpacing(3);
   int col = 0;
-  for (const auto& [key, fallback] : {std::pair{"label_stat_col", "Stat"}, std::pair{"label_value_col", "Value"},
-                                      std::pair{"label_cp_cost_col", "CP Cost"}}) {
+  for (const auto& [key, fallback] :
+       {std::pair{"label_stat_col", "Stat"}, std::pair{"label_value_col", "Value"},
+        std::pair{"label_cp_cost_col", "CP Cost"}}) {
     grid->addWidget(label(stats, ui_text(key, fallback), georgia(9, true), ACCENT2), 0, col++);
   }
-  const std::array<StatRow, 3> stat_rows = {{{"Body", "label_body", st.body},
-                                             {"Mind", "label_mind", st.mind},
-                                             {"Soul", "label_soul", st.soul}}};
+  const std::array<StatRow, 3> stat_rows = {
+      {{"Body", "label_body", st.body}, {"Mind", "label_mind", st.mind}, {"Soul", "label_soul", st.soul}}};
   int row = 1;
   for (const StatRow& s : stat_rows) {
     QLabel* name_label = label(stats, ui_text(s.ui_key, s.key), georgia(10, true), TEXT);
@@ -278,8 +280,8 @@ void Page1::refresh() {
   const FormulaPtr formula = stat_formula(*cfg, state_->stat_formula->get());
   Value total(0);
   bool total_ok = true;
-  for (const auto& [key, var] : {std::pair{"Body", state_->body}, std::pair{"Mind", state_->mind},
-                                 std::pair{"Soul", state_->soul}}) {
+  for (const auto& [key, var] :
+       {std::pair{"Body", state_->body}, std::pair{"Mind", state_->mind}, std::pair{"Soul", state_->soul}}) {
     QLabel* cost_label = stat_costs_.at(key);
     try {
       if (!formula) {

@@ -20,7 +20,9 @@
 namespace rolk {
 namespace {
 
-int chars_width(const QFont& font, int chars) { return QFontMetrics(font).horizontalAdvance(QLatin1Char('0')) * chars; }
+int chars_width(const QFont& font, int chars) {
+  return QFontMetrics(font).horizontalAdvance(QLatin1Char('0')) * chars;
+}
 
 QLabel* field_label(QWidget* parent, const QString& text, const char* bg, int size) {
   auto* label = new QLabel(text, parent);
@@ -168,7 +170,8 @@ void WeaponList::add() {
   if (name.empty()) {
     name = "Weapon " + std::to_string(weapons_.size() + 1);
   }
-  auto weap = std::make_shared<WeaponRecord>(name, nw_level_->get(), nw_mod_->get(), nw_gear_->get(), nw_desc_->get());
+  auto weap = std::make_shared<WeaponRecord>(name, nw_level_->get(), nw_mod_->get(), nw_gear_->get(),
+                                             nw_desc_->get());
   weap->advantages = std::move(advantages);
   weap->defects = std::move(defects);
   weapons_.push_back(std::move(weap));
@@ -204,8 +207,10 @@ WeaponList::WeaponSlot WeaponList::make_slot(std::size_t index) {
   s.r0 = line(s.row, l0);
   s.name_entry = mk_entry(s.r0, make_text(), 18, georgia(9));
   l0->addWidget(s.name_entry);
-  s.up_btn = mk_btn(s.r0, "▲", [this, index] { move_row(index, -1); }, CARD, "white", true);
-  s.dn_btn = mk_btn(s.r0, "▼", [this, index] { move_row(index, +1); }, CARD, "white", true);
+  s.up_btn = mk_btn(
+      s.r0, "▲", [this, index] { move_row(index, -1); }, CARD, "white", true);
+  s.dn_btn = mk_btn(
+      s.r0, "▼", [this, index] { move_row(index, +1); }, CARD, "white", true);
   l0->addWidget(s.up_btn);
   l0->addWidget(s.dn_btn);
   s.cl = new QLabel(s.r0);
@@ -219,7 +224,8 @@ WeaponList::WeaponSlot WeaponList::make_slot(std::size_t index) {
   s.dl->setFixedWidth(chars_width(s.dl->font(), 10));
   l0->addWidget(s.dl);
   l0->addStretch(1);
-  s.del_btn = mk_btn(s.r0, "✕", [this, index] { delete_row(index); }, RED_C, "white", true);
+  s.del_btn = mk_btn(
+      s.r0, "✕", [this, index] { delete_row(index); }, RED_C, "white", true);
   l0->addWidget(s.del_btn);
   rows->addWidget(s.r0);
 
@@ -321,7 +327,8 @@ void WeaponList::set_toggle_label(std::size_t index) {
     return;
   }
   const WeaponRecord& w = *weapons_[index];
-  pool_[index].tb->setText(button_label(adv_def_toggle_label(w.advantages, w.defects, pool_[index].adf_open)));
+  pool_[index].tb->setText(
+      button_label(adv_def_toggle_label(w.advantages, w.defects, pool_[index].adf_open)));
 }
 
 void WeaponList::bind_slot(std::size_t index) {

@@ -21,7 +21,9 @@ class LevelledListTest : public test::ListsTest {
   int notified = 0;
 
   std::unique_ptr<LevelledList> attributes(LevelledListOptions opt = {}) {
-    if (opt.name_list.empty()) opt.name_list = config()->ATTRIBUTES;
+    if (opt.name_list.empty()) {
+      opt.name_list = config()->ATTRIBUTES;
+    }
     return std::make_unique<LevelledList>(nullptr, state, state->attributes, std::move(opt));
   }
   static LevelledEntryPtr entry(const std::string& key, std::int64_t base, const std::string& level = "1") {
@@ -34,7 +36,8 @@ TEST_F(LevelledListTest, ChoosingTheSeparatorChoosesTheFirstCostedEntry) {
   opt.name_list = config()->MECHA_ALL_ATTRIBUTES;
   auto list = attributes(std::move(opt));
   const auto& names = config()->MECHA_ALL_ATTRIBUTES;
-  const auto sep = std::find_if(names.begin(), names.end(), [](const CostedRow& r) { return r.is_separator(); });
+  const auto sep =
+      std::find_if(names.begin(), names.end(), [](const CostedRow& r) { return r.is_separator(); });
   ASSERT_NE(sep, names.end());
   list->name_combo()->setCurrentIndex(static_cast<int>(sep - names.begin()) + 1);  // a mecha-only entry
   EXPECT_EQ(list->new_name(), "Thrusters");
@@ -182,7 +185,9 @@ TEST_F(LevelledListTest, DefectsAreCostedByDefaultWhateverTheFormula) {
 }
 
 TEST_F(LevelledListTest, RowSlotsArePooledAndReusedInPlace) {
-  for (int i = 0; i < 5; ++i) state->attributes.push_back(entry("Agility", 2, std::to_string(i + 1)));
+  for (int i = 0; i < 5; ++i) {
+    state->attributes.push_back(entry("Agility", 2, std::to_string(i + 1)));
+  }
   auto list = attributes();
   list->show();
   list->rebuild();
@@ -196,7 +201,9 @@ TEST_F(LevelledListTest, RowSlotsArePooledAndReusedInPlace) {
   state->attributes.resize(2);
   list->rebuild();
   ASSERT_EQ(list->row_pool().size(), 5u);
-  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(list->row_pool()[i].row->isVisible(), i < 2) << i;
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(list->row_pool()[i].row->isVisible(), i < 2) << i;
+  }
 
   state->attributes.insert(state->attributes.end(), kept.begin(), kept.end());
   list->rebuild();
@@ -216,7 +223,9 @@ TEST_F(LevelledListTest, RowSlotsArePooledAndReusedInPlace) {
 }
 
 TEST_F(LevelledListTest, DeleteGoesToTheUndoStackAndMovesStopAtTheEnds) {
-  for (const char* key : {"Agility", "Toughness", "Grit"}) state->attributes.push_back(entry(key, 1));
+  for (const char* key : {"Agility", "Toughness", "Grit"}) {
+    state->attributes.push_back(entry(key, 1));
+  }
   auto list = attributes();
   list->rebuild();
   const auto first = state->attributes[0];

@@ -27,7 +27,9 @@ class WeaponListTest : public test::ListsTest {
     CharacterState* st = state.get();
     opt.attr_formula_cb = [st] { return st->attr_formula->get(); };
     opt.notify_cb = [st] {
-      if (st->notify) st->notify();
+      if (st->notify) {
+        st->notify();
+      }
     };
     opt.undo_cb = [this, st](WeaponRecords&, std::size_t i, const WeaponRecordPtr& w) {
       ++undo_calls;
@@ -38,7 +40,8 @@ class WeaponListTest : public test::ListsTest {
     list->show();
     return list;
   }
-  WeaponRecordPtr weapon(const std::string& name, const std::string& level = "1", const std::string& mod = "0") {
+  WeaponRecordPtr weapon(const std::string& name, const std::string& level = "1",
+                         const std::string& mod = "0") {
     auto w = std::make_shared<WeaponRecord>(name, level, mod);
     state->weapons.push_back(w);
     return w;
@@ -105,7 +108,9 @@ TEST_F(WeaponListTest, ToggleLabels) {
       {"one advantage at level 2", {{"Devastating", 2}}, {}, "▶ Adv/Def  Devastating  [+2]"},
       {"bare key", {{"Accurate", std::nullopt}}, {}, "▶ Adv/Def  Accurate  [+1]"},
       {"unknown key weighs 1", {}, {{"Mystery", 3}}, "▶ Adv/Def  Mystery  [-3]"},
-      {"both, stored order", {{"Spreading", 1}, {"Accurate", 1}}, {{"Slow", 1}},
+      {"both, stored order",
+       {{"Spreading", 1}, {"Accurate", 1}},
+       {{"Slow", 1}},
        "▶ Adv/Def  Spreading, Accurate, Slow  [+3, -1]"},
   };
   for (const Case& c : cases) {
@@ -225,7 +230,9 @@ TEST_F(WeaponListTest, ValueEditsUpdateOneRowAndReportInOrder) {
 }
 
 TEST_F(WeaponListTest, EveryRebuildClosesThePanels) {
-  for (const char* name : {"A", "B", "C"}) weapon(name);
+  for (const char* name : {"A", "B", "C"}) {
+    weapon(name);
+  }
   auto list = make_list();
   list->rebuild();
   list->toggle_row(1);
@@ -247,7 +254,9 @@ TEST_F(WeaponListTest, EveryRebuildClosesThePanels) {
 }
 
 TEST_F(WeaponListTest, MovesStopAtTheEndsAndDeletedWeaponsCanBeRestored) {
-  for (const char* name : {"A", "B", "C"}) weapon(name);
+  for (const char* name : {"A", "B", "C"}) {
+    weapon(name);
+  }
   state->weapons[1]->advantages = {{"Accurate", 1}};
   auto list = make_list();
   list->rebuild();
@@ -268,17 +277,23 @@ TEST_F(WeaponListTest, MovesStopAtTheEndsAndDeletedWeaponsCanBeRestored) {
 }
 
 TEST_F(WeaponListTest, SlotsArePooledAndTheRecordsKeepOneSetOfWatches) {
-  for (int i = 0; i < 5; ++i) weapon("W" + std::to_string(i));
+  for (int i = 0; i < 5; ++i) {
+    weapon("W" + std::to_string(i));
+  }
   auto list = make_list();
   list->rebuild();
   std::vector<QFrame*> rows;
-  for (const auto& slot : list->pool()) rows.push_back(slot.row);
+  for (const auto& slot : list->pool()) {
+    rows.push_back(slot.row);
+  }
   const auto level_watches = state->weapons[4]->level->watch_count();
 
   auto kept = std::vector<WeaponRecordPtr>(state->weapons.begin() + 2, state->weapons.end());
   state->weapons.resize(2);
   list->rebuild();
-  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(list->pool()[i].row->isVisible(), i < 2) << i;
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(list->pool()[i].row->isVisible(), i < 2) << i;
+  }
   state->weapons.insert(state->weapons.end(), kept.begin(), kept.end());
   list->rebuild();
   list->rebuild();

@@ -1,3 +1,5 @@
+#include "ui/page1_core.h"
+
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -8,7 +10,6 @@
 #include <string>
 
 #include "lists_test_support.h"
-#include "ui/page1_core.h"
 
 namespace rolk {
 namespace {
@@ -52,7 +53,9 @@ TEST_F(Page1Test, StatCostsTotalAndDerivedValuesFollowTheState) {
     const char* cost;
     const char* total;
   };
-  const Case cases[] = {{"Flat", "1", "3"}, {"Halves", "0.5", "1.5"}, {"Broken", "error", "error"},
+  const Case cases[] = {{"Flat", "1", "3"},
+                        {"Halves", "0.5", "1.5"},
+                        {"Broken", "error", "error"},
                         {"Unknown", "2", "6"}};  // an unknown key falls back to Default
   for (const Case& c : cases) {
     SCOPED_TRACE(c.formula);

@@ -1,3 +1,5 @@
+#include "ui/page2_attrs.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -15,7 +17,6 @@
 #include "ui/entry.h"
 #include "ui/levelled_list.h"
 #include "ui/page1_core.h"
-#include "ui/page2_attrs.h"
 #include "ui/page3_defects.h"
 #include "ui/weapon_list.h"
 
@@ -87,9 +88,15 @@ TEST_F(PagesTest, AttributeFormulaRecostsAttributesAndWeaponsButNotDefects) {
 
 TEST_F(PagesTest, DeletedRowsComeBackInPlaceOnUndo) {
   auto& st = *tab->state;
-  for (const char* key : {"Agility", "Toughness", "Armour"}) st.attributes.push_back(std::make_shared<LevelledEntry>(key, 2));
-  for (const char* key : {"Fragile", "Phobia"}) st.defects.push_back(std::make_shared<LevelledEntry>(key, 1));
-  for (const char* name : {"Sword", "Bow"}) st.weapons.push_back(std::make_shared<WeaponRecord>(name));
+  for (const char* key : {"Agility", "Toughness", "Armour"}) {
+    st.attributes.push_back(std::make_shared<LevelledEntry>(key, 2));
+  }
+  for (const char* key : {"Fragile", "Phobia"}) {
+    st.defects.push_back(std::make_shared<LevelledEntry>(key, 1));
+  }
+  for (const char* name : {"Sword", "Bow"}) {
+    st.weapons.push_back(std::make_shared<WeaponRecord>(name));
+  }
   st.weapons[0]->advantages = {{"Accurate", 1}};
   tab->rebuild_all_lists();
   tab->update_all();

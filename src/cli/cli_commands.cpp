@@ -21,6 +21,7 @@
 #include "model/character_document.h"
 #include "model/character_state.h"
 #include "model/document.h"
+#include "model/rules.h"
 #include "model/text_summary.h"
 #include "sheet/export_pdf.h"
 
@@ -173,18 +174,7 @@ int eval_stat(const CliArgs& args, std::ostream& out, std::ostream& err) {
   }
   load_config_in_force(args);
   const ConfigPtr cfg = config();
-  const CompiledFormula* f = nullptr;
-  if (const FormulaPtr* found = cfg->STAT_FORMULAS.find(key); found != nullptr && *found) {
-    f = found->get();
-  } else if (cfg->formula_default) {
-    f = cfg->formula_default.get();
-  } else if (!cfg->STAT_FORMULAS.empty()) {
-    f = cfg->STAT_FORMULAS.begin()->second.get();
-  }
-  if (f == nullptr) {
-    throw FormulaError("The configuration has no stat formula");
-  }
-  out << (*f)(Value(*v)).text() << '\n';
+  out << stat_formula_fn(*cfg, key)(Value(*v)).text() << '\n';
   return 0;
 }
 

@@ -31,20 +31,6 @@ const CompiledFormula& attr_formula_fn(const Config& cfg, const std::string& key
   throw FormulaError("Formula 'Default': the configuration has no attribute formula of that key");
 }
 
-// The stat formula of `key`; for an unknown key "Default", or the first one without "Default".
-const CompiledFormula& stat_formula_fn(const Config& cfg, const std::string& key) {
-  if (const FormulaPtr* f = cfg.STAT_FORMULAS.find(key); f != nullptr && *f) {
-    return **f;
-  }
-  if (cfg.formula_default) {
-    return *cfg.formula_default;
-  }
-  if (!cfg.STAT_FORMULAS.empty() && cfg.STAT_FORMULAS.begin()->second) {
-    return *cfg.STAT_FORMULAS.begin()->second;
-  }
-  throw FormulaError("The configuration has no stat formula");
-}
-
 Value attr_cost_in(const Config& cfg, std::int64_t base_cost, std::int64_t level,
                    const std::string& formula) {
   if (level <= 0) {
@@ -135,6 +121,20 @@ Value skills_spent(const OrderedMap<IntVarPtr>& levels, const OrderedMap<IntVarP
 }
 
 }  // namespace
+
+// The stat formula of `key`; for an unknown key "Default", or the first one without "Default".
+const CompiledFormula& stat_formula_fn(const Config& cfg, const std::string& key) {
+  if (const FormulaPtr* f = cfg.STAT_FORMULAS.find(key); f != nullptr && *f) {
+    return **f;
+  }
+  if (cfg.formula_default) {
+    return *cfg.formula_default;
+  }
+  if (!cfg.STAT_FORMULAS.empty() && cfg.STAT_FORMULAS.begin()->second) {
+    return *cfg.STAT_FORMULAS.begin()->second;
+  }
+  throw FormulaError("The configuration has no stat formula");
+}
 
 Value attr_cost(std::int64_t base_cost, std::int64_t level, const std::string& formula) {
   return attr_cost_in(*config(), base_cost, level, formula);

@@ -13,12 +13,17 @@
 #include <string>
 #include <string_view>
 
+#include "config/config.h"
 #include "config/value.h"
 #include "model/character_state.h"
 #include "model/mecha_state.h"
 #include "model/weapon_record.h"
 
 namespace rolk {
+
+// The stat formula of `key`; for an unknown key "Default", or the first one without "Default".
+// Throws FormulaError when the configuration has no stat formula at all.
+const CompiledFormula& stat_formula_fn(const Config& cfg, const std::string& key);
 
 // The cumulative cost of `level` levels at `base_cost` each, by the attribute formula `formula`
 // ("Default" when the configuration has no formula of that key). Level 0 or less costs 0.

@@ -38,20 +38,6 @@ std::string without_trailing_colons(std::string text) {
 
 std::string num(std::int64_t n) { return Value(n).text(); }
 
-// The stat formula of `key`, falling back as the CP total does: "Default", else the first one.
-const CompiledFormula* stat_formula_for(const Config& cfg, const std::string& key) {
-  if (const FormulaPtr* f = cfg.STAT_FORMULAS.find(key); f != nullptr && *f) {
-    return f->get();
-  }
-  if (cfg.formula_default) {
-    return cfg.formula_default.get();
-  }
-  if (!cfg.STAT_FORMULAS.empty()) {
-    return cfg.STAT_FORMULAS.begin()->second.get();
-  }
-  return nullptr;
-}
-
 class SummaryWriter {
  public:
   void line(std::string text) { lines_.push_back(std::move(text)); }
@@ -185,15 +171,12 @@ std::string build_text_summary(const CharacterState& cs) {
 
   w.section(t("section_core_values", "Core Values"));
   w.row(t("label_stat_formula_row", "Stat Formula"), display_name(cs.stat_formula->get()));
-  const CompiledFormula* stat_fn = stat_formula_for(*cfg, cs.stat_formula->get());
-  if (stat_fn == nullptr) {
-    throw FormulaError("The configuration has no stat formula");
-  }
+  const CompiledFormula& stat_fn = stat_formula_fn(*cfg, cs.stat_formula->get());
   const std::string cost_col = t("label_cp_cost_col", "CP Cost");
   for (const auto& [key, fallback, value] :
        {std::tuple{"label_body", "Body", d.body}, std::tuple{"label_mind", "Mind", d.mind},
         std::tuple{"label_soul", "Soul", d.soul}}) {
-    const Value cost = (*stat_fn)(value);
+    const Value cost = stat_fn(value);
     w.row(t(key, fallback) + " (" + cost_col + " " + cost.text() + " " + l.cp + ")", value.text());
   }
   w.row(t("label_health_points", "Health Points"), d.hp.text());

@@ -30,18 +30,6 @@ QLabel* label(QWidget* parent, const QString& text, const QFont& font, const cha
   return l;
 }
 
-// The stat formula in force: the character's choice, else "Default", else the first one (the
-// same choice as the CP count makes).
-FormulaPtr stat_formula(const Config& cfg, const std::string& key) {
-  if (const FormulaPtr* f = cfg.STAT_FORMULAS.find(key); f != nullptr && *f) {
-    return *f;
-  }
-  if (cfg.formula_default) {
-    return cfg.formula_default;
-  }
-  return cfg.STAT_FORMULAS.empty() ? nullptr : cfg.STAT_FORMULAS.begin()->second;
-}
-
 // A box as high as its content has lines (wrapping adds none), between 3 and 15.
 void fit_lines(QPlainTextEdit* box) {
   const int lines = std::clamp(static_cast<int>(box->toPlainText().count('\n')) + 1, Page1::MIN_NOTE_LINES,
@@ -277,17 +265,13 @@ int Page1::box_lines(const QPlainTextEdit* box) { return box->property(LINES_PRO
 
 void Page1::refresh() {
   const auto cfg = config();
-  const FormulaPtr formula = stat_formula(*cfg, state_->stat_formula->get());
   Value total(0);
   bool total_ok = true;
   for (const auto& [key, var] :
        {std::pair{"Body", state_->body}, std::pair{"Mind", state_->mind}, std::pair{"Soul", state_->soul}}) {
     QLabel* cost_label = stat_costs_.at(key);
     try {
-      if (!formula) {
-        throw FormulaError("The configuration has no stat formula");
-      }
-      const Value cost = (*formula)(Value(int_or(var)));
+      const Value cost = stat_formula_fn(*cfg, state_->stat_formula->get())(Value(int_or(var)));
       if (cost.is_none()) {
         throw FormulaError("no value");
       }

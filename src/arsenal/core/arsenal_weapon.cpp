@@ -1,0 +1,66 @@
+#include "arsenal/core/arsenal_weapon.h"
+
+#include "common/int_or.h"
+#include "model/rules.h"
+
+namespace rolk {
+
+void ArsenalWeapon::make_vars() {
+  if (has_vars()) {
+    return;
+  }
+  name_var = make_text(name);
+  level_var = make_text(level);
+  mod_var = make_text(modifier);
+  desc_var = make_text(desc);
+  gear_var = make_bool(gear);
+}
+
+void ArsenalWeapon::store_vars() {
+  if (!has_vars()) {
+    return;
+  }
+  name = name_var->get();
+  level = level_var->get();
+  modifier = mod_var->get();
+  gear = gear_var->get();
+  desc = desc_var->get();
+}
+
+void ArsenalWeapon::unwatch_vars(const void* owner) const {
+  if (!has_vars()) {
+    return;
+  }
+  name_var->unwatch_owner(owner);
+  level_var->unwatch_owner(owner);
+  mod_var->unwatch_owner(owner);
+  desc_var->unwatch_owner(owner);
+  gear_var->unwatch_owner(owner);
+}
+
+std::string ArsenalWeapon::cur_name() const { return has_vars() ? name_var->get() : name; }
+std::string ArsenalWeapon::cur_level() const { return has_vars() ? level_var->get() : level; }
+std::string ArsenalWeapon::cur_modifier() const { return has_vars() ? mod_var->get() : modifier; }
+bool ArsenalWeapon::cur_gear() const { return has_vars() ? gear_var->get() : gear; }
+std::string ArsenalWeapon::cur_desc() const { return has_vars() ? desc_var->get() : desc; }
+
+Value arsenal_cost(const ArsenalWeapon& weapon) {
+  const WeaponShape shape{weapon.cur_gear(), weapon.advantages, weapon.defects};
+  return weapon_cost(shape, parse_int_text(weapon.cur_level()).value_or(0),
+                     parse_int_text(weapon.cur_modifier()).value_or(0), "Default");
+}
+
+Value arsenal_damage(const ArsenalWeapon& weapon) {
+  const WeaponShape shape{weapon.cur_gear(), weapon.advantages, weapon.defects};
+  return weapon_damage(shape, parse_int_text(weapon.cur_level()).value_or(0));
+}
+
+WeaponRecordPtr to_weapon_record(const ArsenalWeapon& weapon) {
+  auto record = std::make_shared<WeaponRecord>(weapon.cur_name(), weapon.cur_level(), weapon.cur_modifier(),
+                                               weapon.cur_gear(), weapon.cur_desc());
+  record->advantages = weapon.advantages;
+  record->defects = weapon.defects;
+  return record;
+}
+
+}  // namespace rolk

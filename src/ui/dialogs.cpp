@@ -37,6 +37,10 @@ bool QtDialogs::ask_yes_no(QWidget* parent, const QString& title, const QString&
   return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+bool QtDialogs::ask_yes_no_warning(QWidget* parent, const QString& title, const QString& text) {
+  return QMessageBox::warning(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
 void QtDialogs::info(QWidget* parent, const QString& title, const QString& text) {
   QMessageBox::information(parent, title, text);
 }

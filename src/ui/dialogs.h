@@ -22,6 +22,8 @@ class Dialogs {
  public:
   virtual ~Dialogs() = default;
   virtual bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) = 0;
+  // A yes/no question before something that cannot be undone: shown with a warning icon.
+  virtual bool ask_yes_no_warning(QWidget* parent, const QString& title, const QString& text) = 0;
   virtual void info(QWidget* parent, const QString& title, const QString& text) = 0;
   virtual void warning(QWidget* parent, const QString& title, const QString& text) = 0;
   virtual void error(QWidget* parent, const QString& title, const QString& text) = 0;
@@ -38,6 +40,7 @@ std::unique_ptr<Dialogs> set_dialogs(std::unique_ptr<Dialogs> replacement);
 class QtDialogs : public Dialogs {
  public:
   bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) override;
+  bool ask_yes_no_warning(QWidget* parent, const QString& title, const QString& text) override;
   void info(QWidget* parent, const QString& title, const QString& text) override;
   void warning(QWidget* parent, const QString& title, const QString& text) override;
   void error(QWidget* parent, const QString& title, const QString& text) override;

@@ -8,7 +8,7 @@
 namespace rolk::test {
 
 struct AskedDialog {
-  QString kind;  // "ask_yes_no", "info", "warning", "error", "save_file", "open_file"
+  QString kind;  // "ask_yes_no", "ask_yes_no_warning", "info", "warning", "error", "save_file", "open_file"
   QString title;
   QString text;  // message text, or the initial file name of a file dialog
   FileDialogRequest request;
@@ -21,11 +21,10 @@ class FakeDialogs : public Dialogs {
   std::deque<QString> file_answers;  // an empty path, or none left: cancelled
 
   bool ask_yes_no(QWidget*, const QString& title, const QString& text) override {
-    asked.push_back({"ask_yes_no", title, text, {}});
-    if (yes_no_answers.empty()) return false;
-    const bool answer = yes_no_answers.front();
-    yes_no_answers.pop_front();
-    return answer;
+    return next_answer("ask_yes_no", title, text);
+  }
+  bool ask_yes_no_warning(QWidget*, const QString& title, const QString& text) override {
+    return next_answer("ask_yes_no_warning", title, text);
   }
   void info(QWidget*, const QString& title, const QString& text) override { asked.push_back({"info", title, text, {}}); }
   void warning(QWidget*, const QString& title, const QString& text) override {
@@ -40,6 +39,13 @@ class FakeDialogs : public Dialogs {
   }
 
  private:
+  bool next_answer(const QString& kind, const QString& title, const QString& text) {
+    asked.push_back({kind, title, text, {}});
+    if (yes_no_answers.empty()) return false;
+    const bool answer = yes_no_answers.front();
+    yes_no_answers.pop_front();
+    return answer;
+  }
   std::optional<QString> next_file(const QString& kind, const FileDialogRequest& request) {
     asked.push_back({kind, request.title, request.initial_file, request});
     if (file_answers.empty()) return std::nullopt;

@@ -1,12 +1,66 @@
 #include "arsenal/ui/arsenal_window.h"
 
+#include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <filesystem>
 
+#include "arsenal/core/arsenal_file.h"
+#include "arsenal/core/placeholders.h"
+#include "arsenal/ui/arsenal_add_form.h"
+#include "arsenal/ui/arsenal_host.h"
 #include "config/config.h"
-#include "ui/theme.h"
+#include "config/folders.h"
+#include "ui/adv_def_panel.h"
+#include "ui/character_tab.h"
+#include "ui/dialogs.h"
+#include "ui/entry.h"
+#include "ui/page2_attrs.h"
+#include "ui/qt_text.h"
+#include "ui/scrollable.h"
+#include "ui/widgets.h"
 
 namespace rolk {
+namespace {
+
+QString filled(const char* key, const char* fallback, const Placeholders& values) {
+  return qstr(fill_placeholders(t(key, fallback), values));
+}
+
+QLabel* heading(QWidget* parent, const QString& text) {
+  auto* label = new QLabel(text, parent);
+  label->setFont(georgia(12, true));
+  set_colors(label, BG, ACCENT);
+  label->setContentsMargins(4, 4, 4, 4);
+  return label;
+}
+
+FileDialogRequest arsenal_dialog(const QString& title, const QString& initial_file) {
+  const auto dir = default_dir(ARSENAL_DIR());
+  return {title,
+          dir ? std::optional<QString>(qstr(*dir)) : std::nullopt,
+          initial_file,
+          "json",
+          {"ROLK Arsenal (*.json)", "All files (*.*)"}};
+}
+
+// Puts the focusable widgets inside `panel` right after `before` in the Tab order: the panel's
+// tick boxes are made long after the row, and would otherwise come last in the window.
+void chain_tab_order(QWidget* before, QWidget* panel) {
+  QWidget* prev = before;
+  for (QWidget* w : panel->findChildren<QWidget*>()) {
+    if ((w->focusPolicy() & Qt::TabFocus) != 0 && w->focusProxy() == nullptr) {
+      QWidget::setTabOrder(prev, w);
+      prev = w;
+    }
+  }
+}
+
+}  // namespace
 
 ArsenalWindow::ArsenalWindow(ArsenalHost* app) : QWidget(nullptr, Qt::Window), app_(app) {
   setObjectName("arsenalWindow");
@@ -14,10 +68,446 @@ ArsenalWindow::ArsenalWindow(ArsenalHost* app) : QWidget(nullptr, Qt::Window), a
   resize(720, 760);
   setMinimumSize(560, 480);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel("⚔ The Arsenal", this));
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  build_top_bar(layout);
+
+  const Scrollable region = scrollable(this, BG);
+  region.outer->setObjectName("arsRegion");
+  scroll_inner_ = region.inner;
+  auto* inner = new QVBoxLayout(scroll_inner_);
+  inner->setContentsMargins(0, 0, 0, 0);
+  auto* around = new QVBoxLayout;
+  around->setContentsMargins(8, 8, 8, 8);
+  around->addWidget(region.outer);
+  layout->addLayout(around, 1);
+
   refresh_title();
 }
 
-void ArsenalWindow::refresh_title() { setWindowTitle(QString::fromStdString(t("arsenal_title", "⚔ The Arsenal"))); }
+ArsenalWindow::~ArsenalWindow() {
+  // The weapons' variables may outlive the window inside the bindings of widgets being torn
+  // down: take this window's watches off them first.
+  for (const ArsenalWeaponPtr& w : weapons_) {
+    w->unwatch_vars(this);
+  }
+}
+
+void ArsenalWindow::build_top_bar(QVBoxLayout* layout) {
+  auto* bar = new QFrame(this);
+  bar->setObjectName("arsTopBar");
+  set_colors(bar, CARD);
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(0, 4, 0, 4);
+  row->setSpacing(0);
+  title_label_ = new QLabel(bar);
+  title_label_->setObjectName("arsTitle");
+  title_label_->setFont(georgia(12, true));
+  set_colors(title_label_, CARD, ACCENT);
+  title_label_->setContentsMargins(12, 0, 12, 0);
+  row->addWidget(title_label_);
+  save_btn_ = mk_btn(bar, QString(), [this] { save(); }, CARD, "white", true);
+  save_btn_->setObjectName("arsSave");
+  row->addWidget(save_btn_);
+  row->addSpacing(6);
+  load_btn_ = mk_btn(bar, QString(), [this] { load(); }, CARD, "white", true);
+  load_btn_->setObjectName("arsLoad");
+  row->addWidget(load_btn_);
+  status_label_ = new QLabel(bar);
+  status_label_->setObjectName("arsStatus");
+  status_label_->setFont(georgia(9));
+  set_colors(status_label_, CARD, TEXT_DIM);
+  status_label_->setContentsMargins(12, 0, 12, 0);
+  row->addWidget(status_label_, 1);
+  layout->addWidget(bar);
+}
+
+void ArsenalWindow::refresh_title() {
+  const QString title = ui_text("arsenal_title", "⚔  The Arsenal");
+  setWindowTitle(title);
+  title_label_->setText(title);
+  save_btn_->setText(button_label(ui_text("arsenal_btn_save", "💾 Save Arsenal")));
+  load_btn_->setText(button_label(ui_text("arsenal_btn_load", "📂 Load Arsenal")));
+
+  for (const ArsenalWeaponPtr& w : weapons_) {
+    w->unwatch_vars(this);
+  }
+  cost_labels_.clear();
+  dmg_labels_.clear();
+  pool_.clear();
+  delete content_;  // the form, the heading and every row with its open panel
+  content_ = nullptr;
+  build_content();
+  rebuild_list();
+}
+
+void ArsenalWindow::build_content() {
+  content_ = new QWidget(scroll_inner_);
+  content_->setObjectName("arsContent");
+  set_colors(content_, BG);
+  auto* col = new QVBoxLayout(content_);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(0);
+
+  QLabel* form_heading = heading(content_, ui_text("arsenal_new_weapon", "New Weapon"));
+  form_heading->setObjectName("arsFormHeading");
+  col->addSpacing(4);
+  col->addWidget(form_heading);
+  col->addSpacing(2);
+  add_form_ = new ArsenalAddForm(content_, [this] { add_weapon(); });
+  col->addWidget(add_form_);
+  col->addSpacing(8);
+
+  auto* list_heading = new QHBoxLayout;
+  list_heading->setSpacing(0);
+  QLabel* list_title = heading(content_, ui_text("arsenal_section_title", "Arsenal"));
+  list_title->setObjectName("arsListHeading");
+  list_heading->addWidget(list_title);
+  auto* hint = new QLabel(ui_text("arsenal_copy_hint", "— click  ➤  to copy to the active character"), content_);
+  hint->setObjectName("arsHint");
+  hint->setFont(georgia(8, false, true));
+  set_colors(hint, BG, TEXT_DIM);
+  list_heading->addWidget(hint);
+  list_heading->addStretch(1);
+  col->addLayout(list_heading);
+  col->addSpacing(2);
+
+  rows_layout_ = new QVBoxLayout;
+  rows_layout_->setContentsMargins(4, 0, 4, 0);
+  rows_layout_->setSpacing(2);
+  col->addLayout(rows_layout_);
+
+  empty_label_ = new QLabel(ui_text("arsenal_empty", "No weapons yet."), content_);
+  empty_label_->setObjectName("arsEmpty");
+  empty_label_->setFont(georgia(9, false, true));
+  set_colors(empty_label_, BG, TEXT_DIM);
+  empty_label_->setContentsMargins(12, 8, 12, 8);
+  col->addWidget(empty_label_);
+
+  quick_add_btn_ = mk_btn(content_, button_label(ui_text("btn_add_weapon", "+ New Weapon")), [this] { quick_add(); },
+                          ACCENT3);
+  quick_add_btn_->setObjectName("arsQuickAdd");
+  col->addSpacing(6);
+  col->addWidget(quick_add_btn_, 0, Qt::AlignHCenter);
+  col->addSpacing(4);
+  col->addStretch(1);
+  scroll_inner_->layout()->addWidget(content_);
+  // Typing a new weapon's name is the first thing to do; the window focuses it when activated.
+  add_form_->findChild<QWidget*>("arsNewName")->setFocus();
+}
+
+ArsenalSlot& ArsenalWindow::new_slot() {
+  const std::size_t i = pool_.size();
+  ArsenalSlot s = make_arsenal_slot(content_, i);
+  // Slot i always shows weapon i, so its commands can name the position once.
+  set_command(s.up_btn, [this, i] { move(i, -1); });
+  set_command(s.dn_btn, [this, i] { move(i, +1); });
+  set_command(s.del_btn, [this, i] { delete_weapon(i); });
+  set_command(s.copy_btn, [this, i] { copy_to_char(i); });
+  set_command(s.toggle, [this, i] { toggle_row(i); });
+  rows_layout_->addWidget(s.row);
+  pool_.push_back(s);
+  return pool_.back();
+}
+
+void ArsenalWindow::rebuild_list() {
+  for (const ArsenalWeaponPtr& w : weapons_) {
+    w->unwatch_vars(this);
+  }
+  const std::size_t n = weapons_.size();
+  cost_labels_.clear();
+  dmg_labels_.clear();
+  const std::size_t before = pool_.size();
+  while (pool_.size() < n) {
+    new_slot();
+  }
+  empty_label_->setVisible(n == 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    bind_slot(i);
+    pool_[i].row->show();
+  }
+  for (std::size_t i = n; i < pool_.size(); ++i) {
+    pool_[i].row->hide();
+    close_panel(pool_[i]);
+    release_slot(pool_[i]);
+  }
+  if (pool_.size() > before) {
+    // Rows made now were created after the quick-add button; keep Tab in visual order.
+    QWidget::setTabOrder(last_focus_widget(pool_.back()), quick_add_btn_);
+  }
+}
+
+void ArsenalWindow::bind_slot(std::size_t index) {
+  ArsenalSlot& s = pool_[index];
+  const ArsenalWeaponPtr& w = weapons_[index];
+  close_panel(s);
+  w->make_vars();
+  bind_var(s.name_entry, w->name_var);
+  s.lv_sb->set_variable(w->level_var);
+  s.lv_sb->set_range(w->gear_var->get() ? 0 : 1, 20);
+  s.mod_sb->set_variable(w->mod_var);
+  bind_var(s.gear_chk, w->gear_var);
+  bind_var(s.desc_entry, w->desc_var);
+  watch_weapon(w);
+  cost_labels_[index] = s.cost_label;
+  dmg_labels_[index] = s.dmg_label;
+  update_row(index);
+  name_slot_fields(s, index, qstr(w->name_var->get()));
+  set_toggle_text(index);
+}
+
+void ArsenalWindow::watch_weapon(const ArsenalWeaponPtr& weapon) {
+  weapon->unwatch_vars(this);
+  // The watch finds the weapon's row by its position at the time of the write; a weak pointer,
+  // because a variable can outlive its weapon inside a widget's binding.
+  const std::weak_ptr<ArsenalWeapon> weak = weapon;
+  auto on_write = [this, weak] {
+    if (const ArsenalWeaponPtr w = weak.lock()) {
+      on_weapon_write(*w);
+    }
+  };
+  weapon->name_var->watch(on_write, this);
+  weapon->level_var->watch(on_write, this);
+  weapon->mod_var->watch(on_write, this);
+  weapon->gear_var->watch(on_write, this);
+  weapon->desc_var->watch(on_write, this);
+}
+
+void ArsenalWindow::on_weapon_write(ArsenalWeapon& weapon) {
+  weapon.store_vars();
+  const auto index = index_of(&weapon);
+  if (!index || *index >= pool_.size()) {
+    return;
+  }
+  ArsenalSlot& s = pool_[*index];
+  // Gear may be bought at level 0.
+  s.lv_sb->set_range(weapon.gear_var->get() ? 0 : 1, 20);
+  name_slot_fields(s, *index, qstr(weapon.name_var->get()));
+  update_row(*index);
+}
+
+void ArsenalWindow::release_slot(ArsenalSlot& slot) {
+  // A hidden row lets go of the weapon it showed, which may have left the arsenal.
+  unbind_var(slot.name_entry);
+  slot.lv_sb->set_variable(nullptr);
+  slot.mod_sb->set_variable(nullptr);
+  unbind_var(slot.gear_chk);
+  unbind_var(slot.desc_entry);
+}
+
+void ArsenalWindow::close_panel(ArsenalSlot& slot) {
+  if (!slot.panel_open) {
+    return;
+  }
+  slot.panel->hide();
+  clear_adv_def_panel(slot.panel);
+  slot.panel_open = false;
+}
+
+void ArsenalWindow::set_toggle_text(std::size_t index) {
+  if (index >= weapons_.size() || index >= pool_.size()) {
+    return;
+  }
+  const ArsenalWeapon& w = *weapons_[index];
+  pool_[index].toggle->setText(button_label(adv_def_toggle_label(w.advantages, w.defects, pool_[index].panel_open)));
+}
+
+void ArsenalWindow::update_row(std::size_t index) {
+  if (index >= weapons_.size()) {
+    return;
+  }
+  const ArsenalWeapon& w = *weapons_[index];
+  // A formula that fails shows in place of the figure; the editing goes on.
+  QString cost = "error";
+  QString damage = "error";
+  try {
+    cost = qstr(arsenal_cost(w).text());
+  } catch (const std::exception&) {
+  }
+  try {
+    damage = qstr(arsenal_damage(w).text());
+  } catch (const std::exception&) {
+  }
+  if (const auto it = cost_labels_.find(index); it != cost_labels_.end()) {
+    it->second->setText(cost + " " + ui_text("label_cp", "CP"));
+  }
+  if (const auto it = dmg_labels_.find(index); it != dmg_labels_.end()) {
+    it->second->setText(ui_text("label_dmg_short", "Dmg:") + " " + damage);
+  }
+}
+
+std::optional<std::size_t> ArsenalWindow::index_of(const ArsenalWeapon* weapon) const {
+  const auto it =
+      std::find_if(weapons_.begin(), weapons_.end(), [weapon](const ArsenalWeaponPtr& w) { return w.get() == weapon; });
+  if (it == weapons_.end()) {
+    return std::nullopt;
+  }
+  return static_cast<std::size_t>(it - weapons_.begin());
+}
+
+QString ArsenalWindow::default_name() const {
+  return ui_text("arsenal_weapon_default_name", "Weapon") + " " + QString::number(weapons_.size() + 1);
+}
+
+void ArsenalWindow::add_weapon() {
+  auto w = std::make_shared<ArsenalWeapon>();
+  w->advantages = add_form_->staging_advantages;
+  w->defects = add_form_->staging_defects;
+  const QString trimmed = qstr(add_form_->name->get()).trimmed();
+  w->name = (trimmed.isEmpty() ? default_name() : trimmed).toStdString();
+  w->level = add_form_->level->get();
+  w->modifier = add_form_->modifier->get();
+  w->gear = add_form_->gear->get();
+  w->desc = add_form_->desc->get();
+  weapons_.push_back(w);
+  add_form_->reset();
+  rebuild_list();
+  set_status(filled("arsenal_status_added", "Added \"{name}\".", {{"name", w->name}}));
+}
+
+void ArsenalWindow::quick_add() {
+  auto w = std::make_shared<ArsenalWeapon>();
+  w->name = default_name().toStdString();
+  weapons_.push_back(w);
+  rebuild_list();
+  set_status(filled("arsenal_status_added", "Added \"{name}\".", {{"name", w->name}}));
+}
+
+void ArsenalWindow::move(std::size_t index, int step) {
+  if (index >= weapons_.size()) {
+    return;
+  }
+  const auto target = static_cast<std::ptrdiff_t>(index) + step;
+  if (target < 0 || target >= static_cast<std::ptrdiff_t>(weapons_.size())) {
+    return;
+  }
+  ArsenalWeaponPtr w = weapons_[index];
+  weapons_.erase(weapons_.begin() + static_cast<std::ptrdiff_t>(index));
+  weapons_.insert(weapons_.begin() + target, std::move(w));
+  rebuild_list();
+}
+
+void ArsenalWindow::delete_weapon(std::size_t index) {
+  if (index >= weapons_.size()) {
+    return;
+  }
+  const ArsenalWeaponPtr w = weapons_[index];
+  const std::string name = w->cur_name();
+  const bool yes = dialogs().ask_yes_no(
+      this, ui_text("arsenal_delete_title", "Delete Weapon"),
+      filled("arsenal_delete_body", "Remove \"{name}\" from the Arsenal?", {{"name", name}}));
+  // The question is modal; the arsenal may not hold the weapon at the same place any more.
+  const auto at = index_of(w.get());
+  if (!yes || !at) {
+    return;
+  }
+  w->unwatch_vars(this);
+  weapons_.erase(weapons_.begin() + static_cast<std::ptrdiff_t>(*at));
+  rebuild_list();
+  set_status(filled("arsenal_status_removed", "Removed \"{name}\".", {{"name", name}}));
+}
+
+void ArsenalWindow::copy_to_char(std::size_t index) {
+  if (index >= weapons_.size()) {
+    return;
+  }
+  CharacterTab* tab = app_ != nullptr ? app_->active_tab() : nullptr;
+  if (tab == nullptr) {
+    dialogs().warning(this, ui_text("arsenal_no_char_title", "No Character"),
+                      ui_text("arsenal_no_char_body", "No character tab is open.\nOpen or create a character first."));
+    return;
+  }
+  const ArsenalWeapon& w = *weapons_[index];
+  tab->state->weapons.push_back(to_weapon_record(w));
+  if (Page2* page = tab->page2()) {
+    page->rebuild_weap_rows();
+  }
+  tab->update_all();
+  tab->state->on_var();
+  const std::string char_name = tab->state->char_name->get();
+  set_status(filled("arsenal_status_copied", "\"{name}\" copied to {char}.",
+                    {{"name", w.cur_name()}, {"char", char_name.empty() ? "the character" : char_name}}));
+}
+
+void ArsenalWindow::toggle_row(std::size_t index) {
+  if (index >= weapons_.size() || index >= pool_.size()) {
+    return;
+  }
+  ArsenalSlot& s = pool_[index];
+  if (s.panel_open) {
+    s.panel->hide();
+    s.panel_open = false;
+  } else {
+    const ArsenalWeaponPtr& w = weapons_[index];
+    // Every rebuild closes the panels, so the position stays the weapon's while it is open.
+    build_adv_def_panel(
+        s.panel, w->advantages, w->defects, s.bg,
+        [this, index] {
+          set_toggle_text(index);
+          update_row(index);
+        },
+        w);
+    s.panel->show();
+    s.panel_open = true;
+    chain_tab_order(s.toggle, s.panel);
+  }
+  set_toggle_text(index);
+}
+
+void ArsenalWindow::save() {
+  const auto path =
+      dialogs().save_file(this, arsenal_dialog(ui_text("arsenal_save_title", "Save Arsenal"), "arsenal.json"));
+  if (!path) {
+    return;
+  }
+  try {
+    write_arsenal_file(std::filesystem::path(path->toStdString()), weapons_);
+  } catch (const std::exception& e) {
+    const QString error = ui_text("msg_error", "Error");
+    dialogs().error(this, error, error + ":\n" + qstr(e.what()));
+    return;
+  }
+  set_status(filled("arsenal_status_saved", "Saved {n} weapon(s).", {{"n", std::to_string(weapons_.size())}}));
+}
+
+void ArsenalWindow::load() {
+  const auto path =
+      dialogs().open_file(this, arsenal_dialog(ui_text("arsenal_load_title", "Load Arsenal"), QString()));
+  if (!path) {
+    return;
+  }
+  const QString error = ui_text("msg_error", "Error");
+  ArsenalWeapons loaded;
+  try {
+    loaded = read_arsenal_file(std::filesystem::path(path->toStdString()));
+  } catch (const ArsenalFormatError& e) {
+    QString text = ui_text("arsenal_invalid_file", "Invalid arsenal file.");
+    if (!e.detail().empty()) {
+      text += "\n" + qstr(e.detail());
+    }
+    dialogs().error(this, error, error + ":\n" + text);
+    return;
+  } catch (const std::exception& e) {
+    dialogs().error(this, error, error + ":\n" + qstr(e.what()));
+    return;
+  }
+  for (const ArsenalWeaponPtr& w : weapons_) {
+    w->unwatch_vars(this);
+  }
+  weapons_ = std::move(loaded);
+  rebuild_list();
+  set_status(filled("arsenal_status_loaded", "Loaded {n} weapon(s).", {{"n", std::to_string(weapons_.size())}}));
+}
+
+void ArsenalWindow::set_status(const QString& text) {
+  status_label_->setText(text);
+  QTimer::singleShot(status_delay_ms_, this, [this, text] {
+    if (status_label_->text() == text) {
+      status_label_->clear();
+    }
+  });
+}
+
+QString ArsenalWindow::status_text() const { return status_label_->text(); }
 
 }  // namespace rolk

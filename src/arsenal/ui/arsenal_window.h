@@ -1,21 +1,91 @@
 #pragma once
-// The weapon library window (placeholder until the library is built).
+// The weapon library window: a list of weapons priced by the "Default" formula, edited in place,
+// saved to and loaded from arsenal files, and copied into the character of the tab shown.
+// One instance lives beside the main window; closing it only hides it.
 #include <QWidget>
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "arsenal/core/arsenal_weapon.h"
+#include "arsenal/ui/arsenal_slot.h"
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
 
 namespace rolk {
 
+class ArsenalAddForm;
 class ArsenalHost;
+struct Scrollable;
 
 class ArsenalWindow : public QWidget {
   Q_OBJECT
 
  public:
   explicit ArsenalWindow(ArsenalHost* app);
-  // Relabels the window after a language switch.
+  ~ArsenalWindow() override;
+
+  // Relabels the window after a language switch and builds its content anew; the weapons and
+  // the edits made in their rows stay, text typed into the add form is dropped.
   void refresh_title();
 
+  // The user's commands, as the buttons run them.
+  void add_weapon();
+  void quick_add();
+  void move(std::size_t index, int step);
+  void delete_weapon(std::size_t index);
+  void copy_to_char(std::size_t index);
+  void toggle_row(std::size_t index);
+  void save();
+  void load();
+
+  // Points the pooled rows at the weapons after any change of membership or order.
+  void rebuild_list();
+  // Recomputes the cost and damage labels of row `index`.
+  void update_row(std::size_t index);
+  // Shows `text` in the top bar and clears it after the delay unless another text replaced it.
+  void set_status(const QString& text);
+  QString status_text() const;
+  void set_status_delay_ms(int ms) { status_delay_ms_ = ms; }
+
+  ArsenalWeapons& weapons() { return weapons_; }
+  const std::vector<ArsenalSlot>& pool() const { return pool_; }
+  ArsenalAddForm* add_form() const { return add_form_; }
+
  private:
+  void build_top_bar(QVBoxLayout* layout);
+  void build_content();
+  ArsenalSlot& new_slot();
+  void bind_slot(std::size_t index);
+  void watch_weapon(const ArsenalWeaponPtr& weapon);
+  void on_weapon_write(ArsenalWeapon& weapon);
+  void close_panel(ArsenalSlot& slot);
+  void release_slot(ArsenalSlot& slot);
+  void set_toggle_text(std::size_t index);
+  std::optional<std::size_t> index_of(const ArsenalWeapon* weapon) const;
+  QString default_name() const;
+
   ArsenalHost* app_;
+  ArsenalWeapons weapons_;
+  std::vector<ArsenalSlot> pool_;
+  std::map<std::size_t, QLabel*> cost_labels_;
+  std::map<std::size_t, QLabel*> dmg_labels_;
+
+  QLabel* title_label_ = nullptr;
+  QPushButton* save_btn_ = nullptr;
+  QPushButton* load_btn_ = nullptr;
+  QLabel* status_label_ = nullptr;
+  int status_delay_ms_ = 4000;
+
+  QWidget* scroll_inner_ = nullptr;
+  QWidget* content_ = nullptr;  // everything inside the scrollable region
+  ArsenalAddForm* add_form_ = nullptr;
+  QVBoxLayout* rows_layout_ = nullptr;
+  QLabel* empty_label_ = nullptr;
+  QPushButton* quick_add_btn_ = nullptr;
 };
 
 }  // namespace rolk

@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 
 ArsenalWeapons read_text(const std::string& text) { return arsenal_from_json(parse_document(text)); }
 
-ArsenalWeaponPtr weapon(std::string name, std::string level = "1", std::string modifier = "0", bool gear = false,
-                        std::string desc = {}) {
+ArsenalWeaponPtr weapon(std::string name, std::string level = "1", std::string modifier = "0",
+                        bool gear = false, std::string desc = {}) {
   auto w = std::make_shared<ArsenalWeapon>();
   w->name = std::move(name);
   w->level = std::move(level);

@@ -38,7 +38,8 @@ class ArsenalCopyTest : public ::testing::Test {
     return app.arsenal();
   }
   void load_starter(ArsenalWindow* win) {
-    fake->file_answers = {QString::fromStdString((fs::path(ROLK_SOURCE_DATA_DIR) / "ROLK2nd_Native_Arsenal.json").string())};
+    fake->file_answers = {
+        QString::fromStdString((fs::path(ROLK_SOURCE_DATA_DIR) / "ROLK2nd_Native_Arsenal.json").string())};
     QTest::mouseClick(win->findChild<QPushButton*>("arsLoad"), Qt::LeftButton);
   }
   test::TempInstall install;

@@ -27,7 +27,9 @@ class ArsenalFileUiTest : public test::ListsTest {
   test::ScopedFakeDialogs fake;
   ArsenalWindow win{&host};
 
-  QString path(const std::string& name) const { return QString::fromStdString((install.path() / name).string()); }
+  QString path(const std::string& name) const {
+    return QString::fromStdString((install.path() / name).string());
+  }
   QString write(const std::string& name, const std::string& bytes) const {
     std::ofstream(install.path() / name, std::ios::binary) << bytes;
     return path(name);
@@ -69,7 +71,8 @@ TEST_F(ArsenalFileUiTest, SaveAsksWhereAndWritesTheCurrentValues) {
   win.save();
   EXPECT_EQ(fake->asked.back().kind, "error");
   EXPECT_EQ(fake->asked.back().title, "Error");
-  EXPECT_TRUE(fake->asked.back().text.startsWith("Error:\nCannot write")) << fake->asked.back().text.toStdString();
+  EXPECT_TRUE(fake->asked.back().text.startsWith("Error:\nCannot write"))
+      << fake->asked.back().text.toStdString();
 }
 
 TEST_F(ArsenalFileUiTest, LoadReplacesTheArsenalOrRefusesTheWholeFile) {
@@ -90,7 +93,8 @@ TEST_F(ArsenalFileUiTest, LoadReplacesTheArsenalOrRefusesTheWholeFile) {
   };
   const Row rows[] = {
       {"list is a number", R"({"arsenal": 5})", "Error:\nInvalid arsenal file."},
-      {"a weapon is no object", R"([{"name": "A"}, "B"])", "Error:\nInvalid arsenal file.\nWeapon 2 must be an object"},
+      {"a weapon is no object", R"([{"name": "A"}, "B"])",
+       "Error:\nInvalid arsenal file.\nWeapon 2 must be an object"},
       {"a level is an object", R"([{"name": "A", "level": {}}])",
        "Error:\nInvalid arsenal file.\nWeapon 1 (A): level must be a string or a number"},
       {"byte-order mark", "\xEF\xBB\xBF{}", "Error:\nThe file starts with a byte-order mark"},

@@ -1,3 +1,5 @@
+#include "arsenal/ui/arsenal_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -7,7 +9,6 @@
 
 #include "arsenal/ui/arsenal_add_form.h"
 #include "arsenal/ui/arsenal_host.h"
-#include "arsenal/ui/arsenal_window.h"
 #include "common/int_or.h"
 #include "fake_dialogs.h"
 #include "lists_test_support.h"
@@ -282,8 +283,8 @@ TEST_F(ArsenalWindowTest, RowFieldsAreNamedAfterTheirWeapon) {
   // quick-add button.
   win.quick_add();
   QWidget* w = find<Entry>(&win, "arsName1");
-  const QStringList expected = {"arsUp1", "arsDown1", "arsDelete1", "arsCopy1", "arsLevel1", "arsMod1",
-                                "arsGear1", "arsDesc1", "arsToggle1", "arsQuickAdd"};
+  const QStringList expected = {"arsUp1",  "arsDown1", "arsDelete1", "arsCopy1",   "arsLevel1",
+                                "arsMod1", "arsGear1", "arsDesc1",   "arsToggle1", "arsQuickAdd"};
   for (const QString& name : expected) {
     do {
       w = w->nextInFocusChain();

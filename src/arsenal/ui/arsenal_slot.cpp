@@ -126,8 +126,8 @@ void name_slot_fields(const ArsenalSlot& slot, std::size_t index, const QString&
   auto named = [&name](const char* key, const char* fallback) {
     return qstr(fill_placeholders(t(key, fallback), {{"name", name}}));
   };
-  slot.name_entry->setAccessibleName(
-      qstr(fill_placeholders(t("a11y_weapon_name", "Name of weapon {number}"), {{"number", std::to_string(index + 1)}})));
+  slot.name_entry->setAccessibleName(qstr(fill_placeholders(t("a11y_weapon_name", "Name of weapon {number}"),
+                                                            {{"number", std::to_string(index + 1)}})));
   slot.lv_sb->setAccessibleName(named("a11y_level_of", "Level of {name}"));
   slot.mod_sb->setAccessibleName(named("a11y_modifier_of", "Modifier of {name}"));
   slot.gear_chk->setAccessibleName(named("a11y_gear_of", "Gear: {name}"));

@@ -106,11 +106,13 @@ void ArsenalWindow::build_top_bar(QVBoxLayout* layout) {
   set_colors(title_label_, CARD, ACCENT);
   title_label_->setContentsMargins(12, 0, 12, 0);
   row->addWidget(title_label_);
-  save_btn_ = mk_btn(bar, QString(), [this] { save(); }, CARD, "white", true);
+  save_btn_ = mk_btn(
+      bar, QString(), [this] { save(); }, CARD, "white", true);
   save_btn_->setObjectName("arsSave");
   row->addWidget(save_btn_);
   row->addSpacing(6);
-  load_btn_ = mk_btn(bar, QString(), [this] { load(); }, CARD, "white", true);
+  load_btn_ = mk_btn(
+      bar, QString(), [this] { load(); }, CARD, "white", true);
   load_btn_->setObjectName("arsLoad");
   row->addWidget(load_btn_);
   status_label_ = new QLabel(bar);
@@ -163,7 +165,8 @@ void ArsenalWindow::build_content() {
   QLabel* list_title = heading(content_, ui_text("arsenal_section_title", "Arsenal"));
   list_title->setObjectName("arsListHeading");
   list_heading->addWidget(list_title);
-  auto* hint = new QLabel(ui_text("arsenal_copy_hint", "— click  ➤  to copy to the active character"), content_);
+  auto* hint =
+      new QLabel(ui_text("arsenal_copy_hint", "— click  ➤  to copy to the active character"), content_);
   hint->setObjectName("arsHint");
   hint->setFont(georgia(8, false, true));
   set_colors(hint, BG, TEXT_DIM);
@@ -184,8 +187,8 @@ void ArsenalWindow::build_content() {
   empty_label_->setContentsMargins(12, 8, 12, 8);
   col->addWidget(empty_label_);
 
-  quick_add_btn_ = mk_btn(content_, button_label(ui_text("btn_add_weapon", "+ New Weapon")), [this] { quick_add(); },
-                          ACCENT3);
+  quick_add_btn_ = mk_btn(
+      content_, button_label(ui_text("btn_add_weapon", "+ New Weapon")), [this] { quick_add(); }, ACCENT3);
   quick_add_btn_->setObjectName("arsQuickAdd");
   col->addSpacing(6);
   col->addWidget(quick_add_btn_, 0, Qt::AlignHCenter);
@@ -309,7 +312,8 @@ void ArsenalWindow::set_toggle_text(std::size_t index) {
     return;
   }
   const ArsenalWeapon& w = *weapons_[index];
-  pool_[index].toggle->setText(button_label(adv_def_toggle_label(w.advantages, w.defects, pool_[index].panel_open)));
+  pool_[index].toggle->setText(
+      button_label(adv_def_toggle_label(w.advantages, w.defects, pool_[index].panel_open)));
 }
 
 void ArsenalWindow::update_row(std::size_t index) {
@@ -337,8 +341,8 @@ void ArsenalWindow::update_row(std::size_t index) {
 }
 
 std::optional<std::size_t> ArsenalWindow::index_of(const ArsenalWeapon* weapon) const {
-  const auto it =
-      std::find_if(weapons_.begin(), weapons_.end(), [weapon](const ArsenalWeaponPtr& w) { return w.get() == weapon; });
+  const auto it = std::find_if(weapons_.begin(), weapons_.end(),
+                               [weapon](const ArsenalWeaponPtr& w) { return w.get() == weapon; });
   if (it == weapons_.end()) {
     return std::nullopt;
   }
@@ -413,8 +417,9 @@ void ArsenalWindow::copy_to_char(std::size_t index) {
   }
   CharacterTab* tab = app_ != nullptr ? app_->active_tab() : nullptr;
   if (tab == nullptr) {
-    dialogs().warning(this, ui_text("arsenal_no_char_title", "No Character"),
-                      ui_text("arsenal_no_char_body", "No character tab is open.\nOpen or create a character first."));
+    dialogs().warning(
+        this, ui_text("arsenal_no_char_title", "No Character"),
+        ui_text("arsenal_no_char_body", "No character tab is open.\nOpen or create a character first."));
     return;
   }
   const ArsenalWeapon& w = *weapons_[index];
@@ -455,8 +460,8 @@ void ArsenalWindow::toggle_row(std::size_t index) {
 }
 
 void ArsenalWindow::save() {
-  const auto path =
-      dialogs().save_file(this, arsenal_dialog(ui_text("arsenal_save_title", "Save Arsenal"), "arsenal.json"));
+  const auto path = dialogs().save_file(
+      this, arsenal_dialog(ui_text("arsenal_save_title", "Save Arsenal"), "arsenal.json"));
   if (!path) {
     return;
   }
@@ -467,7 +472,8 @@ void ArsenalWindow::save() {
     dialogs().error(this, error, error + ":\n" + qstr(e.what()));
     return;
   }
-  set_status(filled("arsenal_status_saved", "Saved {n} weapon(s).", {{"n", std::to_string(weapons_.size())}}));
+  set_status(
+      filled("arsenal_status_saved", "Saved {n} weapon(s).", {{"n", std::to_string(weapons_.size())}}));
 }
 
 void ArsenalWindow::load() {
@@ -496,7 +502,8 @@ void ArsenalWindow::load() {
   }
   weapons_ = std::move(loaded);
   rebuild_list();
-  set_status(filled("arsenal_status_loaded", "Loaded {n} weapon(s).", {{"n", std::to_string(weapons_.size())}}));
+  set_status(
+      filled("arsenal_status_loaded", "Loaded {n} weapon(s).", {{"n", std::to_string(weapons_.size())}}));
 }
 
 void ArsenalWindow::set_status(const QString& text) {

@@ -5,6 +5,7 @@
 #include "fake_dialogs.h"
 #include "model/levelled_entry.h"
 #include "ui/character_tab.h"
+#include "ui/page5_mecha.h"
 #include "ui_test_support.h"
 
 namespace rolk {
@@ -123,6 +124,42 @@ TEST_F(FileCommandsTest, ACharacterFileImportsAsAMecha) {
   empty.save_mecha();  // a character without mecha has none to save
   EXPECT_EQ(fake->asked.back().title, "No Mecha");
   EXPECT_EQ(fake->asked.back().text, "No mecha selected to save.");
+}
+
+TEST_F(FileCommandsTest, SaveMechaAndLoadMechaKeepTheActiveMecha) {
+  CharacterTab tab(nullptr, nullptr);
+  tab.page5()->new_mecha();
+  tab.page5()->new_mecha();  // the second one is active and is the one saved
+  const MechaStatePtr mecha = tab.state->mechas[1];
+  mecha->name->set("Iron: Wolf");
+  mecha->mp_total->set("55");
+  mecha->details->set("Tall\nGrey");
+  mecha->attributes.push_back(std::make_shared<LevelledEntry>("Flight", 3, "2", "fast", "1"));
+  tab.state->mark_clean();
+
+  fake->file_answers = {file("wolf.json")};
+  tab.save_mecha();
+  EXPECT_EQ(fake->asked[0].title, "Save Mecha");
+  EXPECT_EQ(fake->asked[0].text, "Iron_ Wolf.json");
+  EXPECT_EQ(fake->asked.back().text, "Mecha saved:\n" + file("wolf.json"));
+  EXPECT_FALSE(tab.state->unsaved());  // saving a mecha alone leaves the character's mark alone
+
+  CharacterTab other(nullptr, nullptr);
+  other.state->mark_clean();
+  fake->file_answers = {file("wolf.json")};
+  other.load_mecha();
+  EXPECT_EQ(fake->asked.back().text, "Mecha imported:\n" + file("wolf.json"));
+  ASSERT_EQ(other.state->mechas.size(), 1u);
+  const auto& m = *other.state->mechas[0];
+  EXPECT_EQ(m.name->get(), "Iron: Wolf");
+  EXPECT_EQ(m.mp_total->get(), "55");
+  EXPECT_EQ(m.details->get(), "Tall\nGrey");
+  ASSERT_EQ(m.attributes.size(), 1u);
+  EXPECT_EQ(m.attributes[0]->name, "Flight");
+  EXPECT_EQ(m.attributes[0]->level->get(), "2");
+  EXPECT_EQ(m.attributes[0]->desc->get(), "fast");
+  EXPECT_EQ(other.page5()->editors().size(), 1u);
+  EXPECT_TRUE(other.state->unsaved());
 }
 
 TEST_F(FileCommandsTest, PdfExportOutcomes) {

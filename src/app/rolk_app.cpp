@@ -13,6 +13,7 @@
 #include "config/config.h"
 #include "config/config_loader.h"
 #include "config/languages.h"
+#include "ui/accessible.h"
 #include "ui/dialogs.h"
 #include "ui/qt_text.h"
 #include "ui/theme.h"
@@ -30,8 +31,9 @@ QString tab_button_style(bool active, bool close) {
   return QString(
              "QPushButton { background: %1; color: %2; border: none; padding: 5px %3px; }"
              "QPushButton:pressed { background: %4; color: white; }")
-      .arg(active ? NAV_ACT : NAV_INACT, active ? "white" : TEXT_DIM, close ? "4" : "10",
-           close ? RED_C : NAV_ACT);
+             .arg(active ? NAV_ACT : NAV_INACT, active ? "white" : TEXT_DIM, close ? "4" : "10",
+                  close ? RED_C : NAV_ACT) +
+         focus_mark_rule("QPushButton", 5, close ? 4 : 10);
 }
 
 }  // namespace
@@ -102,6 +104,9 @@ void ROLKApp::build_top_bar() {
     row->addWidget(globe);
     lang_combo_ = new QComboBox(bar);
     lang_combo_->setObjectName("languageCombo");
+    // The globe is the drop-down's caption: a screen reader names the drop-down by it.
+    globe->setObjectName("languageGlobe");
+    globe->setBuddy(lang_combo_);
     lang_combo_->setFont(georgia(9));
     lang_combo_->setMinimumContentsLength(10);
     for (const auto& lang : LANGS()) lang_combo_->addItem(QString::fromStdString(lang.label));
@@ -115,6 +120,10 @@ void ROLKApp::build_top_bar() {
 
 void ROLKApp::show_lang_in_force() {
   if (lang_combo_ == nullptr) return;
+  // Its only caption is the globe: the name says what it chooses, in the language in force.
+  const QString name = ui_text("a11y_language", "Language");
+  set_accessible_name(lang_combo_, name);
+  if (auto* globe = findChild<QLabel*>("languageGlobe")) globe->setAccessibleName(name);
   const std::string lang = current_lang();
   for (std::size_t i = 0; i < LANGS().size(); ++i) {
     if (LANGS()[i].code == lang) {
@@ -184,6 +193,7 @@ void ROLKApp::rebuild_tab_buttons() {
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(tab_button_style(active, false));
     connect(button, &QPushButton::clicked, this, [this, idx] { switch_to(idx); });
+    press_on_enter(button);
     // The button follows the tab's label; its watch goes with the button.
     const auto label = tabs_[i]->tab_label_var;
     const WatchId id =
@@ -198,10 +208,15 @@ void ROLKApp::rebuild_tab_buttons() {
       close->setCursor(Qt::PointingHandCursor);
       close->setStyleSheet(tab_button_style(active, true));
       connect(close, &QPushButton::clicked, this, [this, idx] { close_tab(idx); });
+      press_on_enter(close);
+      name_symbol_button(close, "a11y_close_tab", "Close tab", display_char_name(tabs_[i]));
       tab_btn_row_->addWidget(close);
     }
   }
   tab_btn_row_->addStretch(1);
+  // The buttons are made after everything else of the window: Tab reaches them where they are
+  // shown, between the arsenal button and the language drop-down.
+  chain_tab_order_after(arsenal_btn_, tab_btn_frame_);
 }
 
 void ROLKApp::open_arsenal() {

@@ -25,6 +25,19 @@ constexpr std::array UI_KEY_TABLE = std::to_array<UiKey>({
     {"label_cp_status", "CP:"},
     {"status_ok", "OK"},
     {"status_over", "OVER"},
+    // Names read out by screen readers, never shown: the fields of list rows after the row's
+    // entry, buttons that show only a symbol, the language drop-down beside its globe.
+    {"a11y_level_of", "Level of {name}"},
+    {"a11y_modifier_of", "Modifier of {name}"},
+    {"a11y_desc_of", "Description of {name}"},
+    {"a11y_cost_lv_of", "Cost per level of {name}"},
+    {"a11y_gear_of", "Gear: {name}"},
+    {"a11y_weapon_name", "Name of weapon {number}"},
+    {"a11y_move_up", "Move up"},
+    {"a11y_move_down", "Move down"},
+    {"a11y_delete", "Delete"},
+    {"a11y_close_tab", "Close tab"},
+    {"a11y_language", "Language"},
     // Levelled list editor (attributes and defects)
     {"label_name_add", "Name:"},
     // Shared by the add panel and a row's cost-choice line, where the unit and a colon

@@ -11,6 +11,7 @@
 #include "common/int_or.h"
 #include "config/config.h"
 #include "model/rules.h"
+#include "ui/accessible.h"
 #include "ui/qt_text.h"
 #include "ui/scrollable.h"
 #include "ui/widgets.h"
@@ -62,6 +63,7 @@ void style_check(QCheckBox* box, const char* fg, const char* bg) {
   pal.setColor(QPalette::Base, QColor(CARD));  // the indicator
   pal.setColor(QPalette::Text, QColor(TEXT));  // the tick in it
   // The cell behind the box already has the row's colour; a filled box would not match it.
+  pal.setColor(QPalette::Highlight, QColor(ACCENT));  // the keyboard focus frame
   box->setPalette(pal);
 }
 
@@ -127,6 +129,7 @@ void add_section(QWidget* parent, QVBoxLayout* layout, const std::shared_ptr<Pan
       spin->setObjectName(prefix + "Lv_" + qstr(key));
       spin->setFont(courier(7));
       spin->set_variable(level);
+      set_accessible_name(spin, entry_field_name("a11y_level_of", "Level of {name}", box->text()));
       auto level_changed = [data, box, store] {
         if (box->isChecked()) {
           store();

@@ -10,6 +10,7 @@
 #include "config/config.h"
 #include "model/character_document.h"
 #include "model/rules.h"
+#include "ui/accessible.h"
 #include "ui/binders.h"
 #include "ui/page1_core.h"
 #include "ui/page2_attrs.h"
@@ -41,7 +42,8 @@ QString nav_style(bool active) {
   return QString(
              "QPushButton { background: %1; color: %2; border: none; padding: 6px 8px; }"
              "QPushButton:pressed { background: %3; color: white; }")
-      .arg(active ? NAV_ACT : NAV_INACT, active ? "white" : TEXT_DIM, NAV_ACT);
+             .arg(active ? NAV_ACT : NAV_INACT, active ? "white" : TEXT_DIM, NAV_ACT) +
+         focus_mark_rule("QPushButton", 6, 8);
 }
 
 }  // namespace
@@ -114,6 +116,7 @@ void CharacterTab::build_nav_bar() {
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     connect(button, &QPushButton::clicked, this, [this, i] { show_page(i); });
+    press_on_enter(button);
     row->addWidget(button);
     nav_btns_[static_cast<std::size_t>(i)] = button;
   }

@@ -47,6 +47,12 @@ void IntSpinBox::set_range(std::int64_t lower, std::int64_t upper) {
 
 std::optional<std::int64_t> IntSpinBox::current() const { return parse_int_text(text().toStdString(), true); }
 
+qlonglong IntSpinBox::value() const { return current().value_or(0); }
+
+void IntSpinBox::set_value(qlonglong value) {
+  lineEdit()->setText(QString::number(std::clamp<std::int64_t>(value, lower_, upper_)));
+}
+
 void IntSpinBox::stepBy(int steps) {
   const std::optional<std::int64_t> now = current();
   std::int64_t next = lower_;  // text that reads as no number starts again from the lower bound

@@ -16,6 +16,10 @@ class IntSpinBox : public QAbstractSpinBox {
   Q_OBJECT
   // Read by the style sheet: true while the shown variable holds no whole number.
   Q_PROPERTY(bool invalid READ invalid)
+  // Read and written by assistive technology, which reaches a spin box's number through these.
+  Q_PROPERTY(qlonglong value READ value WRITE set_value)
+  Q_PROPERTY(qlonglong minimum READ minimum)
+  Q_PROPERTY(qlonglong maximum READ maximum)
 
  public:
   IntSpinBox(QWidget* parent, std::int64_t lower, std::int64_t upper, int width_chars = 4);
@@ -32,6 +36,12 @@ class IntSpinBox : public QAbstractSpinBox {
   std::int64_t upper() const { return upper_; }
 
   bool invalid() const { return invalid_; }
+
+  // The whole number shown (0 when the text reads as none); setting it types the number, bounded.
+  qlonglong value() const;
+  void set_value(qlonglong value);
+  qlonglong minimum() const { return lower_; }
+  qlonglong maximum() const { return upper_; }
 
   void stepBy(int steps) override;
   QValidator::State validate(QString& input, int& pos) const override;

@@ -10,6 +10,7 @@
 
 #include "common/int_or.h"
 #include "model/rules.h"
+#include "ui/accessible.h"
 #include "ui/qt_text.h"
 #include "ui/scrollable.h"
 #include "ui/widgets.h"
@@ -107,7 +108,10 @@ void LevelledList::build_add_panel() {
   new_cost_combo_->setMinimumContentsLength(4);
   new_cost_combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
-  grid->addWidget(field_label(panel, ui_text("label_name_add", "Name:"), PANEL, 9), 0, 0);
+  QLabel* name_caption = field_label(panel, ui_text("label_name_add", "Name:"), PANEL, 9);
+  name_after(name_combo_, name_caption);
+  name_after(new_cost_combo_, new_cost_label_);
+  grid->addWidget(name_caption, 0, 0);
   grid->addWidget(name_combo_, 0, 1, Qt::AlignLeft);
   grid->addWidget(new_cost_label_, 0, 2);
   grid->addWidget(new_cost_combo_, 0, 3, Qt::AlignLeft);
@@ -116,20 +120,26 @@ void LevelledList::build_add_panel() {
   level->setObjectName("newLevel");
   auto* modifier = mk_int_spinbox(panel, new_mod_, 4, courier(10), -99, 99);
   modifier->setObjectName("newModifier");
-  grid->addWidget(field_label(panel, ui_text("label_level_add", "Level:"), PANEL, 9), 1, 0);
+  QLabel* level_caption = field_label(panel, ui_text("label_level_add", "Level:"), PANEL, 9);
+  QLabel* modifier_caption = field_label(panel, ui_text("label_modifier_add", "Modifier:"), PANEL, 9);
+  name_after(level, level_caption);
+  name_after(modifier, modifier_caption);
+  grid->addWidget(level_caption, 1, 0);
   grid->addWidget(level, 1, 1, Qt::AlignLeft);
-  grid->addWidget(field_label(panel, ui_text("label_modifier_add", "Modifier:"), PANEL, 9), 1, 2);
+  grid->addWidget(modifier_caption, 1, 2);
   grid->addWidget(modifier, 1, 3, Qt::AlignLeft);
 
   auto* desc = mk_entry(panel, new_desc_, 36, courier(10));
   desc->setObjectName("newDesc");
   desc->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  grid->addWidget(field_label(panel, ui_text("label_desc", "Desc:"), PANEL, 9), 2, 0);
+  QLabel* desc_caption = field_label(panel, ui_text("label_desc", "Desc:"), PANEL, 9);
+  name_after(desc, desc_caption);
+  grid->addWidget(desc_caption, 2, 0);
   grid->addWidget(desc, 2, 1, 1, 5);
 
-  auto* add_btn = mk_btn(panel, "+ Add", [this] { add(); });
-  add_btn->setObjectName("addButton");
-  grid->addWidget(add_btn, 3, 0, 1, 6);
+  add_btn_ = mk_btn(panel, "+ Add", [this] { add(); });
+  add_btn_->setObjectName("addButton");
+  grid->addWidget(add_btn_, 3, 0, 1, 6);
   grid->setColumnStretch(5, 1);
   layout()->addWidget(panel);
 
@@ -259,6 +269,7 @@ LevelledList::RowSlot LevelledList::make_slot(std::size_t index) {
   s.cost_choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   connect(s.cost_choice, &QComboBox::activated, this,
           [this, index, combo = s.cost_choice](int i) { choose_row_cost(index, combo->itemText(i)); });
+  s.cost_choice_label->setBuddy(s.cost_choice);  // read out as the drop-down's caption
   l3->addWidget(s.cost_choice);
   l3->addStretch(1);
   rows->addWidget(s.line3);
@@ -275,6 +286,9 @@ LevelledList::RowSlot LevelledList::make_slot(std::size_t index) {
   s.cost_choice->setObjectName(QString("rowCostChoice%1").arg(index));
   s.desc->setObjectName(QString("rowDesc%1").arg(index));
   rows_layout_->addWidget(s.row);
+  // The row is made after the rest of the window: Tab reaches it after the row above it (or the
+  // add button), not after everything else.
+  chain_tab_order_after(index == 0 ? add_btn_ : last_in_tab_order(row_pool_[index - 1].row), s.row);
   return s;
 }
 
@@ -297,7 +311,9 @@ void LevelledList::rebuild() {
   for (std::size_t i = 0; i < items_.size(); ++i) {
     const LevelledEntry& e = *items_[i];
     RowSlot& s = row_pool_[i];
-    s.name->setText(qstr(display_name(e.name)));
+    const QString shown = qstr(display_name(e.name));
+    s.name->setText(shown);
+    name_row(s, shown);
     s.cost->setText(cost_text(e));
     cost_labels_[i] = s.cost;
     s.level->set_variable(e.level);
@@ -343,6 +359,17 @@ void LevelledList::rebuild() {
       row_pool_[i].row->hide();
     }
   }
+}
+
+void LevelledList::name_row(RowSlot& s, const QString& entry) {
+  // A row's fields are told apart by the entry the row shows now.
+  set_accessible_name(s.level, entry_field_name("a11y_level_of", "Level of {name}", entry));
+  set_accessible_name(s.modifier, entry_field_name("a11y_modifier_of", "Modifier of {name}", entry));
+  set_accessible_name(s.desc, entry_field_name("a11y_desc_of", "Description of {name}", entry));
+  set_accessible_name(s.cost_choice, entry_field_name("a11y_cost_lv_of", "Cost per level of {name}", entry));
+  name_symbol_button(s.up, "a11y_move_up", "Move up", entry);
+  name_symbol_button(s.down, "a11y_move_down", "Move down", entry);
+  name_symbol_button(s.del, "a11y_delete", "Delete", entry);
 }
 
 QString LevelledList::cost_text(const LevelledEntry& entry) const {

@@ -94,6 +94,7 @@ class LevelledList : public QFrame {
   const std::string& new_name() const { return new_name_; }
   QComboBox* name_combo() const { return name_combo_; }
   QComboBox* new_cost_combo() const { return new_cost_combo_; }
+  QPushButton* add_button() const { return add_btn_; }
   const TextVarPtr& new_level() const { return new_lv_; }
   const TextVarPtr& new_modifier() const { return new_mod_; }
   const TextVarPtr& new_desc() const { return new_desc_; }
@@ -108,6 +109,7 @@ class LevelledList : public QFrame {
   void choose_display_name(const QString& shown, bool redirect_separator);
   const std::vector<std::int64_t>* costs_of(const std::string& key) const;
   RowSlot make_slot(std::size_t index);
+  void name_row(RowSlot& slot, const QString& entry);
   QString cost_text(const LevelledEntry& entry) const;
   void update_cost(std::size_t index);
   void notify_cost_change() const;
@@ -129,6 +131,7 @@ class LevelledList : public QFrame {
   QComboBox* name_combo_ = nullptr;
   QLabel* new_cost_label_ = nullptr;
   QComboBox* new_cost_combo_ = nullptr;
+  QPushButton* add_btn_ = nullptr;
   const TextVarPtr new_lv_ = make_text("1");
   const TextVarPtr new_mod_ = make_text("0");
   const TextVarPtr new_desc_ = make_text();

@@ -13,6 +13,7 @@
 #include "common/int_or.h"
 #include "config/config.h"
 #include "model/rules.h"
+#include "ui/accessible.h"
 #include "ui/levelled_list.h"
 #include "ui/qt_text.h"
 #include "ui/scrollable.h"
@@ -146,14 +147,19 @@ QWidget* MechaEditor::build_top_bar() {
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(8, 4, 6, 4);
   row->setSpacing(4);
-  row->addWidget(mk_label(bar, ui_text("label_mecha_name", "Mecha Name:"), georgia(10), PANEL, TEXT));
+  QLabel* name_caption = mk_label(bar, ui_text("label_mecha_name", "Mecha Name:"), georgia(10), PANEL, TEXT);
+  row->addWidget(name_caption);
   Entry* name = mk_entry(bar, mecha_->name, 24);
   name->setObjectName("mechaName");
+  name_after(name, name_caption);
   row->addWidget(name);
   row->addSpacing(16);
-  row->addWidget(mk_label(bar, ui_text("label_mp_total_colon", "   MP total:"), georgia(10), PANEL, TEXT));
+  QLabel* mp_caption =
+      mk_label(bar, ui_text("label_mp_total_colon", "   MP total:"), georgia(10), PANEL, TEXT);
+  row->addWidget(mp_caption);
   Entry* mp_total = mk_entry(bar, mecha_->mp_total, 6);
   mp_total->setObjectName("mechaMpTotal");
+  name_after(mp_total, mp_caption);
   row->addWidget(mp_total);
 
   mp_label_ = mk_label(bar, ui_text("label_mp_used", "MP used:") + " 0", courier(10, true), PANEL, ACCENT2);
@@ -179,11 +185,13 @@ QWidget* MechaEditor::build_details(QWidget* parent) {
 
   details_ = new QPlainTextEdit(block);
   details_->setObjectName("mechaDetails");
+  name_after(details_, label);
   details_->setFont(georgia(9));
   details_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   details_->setTabChangesFocus(true);
-  details_->setStyleSheet(QString("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3; }")
-                              .arg(ENTRY_BG, TEXT, BORDER));
+  details_->setStyleSheet(QString("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3; }"
+                                  " QPlainTextEdit:focus { border-color: %4; }")
+                              .arg(ENTRY_BG, TEXT, BORDER, ACCENT));
   details_->setMinimumWidth(QFontMetrics(details_->font()).horizontalAdvance(QLatin1Char('0')) * 20);
   bind_var(details_, mecha_->details);
   row->addWidget(details_, 1);

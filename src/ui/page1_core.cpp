@@ -13,6 +13,7 @@
 #include "common/int_or.h"
 #include "config/config.h"
 #include "model/rules.h"
+#include "ui/accessible.h"
 #include "ui/qt_text.h"
 #include "ui/scrollable.h"
 #include "ui/widgets.h"
@@ -75,9 +76,11 @@ Page1::Page1(QWidget* container, CharacterStatePtr state) : QWidget(container), 
   // Name.
   QWidget* name_block = block(inner, {});
   auto* name_row = new QHBoxLayout;
-  name_row->addWidget(label(name_block, ui_text("label_name_colon", "Character Name:"), georgia(10), TEXT));
+  QLabel* name_caption = label(name_block, ui_text("label_name_colon", "Character Name:"), georgia(10), TEXT);
+  name_row->addWidget(name_caption);
   auto* name = mk_entry(name_block, st.char_name, 32, courier(10));
   name->setObjectName("charName");
+  name_after(name, name_caption);
   name_row->addWidget(name);
   name_row->addStretch(1);
   static_cast<QVBoxLayout*>(name_block->layout())->addLayout(name_row);
@@ -86,9 +89,11 @@ Page1::Page1(QWidget* container, CharacterStatePtr state) : QWidget(container), 
   // Character points.
   QWidget* cp_block = block(inner, ui_text("label_cp_section", "Character Points"));
   auto* cp_row = new QHBoxLayout;
-  cp_row->addWidget(label(cp_block, ui_text("label_cp_total_colon", "CP total:"), georgia(10), TEXT));
+  QLabel* cp_caption = label(cp_block, ui_text("label_cp_total_colon", "CP total:"), georgia(10), TEXT);
+  cp_row->addWidget(cp_caption);
   auto* cp_total = mk_entry(cp_block, st.cp_total, 6, courier(10));
   cp_total->setObjectName("cpTotal");
+  name_after(cp_total, cp_caption);
   cp_row->addWidget(cp_total);
   cp_row->addStretch(1);
   static_cast<QVBoxLayout*>(cp_block->layout())->addLayout(cp_row);
@@ -114,7 +119,10 @@ Page1::Page1(QWidget* container, CharacterStatePtr state) : QWidget(container), 
       pal.setColor(QPalette::WindowText, QColor(TEXT));
       pal.setColor(QPalette::Base, QColor(CARD));  // the indicator
       pal.setColor(QPalette::Text, QColor(TEXT));
+      pal.setColor(QPalette::Highlight, QColor(ACCENT));  // the keyboard focus frame
       radio->setPalette(pal);
+      // Both groups may offer a choice of the same name: the heading tells them apart.
+      set_accessible_name(radio, spoken_caption(heading) + ": " + radio->text());
       row->addWidget(radio);
       choices.emplace_back(radio, key);
     }
@@ -149,6 +157,7 @@ Page1::Page1(QWidget* container, CharacterStatePtr state) : QWidget(container), 
     grid->addWidget(name_label, row, 0);
     auto* spin = mk_int_spinbox(stats, s.var, 5, courier(10), 1, 10);
     spin->setObjectName(QString("stat") + s.key);
+    name_after(spin, name_label);
     grid->addWidget(spin, row, 1);
     QLabel* cost = label(stats, "0", courier(10), ACCENT2);
     cost->setObjectName(QString("statCost") + s.key);
@@ -182,6 +191,7 @@ Page1::Page1(QWidget* container, CharacterStatePtr state) : QWidget(container), 
     mod_grid->addWidget(caption, 0, col++, Qt::AlignRight);
     auto* spin = mk_int_spinbox(mods, m.var, 5, courier(10), -99, 99);
     spin->setObjectName(m.ui_key);
+    name_after(spin, caption);
     mod_grid->addWidget(spin, 0, col++);
   }
   mod_grid->setColumnStretch(col, 1);
@@ -243,13 +253,19 @@ QPlainTextEdit* Page1::notes_block(QWidget* parent, const QString& heading, cons
   auto* layout = new QVBoxLayout(frame);
   layout->setContentsMargins(8, 6, 8, 8);
   layout->setSpacing(4);
-  layout->addWidget(label(frame, heading, georgia(10, true), ACCENT));
+  QLabel* caption = label(frame, heading, georgia(10, true), ACCENT);
+  layout->addWidget(caption);
   auto* box = new QPlainTextEdit(frame);
+  name_after(box, caption);
+  // Tab moves on to the next control, as from the mecha details box, so the keyboard alone can
+  // leave the box.
+  box->setTabChangesFocus(true);
   box->setFont(georgia(9));
   box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  box->setStyleSheet(QString("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3; }")
-                         .arg(ENTRY_BG, TEXT, BORDER));
+  box->setStyleSheet(QString("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3; }"
+                             " QPlainTextEdit:focus { border-color: %4; }")
+                         .arg(ENTRY_BG, TEXT, BORDER, ACCENT));
   box->setMinimumWidth(QFontMetrics(box->font()).horizontalAdvance(QLatin1Char('0')) * 32);
   // Both ways without echo: the binding leaves a box alone that already shows the text, so the
   // cursor stays where the user is typing; a load replaces the content.

@@ -14,6 +14,7 @@
 #include "common/unicode.h"
 #include "config/config.h"
 #include "model/rules.h"
+#include "ui/accessible.h"
 #include "ui/qt_text.h"
 #include "ui/scrollable.h"
 #include "ui/theme.h"
@@ -154,12 +155,16 @@ QWidget* Page4::build_setting_bar(QWidget* parent) {
   row->setContentsMargins(8, 6, 12, 6);
   row->setSpacing(4);
 
-  row->addWidget(mk_label(bar, ui_text("label_base_sp_colon", "Base SP:"), georgia(10), PANEL, TEXT));
+  QLabel* base_caption = mk_label(bar, ui_text("label_base_sp_colon", "Base SP:"), georgia(10), PANEL, TEXT);
+  row->addWidget(base_caption);
   Entry* base_sp = mk_entry(bar, state_->sp_total, 6);
   base_sp->setObjectName("baseSp");
+  name_after(base_sp, base_caption);
   row->addWidget(base_sp);
   row->addSpacing(16);
-  row->addWidget(mk_label(bar, ui_text("label_setting", "Skill Setting") + ":", georgia(10), PANEL, TEXT));
+  QLabel* setting_caption =
+      mk_label(bar, ui_text("label_setting", "Skill Setting") + ":", georgia(10), PANEL, TEXT);
+  row->addWidget(setting_caption);
 
   // The drop-down shows display names; a map turns the chosen name back into its key (the later
   // of two settings with one name wins).
@@ -169,6 +174,7 @@ QWidget* Page4::build_setting_bar(QWidget* parent) {
   }
   setting_combo_ = new QComboBox(bar);
   setting_combo_->setObjectName("settingCombo");
+  name_after(setting_combo_, setting_caption);
   setting_combo_->setFont(georgia(9));
   setting_combo_->setMinimumContentsLength(18);
   setting_combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -285,18 +291,23 @@ QWidget* Page4::build_column(QWidget* parent, bool combat) {
     // nothing in the state to hold what would be typed.
     IntSpinBox* level = mk_int_spinbox(frame, known ? skill.level : make_int("0"), 3, courier(9), 0, 100);
     level->setObjectName(prefix + "Level:" + qstr(key));
+    // Every row has the same three fields: the skill tells them apart.
+    const QString skill_name = qstr(display_name(key));
+    set_accessible_name(level, entry_field_name("a11y_level_of", "Level of {name}", skill_name));
     row->addWidget(level);
     skill.price = mk_label(frame, "0", courier(9), bg, TEXT_DIM, 7);
     skill.price->setObjectName(prefix + "Price:" + qstr(key));
     row->addWidget(skill.price);
     IntSpinBox* mod = mk_int_spinbox(frame, known ? skill.mod : make_int("0"), 4, courier(9), -99, 99);
     mod->setObjectName(prefix + "Mod:" + qstr(key));
+    set_accessible_name(mod, entry_field_name("a11y_modifier_of", "Modifier of {name}", skill_name));
     row->addWidget(mod);
     skill.total = mk_label(frame, "0", courier(9), bg, ACCENT2, 7);
     skill.total->setObjectName(prefix + "Total:" + qstr(key));
     row->addWidget(skill.total);
     Entry* desc_entry = mk_entry(frame, known ? desc : make_text(), 14, courier(8));
     desc_entry->setObjectName(prefix + "Desc:" + qstr(key));
+    set_accessible_name(desc_entry, entry_field_name("a11y_desc_of", "Description of {name}", skill_name));
     desc_entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     row->addWidget(desc_entry, 1);
     if (!known) {

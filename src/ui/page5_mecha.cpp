@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "ui/accessible.h"
 #include "ui/dialogs.h"
 #include "ui/mecha_editor.h"
 #include "ui/qt_text.h"
@@ -18,15 +19,25 @@ namespace {
 
 constexpr const char* TAB_CLASS = "rolkMechaTab";
 
-// Keeps a sub-tab's name button showing the mecha's name while it is typed. It lives as a
-// child of the button and removes its watch when it goes.
+// Keeps a sub-tab's name button showing the mecha's name while it is typed, and its close
+// button's description naming the same mecha. It lives as a child of the button and removes its
+// watch when it goes.
 class NameLink : public QObject {
   Q_OBJECT
 
  public:
-  NameLink(QPushButton* button, TextVarPtr name) : QObject(button), name_(std::move(name)) {
-    id_ = name_->watch([button, this] { button->setText(button_label(name_->get())); }, this);
-    button->setText(button_label(name_->get()));
+  NameLink(QPushButton* button, QPushButton* close, int index, TextVarPtr name)
+      : QObject(button), name_(std::move(name)) {
+    auto show = [button, close, index, this] {
+      const QString name = qstr(name_->get());
+      button->setText(button_label(name));
+      // A mecha without a name is called as the summary calls it.
+      const QString spoken = name.isEmpty() ? QString("Mecha %1").arg(index + 1) : QString();
+      button->setAccessibleName(spoken);
+      close->setAccessibleDescription(name.isEmpty() ? spoken : name);
+    };
+    id_ = name_->watch(show, this);
+    show();
   }
   ~NameLink() override { name_->unwatch(id_); }
   NameLink(const NameLink&) = delete;
@@ -37,19 +48,23 @@ class NameLink : public QObject {
   WatchId id_ = 0;
 };
 
-QString tab_button_style(bool active, const char* pressed, const char* padding) {
+QString tab_button_style(bool active, const char* pressed, int vpad, int hpad) {
   return QString(
-             "QPushButton { background: %1; color: %2; border: none; padding: %4; }"
+             "QPushButton { background: %1; color: %2; border: none; padding: %4px %5px; }"
              " QPushButton:pressed { background: %3; color: white; }")
-      .arg(active ? NAV_ACT : NAV_INACT, active ? "white" : TEXT_DIM, pressed, padding);
+             .arg(active ? NAV_ACT : NAV_INACT, active ? "white" : TEXT_DIM, pressed)
+             .arg(vpad)
+             .arg(hpad) +
+         focus_mark_rule("QPushButton", vpad, hpad);
 }
 
-QPushButton* tab_button(QWidget* parent, bool active, const char* pressed, const char* padding) {
+QPushButton* tab_button(QWidget* parent, bool active, const char* pressed, int vpad, int hpad) {
   auto* button = new QPushButton(parent);
   button->setFont(georgia(9, true));
   button->setFlat(true);
   button->setCursor(Qt::PointingHandCursor);
-  button->setStyleSheet(tab_button_style(active, pressed, padding));
+  button->setStyleSheet(tab_button_style(active, pressed, vpad, hpad));
+  press_on_enter(button);
   return button;
 }
 
@@ -78,6 +93,7 @@ Page5Mecha::Page5Mecha(QWidget* container, CharacterStatePtr state)
       bar, button_label(ui_text("btn_add_mecha", "+ New Mecha")), [this] { new_mecha(); }, NAV_INACT, "white",
       true);
   add->setObjectName("addMecha");
+  add_btn_ = add;
   auto* add_box = new QVBoxLayout;
   add_box->setContentsMargins(4, 4, 4, 4);
   add_box->addWidget(add);
@@ -156,17 +172,26 @@ void Page5Mecha::rebuild_tabs() {
     auto* row = new QHBoxLayout(tab);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    QPushButton* name = tab_button(tab, active, NAV_ACT, "5px 10px");
+    QPushButton* name = tab_button(tab, active, NAV_ACT, 5, 10);
     name->setObjectName(QString("mechaTab%1").arg(i));
-    new NameLink(name, editors_[static_cast<std::size_t>(i)]->mecha()->name);
     connect(name, &QPushButton::clicked, this, [this, i] { switch_to(i); });
     row->addWidget(name);
-    QPushButton* close = tab_button(tab, active, RED_C, "5px 4px");
+    QPushButton* close = tab_button(tab, active, RED_C, 5, 4);
     close->setText("×");
     close->setObjectName(QString("mechaClose%1").arg(i));
+    name_symbol_button(close, "a11y_close_tab", "Close tab");
+    new NameLink(name, close, i, editors_[static_cast<std::size_t>(i)]->mecha()->name);
     connect(close, &QPushButton::clicked, this, [this, i] { close_mecha(i); });
     row->addWidget(close);
     strip_layout_->insertWidget(i, tab);
+  }
+  // The sub-tabs and editors are made after the rest of the window: Tab reaches them where they
+  // are shown, the sub-tabs after "+ New Mecha" and the shown editor after the sub-tabs.
+  chain_tab_order_after(add_btn_, strip_);
+  if (valid(active_idx_)) {
+    QWidget* last_tab = last_in_tab_order(strip_);
+    chain_tab_order_after(last_tab != nullptr ? last_tab : add_btn_,
+                          editors_[static_cast<std::size_t>(active_idx_)]);
   }
 }
 

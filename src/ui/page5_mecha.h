@@ -9,6 +9,7 @@
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
+class QPushButton;
 
 namespace rolk {
 
@@ -51,6 +52,7 @@ class Page5Mecha : public QWidget {
   std::vector<MechaEditor*> editors_;
   int active_idx_ = -1;
   QWidget* strip_ = nullptr;
+  QPushButton* add_btn_ = nullptr;
   QHBoxLayout* strip_layout_ = nullptr;
   QWidget* editor_area_ = nullptr;
   QGridLayout* area_layout_ = nullptr;

@@ -80,10 +80,23 @@ QString button_rules() {
            "QPushButton[kitBtn=\"true\"]:hover, QPushButton[kitBtn=\"true\"]:pressed"
            " { background: %1; color: black; }\n")
            .arg(ACCENT2);
+  // The focus mark, black on the hover colour where white would not show.
+  s += focus_mark_rule("QPushButton[kitBtn=\"true\"]", 3, 8) + "\n";
+  s += "QPushButton[kitBtn=\"true\"]:focus:hover, QPushButton[kitBtn=\"true\"]:focus:pressed"
+       " { border-color: black; }\n";
   return s;
 }
 
 }  // namespace
+
+QString focus_mark_rule(const QString& selector, int vpad, int hpad) {
+  const int width = std::clamp(vpad, 1, 2);
+  return QString("%1:focus { border: %2px solid white; padding: %3px %4px; }")
+      .arg(selector)
+      .arg(width)
+      .arg(std::max(vpad - width, 0))
+      .arg(std::max(hpad - width, 0));
+}
 
 bool sheet_has_button_colour(const QString& colour) {
   return std::any_of(BUTTON_COLOURS.begin(), BUTTON_COLOURS.end(),

@@ -12,6 +12,7 @@
 #include "common/int_or.h"
 #include "config/config.h"
 #include "model/rules.h"
+#include "ui/accessible.h"
 #include "ui/adv_def_panel.h"
 #include "ui/qt_text.h"
 #include "ui/scrollable.h"
@@ -35,8 +36,9 @@ QCheckBox* gear_box(QWidget* parent, const char* bg) {
   auto* box = new QCheckBox(parent);
   QPalette pal = box->palette();
   pal.setColor(QPalette::Window, QColor(bg));
-  pal.setColor(QPalette::Base, QColor(CARD));  // the indicator
-  pal.setColor(QPalette::Text, QColor(TEXT));  // the tick in it
+  pal.setColor(QPalette::Base, QColor(CARD));         // the indicator
+  pal.setColor(QPalette::Text, QColor(TEXT));         // the tick in it
+  pal.setColor(QPalette::Highlight, QColor(ACCENT));  // the keyboard focus frame
   box->setPalette(pal);
   return box;
 }
@@ -50,7 +52,9 @@ QPushButton* toggle_button(QWidget* parent, const char* bg, int point_size, int 
   button->setStyleSheet(QString("QPushButton { background: %1; color: %2; border: none; text-align: left;"
                                 " padding: 1px %3px; }")
                             .arg(bg, TEXT_DIM)
-                            .arg(side));
+                            .arg(side) +
+                        focus_mark_rule("QPushButton", 1, side));
+  press_on_enter(button);
   return button;
 }
 
@@ -104,7 +108,9 @@ void WeaponList::build_add_form() {
 
   auto* name = mk_entry(form, nw_name_, 18, courier(10));
   name->setObjectName("newWeaponName");
-  grid->addWidget(field_label(form, ui_text("label_name_add", "Name:"), PANEL, 9), 0, 0);
+  QLabel* name_caption = field_label(form, ui_text("label_name_add", "Name:"), PANEL, 9);
+  name_after(name, name_caption);
+  grid->addWidget(name_caption, 0, 0);
   grid->addWidget(name, 0, 1, 1, 3, Qt::AlignLeft);
 
   nw_level_sb_ = mk_int_spinbox(form, nw_level_, 4, courier(10), 1, 20);
@@ -116,17 +122,25 @@ void WeaponList::build_add_form() {
   bind_var(gear, nw_gear_);
   // Gear may be bought at level 0; the bound follows the tick box, also when the form resets.
   nw_gear_->watch([this] { nw_level_sb_->set_range(nw_gear_->get() ? 0 : 1, 20); }, this);
-  grid->addWidget(field_label(form, ui_text("label_level_add", "Level:"), PANEL, 9), 1, 0);
+  QLabel* level_caption = field_label(form, ui_text("label_level_add", "Level:"), PANEL, 9);
+  QLabel* modifier_caption = field_label(form, ui_text("label_modifier_add", "Modifier:"), PANEL, 9);
+  QLabel* gear_caption = field_label(form, ui_text("label_gear_colon", "Gear:"), PANEL, 9);
+  name_after(nw_level_sb_, level_caption);
+  name_after(modifier, modifier_caption);
+  name_after(gear, gear_caption);
+  grid->addWidget(level_caption, 1, 0);
   grid->addWidget(nw_level_sb_, 1, 1, Qt::AlignLeft);
-  grid->addWidget(field_label(form, ui_text("label_modifier_add", "Modifier:"), PANEL, 9), 1, 2);
+  grid->addWidget(modifier_caption, 1, 2);
   grid->addWidget(modifier, 1, 3, Qt::AlignLeft);
-  grid->addWidget(field_label(form, ui_text("label_gear_colon", "Gear:"), PANEL, 9), 1, 4);
+  grid->addWidget(gear_caption, 1, 4);
   grid->addWidget(gear, 1, 5, Qt::AlignLeft);
 
   auto* desc = mk_entry(form, nw_desc_, 30, courier(10));
   desc->setObjectName("newWeaponDesc");
   desc->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  grid->addWidget(field_label(form, ui_text("label_desc", "Desc:"), PANEL, 9), 2, 0);
+  QLabel* desc_caption = field_label(form, ui_text("label_desc", "Desc:"), PANEL, 9);
+  name_after(desc, desc_caption);
+  grid->addWidget(desc_caption, 2, 0);
   grid->addWidget(desc, 2, 1, 1, 5);
 
   nw_toggle_ = toggle_button(form, PANEL, 8, 2);
@@ -138,9 +152,9 @@ void WeaponList::build_add_form() {
   nw_panel_->hide();
   grid->addWidget(nw_panel_, 4, 0, 1, 6);
 
-  auto* add_btn = mk_btn(form, button_label(ui_text("btn_add_weapon", "+ Add Weapon")), [this] { add(); });
-  add_btn->setObjectName("addWeaponButton");
-  grid->addWidget(add_btn, 5, 0, 1, 6);
+  add_btn_ = mk_btn(form, button_label(ui_text("btn_add_weapon", "+ Add Weapon")), [this] { add(); });
+  add_btn_->setObjectName("addWeaponButton");
+  grid->addWidget(add_btn_, 5, 0, 1, 6);
   grid->setColumnStretch(5, 1);
   layout()->addWidget(form);
   set_staging_label();
@@ -157,6 +171,7 @@ void WeaponList::toggle_staging() {
   } else {
     // The label follows each tick, so the weights shown are always those of the new weapon.
     build_adv_def_panel(nw_panel_, nw_staging_adv_, nw_staging_def_, PANEL, [this] { set_staging_label(); });
+    chain_tab_order_after(nw_toggle_, nw_panel_);
     nw_panel_->show();
     nw_adf_open_ = true;
   }
@@ -282,6 +297,9 @@ WeaponList::WeaponSlot WeaponList::make_slot(std::size_t index) {
   s.tb->setObjectName(QString("weapToggle%1").arg(index));
   s.adf->setObjectName(QString("weapPanel%1").arg(index));
   rows_layout_->addWidget(s.row);
+  // The row is made after the rest of the window: Tab reaches it after the row above it (or the
+  // add button), not after everything else.
+  chain_tab_order_after(index == 0 ? add_btn_ : last_in_tab_order(pool_[index - 1].row), s.row);
   return s;
 }
 
@@ -331,6 +349,26 @@ void WeaponList::set_toggle_label(std::size_t index) {
       button_label(adv_def_toggle_label(w.advantages, w.defects, pool_[index].adf_open)));
 }
 
+void WeaponList::name_row(std::size_t index) {
+  if (index >= weapons_.size() || index >= pool_.size()) {
+    return;
+  }
+  // The row's fields are named after the weapon it shows now, as the summary calls it.
+  WeaponSlot& s = pool_[index];
+  const std::string& name = weapons_[index]->name->get();
+  const QString entry = name.empty() ? QString("Weapon %1").arg(index + 1) : qstr(name);
+  QString name_field = ui_text("a11y_weapon_name", "Name of weapon {number}");
+  set_accessible_name(s.name_entry, name_field.replace("{number}", QString::number(index + 1)));
+  set_accessible_name(s.lv_sb, entry_field_name("a11y_level_of", "Level of {name}", entry));
+  set_accessible_name(s.mod_sb, entry_field_name("a11y_modifier_of", "Modifier of {name}", entry));
+  set_accessible_name(s.gear_chk, entry_field_name("a11y_gear_of", "Gear: {name}", entry));
+  set_accessible_name(s.desc_entry, entry_field_name("a11y_desc_of", "Description of {name}", entry));
+  name_symbol_button(s.up_btn, "a11y_move_up", "Move up", entry);
+  name_symbol_button(s.dn_btn, "a11y_move_down", "Move down", entry);
+  name_symbol_button(s.del_btn, "a11y_delete", "Delete", entry);
+  s.tb->setAccessibleDescription(entry);
+}
+
 void WeaponList::bind_slot(std::size_t index) {
   WeaponSlot& s = pool_[index];
   const WeaponRecordPtr& w = weapons_[index];
@@ -345,6 +383,7 @@ void WeaponList::bind_slot(std::size_t index) {
   set_row_figures(index);
   s.lv_sb->set_range(w->gear->get() ? 0 : 1, 20);
   set_toggle_label(index);
+  name_row(index);
 
   for (const TextVarPtr& var : {w->level, w->modifier, w->name, w->desc}) {
     var->unwatch_owner(this);
@@ -356,7 +395,12 @@ void WeaponList::bind_slot(std::size_t index) {
   };
   w->level->watch(value_changed, this);
   w->modifier->watch(value_changed, this);
-  w->name->watch([this] { report_change(); }, this);
+  w->name->watch(
+      [this, index] {
+        name_row(index);
+        report_change();
+      },
+      this);
   w->desc->watch([this] { report_change(); }, this);
 }
 
@@ -425,6 +469,7 @@ void WeaponList::toggle_row(std::size_t index) {
           report_change();
         },
         w);
+    chain_tab_order_after(s.tb, s.adf);
     s.adf->show();
     s.adf_open = true;
   }

@@ -123,6 +123,7 @@ class WeaponList : public QFrame {
   void build_add_form();
   WeaponSlot make_slot(std::size_t index);
   void bind_slot(std::size_t index);
+  void name_row(std::size_t index);
   void close_panel(WeaponSlot& slot);
   void set_row_figures(std::size_t index);
   void set_toggle_label(std::size_t index);
@@ -144,6 +145,7 @@ class WeaponList : public QFrame {
   IntSpinBox* nw_level_sb_ = nullptr;
   QPushButton* nw_toggle_ = nullptr;
   QWidget* nw_panel_ = nullptr;
+  QPushButton* add_btn_ = nullptr;
   bool nw_adf_open_ = false;
 
   QVBoxLayout* rows_layout_ = nullptr;

@@ -4,6 +4,8 @@
 #include <QStyle>
 #include <QVariant>
 
+#include "ui/accessible.h"
+
 namespace rolk {
 namespace {
 
@@ -33,6 +35,7 @@ QPushButton* mk_btn(QWidget* parent, const QString& text, std::function<void()> 
   button->setFont(small ? georgia(8) : georgia(10, true));
   set_btn_colors(button, bg, fg);
   set_command(button, std::move(command));
+  press_on_enter(button);
   return button;
 }
 
@@ -61,12 +64,13 @@ void set_btn_colors(QPushButton* button, const char* bg, const char* fg) {
   button->setProperty("kitBtn", true);
   button->setProperty("kitBg", shared ? QVariant(QString(bg)) : QVariant());
   button->setProperty("kitFg", shared ? QVariant(QString(fg)) : QVariant());
-  const QString own = shared
-                          ? QString()
-                          : QString(
-                                "QPushButton { background: %1; color: %2; border: none; padding: 3px 8px; }"
-                                " QPushButton:hover, QPushButton:pressed { background: %3; color: black; }")
-                                .arg(bg, fg, ACCENT2);
+  const QString own =
+      shared ? QString()
+             : QString(
+                   "QPushButton { background: %1; color: %2; border: none; padding: 3px 8px; }"
+                   " QPushButton:hover, QPushButton:pressed { background: %3; color: black; }"
+                   " %4 QPushButton:focus:hover, QPushButton:focus:pressed { border-color: black; }")
+                   .arg(bg, fg, ACCENT2, focus_mark_rule("QPushButton", 3, 8));
   if (button->styleSheet() != own) {
     button->setStyleSheet(own);
   } else if (button->testAttribute(Qt::WA_WState_Polished)) {

@@ -225,7 +225,7 @@ void Page5Mecha::close_mecha(int index) {
   const auto i = static_cast<std::size_t>(index);
   const std::string& name = editors_[i]->mecha()->name->get();
   const QString shown = name.empty() ? QString("this mecha") : qstr(name);
-  if (!dialogs().ask_yes_no(this, "Delete Mecha", "Delete \"" + shown + "\"?\nThis cannot be undone.")) {
+  if (!dialogs().ask_yes_no_warning(this, "Delete Mecha", "Delete \"" + shown + "\"?\nThis cannot be undone.")) {
     return;
   }
   if (valid(active_idx_)) {

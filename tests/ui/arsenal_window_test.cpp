@@ -90,6 +90,7 @@ TEST_F(ArsenalWindowTest, QuickAddNamesByCountAndDeleteAsksFirst) {
   fake->yes_no_answers = {false, true};
   click("arsDelete0");
   ASSERT_EQ(fake->asked.size(), 1u);
+  EXPECT_EQ(fake->asked[0].kind, "ask_yes_no_warning");
   EXPECT_EQ(fake->asked[0].title, "Delete Weapon");
   EXPECT_EQ(fake->asked[0].text, "Remove \"Weapon 1\" from the Arsenal?");
   EXPECT_EQ(win.weapons().size(), 2u);

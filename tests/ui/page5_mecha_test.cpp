@@ -100,6 +100,7 @@ TEST_F(Page5Test, ClosingAMechaShowsExactlyTheEditorThatTakesItsPlace) {
     fake->yes_no_answers = {true};
     QTest::mouseClick(child<QPushButton>(page, QString("mechaClose%1").arg(c.close)), Qt::LeftButton);
     ASSERT_EQ(fake->asked.size(), 1u);
+    EXPECT_EQ(fake->asked[0].kind, "ask_yes_no_warning");
     EXPECT_EQ(fake->asked[0].title, "Delete Mecha");
     EXPECT_EQ(fake->asked[0].text,
               QString("Delete \"%1\"?\nThis cannot be undone.").arg(QChar('A' + c.close)));

@@ -397,7 +397,7 @@ void ArsenalWindow::delete_weapon(std::size_t index) {
   }
   const ArsenalWeaponPtr w = weapons_[index];
   const std::string name = w->cur_name();
-  const bool yes = dialogs().ask_yes_no(
+  const bool yes = dialogs().ask_yes_no_warning(
       this, ui_text("arsenal_delete_title", "Delete Weapon"),
       filled("arsenal_delete_body", "Remove \"{name}\" from the Arsenal?", {{"name", name}}));
   // The question is modal; the arsenal may not hold the weapon at the same place any more.

@@ -38,6 +38,8 @@ constexpr std::array UI_KEY_TABLE = std::to_array<UiKey>({
     {"a11y_delete", "Delete"},
     {"a11y_close_tab", "Close tab"},
     {"a11y_language", "Language"},
+    {"a11y_copy_to_char", "Copy to character"},
+    {"a11y_new_weapon_name", "Name of the new weapon"},
     // Levelled list editor (attributes and defects)
     {"label_name_add", "Name:"},
     // Shared by the add panel and a row's cost-choice line, where the unit and a colon

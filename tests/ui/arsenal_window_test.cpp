@@ -278,7 +278,7 @@ TEST_F(ArsenalWindowTest, RowFieldsAreNamedAfterTheirWeapon) {
   EXPECT_EQ(find<QPushButton>(&win, "arsDown0")->accessibleName(), "Move down");
   EXPECT_EQ(find<QPushButton>(&win, "arsDelete0")->accessibleName(), "Delete");
   EXPECT_EQ(find<QPushButton>(&win, "arsCopy0")->accessibleName(), "Copy to character");
-  EXPECT_EQ(find<Entry>(&win, "arsNewName")->accessibleName(), "Weapon name");
+  EXPECT_EQ(find<Entry>(&win, "arsNewName")->accessibleName(), "Name of the new weapon");
 
   // Tab runs through a row in the order it is shown, and rows made later come before the
   // quick-add button.

@@ -31,7 +31,7 @@ ArsenalAddForm::ArsenalAddForm(QWidget* parent, std::function<void()> on_add) : 
 
   auto* name_entry = mk_entry(this, name, 28, courier(10));
   name_entry->setObjectName("arsNewName");
-  name_entry->setAccessibleName("Weapon name");
+  name_entry->setAccessibleName(ui_text("a11y_new_weapon_name", "Name of the new weapon"));
   name_entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   grid->addWidget(caption(this, "label_name_add", "Name:", name_entry), 0, 0);
   grid->addWidget(name_entry, 0, 1, 1, 5);

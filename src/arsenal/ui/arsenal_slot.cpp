@@ -64,7 +64,7 @@ ArsenalSlot make_arsenal_slot(QWidget* parent, std::size_t index) {
   s.del_btn->setAccessibleName(ui_text("a11y_delete", "Delete"));
   l0->addWidget(s.del_btn);
   s.copy_btn = mk_btn(r0, button_label(ui_text("arsenal_btn_copy", "➤ Copy")), {}, ACCENT3, "white", true);
-  s.copy_btn->setAccessibleName("Copy to character");
+  s.copy_btn->setAccessibleName(ui_text("a11y_copy_to_char", "Copy to character"));
   l0->addWidget(s.copy_btn);
   rows->addWidget(r0);
 

@@ -18,18 +18,6 @@
 namespace rolk {
 namespace {
 
-int chars_width(const QFont& font, int chars) {
-  return QFontMetrics(font).horizontalAdvance(QLatin1Char('0')) * chars;
-}
-
-QLabel* field_label(QWidget* parent, const QString& text, const char* bg, int size,
-                    const char* fg = TEXT_DIM) {
-  auto* label = new QLabel(text, parent);
-  label->setFont(georgia(size));
-  set_colors(label, bg, fg);
-  return label;
-}
-
 }  // namespace
 
 LevelledList::LevelledList(QWidget* parent, CharacterStatePtr state, LevelledEntries& items,
@@ -102,13 +90,13 @@ void LevelledList::build_add_panel() {
   for (const CostedRow& row : opt_.name_list) {
     name_combo_->addItem(qstr(display_name(row.key)));
   }
-  new_cost_label_ = field_label(panel, ui_text("label_cost_lv", "Cost/Lv:"), PANEL, 9, ACCENT2);
+  new_cost_label_ = mk_label(panel, ui_text("label_cost_lv", "Cost/Lv:"), georgia(9), PANEL, ACCENT2);
   new_cost_combo_ = new QComboBox(panel);
   new_cost_combo_->setObjectName("newCostCombo");
   new_cost_combo_->setMinimumContentsLength(4);
   new_cost_combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
-  QLabel* name_caption = field_label(panel, ui_text("label_name_add", "Name:"), PANEL, 9);
+  QLabel* name_caption = mk_label(panel, ui_text("label_name_add", "Name:"), georgia(9), PANEL);
   name_after(name_combo_, name_caption);
   name_after(new_cost_combo_, new_cost_label_);
   grid->addWidget(name_caption, 0, 0);
@@ -120,8 +108,8 @@ void LevelledList::build_add_panel() {
   level->setObjectName("newLevel");
   auto* modifier = mk_int_spinbox(panel, new_mod_, 4, courier(10), -99, 99);
   modifier->setObjectName("newModifier");
-  QLabel* level_caption = field_label(panel, ui_text("label_level_add", "Level:"), PANEL, 9);
-  QLabel* modifier_caption = field_label(panel, ui_text("label_modifier_add", "Modifier:"), PANEL, 9);
+  QLabel* level_caption = mk_label(panel, ui_text("label_level_add", "Level:"), georgia(9), PANEL);
+  QLabel* modifier_caption = mk_label(panel, ui_text("label_modifier_add", "Modifier:"), georgia(9), PANEL);
   name_after(level, level_caption);
   name_after(modifier, modifier_caption);
   grid->addWidget(level_caption, 1, 0);
@@ -132,7 +120,7 @@ void LevelledList::build_add_panel() {
   auto* desc = mk_entry(panel, new_desc_, 36, courier(10));
   desc->setObjectName("newDesc");
   desc->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  QLabel* desc_caption = field_label(panel, ui_text("label_desc", "Desc:"), PANEL, 9);
+  QLabel* desc_caption = mk_label(panel, ui_text("label_desc", "Desc:"), georgia(9), PANEL);
   name_after(desc, desc_caption);
   grid->addWidget(desc_caption, 2, 0);
   grid->addWidget(desc, 2, 1, 1, 5);
@@ -229,10 +217,10 @@ LevelledList::RowSlot LevelledList::make_slot(std::size_t index) {
       s.line1, "▼", [this, index] { move_row(index, +1); }, CARD, "white", true);
   l1->addWidget(s.up);
   l1->addWidget(s.down);
-  l1->addWidget(field_label(s.line1, ui_text("label_lv_short", "Lv:"), s.bg, 8));
+  l1->addWidget(mk_label(s.line1, ui_text("label_lv_short", "Lv:"), georgia(8), s.bg));
   s.level = mk_int_spinbox(s.line1, make_text("1"), 4, courier(8), 1, 20);
   l1->addWidget(s.level);
-  l1->addWidget(field_label(s.line1, ui_text("label_mod_short", "Mod:"), s.bg, 8));
+  l1->addWidget(mk_label(s.line1, ui_text("label_mod_short", "Mod:"), georgia(8), s.bg));
   s.modifier = mk_int_spinbox(s.line1, make_text("0"), 4, courier(8), -99, 99);
   l1->addWidget(s.modifier);
   s.cost = new QLabel(s.line1);
@@ -250,7 +238,7 @@ LevelledList::RowSlot LevelledList::make_slot(std::size_t index) {
   auto* l2 = new QHBoxLayout(line2);
   l2->setContentsMargins(0, 0, 0, 0);
   l2->setSpacing(3);
-  l2->addWidget(field_label(line2, ui_text("label_desc", "Desc:"), s.bg, 8));
+  l2->addWidget(mk_label(line2, ui_text("label_desc", "Desc:"), georgia(8), s.bg));
   s.desc = mk_entry(line2, make_text(), 36, courier(8));
   s.desc->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   l2->addWidget(s.desc, 1);
@@ -261,7 +249,7 @@ LevelledList::RowSlot LevelledList::make_slot(std::size_t index) {
   l3->setContentsMargins(8, 0, 0, 0);
   l3->setSpacing(3);
   s.cost_choice_label =
-      field_label(s.line3, ui_text("label_cost_lv", "Cost/Lv") + " " + opt_.cost_label + ":", s.bg, 8);
+      mk_label(s.line3, ui_text("label_cost_lv", "Cost/Lv") + " " + opt_.cost_label + ":", georgia(8), s.bg);
   l3->addWidget(s.cost_choice_label);
   s.cost_choice = new QComboBox(s.line3);
   s.cost_choice->setFont(georgia(8));

@@ -29,13 +29,6 @@ constexpr int DETAILS_MAX_LINES = 10;
 // Below this height the lists would be squeezed to nothing; the editor scrolls instead.
 constexpr int MIN_CONTENT_HEIGHT = 600;
 
-QLabel* mk_label(QWidget* parent, const QString& text, const QFont& font, const char* bg, const char* fg) {
-  auto* label = new QLabel(text, parent);
-  label->setFont(font);
-  set_colors(label, bg, fg);
-  return label;
-}
-
 }  // namespace
 
 MechaEditor::MechaEditor(QWidget* parent, MechaStatePtr mecha, CharacterStatePtr char_state)

@@ -25,10 +25,7 @@ constexpr const char* LINES_PROPERTY = "rolk_lines";
 
 QLabel* label(QWidget* parent, const QString& text, const QFont& font, const char* fg,
               const char* bg = PANEL) {
-  auto* l = new QLabel(text, parent);
-  l->setFont(font);
-  set_colors(l, bg, fg);
-  return l;
+  return mk_label(parent, text, font, bg, fg);
 }
 
 // A box as high as its content has lines (wrapping adds none), between 3 and 15.

@@ -36,11 +36,9 @@ int chars_wide(const QFont& font, int chars) {
   return QFontMetrics(font).horizontalAdvance(QLatin1Char('0')) * chars + 4;
 }
 
-QLabel* mk_label(QWidget* parent, const QString& text, const QFont& font, const char* bg, const char* fg,
-                 int width_chars = 0) {
-  auto* label = new QLabel(text, parent);
-  label->setFont(font);
-  set_colors(label, bg, fg);
+QLabel* cell_label(QWidget* parent, const QString& text, const QFont& font, const char* bg, const char* fg,
+                   int width_chars = 0) {
+  QLabel* label = mk_label(parent, text, font, bg, fg);
   label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   if (width_chars > 0) {
     label->setFixedWidth(chars_wide(font, width_chars));
@@ -155,7 +153,7 @@ QWidget* Page4::build_setting_bar(QWidget* parent) {
   row->setContentsMargins(8, 6, 12, 6);
   row->setSpacing(4);
 
-  QLabel* base_caption = mk_label(bar, ui_text("label_base_sp_colon", "Base SP:"), georgia(10), PANEL, TEXT);
+  QLabel* base_caption = cell_label(bar, ui_text("label_base_sp_colon", "Base SP:"), georgia(10), PANEL, TEXT);
   row->addWidget(base_caption);
   Entry* base_sp = mk_entry(bar, state_->sp_total, 6);
   base_sp->setObjectName("baseSp");
@@ -163,7 +161,7 @@ QWidget* Page4::build_setting_bar(QWidget* parent) {
   row->addWidget(base_sp);
   row->addSpacing(16);
   QLabel* setting_caption =
-      mk_label(bar, ui_text("label_setting", "Skill Setting") + ":", georgia(10), PANEL, TEXT);
+      cell_label(bar, ui_text("label_setting", "Skill Setting") + ":", georgia(10), PANEL, TEXT);
   row->addWidget(setting_caption);
 
   // The drop-down shows display names; a map turns the chosen name back into its key (the later
@@ -214,7 +212,7 @@ QWidget* Page4::build_setting_bar(QWidget* parent) {
       this));
 
   row->addStretch(1);
-  sp_label_ = mk_label(bar, ui_text("label_sp_display", "SP:") + " 0/0", courier(10, true), PANEL, ACCENT2);
+  sp_label_ = cell_label(bar, ui_text("label_sp_display", "SP:") + " 0/0", courier(10, true), PANEL, ACCENT2);
   sp_label_->setObjectName("spStatus");
   row->addWidget(sp_label_);
   return bar;
@@ -226,7 +224,7 @@ QWidget* Page4::build_column(QWidget* parent, bool combat) {
   auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);
-  auto* title = mk_label(
+  auto* title = cell_label(
       column, combat ? ui_text("label_combat_skills", "Combat Skills") : ui_text("label_skills", "Skills"),
       georgia(11, true), BG, ACCENT);
   title->setContentsMargins(4, 0, 0, 0);
@@ -253,7 +251,7 @@ QWidget* Page4::build_column(QWidget* parent, bool combat) {
   };
   std::vector<QLabel*> heading_labels;
   for (const auto& [text, width] : headings) {
-    heading_labels.push_back(mk_label(heading, text, heading_font, CARD, ACCENT2, width));
+    heading_labels.push_back(cell_label(heading, text, heading_font, CARD, ACCENT2, width));
     heading_row->addWidget(heading_labels.back());
   }
   heading_row->addStretch(1);
@@ -280,7 +278,7 @@ QWidget* Page4::build_column(QWidget* parent, bool combat) {
     if (combat) {
       name += table.find(key)->is_attack ? " ⚔" : " 🛡";
     }
-    auto* name_label = mk_label(frame, name, georgia(9), bg, TEXT, 20);
+    auto* name_label = cell_label(frame, name, georgia(9), bg, TEXT, 20);
     name_label->setObjectName(prefix + "Name:" + qstr(key));
     row->addWidget(name_label);
 
@@ -295,14 +293,14 @@ QWidget* Page4::build_column(QWidget* parent, bool combat) {
     const QString skill_name = qstr(display_name(key));
     set_accessible_name(level, entry_field_name("a11y_level_of", "Level of {name}", skill_name));
     row->addWidget(level);
-    skill.price = mk_label(frame, "0", courier(9), bg, TEXT_DIM, 7);
+    skill.price = cell_label(frame, "0", courier(9), bg, TEXT_DIM, 7);
     skill.price->setObjectName(prefix + "Price:" + qstr(key));
     row->addWidget(skill.price);
     IntSpinBox* mod = mk_int_spinbox(frame, known ? skill.mod : make_int("0"), 4, courier(9), -99, 99);
     mod->setObjectName(prefix + "Mod:" + qstr(key));
     set_accessible_name(mod, entry_field_name("a11y_modifier_of", "Modifier of {name}", skill_name));
     row->addWidget(mod);
-    skill.total = mk_label(frame, "0", courier(9), bg, ACCENT2, 7);
+    skill.total = cell_label(frame, "0", courier(9), bg, ACCENT2, 7);
     skill.total->setObjectName(prefix + "Total:" + qstr(key));
     row->addWidget(skill.total);
     Entry* desc_entry = mk_entry(frame, known ? desc : make_text(), 14, courier(8));

@@ -95,9 +95,7 @@ class SummaryBuilder {
 
   QLabel* label(QWidget* parent, const std::string& text, const QFont& font, const char* bg, const char* fg,
                 int width_chars = 0) {
-    auto* l = new QLabel(qstr(text), parent);
-    l->setFont(font);
-    set_colors(l, bg, fg);
+    QLabel* l = mk_label(parent, qstr(text), font, bg, fg);
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     if (width_chars > 0) {
       l->setFixedWidth(QFontMetrics(font).horizontalAdvance(QLatin1Char('0')) * width_chars + 4);

@@ -21,43 +21,6 @@
 namespace rolk {
 namespace {
 
-int chars_width(const QFont& font, int chars) {
-  return QFontMetrics(font).horizontalAdvance(QLatin1Char('0')) * chars;
-}
-
-QLabel* field_label(QWidget* parent, const QString& text, const char* bg, int size) {
-  auto* label = new QLabel(text, parent);
-  label->setFont(georgia(size));
-  set_colors(label, bg, TEXT_DIM);
-  return label;
-}
-
-QCheckBox* gear_box(QWidget* parent, const char* bg) {
-  auto* box = new QCheckBox(parent);
-  QPalette pal = box->palette();
-  pal.setColor(QPalette::Window, QColor(bg));
-  pal.setColor(QPalette::Base, QColor(CARD));         // the indicator
-  pal.setColor(QPalette::Text, QColor(TEXT));         // the tick in it
-  pal.setColor(QPalette::Highlight, QColor(ACCENT));  // the keyboard focus frame
-  box->setPalette(pal);
-  return box;
-}
-
-// The flat, left-aligned button that opens and closes an advantages/defects panel.
-QPushButton* toggle_button(QWidget* parent, const char* bg, int point_size, int side) {
-  auto* button = new QPushButton(parent);
-  button->setFont(georgia(point_size));
-  button->setCursor(Qt::PointingHandCursor);
-  button->setFlat(true);
-  button->setStyleSheet(QString("QPushButton { background: %1; color: %2; border: none; text-align: left;"
-                                " padding: 1px %3px; }")
-                            .arg(bg, TEXT_DIM)
-                            .arg(side) +
-                        focus_mark_rule("QPushButton", 1, side));
-  press_on_enter(button);
-  return button;
-}
-
 QWidget* line(QWidget* parent, QHBoxLayout*& layout) {
   auto* w = new QWidget(parent);
   layout = new QHBoxLayout(w);
@@ -108,7 +71,7 @@ void WeaponList::build_add_form() {
 
   auto* name = mk_entry(form, nw_name_, 18, courier(10));
   name->setObjectName("newWeaponName");
-  QLabel* name_caption = field_label(form, ui_text("label_name_add", "Name:"), PANEL, 9);
+  QLabel* name_caption = mk_label(form, ui_text("label_name_add", "Name:"), georgia(9), PANEL);
   name_after(name, name_caption);
   grid->addWidget(name_caption, 0, 0);
   grid->addWidget(name, 0, 1, 1, 3, Qt::AlignLeft);
@@ -117,14 +80,14 @@ void WeaponList::build_add_form() {
   nw_level_sb_->setObjectName("newWeaponLevel");
   auto* modifier = mk_int_spinbox(form, nw_mod_, 4, courier(10), -99, 99);
   modifier->setObjectName("newWeaponModifier");
-  QCheckBox* gear = gear_box(form, PANEL);
+  QCheckBox* gear = mk_check_box(form, PANEL);
   gear->setObjectName("newWeaponGear");
   bind_var(gear, nw_gear_);
   // Gear may be bought at level 0; the bound follows the tick box, also when the form resets.
   nw_gear_->watch([this] { nw_level_sb_->set_range(nw_gear_->get() ? 0 : 1, 20); }, this);
-  QLabel* level_caption = field_label(form, ui_text("label_level_add", "Level:"), PANEL, 9);
-  QLabel* modifier_caption = field_label(form, ui_text("label_modifier_add", "Modifier:"), PANEL, 9);
-  QLabel* gear_caption = field_label(form, ui_text("label_gear_colon", "Gear:"), PANEL, 9);
+  QLabel* level_caption = mk_label(form, ui_text("label_level_add", "Level:"), georgia(9), PANEL);
+  QLabel* modifier_caption = mk_label(form, ui_text("label_modifier_add", "Modifier:"), georgia(9), PANEL);
+  QLabel* gear_caption = mk_label(form, ui_text("label_gear_colon", "Gear:"), georgia(9), PANEL);
   name_after(nw_level_sb_, level_caption);
   name_after(modifier, modifier_caption);
   name_after(gear, gear_caption);
@@ -138,12 +101,12 @@ void WeaponList::build_add_form() {
   auto* desc = mk_entry(form, nw_desc_, 30, courier(10));
   desc->setObjectName("newWeaponDesc");
   desc->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  QLabel* desc_caption = field_label(form, ui_text("label_desc", "Desc:"), PANEL, 9);
+  QLabel* desc_caption = mk_label(form, ui_text("label_desc", "Desc:"), georgia(9), PANEL);
   name_after(desc, desc_caption);
   grid->addWidget(desc_caption, 2, 0);
   grid->addWidget(desc, 2, 1, 1, 5);
 
-  nw_toggle_ = toggle_button(form, PANEL, 8, 2);
+  nw_toggle_ = mk_toggle_btn(form, PANEL, 8, 2);
   nw_toggle_->setObjectName("stagingToggle");
   set_command(nw_toggle_, [this] { toggle_staging(); });
   grid->addWidget(nw_toggle_, 3, 0, 1, 6);
@@ -246,14 +209,14 @@ WeaponList::WeaponSlot WeaponList::make_slot(std::size_t index) {
 
   QHBoxLayout* l1 = nullptr;
   s.r1 = line(s.row, l1);
-  l1->addWidget(field_label(s.r1, ui_text("label_level_add", "Level:"), s.bg, 8));
+  l1->addWidget(mk_label(s.r1, ui_text("label_level_add", "Level:"), georgia(8), s.bg));
   s.lv_sb = mk_int_spinbox(s.r1, make_text("1"), 4, courier(8), 1, 20);
   l1->addWidget(s.lv_sb);
-  l1->addWidget(field_label(s.r1, ui_text("label_mod_short", "Mod:"), s.bg, 8));
+  l1->addWidget(mk_label(s.r1, ui_text("label_mod_short", "Mod:"), georgia(8), s.bg));
   s.mod_sb = mk_int_spinbox(s.r1, make_text("0"), 4, courier(8), -99, 99);
   l1->addWidget(s.mod_sb);
-  l1->addWidget(field_label(s.r1, ui_text("label_gear_colon", "Gear:"), s.bg, 8));
-  s.gear_chk = gear_box(s.r1, s.bg);
+  l1->addWidget(mk_label(s.r1, ui_text("label_gear_colon", "Gear:"), georgia(8), s.bg));
+  s.gear_chk = mk_check_box(s.r1, s.bg);
   l1->addWidget(s.gear_chk);
   l1->addStretch(1);
   rows->addWidget(s.r1);
@@ -271,13 +234,13 @@ WeaponList::WeaponSlot WeaponList::make_slot(std::size_t index) {
 
   QHBoxLayout* l2 = nullptr;
   s.r2 = line(s.row, l2);
-  l2->addWidget(field_label(s.r2, ui_text("label_desc", "Desc:"), s.bg, 8));
+  l2->addWidget(mk_label(s.r2, ui_text("label_desc", "Desc:"), georgia(8), s.bg));
   s.desc_entry = mk_entry(s.r2, make_text(), 36, courier(8));
   s.desc_entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   l2->addWidget(s.desc_entry, 1);
   rows->addWidget(s.r2);
 
-  s.tb = toggle_button(s.row, s.bg, 7, 6);
+  s.tb = mk_toggle_btn(s.row, s.bg, 7, 6);
   set_command(s.tb, [this, index] { toggle_row(index); });
   rows->addWidget(s.tb);
   s.adf = new QWidget(s.row);

@@ -1,5 +1,8 @@
 #include "ui/widgets.h"
 
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QVariant>
@@ -78,6 +81,42 @@ void set_btn_colors(QPushButton* button, const char* bg, const char* fg) {
     button->style()->unpolish(button);
     button->style()->polish(button);
   }
+}
+
+QLabel* mk_label(QWidget* parent, const QString& text, const QFont& font, const char* bg, const char* fg) {
+  auto* label = new QLabel(text, parent);
+  label->setFont(font);
+  set_colors(label, bg, fg);
+  return label;
+}
+
+QCheckBox* mk_check_box(QWidget* parent, const char* bg) {
+  auto* box = new QCheckBox(parent);
+  QPalette pal = box->palette();
+  pal.setColor(QPalette::Window, QColor(bg));
+  pal.setColor(QPalette::Base, QColor(CARD));         // the indicator
+  pal.setColor(QPalette::Text, QColor(TEXT));         // the tick in it
+  pal.setColor(QPalette::Highlight, QColor(ACCENT));  // the keyboard focus frame
+  box->setPalette(pal);
+  return box;
+}
+
+QPushButton* mk_toggle_btn(QWidget* parent, const char* bg, int point_size, int side) {
+  auto* button = new QPushButton(parent);
+  button->setFont(georgia(point_size));
+  button->setCursor(Qt::PointingHandCursor);
+  button->setFlat(true);
+  button->setStyleSheet(QString("QPushButton { background: %1; color: %2; border: none; text-align: left;"
+                                " padding: 1px %3px; }")
+                            .arg(bg, TEXT_DIM)
+                            .arg(side) +
+                        focus_mark_rule("QPushButton", 1, side));
+  press_on_enter(button);
+  return button;
+}
+
+int chars_width(const QFont& font, int chars) {
+  return QFontMetrics(font).horizontalAdvance(QLatin1Char('0')) * chars;
 }
 
 }  // namespace rolk

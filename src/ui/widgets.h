@@ -11,6 +11,9 @@
 #include "ui/int_spinbox.h"
 #include "ui/theme.h"
 
+class QCheckBox;
+class QLabel;
+
 namespace rolk {
 
 // A single-line entry bound to `var`, `width` characters wide.
@@ -31,5 +34,19 @@ void set_command(QPushButton* button, std::function<void()> command);
 
 // Gives a button of the kit other colours.
 void set_btn_colors(QPushButton* button, const char* bg, const char* fg = "white");
+
+// A label in `font`, `fg` on `bg`.
+QLabel* mk_label(QWidget* parent, const QString& text, const QFont& font, const char* bg,
+                 const char* fg = TEXT_DIM);
+
+// A tick box on `bg` whose indicator sits on CARD, so it shows on either row colour.
+QCheckBox* mk_check_box(QWidget* parent, const char* bg);
+
+// The flat, left-aligned button that opens and closes an advantages/defects panel;
+// `side` is the padding before the text.
+QPushButton* mk_toggle_btn(QWidget* parent, const char* bg, int point_size, int side);
+
+// The pixel width of `chars` digits in `font`.
+int chars_width(const QFont& font, int chars);
 
 }  // namespace rolk

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "arsenal/ui/arsenal_parts.h"
 #include "ui/adv_def_panel.h"
 #include "ui/qt_text.h"
 #include "ui/widgets.h"
@@ -14,7 +13,7 @@ namespace rolk {
 namespace {
 
 QLabel* caption(QWidget* parent, const char* key, const char* fallback, QWidget* buddy) {
-  QLabel* label = arsenal_caption(parent, ui_text(key, fallback), PANEL, 9);
+  QLabel* label = mk_label(parent, ui_text(key, fallback), georgia(9), PANEL);
   label->setBuddy(buddy);  // assistive technology reads the caption as the field's name
   return label;
 }
@@ -40,7 +39,7 @@ ArsenalAddForm::ArsenalAddForm(QWidget* parent, std::function<void()> on_add) : 
   level_sb_->setObjectName("arsNewLevel");
   auto* mod_sb = mk_int_spinbox(this, modifier, 4, courier(10), -99, 99);
   mod_sb->setObjectName("arsNewModifier");
-  QCheckBox* gear_chk = arsenal_gear_box(this, PANEL);
+  QCheckBox* gear_chk = mk_check_box(this, PANEL);
   gear_chk->setObjectName("arsNewGear");
   bind_var(gear_chk, gear);
   // Gear may be bought at level 0; the bound follows the tick, also when the form resets.
@@ -58,7 +57,7 @@ ArsenalAddForm::ArsenalAddForm(QWidget* parent, std::function<void()> on_add) : 
   grid->addWidget(caption(this, "label_desc", "Desc:", desc_entry), 2, 0);
   grid->addWidget(desc_entry, 2, 1, 1, 5);
 
-  toggle_ = arsenal_toggle_button(this, PANEL, 8, 0);
+  toggle_ = mk_toggle_btn(this, PANEL, 8, 0);
   toggle_->setObjectName("arsStagingToggle");
   set_command(toggle_, [this] { toggle_panel(); });
   grid->addWidget(toggle_, 3, 0, 1, 6, Qt::AlignLeft);

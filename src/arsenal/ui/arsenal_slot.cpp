@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "arsenal/core/placeholders.h"
-#include "arsenal/ui/arsenal_parts.h"
 #include "ui/qt_text.h"
 #include "ui/widgets.h"
 
@@ -27,7 +26,7 @@ QLabel* figure_label(QWidget* parent, const char* bg, const char* fg) {
   auto* label = new QLabel(parent);
   label->setFont(courier(8));
   set_colors(label, bg, fg);
-  label->setFixedWidth(arsenal_chars_width(label, 10));
+  label->setFixedWidth(chars_width(label->font(), 10));
   return label;
 }
 
@@ -71,16 +70,16 @@ ArsenalSlot make_arsenal_slot(QWidget* parent, std::size_t index) {
   QHBoxLayout* l1 = nullptr;
   QWidget* r1 = line(s.row, l1);
   l1->setContentsMargins(6, 0, 4, 0);
-  l1->addWidget(arsenal_caption(r1, ui_text("label_level_add", "Level:"), s.bg, 8));
+  l1->addWidget(mk_label(r1, ui_text("label_level_add", "Level:"), georgia(8), s.bg));
   s.lv_sb = mk_int_spinbox(r1, make_text("1"), 4, courier(8), 1, 20);
   l1->addWidget(s.lv_sb);
   l1->addSpacing(6);
-  l1->addWidget(arsenal_caption(r1, ui_text("label_mod_short", "Mod:"), s.bg, 8));
+  l1->addWidget(mk_label(r1, ui_text("label_mod_short", "Mod:"), georgia(8), s.bg));
   s.mod_sb = mk_int_spinbox(r1, make_text("0"), 4, courier(8), -99, 99);
   l1->addWidget(s.mod_sb);
   l1->addSpacing(6);
-  l1->addWidget(arsenal_caption(r1, ui_text("label_gear_colon", "Gear:"), s.bg, 8));
-  s.gear_chk = arsenal_gear_box(r1, s.bg);
+  l1->addWidget(mk_label(r1, ui_text("label_gear_colon", "Gear:"), georgia(8), s.bg));
+  s.gear_chk = mk_check_box(r1, s.bg);
   l1->addWidget(s.gear_chk);
   l1->addStretch(1);
   rows->addWidget(r1);
@@ -88,13 +87,13 @@ ArsenalSlot make_arsenal_slot(QWidget* parent, std::size_t index) {
   QHBoxLayout* l2 = nullptr;
   QWidget* r2 = line(s.row, l2);
   l2->setContentsMargins(6, 0, 4, 0);
-  l2->addWidget(arsenal_caption(r2, ui_text("label_desc", "Desc:"), s.bg, 8));
+  l2->addWidget(mk_label(r2, ui_text("label_desc", "Desc:"), georgia(8), s.bg));
   s.desc_entry = mk_entry(r2, make_text(), 38, courier(8));
   s.desc_entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   l2->addWidget(s.desc_entry, 1);
   rows->addWidget(r2);
 
-  s.toggle = arsenal_toggle_button(s.row, s.bg, 7, 6);
+  s.toggle = mk_toggle_btn(s.row, s.bg, 7, 6);
   rows->addWidget(s.toggle);
   s.panel = new QWidget(s.row);
   s.panel->hide();

@@ -148,6 +148,18 @@ TEST_F(AccessibilityTest, NoControlOfAnyPageIsWithoutAName) {
   EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
 }
 
+TEST_F(AccessibilityTest, NoControlOfTheArsenalIsWithoutAName) {
+  ROLKApp app;
+  app.open_arsenal();
+  ArsenalWindow* win = app.arsenal();
+  win->quick_add();
+  win->quick_add();
+  child<QPushButton>(win, "arsToggle1")->click();        // a row's advantages/defects panel open
+  child<QPushButton>(win, "arsStagingToggle")->click();  // and the add form's
+  const QStringList unnamed = unnamed_controls(win);
+  EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
+}
+
 TEST_F(AccessibilityTest, ControlsAreNamedAfterTheirCaptions) {
   ROLKApp app;
   app.new_tab();

@@ -57,20 +57,6 @@ std::string without_trailing_colons(std::string text) {
   return text;
 }
 
-// The stat formula of `key`, or the one the CP total falls back to: "Default", else the first.
-const CompiledFormula* stat_formula_for(const Config& cfg, const std::string& key) {
-  if (const FormulaPtr* f = cfg.STAT_FORMULAS.find(key); f != nullptr && *f) {
-    return f->get();
-  }
-  if (cfg.formula_default) {
-    return cfg.formula_default.get();
-  }
-  if (!cfg.STAT_FORMULAS.empty()) {
-    return cfg.STAT_FORMULAS.begin()->second.get();
-  }
-  return nullptr;
-}
-
 std::string key_levels_text(const KeyLevels& items) {
   if (items.empty()) {
     return EM_DASH;
@@ -272,7 +258,6 @@ void Page6Summary::refresh() {
   auto derived_text = [&](const char* key) { return d ? d->at(key).text() : std::string("error"); };
   const std::string& attr_formula = cs.attr_formula->get();
   const std::string& setting = cs.skill_setting->get();
-  const CompiledFormula* stat_fn = stat_formula_for(*cfg, cs.stat_formula->get());
   const std::string cp = t("label_cp", "CP");
   const std::string mp = t("label_mp", "MP");
 
@@ -287,10 +272,10 @@ void Page6Summary::refresh() {
         std::tuple{"label_soul", "Soul", "Soul"}}) {
     const char* stat = stat_name;  // not every compiler lets a lambda capture a structured binding
     const std::string cost = figure([&] {
-      if (stat_fn == nullptr || !d) {
-        throw std::runtime_error("no stat formula");
+      if (!d) {
+        throw std::runtime_error("no derived values");
       }
-      return (*stat_fn)(d->at(stat));
+      return stat_formula_fn(*cfg, cs.stat_formula->get())(d->at(stat));
     });
     b.cost_row(t(key, fallback), derived_text(stat), cat({cost, " ", cp}), ACCENT2);
   }

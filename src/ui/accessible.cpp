@@ -50,6 +50,10 @@ void set_accessible_name(QWidget* field, const QString& name) {
   if (field == nullptr) {
     return;
   }
+  // Pooled rows are renamed on every rebuild; an unchanged name costs no accessibility event.
+  if (field->accessibleName() == name) {
+    return;
+  }
   field->setAccessibleName(name);
   if (auto* spin = qobject_cast<QAbstractSpinBox*>(field)) {
     if (auto* edit = spin->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -80,8 +84,13 @@ void name_symbol_button(QAbstractButton* button, const char* key, const char* fa
   if (button == nullptr) {
     return;
   }
-  button->setAccessibleName(ui_text(key, fallback));
-  button->setAccessibleDescription(about);
+  const QString name = ui_text(key, fallback);
+  if (button->accessibleName() != name) {
+    button->setAccessibleName(name);
+  }
+  if (button->accessibleDescription() != about) {
+    button->setAccessibleDescription(about);
+  }
 }
 
 bool takes_tab_focus(const QWidget* widget) {

@@ -3,7 +3,8 @@
 
 Run under an X server, e.g.  xvfb-run -a python3 scripts/startup_time.py [runs]
 Each run starts the release program from a scratch folder holding a copy of the executable, the
-shipped files and an installed "ROLK2nd Config" folder, waits until the main window is viewable,
+shipped files and an installed "ROLK2nd Config" folder, waits for the X server to report the
+main window mapped (listening for the event, so no polling process competes with the program),
 then closes it the way a window manager does (WM_DELETE_WINDOW) and checks the exit status is 0.
 Prints every time and the median.
 """
@@ -33,11 +34,59 @@ def prepare(folder: Path) -> Path:
     return folder / "ROLK2nd_CharGen"
 
 
-def find_window() -> int | None:
-    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", TITLE],
-                         capture_output=True, text=True)
-    ids = out.stdout.split()
-    return int(ids[0]) if out.returncode == 0 and ids else None
+class X11:
+    """The few Xlib calls the timing needs, through ctypes: no polling process competes with the
+    program for the two cores while it starts."""
+
+    SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
+    MAP_NOTIFY = 19
+    CLIENT_MESSAGE = 33
+
+    def __init__(self) -> None:
+        x = ctypes.CDLL("libX11.so.6")
+        x.XOpenDisplay.restype = ctypes.c_void_p
+        x.XDefaultRootWindow.restype = ctypes.c_ulong
+        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        x.XPending.argtypes = [ctypes.c_void_p]
+        x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+        x.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_char_p)]
+        x.XInternAtom.restype = ctypes.c_ulong
+        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                 ctypes.c_void_p]
+        x.XFlush.argtypes = [ctypes.c_void_p]
+        x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.x = x
+        self.dpy = x.XOpenDisplay(None)
+        if not self.dpy:
+            sys.exit("no X display: run this under xvfb-run")
+        x.XSelectInput(self.dpy, x.XDefaultRootWindow(self.dpy), self.SUBSTRUCTURE_NOTIFY_MASK)
+        x.XSync(self.dpy, 0)
+
+    def mapped_window(self) -> int | None:
+        """The first top-level window mapped since the last call, if any."""
+        event = Event()
+        while self.x.XPending(self.dpy):
+            self.x.XNextEvent(self.dpy, ctypes.byref(event))
+            if event.type == self.MAP_NOTIFY:
+                return event.window
+        return None
+
+    def close(self, window: int) -> None:
+        """Asks the window to close as a window manager does (WM_DELETE_WINDOW)."""
+        msg = ClientMessage(type=self.CLIENT_MESSAGE, window=window, format=32,
+                            message_type=self.x.XInternAtom(self.dpy, b"WM_PROTOCOLS", 0))
+        msg.data[0] = self.x.XInternAtom(self.dpy, b"WM_DELETE_WINDOW", 0)
+        self.x.XSendEvent(self.dpy, window, 0, 0, ctypes.byref(msg))
+        self.x.XFlush(self.dpy)
+
+
+class Event(ctypes.Structure):
+    # The head of an XMapEvent inside the 24-long XEvent union.
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("event", ctypes.c_ulong), ("window", ctypes.c_ulong),
+                ("pad", ctypes.c_long * 18)]
 
 
 class ClientMessage(ctypes.Structure):
@@ -47,34 +96,22 @@ class ClientMessage(ctypes.Structure):
                 ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
 
 
-def close_window(window: int) -> None:
-    x11 = ctypes.CDLL("libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                               ctypes.c_void_p]
-    x11.XFlush.argtypes = [ctypes.c_void_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    dpy = x11.XOpenDisplay(None)
-    ev = ClientMessage(type=33, window=window, format=32,
-                       message_type=x11.XInternAtom(dpy, b"WM_PROTOCOLS", 0))
-    ev.data[0] = x11.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
-    x11.XSendEvent(dpy, window, 0, 0, ctypes.byref(ev))
-    x11.XFlush(dpy)
-    x11.XCloseDisplay(dpy)
-
-
-def one_run(exe: Path) -> float:
+def one_run(exe: Path, x11: X11) -> float:
     start = time.perf_counter()
     proc = subprocess.Popen([str(exe)], stdout=subprocess.DEVNULL)
     window = None
     while window is None:
         if proc.poll() is not None:
             sys.exit(f"the program ended with status {proc.returncode} before showing its window")
-        window = find_window()
+        window = x11.mapped_window()
+        if window is None:
+            time.sleep(0.001)
     elapsed = time.perf_counter() - start
-    close_window(window)
+    title = subprocess.run(["xdotool", "getwindowname", str(window)], capture_output=True,
+                           text=True).stdout.strip()
+    if title != TITLE:
+        sys.exit(f"the first window shown was {title!r}, not the main window")
+    x11.close(window)
     status = proc.wait(timeout=10)
     if status != 0:
         sys.exit(f"the program quit with status {status}")
@@ -85,8 +122,9 @@ def main() -> None:
     runs = int(sys.argv[1]) if len(sys.argv) > 1 else 10
     with tempfile.TemporaryDirectory() as tmp:
         exe = prepare(Path(tmp))
-        one_run(exe)  # warm the file cache; not counted
-        times = [one_run(exe) for _ in range(runs)]
+        x11 = X11()
+        one_run(exe, x11)  # warm the file cache; not counted
+        times = [one_run(exe, x11) for _ in range(runs)]
     print("runs (ms):", " ".join(f"{t:.0f}" for t in times))
     print(f"median: {statistics.median(times):.0f} ms (target < 300 ms); quit status 0 every run")
 

@@ -27,15 +27,6 @@ std::string repeat(std::string_view ch, std::size_t count) {
   return out;
 }
 
-// Units come from texts written for a "Label:" position; only the colons go, a blank before
-// them stays.
-std::string without_trailing_colons(std::string text) {
-  while (!text.empty() && text.back() == ':') {
-    text.pop_back();
-  }
-  return text;
-}
-
 std::string num(std::int64_t n) { return Value(n).text(); }
 
 class SummaryWriter {
@@ -229,6 +220,13 @@ std::string build_text_summary(const CharacterState& cs) {
   w.line({});
   w.rule("=");
   return w.text();
+}
+
+std::string without_trailing_colons(std::string text) {
+  while (!text.empty() && text.back() == ':') {
+    text.pop_back();
+  }
+  return text;
 }
 
 }  // namespace rolk

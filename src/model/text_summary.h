@@ -12,4 +12,8 @@ namespace rolk {
 // rules throw (FormulaError, ArithmeticError) when a formula fails while being evaluated.
 std::string build_text_summary(const CharacterState& cs);
 
+// A unit taken from a text written for a "Label:" position ("SP:" gives "SP"): only the trailing
+// colons go, a blank before them stays.
+std::string without_trailing_colons(std::string text);
+
 }  // namespace rolk

@@ -50,13 +50,6 @@ std::string cat(std::initializer_list<std::string_view> parts) {
   return out;
 }
 
-std::string without_trailing_colons(std::string text) {
-  while (!text.empty() && text.back() == ':') {
-    text.pop_back();
-  }
-  return text;
-}
-
 std::string key_levels_text(const KeyLevels& items) {
   if (items.empty()) {
     return EM_DASH;

@@ -19,17 +19,6 @@
 #include "ui/widgets.h"
 
 namespace rolk {
-namespace {
-
-QWidget* line(QWidget* parent, QHBoxLayout*& layout) {
-  auto* w = new QWidget(parent);
-  layout = new QHBoxLayout(w);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(3);
-  return w;
-}
-
-}  // namespace
 
 WeaponList::WeaponList(QWidget* parent, WeaponRecords& weapons, WeaponListOptions options)
     : QFrame(parent), weapons_(weapons), opt_(std::move(options)) {
@@ -182,7 +171,7 @@ WeaponList::WeaponSlot WeaponList::make_slot(std::size_t index) {
   rows->setSpacing(2);
 
   QHBoxLayout* l0 = nullptr;
-  s.r0 = line(s.row, l0);
+  s.r0 = mk_row_line(s.row, l0, 3);
   s.name_entry = mk_entry(s.r0, make_text(), 18, georgia(9));
   l0->addWidget(s.name_entry);
   s.up_btn = mk_btn(
@@ -208,7 +197,7 @@ WeaponList::WeaponSlot WeaponList::make_slot(std::size_t index) {
   rows->addWidget(s.r0);
 
   QHBoxLayout* l1 = nullptr;
-  s.r1 = line(s.row, l1);
+  s.r1 = mk_row_line(s.row, l1, 3);
   l1->addWidget(mk_label(s.r1, ui_text("label_level_add", "Level:"), georgia(8), s.bg));
   s.lv_sb = mk_int_spinbox(s.r1, make_text("1"), 4, courier(8), 1, 20);
   l1->addWidget(s.lv_sb);
@@ -233,7 +222,7 @@ WeaponList::WeaponSlot WeaponList::make_slot(std::size_t index) {
   });
 
   QHBoxLayout* l2 = nullptr;
-  s.r2 = line(s.row, l2);
+  s.r2 = mk_row_line(s.row, l2, 3);
   l2->addWidget(mk_label(s.r2, ui_text("label_desc", "Desc:"), georgia(8), s.bg));
   s.desc_entry = mk_entry(s.r2, make_text(), 36, courier(8));
   s.desc_entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -113,6 +114,14 @@ QPushButton* mk_toggle_btn(QWidget* parent, const char* bg, int point_size, int 
                         focus_mark_rule("QPushButton", 1, side));
   press_on_enter(button);
   return button;
+}
+
+QWidget* mk_row_line(QWidget* parent, QHBoxLayout*& layout, int spacing) {
+  auto* w = new QWidget(parent);
+  layout = new QHBoxLayout(w);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(spacing);
+  return w;
 }
 
 int chars_width(const QFont& font, int chars) {

@@ -12,6 +12,7 @@
 #include "ui/theme.h"
 
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 
 namespace rolk {
@@ -45,6 +46,10 @@ QCheckBox* mk_check_box(QWidget* parent, const char* bg);
 // The flat, left-aligned button that opens and closes an advantages/defects panel;
 // `side` is the padding before the text.
 QPushButton* mk_toggle_btn(QWidget* parent, const char* bg, int point_size, int side);
+
+// A bare widget holding one horizontal line of a list row, without margins; `layout` receives
+// its layout.
+QWidget* mk_row_line(QWidget* parent, QHBoxLayout*& layout, int spacing);
 
 // The pixel width of `chars` digits in `font`.
 int chars_width(const QFont& font, int chars);

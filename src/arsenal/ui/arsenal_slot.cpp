@@ -14,14 +14,6 @@
 namespace rolk {
 namespace {
 
-QWidget* line(QWidget* parent, QHBoxLayout*& layout) {
-  auto* w = new QWidget(parent);
-  layout = new QHBoxLayout(w);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(2);
-  return w;
-}
-
 QLabel* figure_label(QWidget* parent, const char* bg, const char* fg) {
   auto* label = new QLabel(parent);
   label->setFont(courier(8));
@@ -42,7 +34,7 @@ ArsenalSlot make_arsenal_slot(QWidget* parent, std::size_t index) {
   rows->setSpacing(2);
 
   QHBoxLayout* l0 = nullptr;
-  QWidget* r0 = line(s.row, l0);
+  QWidget* r0 = mk_row_line(s.row, l0, 2);
   l0->setContentsMargins(6, 0, 4, 0);
   s.name_entry = mk_entry(r0, make_text(), 18, georgia(9));
   l0->addWidget(s.name_entry);
@@ -68,7 +60,7 @@ ArsenalSlot make_arsenal_slot(QWidget* parent, std::size_t index) {
   rows->addWidget(r0);
 
   QHBoxLayout* l1 = nullptr;
-  QWidget* r1 = line(s.row, l1);
+  QWidget* r1 = mk_row_line(s.row, l1, 2);
   l1->setContentsMargins(6, 0, 4, 0);
   l1->addWidget(mk_label(r1, ui_text("label_level_add", "Level:"), georgia(8), s.bg));
   s.lv_sb = mk_int_spinbox(r1, make_text("1"), 4, courier(8), 1, 20);
@@ -85,7 +77,7 @@ ArsenalSlot make_arsenal_slot(QWidget* parent, std::size_t index) {
   rows->addWidget(r1);
 
   QHBoxLayout* l2 = nullptr;
-  QWidget* r2 = line(s.row, l2);
+  QWidget* r2 = mk_row_line(s.row, l2, 2);
   l2->setContentsMargins(6, 0, 4, 0);
   l2->addWidget(mk_label(r2, ui_text("label_desc", "Desc:"), georgia(8), s.bg));
   s.desc_entry = mk_entry(r2, make_text(), 38, courier(8));

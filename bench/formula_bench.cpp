@@ -7,7 +7,7 @@
 //   python3 -m timeit -s $'def f(v):\n    if v <= 5:\n        return v * 2\n    return 10 + (v - 5) * 3' 'f(7)'
 #include <benchmark/benchmark.h>
 
-#include "config/formula.h"
+#include "formula/formula.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "config/config_loader.h"
 #include "ui/character_tab.h"
+#include "ui/kit/theme.h"
 #include "ui/levelled_list.h"
 #include "ui/page2_attrs.h"
-#include "ui/theme.h"
 #include "ui/weapon_list.h"
 
 namespace rolk {

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "config/formula.h"
+#include "formula/formula.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "config/folders.h"
 #include "config/installer.h"
 #include "config/languages.h"
-#include "ui/dialogs.h"
-#include "ui/qt_text.h"
-#include "ui/theme.h"
+#include "ui/kit/dialogs.h"
+#include "ui/kit/qt_text.h"
+#include "ui/kit/theme.h"
 
 namespace rolk {
 

@@ -3,8 +3,8 @@
 
 #include "app/rolk_app.h"
 #include "app/startup.h"
-#include "ui/dialogs.h"
-#include "ui/theme.h"
+#include "ui/kit/dialogs.h"
+#include "ui/kit/theme.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -13,11 +13,11 @@
 #include "config/config.h"
 #include "config/config_loader.h"
 #include "config/languages.h"
-#include "ui/accessible.h"
-#include "ui/dialogs.h"
-#include "ui/qt_text.h"
-#include "ui/theme.h"
-#include "ui/widgets.h"
+#include "ui/kit/accessible.h"
+#include "ui/kit/dialogs.h"
+#include "ui/kit/qt_text.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/widgets.h"
 
 namespace rolk {
 namespace {
@@ -137,6 +137,13 @@ void ROLKApp::show_lang_in_force() {
 CharacterTab* ROLKApp::active_tab() const {
   if (active_idx_ < 0 || active_idx_ >= static_cast<int>(tabs_.size())) return nullptr;
   return tabs_[static_cast<std::size_t>(active_idx_)];
+}
+
+std::optional<std::string> ROLKApp::add_weapon_to_shown(WeaponRecordPtr weapon) {
+  CharacterTab* tab = active_tab();
+  if (tab == nullptr) return std::nullopt;
+  tab->add_weapon(std::move(weapon));
+  return tab->state->char_name->get();
 }
 
 void ROLKApp::new_tab() {

@@ -22,7 +22,8 @@ class ROLKApp : public QWidget, public TabHost, public ArsenalHost {
   ROLKApp();
   ~ROLKApp() override;
 
-  CharacterTab* active_tab() const override;
+  CharacterTab* active_tab() const;
+  std::optional<std::string> add_weapon_to_shown(WeaponRecordPtr weapon) override;
   void update_tab_label(CharacterTab* tab) override;
   // Carries every open character over to another installed language.
   void switch_language(const std::string& lang_code);

@@ -3,7 +3,7 @@
 #include "app/install_dialog.h"
 #include "config/config_loader.h"
 #include "config/languages.h"
-#include "ui/dialogs.h"
+#include "ui/kit/dialogs.h"
 
 namespace rolk {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/ordered_map.h"
-#include "config/formula.h"
+#include "formula/formula.h"
 
 namespace rolk {
 

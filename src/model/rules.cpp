@@ -5,7 +5,7 @@
 
 #include "common/int_or.h"
 #include "config/config.h"
-#include "config/formula.h"
+#include "formula/formula.h"
 
 namespace rolk {
 namespace {

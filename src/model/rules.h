@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "config/config.h"
-#include "config/value.h"
+#include "formula/value.h"
 #include "model/character_state.h"
 #include "model/mecha_state.h"
 #include "model/weapon_record.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "config/value.h"
+#include "formula/value.h"
 #include "model/character_state.h"
 #include "model/levelled_entry.h"
 #include "model/mecha_state.h"

@@ -7,9 +7,9 @@
 #include "model/mecha_document.h"
 #include "sheet/export_pdf.h"
 #include "ui/character_tab.h"
-#include "ui/dialogs.h"
+#include "ui/kit/dialogs.h"
+#include "ui/kit/qt_text.h"
 #include "ui/page5_mecha.h"
-#include "ui/qt_text.h"
 
 namespace rolk {
 namespace {

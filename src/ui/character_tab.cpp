@@ -10,17 +10,17 @@
 #include "config/config.h"
 #include "model/character_document.h"
 #include "model/rules.h"
-#include "ui/accessible.h"
-#include "ui/binders.h"
+#include "ui/kit/accessible.h"
+#include "ui/kit/binders.h"
+#include "ui/kit/qt_text.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/widgets.h"
 #include "ui/page1_core.h"
 #include "ui/page2_attrs.h"
 #include "ui/page3_defects.h"
 #include "ui/page4_skills.h"
 #include "ui/page5_mecha.h"
 #include "ui/page6_summary.h"
-#include "ui/qt_text.h"
-#include "ui/theme.h"
-#include "ui/widgets.h"
 
 namespace rolk {
 namespace {
@@ -165,6 +165,13 @@ void CharacterTab::show_page(int idx) {
     nav_btns_[static_cast<std::size_t>(i)]->setStyleSheet(nav_style(i == idx));
   if (idx == 5 && page6_ != nullptr) page6_->refresh();
   if (idx == 4 && page5_ != nullptr) page5_->on_show();
+}
+
+void CharacterTab::add_weapon(WeaponRecordPtr weapon) {
+  state->weapons.push_back(std::move(weapon));
+  if (page2_ != nullptr) page2_->rebuild_weap_rows();
+  update_all();
+  state->on_var();
 }
 
 void CharacterTab::update_all() {

@@ -46,6 +46,8 @@ class CharacterTab : public QFrame {
   void show_page(int idx);
   // The refresh run on every notification of the state.
   void update_all();
+  // Appends a weapon row (a copy from the arsenal) and refreshes every figure.
+  void add_weapon(WeaponRecordPtr weapon);
   void refresh_status();
   void update_tab_label();
   void rebuild_nav_labels();

@@ -10,10 +10,10 @@
 
 #include "common/int_or.h"
 #include "model/rules.h"
-#include "ui/accessible.h"
-#include "ui/qt_text.h"
-#include "ui/scrollable.h"
-#include "ui/widgets.h"
+#include "ui/kit/accessible.h"
+#include "ui/kit/qt_text.h"
+#include "ui/kit/scrollable.h"
+#include "ui/kit/widgets.h"
 
 namespace rolk {
 namespace {

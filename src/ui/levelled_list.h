@@ -31,7 +31,7 @@
 #include "config/config.h"
 #include "model/character_state.h"
 #include "model/undo.h"
-#include "ui/theme.h"
+#include "ui/kit/theme.h"
 
 class QComboBox;
 class QLabel;

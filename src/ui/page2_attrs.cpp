@@ -5,9 +5,9 @@
 #include <QVBoxLayout>
 
 #include "config/config.h"
+#include "ui/kit/qt_text.h"
+#include "ui/kit/theme.h"
 #include "ui/levelled_list.h"
-#include "ui/qt_text.h"
-#include "ui/theme.h"
 #include "ui/weapon_list.h"
 
 namespace rolk {

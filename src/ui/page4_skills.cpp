@@ -14,11 +14,11 @@
 #include "common/unicode.h"
 #include "config/config.h"
 #include "model/rules.h"
-#include "ui/accessible.h"
-#include "ui/qt_text.h"
-#include "ui/scrollable.h"
-#include "ui/theme.h"
-#include "ui/widgets.h"
+#include "ui/kit/accessible.h"
+#include "ui/kit/qt_text.h"
+#include "ui/kit/scrollable.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/widgets.h"
 
 namespace rolk {
 namespace {

@@ -7,12 +7,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "ui/accessible.h"
-#include "ui/dialogs.h"
+#include "ui/kit/accessible.h"
+#include "ui/kit/dialogs.h"
+#include "ui/kit/qt_text.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/widgets.h"
 #include "ui/mecha_editor.h"
-#include "ui/qt_text.h"
-#include "ui/theme.h"
-#include "ui/widgets.h"
 
 namespace rolk {
 namespace {

@@ -18,11 +18,11 @@
 #include "config/config.h"
 #include "model/rules.h"
 #include "model/text_summary.h"
-#include "ui/dialogs.h"
-#include "ui/qt_text.h"
-#include "ui/scrollable.h"
-#include "ui/theme.h"
-#include "ui/widgets.h"
+#include "ui/kit/dialogs.h"
+#include "ui/kit/qt_text.h"
+#include "ui/kit/scrollable.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/widgets.h"
 
 namespace rolk {
 namespace {

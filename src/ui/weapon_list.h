@@ -33,7 +33,7 @@
 
 #include "model/character_state.h"
 #include "model/weapon_record.h"
-#include "ui/theme.h"
+#include "ui/kit/theme.h"
 
 class QCheckBox;
 class QLabel;

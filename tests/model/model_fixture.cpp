@@ -1,6 +1,6 @@
 #include "model_fixture.h"
 
-#include "config/formula.h"
+#include "formula/formula.h"
 
 namespace rolk::test {
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "config/formula.h"
+#include "formula/formula.h"
 #include "model_fixture.h"
 
 namespace rolk {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "config/formula.h"
+#include "formula/formula.h"
 #include "model_fixture.h"
 
 namespace rolk {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "config/formula.h"
+#include "formula/formula.h"
 
 namespace rolk::test {
 

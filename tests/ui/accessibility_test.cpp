@@ -27,7 +27,9 @@
 #include "common/files.h"
 #include "fake_dialogs.h"
 #include "ui/character_tab.h"
-#include "ui/dialogs.h"
+#include "ui/kit/dialogs.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/widgets.h"
 #include "ui/levelled_list.h"
 #include "ui/mecha_editor.h"
 #include "ui/page1_core.h"
@@ -35,9 +37,7 @@
 #include "ui/page3_defects.h"
 #include "ui/page4_skills.h"
 #include "ui/page5_mecha.h"
-#include "ui/theme.h"
 #include "ui/weapon_list.h"
-#include "ui/widgets.h"
 #include "ui_test_support.h"
 
 namespace rolk {

@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct NoTabHost : ArsenalHost {
-  CharacterTab* active_tab() const override { return nullptr; }
+  std::optional<std::string> add_weapon_to_shown(WeaponRecordPtr) override { return std::nullopt; }
 };
 
 class ArsenalFileUiTest : public test::ListsTest {

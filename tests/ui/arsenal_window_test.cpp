@@ -13,13 +13,13 @@
 #include "fake_dialogs.h"
 #include "lists_test_support.h"
 #include "model/rules.h"
-#include "ui/entry.h"
+#include "ui/kit/entry.h"
 
 namespace rolk {
 namespace {
 
 struct NoTabHost : ArsenalHost {
-  CharacterTab* active_tab() const override { return nullptr; }
+  std::optional<std::string> add_weapon_to_shown(WeaponRecordPtr) override { return std::nullopt; }
 };
 
 template <typename T>

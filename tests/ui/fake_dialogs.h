@@ -3,7 +3,7 @@
 #include <deque>
 #include <vector>
 
-#include "ui/dialogs.h"
+#include "ui/kit/dialogs.h"
 
 namespace rolk::test {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "lists_test_support.h"
-#include "ui/entry.h"
+#include "ui/kit/entry.h"
 #include "ui/levelled_list.h"
 
 namespace rolk {

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <string>
 
-#include "ui/int_spinbox.h"
+#include "ui/kit/int_spinbox.h"
 #include "ui_test_support.h"
 
 namespace rolk::test {

@@ -9,8 +9,8 @@
 
 #include "lists_test_support.h"
 #include "ui/adv_def_panel.h"
-#include "ui/entry.h"
-#include "ui/qt_text.h"
+#include "ui/kit/entry.h"
+#include "ui/kit/qt_text.h"
 #include "ui/weapon_list.h"
 
 namespace rolk {

@@ -14,7 +14,7 @@
 #include "fake_dialogs.h"
 #include "lists_test_support.h"
 #include "ui/character_tab.h"
-#include "ui/entry.h"
+#include "ui/kit/entry.h"
 #include "ui/levelled_list.h"
 #include "ui/page1_core.h"
 #include "ui/page3_defects.h"

@@ -9,8 +9,8 @@
 #include "model/character_document.h"
 #include "page4_6_fixture.h"
 #include "ui/character_tab.h"
-#include "ui/int_spinbox.h"
-#include "ui/theme.h"
+#include "ui/kit/int_spinbox.h"
+#include "ui/kit/theme.h"
 
 namespace rolk {
 namespace {

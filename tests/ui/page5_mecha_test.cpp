@@ -13,9 +13,9 @@
 #include "model/rules.h"
 #include "page4_6_fixture.h"
 #include "ui/character_tab.h"
+#include "ui/kit/theme.h"
 #include "ui/levelled_list.h"
 #include "ui/mecha_editor.h"
-#include "ui/theme.h"
 #include "ui/weapon_list.h"
 
 namespace rolk {

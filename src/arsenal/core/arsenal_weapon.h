@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/observable.h"
-#include "config/value.h"
+#include "formula/value.h"
 #include "model/weapon_record.h"
 
 namespace rolk {

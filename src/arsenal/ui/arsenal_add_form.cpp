@@ -6,8 +6,8 @@
 #include <QPushButton>
 
 #include "ui/adv_def_panel.h"
-#include "ui/qt_text.h"
-#include "ui/widgets.h"
+#include "ui/kit/qt_text.h"
+#include "ui/kit/widgets.h"
 
 namespace rolk {
 namespace {

@@ -1,15 +1,18 @@
 #pragma once
 // What the weapon library window needs of the main window.
+#include <optional>
+#include <string>
+
+#include "model/weapon_record.h"
 
 namespace rolk {
-
-class CharacterTab;
 
 class ArsenalHost {
  public:
   virtual ~ArsenalHost() = default;
-  // The character tab shown, or null.
-  virtual CharacterTab* active_tab() const = 0;
+  // Appends a copy of `weapon` to the character shown and returns that character's name, or
+  // returns nothing when no character is shown.
+  virtual std::optional<std::string> add_weapon_to_shown(WeaponRecordPtr weapon) = 0;
 };
 
 }  // namespace rolk

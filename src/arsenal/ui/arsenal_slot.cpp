@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "arsenal/core/placeholders.h"
-#include "ui/qt_text.h"
-#include "ui/widgets.h"
+#include "ui/kit/qt_text.h"
+#include "ui/kit/widgets.h"
 
 namespace rolk {
 namespace {

@@ -16,13 +16,11 @@
 #include "config/config.h"
 #include "config/folders.h"
 #include "ui/adv_def_panel.h"
-#include "ui/character_tab.h"
-#include "ui/dialogs.h"
-#include "ui/entry.h"
-#include "ui/page2_attrs.h"
-#include "ui/qt_text.h"
-#include "ui/scrollable.h"
-#include "ui/widgets.h"
+#include "ui/kit/dialogs.h"
+#include "ui/kit/entry.h"
+#include "ui/kit/qt_text.h"
+#include "ui/kit/scrollable.h"
+#include "ui/kit/widgets.h"
 
 namespace rolk {
 namespace {
@@ -415,23 +413,17 @@ void ArsenalWindow::copy_to_char(std::size_t index) {
   if (index >= weapons_.size()) {
     return;
   }
-  CharacterTab* tab = app_ != nullptr ? app_->active_tab() : nullptr;
-  if (tab == nullptr) {
+  const ArsenalWeapon& w = *weapons_[index];
+  const std::optional<std::string> char_name =
+      app_ != nullptr ? app_->add_weapon_to_shown(to_weapon_record(w)) : std::nullopt;
+  if (!char_name) {
     dialogs().warning(
         this, ui_text("arsenal_no_char_title", "No Character"),
         ui_text("arsenal_no_char_body", "No character tab is open.\nOpen or create a character first."));
     return;
   }
-  const ArsenalWeapon& w = *weapons_[index];
-  tab->state->weapons.push_back(to_weapon_record(w));
-  if (Page2* page = tab->page2()) {
-    page->rebuild_weap_rows();
-  }
-  tab->update_all();
-  tab->state->on_var();
-  const std::string char_name = tab->state->char_name->get();
   set_status(filled("arsenal_status_copied", "\"{name}\" copied to {char}.",
-                    {{"name", w.cur_name()}, {"char", char_name.empty() ? "the character" : char_name}}));
+                    {{"name", w.cur_name()}, {"char", char_name->empty() ? "the character" : *char_name}}));
 }
 
 void ArsenalWindow::toggle_row(std::size_t index) {

@@ -1,0 +1,348 @@
+#include "formula/formula_fast_path.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "formula/formula_checker.h"
+
+namespace rolk {
+
+namespace {
+
+using Op = FastProgram::Op;
+
+// Registers are numbered while compiling by space, and placed at the end: bound values,
+// then literals, then temporaries.
+enum class Space { Arg, Const, Temp };
+struct Reg {
+  Space space;
+  int index;
+};
+
+// Unused operands name the first bound value, a register that always holds a number.
+struct Pending {
+  Op op;
+  Reg dst{Space::Arg, 0};
+  Reg a{Space::Arg, 0};
+  Reg b{Space::Arg, 0};
+  int label = -1;  // jump target
+};
+
+// Thrown inside the compiler when a formula needs the general form.
+struct Unsupported {};
+
+constexpr std::size_t kMaxInstructions = 65535;
+
+Op jump_for(NodeKind compare, bool when_true) {
+  switch (compare) {
+    case NodeKind::Eq: return when_true ? Op::JumpIfEq : Op::JumpIfNe;
+    case NodeKind::NotEq: return when_true ? Op::JumpIfNe : Op::JumpIfEq;
+    case NodeKind::Lt: return when_true ? Op::JumpIfLt : Op::JumpIfGe;
+    case NodeKind::LtE: return when_true ? Op::JumpIfLe : Op::JumpIfGt;
+    case NodeKind::Gt: return when_true ? Op::JumpIfGt : Op::JumpIfLe;
+    default: return when_true ? Op::JumpIfGe : Op::JumpIfLt;
+  }
+}
+
+}  // namespace
+
+class FastCompiler {
+ public:
+  explicit FastCompiler(std::span<const std::string> params) : params_(params) {}
+
+  std::optional<FastProgram> build(const Node& root) {
+    try {
+      if (root.kind == NodeKind::Expression) {
+        emit(Op::Return, kUnused, value(*root.children.front()));
+      } else {
+        block(root, 0, root.children.size());
+        emit(Op::GiveUp);  // the end of the body gives no value: the general form reports it
+      }
+      return finish();
+    } catch (const Unsupported&) {
+      return std::nullopt;
+    }
+  }
+
+ private:
+  // ---- emitting ----
+
+  int new_label() {
+    labels_.push_back(-1);
+    return static_cast<int>(labels_.size()) - 1;
+  }
+  void place(int label) { labels_[static_cast<std::size_t>(label)] = static_cast<int>(code_.size()); }
+
+  static constexpr Reg kUnused{Space::Arg, 0};
+  void emit(Op op, Reg dst = kUnused, Reg a = kUnused, Reg b = kUnused, int label = -1) {
+    code_.push_back({op, dst, a, b, label});
+  }
+  void jump(Op op, int label, Reg a = kUnused, Reg b = kUnused) { emit(op, kUnused, a, b, label); }
+
+  Reg temp() { return {Space::Temp, temps_++}; }
+  // The register for an operation's result: a temporary operand is used up, so it can hold it.
+  Reg result_of(Reg a, Reg b = kUnused) {
+    if (a.space == Space::Temp) return a;
+    if (b.space == Space::Temp) return b;
+    return temp();
+  }
+
+  Reg constant(std::int64_t x) {
+    const auto it = std::find(constants_.begin(), constants_.end(), x);
+    if (it != constants_.end()) return {Space::Const, static_cast<int>(it - constants_.begin())};
+    constants_.push_back(x);
+    return {Space::Const, static_cast<int>(constants_.size()) - 1};
+  }
+
+  // ---- statements ----
+
+  void block(const Node& parent, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      const Node& s = *parent.children[i];
+      switch (s.kind) {
+        case NodeKind::Return:
+          if (s.children.empty()) throw Unsupported{};  // no value
+          emit(Op::Return, kUnused, value(*s.children.front()));
+          break;
+        case NodeKind::If: {
+          const int orelse = new_label();
+          const int end = new_label();
+          branch(*s.children.front(), false, orelse);
+          block(s, 1, 1 + s.split);
+          jump(Op::Jump, end);
+          place(orelse);
+          block(s, 1 + s.split, s.children.size());
+          place(end);
+          break;
+        }
+        case NodeKind::Pass: break;
+        case NodeKind::Expr: value(*s.children.front()); break;  // for its failures only
+        default: throw Unsupported{};
+      }
+    }
+  }
+
+  // ---- expressions with a whole-number value ----
+
+  Reg value(const Node& n) {
+    const auto& c = n.children;
+    switch (n.kind) {
+      case NodeKind::Constant: {
+        if (n.const_kind != ConstKind::Int) throw Unsupported{};  // bools, None, floats
+        std::int64_t x = 0;
+        const auto [ptr, ec] = std::from_chars(n.text.data(), n.text.data() + n.text.size(), x);
+        if (ec != std::errc() || ptr != n.text.data() + n.text.size()) throw Unsupported{};
+        return constant(x);
+      }
+      case NodeKind::Name: {
+        const auto it = std::find(params_.begin(), params_.end(), n.text);
+        return {Space::Arg, static_cast<int>(it - params_.begin())};
+      }
+      case NodeKind::BinOp: {
+        Op op;
+        switch (c[1]->kind) {
+          case NodeKind::Add: op = Op::Add; break;
+          case NodeKind::Sub: op = Op::Sub; break;
+          case NodeKind::Mult: op = Op::Mul; break;
+          case NodeKind::FloorDiv: op = Op::FloorDiv; break;
+          case NodeKind::Mod: op = Op::Mod; break;
+          case NodeKind::Pow: op = Op::Pow; break;
+          default: throw Unsupported{};  // `/` gives floating-point
+        }
+        const Reg a = value(*c[0]);
+        const Reg b = value(*c[2]);
+        const Reg dst = result_of(a, b);
+        emit(op, dst, a, b);
+        return dst;
+      }
+      case NodeKind::UnaryOp: {
+        if (c[0]->kind == NodeKind::UAdd) return value(*c[1]);
+        if (c[0]->kind != NodeKind::USub) throw Unsupported{};  // `not` gives a bool
+        const Reg a = value(*c[1]);
+        const Reg dst = result_of(a);
+        emit(Op::Neg, dst, a);
+        return dst;
+      }
+      case NodeKind::IfExp: {
+        const Reg dst = temp();
+        const int orelse = new_label();
+        const int end = new_label();
+        branch(*c[0], false, orelse);
+        emit(Op::Move, dst, value(*c[1]));
+        jump(Op::Jump, end);
+        place(orelse);
+        emit(Op::Move, dst, value(*c[2]));
+        place(end);
+        return dst;
+      }
+      case NodeKind::BoolOp: {  // the operand that decides, unchanged
+        const Reg dst = temp();
+        const int end = new_label();
+        const Op stop = c[0]->kind == NodeKind::And ? Op::JumpIfZero : Op::JumpIfNonZero;
+        for (std::size_t i = 1; i < c.size(); ++i) {
+          emit(Op::Move, dst, value(*c[i]));
+          if (i + 1 < c.size()) jump(stop, end, dst);
+        }
+        place(end);
+        return dst;
+      }
+      case NodeKind::Call: return call(n);
+      default: throw Unsupported{};  // comparisons give bools
+    }
+  }
+
+  Reg call(const Node& n) {
+    const std::string& fn = n.children[0]->text;
+    const std::size_t count = n.children.size() - 1;
+    auto arg = [&](std::size_t i) { return value(*n.children[1 + i]); };
+    if (fn == "max" || fn == "min") {
+      if (count < 2) throw Unsupported{};
+      Reg best = arg(0);
+      for (std::size_t i = 1; i < count; ++i) {
+        const Reg next = arg(i);
+        const Reg dst = result_of(best, next);
+        emit(fn == "max" ? Op::Max : Op::Min, dst, best, next);
+        best = dst;
+      }
+      return best;
+    }
+    if (fn == "round" && count == 2) {
+      const Reg x = arg(0);
+      emit(Op::NonNegative, kUnused, arg(1));  // a whole number with n >= 0 places is unchanged
+      return x;
+    }
+    if (count != 1 || fn == "float") throw Unsupported{};
+    const Reg x = arg(0);
+    if (fn != "abs") return x;  // int(x) and round(x) of a whole number
+    const Reg dst = result_of(x);
+    emit(Op::Abs, dst, x);
+    return dst;
+  }
+
+  // ---- conditions ----
+
+  // Jumps to `label` when the truth of `n` is `when`; falls through otherwise.
+  void branch(const Node& n, bool when, int label) {
+    const auto& c = n.children;
+    switch (n.kind) {
+      case NodeKind::Compare: {
+        const std::size_t count = (c.size() - 1) / 2;
+        // a < b <= c is true when every link is; operands are evaluated once, left to right.
+        const int skip = new_label();
+        Reg left = value(*c[0]);
+        for (std::size_t i = 0; i < count; ++i) {
+          const Reg right = value(*c[1 + count + i]);
+          const NodeKind op = c[1 + i]->kind;
+          if (i + 1 < count)
+            jump(jump_for(op, false), when ? skip : label, left, right);
+          else
+            jump(jump_for(op, when), label, left, right);
+          left = right;
+        }
+        place(skip);
+        return;
+      }
+      case NodeKind::UnaryOp:
+        if (c[0]->kind == NodeKind::Not) return branch(*c[1], !when, label);
+        break;
+      case NodeKind::BoolOp: {
+        const bool is_and = c[0]->kind == NodeKind::And;
+        // `and` is false as soon as one operand is, `or` true as soon as one is.
+        const int skip = new_label();
+        for (std::size_t i = 1; i < c.size(); ++i) {
+          if (i + 1 == c.size())
+            branch(*c[i], when, label);
+          else if (is_and)
+            branch(*c[i], false, when ? skip : label);
+          else
+            branch(*c[i], true, when ? label : skip);
+        }
+        place(skip);
+        return;
+      }
+      case NodeKind::Constant:
+        if (n.const_kind == ConstKind::True || n.const_kind == ConstKind::False || n.const_kind == ConstKind::None) {
+          if ((n.const_kind == ConstKind::True) == when) jump(Op::Jump, label);
+          return;
+        }
+        break;
+      case NodeKind::IfExp: {
+        const int orelse = new_label();
+        const int end = new_label();
+        branch(*c[0], false, orelse);
+        branch(*c[1], when, label);
+        jump(Op::Jump, end);
+        place(orelse);
+        branch(*c[2], when, label);
+        place(end);
+        return;
+      }
+      default: break;
+    }
+    jump(when ? Op::JumpIfNonZero : Op::JumpIfZero, label, value(n));
+  }
+
+  // ---- placing registers and jump targets ----
+
+  std::optional<FastProgram> finish() {
+    // One literal operand per instruction becomes an immediate; literals still read from a
+    // register keep one.
+    std::vector<std::uint8_t> flags(code_.size(), 0);
+    std::vector<int> kept(constants_.size(), -1);
+    std::vector<std::int64_t> kept_values;
+    for (std::size_t i = 0; i < code_.size(); ++i) {
+      Pending& in = code_[i];
+      if (in.b.space == Space::Const)
+        flags[i] = FastProgram::kImmediateB;
+      else if (in.a.space == Space::Const)
+        flags[i] = FastProgram::kImmediateA;
+      if (in.a.space == Space::Const && flags[i] != FastProgram::kImmediateA) {
+        auto& slot = kept[static_cast<std::size_t>(in.a.index)];
+        if (slot < 0) {
+          slot = static_cast<int>(kept_values.size());
+          kept_values.push_back(constants_[static_cast<std::size_t>(in.a.index)]);
+        }
+      }
+    }
+    const std::size_t params = params_.size();
+    const std::size_t registers = params + kept_values.size() + static_cast<std::size_t>(temps_);
+    if (params < 1 || params > 2 || registers > FastProgram::kMaxRegisters || code_.size() > kMaxInstructions)
+      return std::nullopt;
+    const std::size_t first_temp = params + kept_values.size();
+    auto place_reg = [&](Reg r) -> std::uint8_t {
+      switch (r.space) {
+        case Space::Arg: return static_cast<std::uint8_t>(r.index);
+        case Space::Const: {
+          const int k = kept[static_cast<std::size_t>(r.index)];
+          return static_cast<std::uint8_t>(k < 0 ? 0 : params + static_cast<std::size_t>(k));
+        }
+        case Space::Temp: break;
+      }
+      return static_cast<std::uint8_t>(first_temp + static_cast<std::size_t>(r.index));
+    };
+    FastProgram p;
+    p.param_count_ = params;
+    p.constants_ = std::move(kept_values);
+    for (std::size_t i = 0; i < code_.size(); ++i) {
+      const Pending& in = code_[i];
+      FastProgram::Instruction out{in.op, place_reg(in.dst), place_reg(in.a), place_reg(in.b), flags[i], 0, 0};
+      if (flags[i] == FastProgram::kImmediateA) out.imm = constants_[static_cast<std::size_t>(in.a.index)];
+      if (flags[i] == FastProgram::kImmediateB) out.imm = constants_[static_cast<std::size_t>(in.b.index)];
+      if (in.label >= 0) out.target = static_cast<std::uint16_t>(labels_[static_cast<std::size_t>(in.label)]);
+      p.code_.push_back(out);
+    }
+    return p;
+  }
+
+  std::span<const std::string> params_;
+  std::vector<Pending> code_;
+  std::vector<int> labels_;
+  std::vector<std::int64_t> constants_;
+  int temps_ = 0;
+};
+
+std::optional<FastProgram> FastProgram::build(const Node& root, std::span<const std::string> params) {
+  return FastCompiler(params).build(root);
+}
+
+}  // namespace rolk

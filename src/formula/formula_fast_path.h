@@ -1,0 +1,143 @@
+#pragma once
+// A second compiled form of a formula for the common case where every value is a whole
+// number that fits 64 bits: a short list of register instructions run by one loop, with no
+// Values, no virtual calls and no allocation. It gives up on anything else (an overflow, a
+// division that needs the general rules, a bool result, a value that is not such a number)
+// and the caller then runs the general form, which gives the same value or the failure.
+// Formulas have no side effects, so trying one form and then the other is safe.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "formula/formula_ast.h"
+#include "formula/value.h"
+
+namespace rolk {
+
+class FastProgram {
+ public:
+  // The program of a checked formula tree, or nothing when the formula uses something the
+  // fast path does not handle (it then always runs in the general form).
+  static std::optional<FastProgram> build(const Node& root, std::span<const std::string> params);
+
+  // `args` are the bound values. True with the result in `out`; false to use the general form.
+  // Defined below, inline, so the caller's fast path makes no further call.
+  bool run(const std::int64_t* args, std::int64_t& out) const;
+
+  static constexpr std::size_t kMaxRegisters = 256;
+
+  enum class Op : std::uint8_t {
+    Add, Sub, Mul, FloorDiv, Mod, Pow,  // dst = a op b
+    Neg, Abs, Move,                     // dst = op a
+    Max, Min,                           // dst = the larger (smaller) of a and b
+    NonNegative,                        // give up unless a >= 0
+    Jump,                               // to target
+    JumpIfZero, JumpIfNonZero,          // on a
+    JumpIfEq, JumpIfNe, JumpIfLt, JumpIfLe, JumpIfGt, JumpIfGe,  // on a compared with b
+    Return,                             // the result is a
+    GiveUp,
+  };
+  // A literal operand is carried in the instruction itself (`imm`, flagged), which spares
+  // copying it into a register on every run.
+  static constexpr std::uint8_t kImmediateA = 1;
+  static constexpr std::uint8_t kImmediateB = 2;
+  struct Instruction {
+    Op op;
+    std::uint8_t dst = 0;
+    std::uint8_t a = 0;
+    std::uint8_t b = 0;
+    std::uint8_t flags = 0;
+    std::uint16_t target = 0;
+    std::int64_t imm = 0;
+  };
+
+ private:
+  friend class FastCompiler;
+  std::vector<Instruction> code_;
+  // Registers: the bound values first, then the literals that are not immediates, then
+  // temporaries.
+  std::vector<std::int64_t> constants_;
+  std::size_t param_count_ = 0;
+};
+
+[[gnu::always_inline]] inline bool FastProgram::run(const std::int64_t* args, std::int64_t& out) const {
+  std::array<std::int64_t, kMaxRegisters> r;  // only the registers in use are written or read
+  r[0] = args[0];
+  if (param_count_ > 1) r[1] = args[1];
+  std::copy(constants_.begin(), constants_.end(), r.begin() + static_cast<std::ptrdiff_t>(param_count_));
+  const Instruction* const code = code_.data();
+  std::size_t pc = 0;
+  for (;;) {
+    const Instruction& in = code[pc++];
+    const std::int64_t a = (in.flags & kImmediateA) != 0 ? in.imm : r[in.a];
+    const std::int64_t b = (in.flags & kImmediateB) != 0 ? in.imm : r[in.b];
+    switch (in.op) {
+      case Op::Add:
+        if (!add_small(a, b, r[in.dst])) return false;
+        break;
+      case Op::Sub:
+        if (!sub_small(a, b, r[in.dst])) return false;
+        break;
+      case Op::Mul:
+        if (!mul_small(a, b, r[in.dst])) return false;
+        break;
+      case Op::FloorDiv:
+        if (!floordiv_small(a, b, r[in.dst])) return false;
+        break;
+      case Op::Mod:
+        if (!mod_small(a, b, r[in.dst])) return false;
+        break;
+      case Op::Pow:
+        if (!power_small(a, b, r[in.dst])) return false;
+        break;
+      case Op::Neg:
+        if (!sub_small(0, a, r[in.dst])) return false;
+        break;
+      case Op::Abs:
+        if (a >= 0)
+          r[in.dst] = a;
+        else if (!sub_small(0, a, r[in.dst]))
+          return false;
+        break;
+      case Op::Move: r[in.dst] = a; break;
+      case Op::Max: r[in.dst] = b > a ? b : a; break;  // the first of equal values: the same number
+      case Op::Min: r[in.dst] = b < a ? b : a; break;
+      case Op::NonNegative:
+        if (a < 0) return false;
+        break;
+      case Op::Jump: pc = in.target; break;
+      case Op::JumpIfZero:
+        if (a == 0) pc = in.target;
+        break;
+      case Op::JumpIfNonZero:
+        if (a != 0) pc = in.target;
+        break;
+      case Op::JumpIfEq:
+        if (a == b) pc = in.target;
+        break;
+      case Op::JumpIfNe:
+        if (a != b) pc = in.target;
+        break;
+      case Op::JumpIfLt:
+        if (a < b) pc = in.target;
+        break;
+      case Op::JumpIfLe:
+        if (a <= b) pc = in.target;
+        break;
+      case Op::JumpIfGt:
+        if (a > b) pc = in.target;
+        break;
+      case Op::JumpIfGe:
+        if (a >= b) pc = in.target;
+        break;
+      case Op::Return: out = a; return true;
+      case Op::GiveUp: return false;
+      default: __builtin_unreachable();  // the compiler above emits no other operation
+    }
+  }
+}
+
+}  // namespace rolk

@@ -1,0 +1,64 @@
+#include "ui/kit/dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace rolk {
+namespace {
+
+std::unique_ptr<Dialogs>& current() {
+  static std::unique_ptr<Dialogs> instance = std::make_unique<QtDialogs>();
+  return instance;
+}
+
+std::optional<QString> run_file_dialog(QWidget* parent, const FileDialogRequest& request, bool saving) {
+  QFileDialog dialog(parent, request.title);
+  dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (request.initial_dir) dialog.setDirectory(*request.initial_dir);
+  if (!request.initial_file.isEmpty()) dialog.selectFile(request.initial_file);
+  if (!request.default_suffix.isEmpty()) dialog.setDefaultSuffix(request.default_suffix);
+  if (!request.filters.isEmpty()) dialog.setNameFilters(request.filters);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front();
+}
+
+}  // namespace
+
+Dialogs& dialogs() { return *current(); }
+
+std::unique_ptr<Dialogs> set_dialogs(std::unique_ptr<Dialogs> replacement) {
+  auto previous = std::move(current());
+  current() = replacement ? std::move(replacement) : std::make_unique<QtDialogs>();
+  return previous;
+}
+
+bool QtDialogs::ask_yes_no(QWidget* parent, const QString& title, const QString& text) {
+  return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool QtDialogs::ask_yes_no_warning(QWidget* parent, const QString& title, const QString& text) {
+  return QMessageBox::warning(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void QtDialogs::info(QWidget* parent, const QString& title, const QString& text) {
+  QMessageBox::information(parent, title, text);
+}
+
+void QtDialogs::warning(QWidget* parent, const QString& title, const QString& text) {
+  QMessageBox::warning(parent, title, text);
+}
+
+void QtDialogs::error(QWidget* parent, const QString& title, const QString& text) {
+  QMessageBox::critical(parent, title, text);
+}
+
+std::optional<QString> QtDialogs::save_file(QWidget* parent, const FileDialogRequest& request) {
+  return run_file_dialog(parent, request, true);
+}
+
+std::optional<QString> QtDialogs::open_file(QWidget* parent, const FileDialogRequest& request) {
+  return run_file_dialog(parent, request, false);
+}
+
+}  // namespace rolk

@@ -1,0 +1,57 @@
+#pragma once
+// The widget kit: themed entry, integer spin box and flat button, built the same way everywhere.
+#include <QFont>
+#include <QPushButton>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+#include "ui/kit/binders.h"
+#include "ui/kit/entry.h"
+#include "ui/kit/int_spinbox.h"
+#include "ui/kit/theme.h"
+
+class QCheckBox;
+class QHBoxLayout;
+class QLabel;
+
+namespace rolk {
+
+// A single-line entry bound to `var`, `width` characters wide.
+Entry* mk_entry(QWidget* parent, const StringVarPtr& var, int width = 6, const QFont& font = courier(10));
+
+// A spin box bound to `var`, stepping by one between `lower` and `upper`; typing is free.
+IntSpinBox* mk_int_spinbox(QWidget* parent, StringVarPtr var, int width = 4, const QFont& font = courier(8),
+                           std::int64_t lower = 0, std::int64_t upper = 999);
+
+// A flat button with a hand cursor; hovered or pressed it turns ACCENT2 with black text.
+// Font ("Georgia", 8) when small, ("Georgia", 10, bold) otherwise.
+QPushButton* mk_btn(QWidget* parent, const QString& text, std::function<void()> command,
+                    const char* bg = ACCENT, const char* fg = "white", bool small = false);
+
+// Replaces the command a kit button runs (pooled rows hand their buttons to another record).
+// Other connections to the button's clicked signal are left alone.
+void set_command(QPushButton* button, std::function<void()> command);
+
+// Gives a button of the kit other colours.
+void set_btn_colors(QPushButton* button, const char* bg, const char* fg = "white");
+
+// A label in `font`, `fg` on `bg`.
+QLabel* mk_label(QWidget* parent, const QString& text, const QFont& font, const char* bg,
+                 const char* fg = TEXT_DIM);
+
+// A tick box on `bg` whose indicator sits on CARD, so it shows on either row colour.
+QCheckBox* mk_check_box(QWidget* parent, const char* bg);
+
+// The flat, left-aligned button that opens and closes an advantages/defects panel;
+// `side` is the padding before the text.
+QPushButton* mk_toggle_btn(QWidget* parent, const char* bg, int point_size, int side);
+
+// A bare widget holding one horizontal line of a list row, without margins; `layout` receives
+// its layout.
+QWidget* mk_row_line(QWidget* parent, QHBoxLayout*& layout, int spacing);
+
+// The pixel width of `chars` digits in `font`.
+int chars_width(const QFont& font, int chars);
+
+}  // namespace rolk

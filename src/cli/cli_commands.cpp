@@ -148,8 +148,11 @@ int check(const std::string& file, std::ostream& out) {
   }
   int status = 0;
   try {
-    build_config(doc, lang_code_of(file), fs::path(file).filename().string());
+    const ConfigPtr cfg = build_config(doc, lang_code_of(file), fs::path(file).filename().string());
     out << "ok\n";
+    if (const std::size_t n = entries_without_description(*cfg); n > 0) {
+      out << n << (n == 1 ? " entry" : " entries") << " without a description\n";
+    }
   } catch (const FormulaCheckError& e) {
     out << e.what() << '\n';
     status = EXIT_FORMULA_FAULT;

@@ -1,6 +1,7 @@
 #include "common/unicode.h"
 
 #include <unicode/locid.h>
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
@@ -35,6 +36,26 @@ bool is_valid_utf8(std::string_view text) {
 std::string to_upper(std::string_view text) { return to_utf8(from_utf8(text).toUpper(icu::Locale::getRoot())); }
 
 std::string case_fold(std::string_view text) { return to_utf8(from_utf8(text).foldCase(U_FOLD_CASE_DEFAULT)); }
+
+std::string search_fold(std::string_view text) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+  icu::UnicodeString decomposed = from_utf8(text);
+  if (U_SUCCESS(status)) decomposed = nfd->normalize(decomposed, status);
+  if (U_FAILURE(status)) decomposed = from_utf8(text);
+  icu::UnicodeString bare;
+  for (int32_t i = 0; i < decomposed.length();) {
+    const UChar32 c = decomposed.char32At(i);
+    if (u_charType(c) != U_NON_SPACING_MARK) bare.append(c);
+    i += U16_LENGTH(c);
+  }
+  return to_utf8(bare.foldCase(U_FOLD_CASE_DEFAULT));
+}
+
+bool matches_search(std::string_view name, std::string_view query) {
+  const std::string needle = search_fold(strip_unicode_space(query));
+  return needle.empty() || search_fold(name).find(needle) != std::string::npos;
+}
 
 std::size_t char_count(std::string_view text) {
   std::size_t n = 0;

@@ -29,4 +29,28 @@ std::string display_name(const std::string& eng_key) {
   return eng_key;
 }
 
+std::string describe(const OrderedMap<std::string>& descs, const std::string& eng_key) {
+  const auto* text = descs.find(eng_key);
+  return text ? *text : std::string();
+}
+
+std::string description(const std::string& eng_key) { return describe(slot()->DESCS.entries, eng_key); }
+
+std::size_t entries_without_description(const Config& cfg) {
+  std::size_t missing = 0;
+  auto count = [&missing](const OrderedMap<std::string>& descs, const std::string& key) {
+    if (describe(descs, key).empty()) ++missing;
+  };
+  for (const auto* rows : {&cfg.ATTRIBUTES, &cfg.DEFECTS, &cfg.MECHA_ATTRIBUTES, &cfg.MECHA_DEFECTS})
+    for (const CostedRow& row : *rows) count(cfg.DESCS.entries, row.key);
+  for (const auto* rows : {&cfg.WEAPON_ADVANTAGES, &cfg.WEAPON_DEFECTS})
+    for (const WeightedEntry& row : *rows) count(cfg.DESCS.entries, row.key);
+  for (const auto* skills : {&cfg.SKILLS, &cfg.COMBAT_SKILLS})
+    for (const auto& [key, prices] : *skills) count(cfg.DESCS.entries, key);
+  for (const std::string& key : cfg.FORMULA_NAMES) count(cfg.DESCS.stat_formulas, key);
+  for (const std::string& key : cfg.ATTR_FORMULAS) count(cfg.DESCS.attr_formulas, key);
+  for (const std::string& setting : cfg.SETTINGS) count(cfg.DESCS.settings, setting);
+  return missing;
+}
+
 }  // namespace rolk

@@ -2,6 +2,7 @@
 // The configuration in force: one immutable object, built whole by a language load and swapped
 // in one assignment. Readers call config() when they need it and keep no pointers into it across
 // a language switch.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -45,6 +46,15 @@ struct SkillPrices {
   bool is_attack = false;          // combat skills only
 };
 
+// The optional `desc` texts of a language file, one map per kind of entry because a stat formula
+// and an attribute formula may share a key ("Default").
+struct Descriptions {
+  OrderedMap<std::string> entries;  // attributes, defects, weapon and mecha entries, skills
+  OrderedMap<std::string> stat_formulas;
+  OrderedMap<std::string> attr_formulas;
+  OrderedMap<std::string> settings;
+};
+
 struct Config {
   std::string lang;               // the language code this configuration was loaded for
   OrderedMap<std::string> UI;     // UI key -> text
@@ -70,6 +80,7 @@ struct Config {
   std::vector<std::string> SETTINGS;
   OrderedMap<SkillPrices> SKILLS;
   OrderedMap<SkillPrices> COMBAT_SKILLS;
+  Descriptions DESCS;
 };
 
 using ConfigPtr = std::shared_ptr<const Config>;
@@ -92,5 +103,11 @@ std::string current_lang();
 std::string t(const std::string& key, const std::optional<std::string>& fallback = std::nullopt);
 // The display name of a game-data key, or the key itself.
 std::string display_name(const std::string& eng_key);
+// The description of a key in one of the configuration's description maps; empty when it has none.
+std::string describe(const OrderedMap<std::string>& descs, const std::string& eng_key);
+// The description of a game-data entry (attribute, defect, weapon or mecha entry, skill).
+std::string description(const std::string& eng_key);
+// How many offered entries, formulas and settings have no description (a translator's to-do).
+std::size_t entries_without_description(const Config& cfg);
 
 }  // namespace rolk

@@ -148,19 +148,29 @@ OrderedMap<SkillPrices> read_skills(const Reader& r, const toml::table& doc, con
   return out;
 }
 
-// Every named entry of the file, in the order later entries override earlier ones.
+// Every named entry of the file, in the order later entries override earlier ones, with its
+// optional description (an empty one counts as none).
 void build_names(const Reader& r, const toml::table& doc, Config& cfg) {
-  auto add = [&](const toml::table& entry, const std::string& where) {
-    const std::string key = r.entry_key(entry, where);
-    if (!key.empty()) cfg.NAMES.set(key, r.entry_name(entry, key, where));
+  auto adder = [&](OrderedMap<std::string>& descs) {
+    return [&r, &cfg, &descs](const toml::table& entry, const std::string& where) {
+      const std::string key = r.entry_key(entry, where);
+      if (key.empty()) return;
+      cfg.NAMES.set(key, r.entry_name(entry, key, where));
+      if (const toml::node* desc = entry.get("desc")) {
+        std::string text = r.text(desc, at(where, "desc"));
+        if (!text.empty()) descs.set(key, std::move(text));
+      }
+    };
   };
-  for (const char* section : {"stat_formulas", "attr_formulas"}) {
+  for (const auto& [section, descs] : {std::pair{"stat_formulas", &cfg.DESCS.stat_formulas},
+                                       std::pair{"attr_formulas", &cfg.DESCS.attr_formulas}}) {
     const toml::node* node = doc.get(section);
     if (node == nullptr) continue;
     const auto& tbl = r.table(node, section);
     const std::string where = at(section, "entries");
-    if (const toml::node* entries = tbl.get("entries")) r.each_entry(r.array(entries, where), where, add);
+    if (const toml::node* entries = tbl.get("entries")) r.each_entry(r.array(entries, where), where, adder(*descs));
   }
+  const auto add = adder(cfg.DESCS.entries);
   for (const char* section : {"attributes", "defects", "weapon_advantages", "weapon_defects",
                               "mecha_attributes", "mecha_defects"}) {
     if (const auto* arr = optional_array(r, doc, section)) r.each_entry(*arr, section, add);
@@ -174,6 +184,13 @@ void build_names(const Reader& r, const toml::table& doc, Config& cfg) {
   if (const toml::node* node = doc.get("settings_names")) {
     for (const auto& [key, value] : in_document_order(r.table(node, "settings_names")))
       cfg.NAMES.set(key, r.text(value, at("settings_names", key)));
+  }
+  // Settings are plain names in their array: their descriptions have a table of their own.
+  if (const toml::node* node = doc.get("settings_desc")) {
+    for (const auto& [key, value] : in_document_order(r.table(node, "settings_desc"))) {
+      std::string text = r.text(value, at("settings_desc", key));
+      if (!text.empty()) cfg.DESCS.settings.set(key, std::move(text));
+    }
   }
 }
 

@@ -143,7 +143,8 @@ TEST_F(CliTest, ShippedLanguageFilesCheckCleanly) {
 TEST_F(CliTest, CheckListsMissingAndUnusedUiKeys) {
   const CliRun r = run({"check", CONFIG});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out.rfind("ok\n", 0), 0u) << r.out;
+  // A file without descriptions is valid; the check counts what a translator has left to write.
+  EXPECT_EQ(r.out.rfind("ok\n23 entries without a description\n", 0), 0u) << r.out;
   EXPECT_NE(r.out.find("\nwarning: unused UI key btn_sav\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\nwarning: missing UI key btn_new_tab (English: \"+ New Character\")\n"),
             std::string::npos);

@@ -72,6 +72,31 @@ TEST_F(ConfigLoaderTest, LookupsOfTextsAndNames) {
   EXPECT_EQ(current_lang(), "tst");
 }
 
+TEST_F(ConfigLoaderTest, DescriptionsAreOptionalAndKeptPerKindOfEntry) {
+  std::string text = fixture_text("minimal.toml");
+  text = replaced(text, "name = \"Panzerung\"\n", "name = \"Panzerung\"\ndesc = \"Hält Schläge ab.\"\n");
+  text = replaced(text, "name = \"Swimming\"\n", "name = \"Swimming\"\ndesc = \"Moves in water.\"\n");
+  text = replaced(text, "name = \"Flight\"\n", "name = \"Flight\"\ndesc = \"\"\n");  // empty: none
+  text = replaced(text, "{ name = \"Default\", expression = \"v * 2\" }",
+                  "{ name = \"Default\", expression = \"v * 2\", desc = \"Two per point.\" }");
+  text = replaced(text, "{ name = \"Cheap\",", "{ name = \"Cheap\", desc = \"One off.\",");
+  text = replaced(text, "[settings_names]", "[settings_desc]\nSpace = \"Among the stars.\"\n\n[settings_names]");
+  set_config(build(text));
+  const Config& cfg = *config();
+  EXPECT_EQ(description("Armour"), "Hält Schläge ab.");  // under its key
+  EXPECT_EQ(description("Swimming"), "Moves in water.");
+  EXPECT_EQ(description("Agility"), "");  // absent
+  EXPECT_EQ(description("Flight"), "");
+  EXPECT_EQ(describe(cfg.DESCS.stat_formulas, "Default"), "Two per point.");
+  EXPECT_EQ(describe(cfg.DESCS.attr_formulas, "Default"), "");  // same key, other table
+  EXPECT_EQ(describe(cfg.DESCS.attr_formulas, "Cheap"), "One off.");
+  EXPECT_EQ(describe(cfg.DESCS.settings, "Space"), "Among the stars.");
+  // 3 attributes, 1 defect, 2 weapon and 2 mecha entries, 4 skills, 2 stat and 3 attribute
+  // formula rows (the repeated "Default" twice), 2 settings: 19 in all, 5 of them described.
+  EXPECT_EQ(entries_without_description(cfg), 19u - 5u);
+  EXPECT_EQ(entries_without_description(*build(fixture_text("minimal.toml"))), 19u);
+}
+
 TEST_F(ConfigLoaderTest, SeparatorTakesItsTextFromTheNewFile) {
   const auto cfg = build(replaced(fixture_text("minimal.toml"), "[ui]\n", "[ui]\nseparator_mecha_only = \"-- Mecha --\"\n"));
   EXPECT_EQ(cfg->MECHA_ALL_DEFECTS[1].key, "-- Mecha --");
@@ -100,6 +125,13 @@ TEST_F(ConfigLoaderTest, RefusesIncompleteFilesNamingTableAndField) {
        "attr_modifies.Agility.per_level is missing"},
       {"no settings", "settings = [\"Fantasy\", \"Space\"]", "settings = []", "skills_config.settings must name"},
       {"is_attack missing", "Space = 1\nis_attack = false", "Space = 1", "combat_skills.aaa.is_attack is missing"},
+      {"description not a text", "name = \"Flight\"\n", "name = \"Flight\"\ndesc = 3\n",
+       "attributes[2].desc must be a text"},
+      {"formula description not a text", "{ name = \"Cheap\",", "{ name = \"Cheap\", desc = [\"x\"],",
+       "attr_formulas.entries[1].desc must be a text"},
+      {"skill description not a text", "notes = \"ignored\"", "desc = true", "skills.alpha.desc must be a text"},
+      {"setting description not a text", "[settings_names]", "[settings_desc]\nSpace = 1\n[settings_names]",
+       "settings_desc.Space must be a text"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);

@@ -135,11 +135,12 @@ TEST(ShippedData, UiTablesHoldExactlyTheProgramsKeys) {
   }
 }
 
-// A copy of an entry without its key and name: what must agree between languages.
+// A copy of an entry without its key, name and description: what must agree between languages.
 toml::table without_names(const toml::table& entry) {
   toml::table data = entry;
   data.erase("key");
   data.erase("name");
+  data.erase("desc");
   return data;
 }
 
@@ -173,6 +174,35 @@ TEST(ShippedData, LanguagesShareEveryEntryInTheSameOrder) {
     SCOPED_TRACE(table);
     ASSERT_NE(eng[table].as_table(), nullptr);
     EXPECT_EQ(fra[table].as_table() ? *fra[table].as_table() : toml::table{}, *eng[table].as_table());
+  }
+}
+
+// Every choice says what it does, in each language's own words.
+TEST(ShippedData, EveryEntryAndSettingIsDescribedInBothLanguages) {
+  const toml::table& eng = shipped("eng");
+  const toml::table& fra = shipped("fra");
+  for (std::string_view section : ENTRY_SECTIONS) {
+    SCOPED_TRACE(section);
+    const std::vector<const toml::table*> e = entries(eng, section);
+    const std::vector<const toml::table*> f = entries(fra, section);
+    ASSERT_EQ(e.size(), f.size());
+    for (std::size_t i = 0; i < e.size(); ++i) {
+      const std::string english = (*e[i])["desc"].value_or(std::string{});
+      const std::string french = (*f[i])["desc"].value_or(std::string{});
+      EXPECT_FALSE(english.empty()) << entry_key(*e[i]);
+      EXPECT_FALSE(french.empty()) << entry_key(*e[i]);
+      EXPECT_NE(english, french) << entry_key(*e[i]);
+    }
+  }
+  const toml::array* settings = eng.at_path("skills_config.settings").as_array();
+  ASSERT_NE(settings, nullptr);
+  for (const auto& setting : *settings) {
+    const std::string name = setting.value_or(std::string{});
+    const std::string english = eng.at_path("settings_desc")[name].value_or(std::string{});
+    const std::string french = fra.at_path("settings_desc")[name].value_or(std::string{});
+    EXPECT_FALSE(english.empty()) << name;
+    EXPECT_FALSE(french.empty()) << name;
+    EXPECT_NE(english, french) << name;
   }
 }
 

@@ -1,14 +1,16 @@
 #include "common/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <mutex>
 #include <random>
-#include <sstream>
 
 #include <unicode/utf8.h>
 
@@ -20,6 +22,11 @@ namespace {
 FileError system_error(const std::string& what, const std::filesystem::path& path, int err) {
   const auto kind = err == ENOENT ? FileError::Kind::NotFound : FileError::Kind::Other;
   return FileError(kind, what + " '" + path.string() + "': " + std::strerror(err));
+}
+
+FileError too_large(const std::filesystem::path& path) {
+  return FileError(FileError::Kind::Other, "Cannot read '" + path.string() + "': the file is larger than " +
+                                               std::to_string(kMaxReadBytes >> 20) + " MB");
 }
 
 std::size_t first_invalid_utf8(std::string_view text) {
@@ -35,17 +42,74 @@ std::size_t first_invalid_utf8(std::string_view text) {
   return std::string_view::npos;
 }
 
+// Only regular files are documents: a named pipe would wait forever and a device never ends.
+void refuse_unreadable_kind(const std::filesystem::path& path, const struct stat& info) {
+  if (S_ISDIR(info.st_mode)) throw system_error("Cannot read", path, EISDIR);
+  const char* kind = S_ISFIFO(info.st_mode)                           ? "a named pipe"
+                     : S_ISSOCK(info.st_mode)                         ? "a socket"
+                     : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
+                                                                      : nullptr;
+  if (kind != nullptr)
+    throw FileError(FileError::Kind::Other,
+                    "Cannot read '" + path.string() + "': it is " + kind + ", not a regular file");
+  if (!S_ISREG(info.st_mode))
+    throw FileError(FileError::Kind::Other, "Cannot read '" + path.string() + "': not a regular file");
+  if (static_cast<std::uintmax_t>(info.st_size) > kMaxReadBytes) throw too_large(path);
+}
+
+struct FdCloser {
+  int fd;
+  ~FdCloser() { ::close(fd); }
+};
+
+// The file a chain of symbolic links ends at (which may not exist yet); the path itself when it
+// is no link.
+std::filesystem::path resolve_links(const std::filesystem::path& path) {
+  std::filesystem::path at = path;
+  std::error_code ec;
+  for (int hops = 0; std::filesystem::is_symlink(std::filesystem::symlink_status(at, ec)); ++hops) {
+    if (hops == 40) throw system_error("Cannot write", path, ELOOP);
+    const auto next = std::filesystem::read_symlink(at, ec);
+    if (ec) throw system_error("Cannot write", path, ec.value());
+    at = next.is_absolute() ? next : at.parent_path() / next;
+  }
+  return at;
+}
+
 }  // namespace
 
 std::string read_file(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) throw system_error("Cannot read", path, EISDIR);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw system_error("Cannot open", path, errno);
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) throw system_error("Cannot read", path, errno);
-  return std::move(buffer).str();
+  // Looked at before opening: opening a named pipe waits for a writer, and a device may act on
+  // being opened.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) throw system_error("Cannot open", path, errno);
+  refuse_unreadable_kind(path, info);
+  // Not blocking, in case the name now stands for a pipe after all; fstat then refuses it.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw system_error("Cannot open", path, errno);
+  const FdCloser closer{fd};
+  if (::fstat(fd, &info) != 0) throw system_error("Cannot read", path, errno);
+  refuse_unreadable_kind(path, info);
+  std::string bytes;
+  bytes.resize(static_cast<std::size_t>(info.st_size));
+  std::size_t filled = 0;
+  for (;;) {
+    // A file that grows while read is still held to the limit.
+    if (filled == bytes.size()) {
+      if (bytes.size() > kMaxReadBytes) throw too_large(path);
+      bytes.resize(std::max<std::size_t>(bytes.size() * 2, 4096));
+    }
+    const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw system_error("Cannot read", path, errno);
+    }
+    if (n == 0) break;
+    filled += static_cast<std::size_t>(n);
+  }
+  if (filled > kMaxReadBytes) throw too_large(path);
+  bytes.resize(filled);
+  return bytes;
 }
 
 std::string read_text_file(const std::filesystem::path& path) {
@@ -57,18 +121,33 @@ std::string read_text_file(const std::filesystem::path& path) {
 }
 
 void write_file_atomic(const std::filesystem::path& path, std::string_view data) {
-  const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  // Past a file-size limit the kernel would end the program mid-write; a failed write reports
+  // EFBIG instead, and the save fails like any other.
+  static std::once_flag ignore_size_signal;
+  std::call_once(ignore_size_signal, [] { std::signal(SIGXFSZ, SIG_IGN); });
+  // A link stays a link: the file it points to gets the new content.
+  const auto target = resolve_links(path);
+  const auto folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) throw system_error("Cannot write", path, ENOENT);
+  struct stat old {};
+  const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   std::random_device rd;
-  const auto tmp = folder / ("." + path.filename().string() + ".tmp" + std::to_string(rd() % 1000000));
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const auto tmp = folder / ("." + target.filename().string() + ".tmp" + std::to_string(rd() % 1000000));
+  // A replaced file keeps its permissions (a private file stays private); a new one follows umask.
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
   if (fd < 0) throw system_error("Cannot write", path, errno);
+  bool open_fd = true;
   auto fail = [&](int err) {
-    ::close(fd);
+    if (open_fd) ::close(fd);
     std::filesystem::remove(tmp, ec);
     return system_error("Cannot write", path, err);
   };
+  if (replacing) {
+    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
+      (void)!::fchown(fd, old.st_uid, old.st_gid);  // best effort: only the owner's group may change
+    if (::fchmod(fd, old.st_mode & 07777) != 0) throw fail(errno);
+  }
   std::size_t written = 0;
   while (written < data.size()) {
     const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
@@ -79,15 +158,13 @@ void write_file_atomic(const std::filesystem::path& path, std::string_view data)
     written += static_cast<std::size_t>(n);
   }
   if (::fsync(fd) != 0) throw fail(errno);
-  if (::close(fd) != 0) {
-    const int err = errno;
-    std::filesystem::remove(tmp, ec);
-    throw system_error("Cannot write", path, err);
-  }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    const int err = errno;
-    std::filesystem::remove(tmp, ec);
-    throw system_error("Cannot write", path, err);
+  open_fd = false;
+  if (::close(fd) != 0) throw fail(errno);
+  if (std::rename(tmp.c_str(), target.c_str()) != 0) throw fail(errno);
+  // The rename itself reaches the disk only with the folder.
+  if (const int dir_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir_fd >= 0) {
+    ::fsync(dir_fd);
+    ::close(dir_fd);
   }
 }
 

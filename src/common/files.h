@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reading and atomic writing. Failures throw FileError with a message a user can act
 // on: what failed, on which path, and the system's own reason.
+#include <cstddef>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -18,12 +19,18 @@ class FileError : public std::runtime_error {
   Kind kind_;
 };
 
-// Reads a file as bytes.
+// No document, language file or image of ours comes near this size.
+inline constexpr std::size_t kMaxReadBytes = std::size_t{64} << 20;
+
+// Reads a regular file as bytes. Anything else (a folder, a named pipe, a device) and files
+// larger than kMaxReadBytes are refused with a message saying so.
 std::string read_file(const std::filesystem::path& path);
 // Reads a file that must be UTF-8 text; invalid UTF-8 is an error naming the byte offset.
 std::string read_text_file(const std::filesystem::path& path);
 // Writes through a temporary file in the same folder, flushed and renamed over the target.
-// On any failure the old file is untouched and no temporary file is left behind.
+// On any failure (a full disk, a file-size limit) the old file is untouched and no temporary
+// file is left behind. A symbolic link is written through to the file it points to, and a
+// replaced file keeps its permission bits.
 void write_file_atomic(const std::filesystem::path& path, std::string_view data);
 
 }  // namespace rolk

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "config/config.h"
 
@@ -17,6 +18,9 @@ std::filesystem::path lang_file_path(const std::string& lang_code);
 
 // Parses a TOML file. ConfigError when it cannot be read, FormulaCheckError when it is not TOML.
 toml::table parse_toml_file(const std::filesystem::path& path);
+// Parses TOML text read from the file named `file_name`; FormulaCheckError when it is not TOML
+// or nests absurdly deep.
+toml::table parse_toml_text(std::string_view text, const std::filesystem::path& file_name);
 // The parsed document of a language code's file.
 toml::table load_config(const std::string& lang_code);
 

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "common/json_nesting.h"
 #include "common/number_display.h"
 
 namespace rolk {
@@ -33,6 +34,11 @@ std::string document_text(const Json& doc) {
 Json parse_document(std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") {
     throw DocumentError("The file starts with a byte-order mark");
+  }
+  if (const auto fault = json_nesting_fault(text)) {
+    throw DocumentError("Arrays and objects nest more than " + std::to_string(kMaxJsonDepth) +
+                        " levels deep at line " + std::to_string(fault->line) + ", column " +
+                        std::to_string(fault->column));
   }
   try {
     return Json::parse(text);

@@ -2,6 +2,7 @@
 
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -72,6 +73,11 @@ PdfCanvas::~PdfCanvas() {
 }
 
 void PdfCanvas::check(const char* what) {
+  // Some failures are only recorded, without a call to the handler; they belong to this step.
+  if (error_.code == 0 && HPDF_GetError(doc_) != HPDF_OK) {
+    error_.code = HPDF_GetError(doc_);
+    error_.detail = HPDF_GetErrorDetail(doc_);
+  }
   if (error_.code == 0) {
     return;
   }
@@ -237,6 +243,16 @@ void PdfCanvas::set_info(std::string_view title, std::string_view author) {
   check("creating the document information");
   for (const auto& [key, text] : {std::pair{"Title", title}, std::pair{"Author", author}}) {
     std::string value = utf16_text_string(text);
+    if (value.size() > HPDF_LIMIT_MAX_STRING_LEN) {
+      // A PDF string holds at most 65,535 bytes: two per UTF-16 unit, after the byte-order mark.
+      std::size_t cut = std::min<std::size_t>(text.size(), 24);
+      while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+      throw SheetError(SheetError::Kind::Other,
+                       std::string("The PDF ") + (key == std::string_view("Title") ? "title" : "author") +
+                           " \"" + std::string(text.substr(0, cut)) + "...\" is too long: " +
+                           std::to_string(value.size() / 2 - 1) + " characters, at most " +
+                           std::to_string(HPDF_LIMIT_MAX_STRING_LEN / 2 - 1) + " fit");
+    }
     HPDF_Binary b = HPDF_Binary_New(doc_->mmgr, reinterpret_cast<HPDF_BYTE*>(value.data()),
                                     static_cast<HPDF_UINT>(value.size()));
     HPDF_Dict_Add(doc_->info, key, b);

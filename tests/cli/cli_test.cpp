@@ -1,8 +1,10 @@
 // Runs the built rolk2nd-cli as a user would and checks its exit statuses and outputs.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -63,8 +65,10 @@ class CliTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   // Runs the tool with `args`, its outputs captured to files; `stdout_to` replaces the capture.
-  CliRun run(const std::vector<std::string>& args, const std::string& stdout_to = {}) const {
-    std::string command = shell_quoted(CLI);
+  // `shell_before` goes first on the shell's line ("ulimit -f 4;", "timeout 20").
+  CliRun run(const std::vector<std::string>& args, const std::string& stdout_to = {},
+             const std::string& shell_before = {}) const {
+    std::string command = shell_before + " " + shell_quoted(CLI);
     for (const auto& arg : args) {
       command += " " + shell_quoted(arg);
     }
@@ -307,6 +311,79 @@ TEST_F(CliTest, SheetIsWrittenOrItsFailureReported) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err.rfind(row.message_start, 0), 0u) << r.err;
     EXPECT_FALSE(fs::exists(row.out));
+  }
+}
+
+TEST_F(CliTest, HostileFilesFailWithOneMessageQuickly) {
+  const std::string deep(100000, '[');
+  const std::string deep_message = "Arrays and objects nest more than 128 levels deep at line 1, column ";
+  const fs::path fifo = dir / "fifo.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path big = file_with("big.json", "{}");
+  fs::resize_file(big, (std::size_t{64} << 20) + 1);
+  std::string deep_key = "a";
+  for (int i = 0; i < 35000; ++i) deep_key += ".a";
+  const fs::path deep_header = file_with("rolk2nd_config_hdr.toml", "[" + deep_key + "]\n");
+  const std::string toml_message = "keys and tables nest more than 128 levels deep (line ";
+  struct Row {
+    const char* name;
+    std::vector<std::string> args;
+    std::string message;  // found in the one message, after "Could not load:" where a load says it
+  };
+  const Row rows[] = {
+      {"deep character",
+       {"normalize", file_with("c.json", "{\"zzz\": " + deep + ", \"name\": \"ok\"}")},
+       deep_message},
+      {"deep mecha",
+       {"summary", file_with("m.json", "{\"mechas\": [{\"weapons\": [{\"advantages\": " + deep + "}]}]}")},
+       deep_message},
+      {"deep arsenal",
+       {"summary", file_with("a.json", "[{\"name\": \"Blade\", \"defects\": " + deep + "}]")},
+       deep_message},
+      {"deep TOML key",
+       {"--config", config_with("costs = 2\n", deep_key + " = 2\n").string(), "eval-stat", "Default", "1"},
+       toml_message},
+      {"deep TOML header",
+       {"--config", deep_header.string(), "eval-stat", "Default", "1"},
+       toml_message + "1)"},
+      {"named pipe", {"summary", fifo.string()}, "it is a named pipe, not a regular file"},
+      {"endless device", {"normalize", "/dev/zero"}, "it is a device, not a regular file"},
+      {"oversized file", {"normalize", big.string()}, "the file is larger than 64 MB"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> args = row.args;
+    if (args[0] != "--config") args.insert(args.begin(), {"--config", CONFIG});
+    const CliRun r = run(args, {}, "timeout 20");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    const std::string body = r.err.rfind("Could not load:\n", 0) == 0 ? r.err.substr(16) : r.err;
+    EXPECT_NE(body.find(row.message), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(body.begin(), body.end(), '\n'), 1) << r.err;
+  }
+  // The translator's check prints its verdict on standard output, as for any file not TOML.
+  const CliRun check = run({"check", deep_header.string()}, {}, "timeout 20");
+  EXPECT_EQ(check.status, 1);
+  EXPECT_NE(check.out.find(toml_message + "1)"), std::string::npos) << check.out;
+}
+
+TEST_F(CliTest, SheetFailuresNameTheirCause) {
+  // Past the file-size limit the write fails; no half-written or temporary file stays.
+  const CliRun limited =
+      run({"--config", CONFIG, "sheet", CHARACTER, (dir / "s.pdf").string()}, {}, "ulimit -f 4;");
+  EXPECT_EQ(limited.status, 2);
+  EXPECT_EQ(limited.err, "Export failed:\nCannot write '" + (dir / "s.pdf").string() + "': File too large\n");
+  const std::string long_name = file_with("long.json", "{\"name\": \"" + std::string(32757, 'N') + "\"}");
+  const CliRun named = run({"--config", CONFIG, "sheet", long_name, (dir / "n.pdf").string()});
+  EXPECT_EQ(named.status, 2);
+  EXPECT_EQ(
+      named.err.rfind("Export failed:\nThe PDF title \"ROLK 2E \u2014 NNNNNNNNNNNN...\" is too long: 32767 "
+                      "characters, at most 32766 fit",
+                      0),
+      0u)
+      << named.err;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    EXPECT_EQ(entry.path().string().find(".pdf"), std::string::npos) << entry.path();
   }
 }
 

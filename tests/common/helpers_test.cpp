@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 
 #include "common/files.h"
+#include "common/json_nesting.h"
 #include "common/number_display.h"
 #include "common/safe_filename.h"
 #include "common/unicode.h"
@@ -123,6 +127,99 @@ TEST_F(FilesTest, ReadingRefusesInvalidUtf8AndMissingFiles) {
     EXPECT_EQ(e.kind(), FileError::Kind::NotFound);
     EXPECT_NE(std::string(e.what()).find("No such file or directory"), std::string::npos);
   }
+}
+
+TEST(JsonNesting, FindsTheFirstLevelTooDeep) {
+  struct Row {
+    const char* name;
+    std::string text;
+    std::optional<JsonNestingFault> fault;
+  };
+  const std::string at_limit = std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']');
+  const Row rows[] = {
+      {"at the limit", at_limit, std::nullopt},
+      {"one deeper", "{\"a\":\n " + std::string(kMaxJsonDepth, '['), JsonNestingFault{2, kMaxJsonDepth + 1}},
+      {"closed levels are left", std::string(100, '[') + std::string(100, ']') + std::string(100, '{'),
+       std::nullopt},
+      {"brackets in strings", "[\"" + std::string(200, '[') + "\\\"" + std::string(200, '{') + "\"]",
+       std::nullopt},
+      {"escaped backslash ends the string", "[\"\\\\\"" + std::string(kMaxJsonDepth, '['),
+       JsonNestingFault{1, kMaxJsonDepth + 5}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto fault = json_nesting_fault(row.text);
+    ASSERT_EQ(fault.has_value(), row.fault.has_value());
+    if (fault) {
+      EXPECT_EQ(fault->line, row.fault->line);
+      EXPECT_EQ(fault->column, row.fault->column);
+    }
+  }
+}
+
+TEST_F(FilesTest, OnlyRegularFilesOfSaneSizeAreRead) {
+  const auto fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto big = dir / "big.json";
+  std::ofstream(big, std::ios::binary) << "x";
+  fs::resize_file(big, kMaxReadBytes + 1);  // sparse: no real disk space
+  struct Row {
+    fs::path path;
+    std::string reason;
+  };
+  const Row rows[] = {
+      {fifo, "it is a named pipe, not a regular file"},
+      {"/dev/zero", "it is a device, not a regular file"},
+      {dir, "Is a directory"},
+      {big, "the file is larger than 64 MB"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.path.string());
+    try {
+      read_file(row.path);
+      FAIL();
+    } catch (const FileError& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot read '" + row.path.string() + "': " + row.reason);
+    }
+  }
+}
+
+TEST_F(FilesTest, SavingKeepsLinksAndPermissions) {
+  const auto target = dir / "real.json";
+  const auto link = dir / "link.json";
+  write_file_atomic(target, "old");
+  ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+  fs::create_symlink("real.json", link);
+  write_file_atomic(link, "new");
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(read_text_file(target), "new");
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::mask,
+            fs::perms::owner_read | fs::perms::owner_write);
+  // A link to a file not yet there creates the file it names.
+  fs::create_symlink("later.json", dir / "dangling.json");
+  write_file_atomic(dir / "dangling.json", "made");
+  EXPECT_EQ(read_text_file(dir / "later.json"), "made");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 4);
+}
+
+TEST_F(FilesTest, SavingPastTheFileSizeLimitFailsCleanly) {
+  const auto path = dir / "a.json";
+  write_file_atomic(path, "old");
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string message;
+  try {
+    write_file_atomic(path, std::string(4096, 'x'));
+  } catch (const FileError& e) {
+    message = e.what();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_EQ(message, "Cannot write '" + path.string() + "': File too large");
+  EXPECT_EQ(read_text_file(path), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 }  // namespace rolk

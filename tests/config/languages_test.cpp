@@ -17,6 +17,9 @@ TEST(Languages, ListSortedWithLabelsAndDefaultTruth) {
   exe.install("rolk2nd_config_eng.toml", lang_file("English", "default = 0"));
   exe.install("rolk2nd_config_deu.toml", "title = 'no lang table'\n");
   exe.install("rolk2nd_config_bad.toml", "[lang\n");               // not TOML: left out silently
+  std::string deep_key = "lang";
+  for (int i = 0; i < 35000; ++i) deep_key += ".a";
+  exe.install("rolk2nd_config_zzz.toml", deep_key + " = 1\n");     // absurdly deep: left out too
   exe.install("rolk2nd_config_odd.toml", "lang = 3\n");            // lang is not a table: left out
   exe.install("rolk2nd_config_en_gb.toml", lang_file("GB", ""));  // its code would name another file
   exe.install("other.toml", lang_file("Other", "default = true"));

@@ -197,6 +197,7 @@ LevelledList::RowSlot LevelledList::make_slot(std::size_t index) {
   s.bg = index % 2 == 0 ? CARD : PANEL;
   s.row = new QFrame;
   s.row->setObjectName(QString("row%1").arg(index));
+  add_tab_walk_fence(s.row);
   set_colors(s.row, s.bg);
   auto* rows = new QVBoxLayout(s.row);
   rows->setContentsMargins(4, 3, 4, 3);

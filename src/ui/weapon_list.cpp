@@ -165,6 +165,7 @@ WeaponList::WeaponSlot WeaponList::make_slot(std::size_t index) {
   s.bg = index % 2 == 0 ? CARD : PANEL;
   s.row = new QFrame;
   s.row->setObjectName(QString("weapRow%1").arg(index));
+  add_tab_walk_fence(s.row);
   set_colors(s.row, s.bg);
   auto* rows = new QVBoxLayout(s.row);
   rows->setContentsMargins(4, 4, 4, 4);

@@ -27,6 +27,7 @@
 #include "common/files.h"
 #include "fake_dialogs.h"
 #include "ui/character_tab.h"
+#include "ui/kit/accessible.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
@@ -570,6 +571,42 @@ TEST_F(AccessibilityTest, AnAssistiveClientBuildsACharacter) {
   level->valueInterface()->setCurrentValue(9);
   EXPECT_EQ(tab->state->attributes[0]->level->get(), "9");
   EXPECT_EQ(status_line(), "CP: 42/20 (OVER)");
+}
+
+}  // namespace
+}  // namespace rolk
+
+namespace rolk {
+namespace {
+
+// A long list is filled row by row, long after the window was built: Tab must still meet the
+// rows top to bottom, and each row's fields left to right, line by line.
+TEST_F(AccessibilityTest, TabFollowsTheVisualOrderAfterALongRebuild) {
+  ROLKApp app;
+  app.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&app));
+  CharacterTab* tab = app.active_tab();
+  tab->show_page(1);
+  auto* attrs = child<LevelledList>(tab->page2(), "attrList");
+  const ConfigPtr cfg = config();
+  for (std::size_t i = 0; i < 200; ++i) {
+    const CostedRow& row = cfg->ATTRIBUTES[i % cfg->ATTRIBUTES.size()];
+    tab->state->attributes.push_back(std::make_shared<LevelledEntry>(row.key, row.costs->front(), "1"));
+  }
+  tab->rebuild_all_lists();
+  QApplication::processEvents();
+
+  std::vector<QWidget*> order;
+  for (QWidget* w = attrs->add_button()->nextInFocusChain(); attrs->isAncestorOf(w); w = w->nextInFocusChain()) {
+    if (takes_tab_focus(w) && w->isVisibleTo(attrs)) order.push_back(w);
+  }
+  ASSERT_GE(order.size(), 200u * 4);
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    const QPoint a = order[i - 1]->mapTo(attrs, QPoint(0, 0));
+    const QPoint b = order[i]->mapTo(attrs, QPoint(0, 0));
+    const bool forward = b.y() > a.y() + order[i - 1]->height() / 2 || (std::abs(b.y() - a.y()) <= 4 && b.x() > a.x());
+    ASSERT_TRUE(forward) << describe(order[i - 1]).toStdString() << " then " << describe(order[i]).toStdString();
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <unordered_set>
 #include <vector>
 
 #include "ui/kit/qt_text.h"
@@ -100,22 +101,47 @@ bool takes_tab_focus(const QWidget* widget) {
 
 namespace {
 
-// The widgets of `block` that Tab stops at, in their present Tab order.
+// The widgets of `block` that Tab stops at, in their present Tab order. The focus chain is a
+// ring through every widget of the window, so walking all of it for every list row made filling
+// a list quadratic. A block's stops mostly lie in one stretch of the ring, perhaps with other
+// widgets of the block between them: that stretch is read from its first stop on. Only when the
+// stops lie in several stretches is the ring walked from the block, to keep the stretches in the
+// order Tab meets them.
 std::vector<QWidget*> tab_stops(QWidget* block) {
   std::vector<QWidget*> stops;
   if (block == nullptr) {
     return stops;
   }
-  // The focus chain is a ring through every widget of the window; a block's widgets need not
-  // follow the block itself once parts of the ring were moved, so the whole ring is read.
-  QWidget* start = block;
+  const QList<QWidget*> inner = block->findChildren<QWidget*>();
+  const std::unordered_set<const QWidget*> members(inner.begin(), inner.end());
+  const auto in_block = [&members](const QWidget* w) { return members.contains(w); };
+  QWidget* first = nullptr;
+  int stretches = 0;
+  for (QWidget* w : inner) {
+    if (!takes_tab_focus(w)) {
+      continue;
+    }
+    // Back over the block's other widgets to the stop before, if it is the block's.
+    const QWidget* before = w->previousInFocusChain();
+    while (before != w && in_block(before) && !takes_tab_focus(before)) {
+      before = before->previousInFocusChain();
+    }
+    if (!in_block(before)) {
+      first = w;
+      ++stretches;
+    }
+  }
+  if (stretches == 0) {
+    return stops;
+  }
+  QWidget* start = stretches == 1 ? first : block;
   QWidget* w = start;
   do {
-    if (w != block && block->isAncestorOf(w) && takes_tab_focus(w)) {
+    if (in_block(w) && takes_tab_focus(w)) {
       stops.push_back(w);
     }
     w = w->nextInFocusChain();
-  } while (w != nullptr && w != start);
+  } while (w != nullptr && w != start && (stretches != 1 || in_block(w)));
   return stops;
 }
 
@@ -130,6 +156,12 @@ void chain_tab_order_after(QWidget* anchor, QWidget* block) {
     QWidget::setTabOrder(previous, w);
     previous = w;
   }
+}
+
+void add_tab_walk_fence(QWidget* row) {
+  auto* fence = new QWidget(row);
+  fence->setFocusPolicy(Qt::ClickFocus);
+  fence->hide();
 }
 
 QWidget* last_in_tab_order(QWidget* block) {

@@ -43,6 +43,13 @@ void name_symbol_button(QAbstractButton* button, const char* key, const char* fa
 // reached by Tab itself.
 void chain_tab_order_after(QWidget* anchor, QWidget* block);
 
+// Call first thing on a row made after its window was built (before `chain_tab_order_after`).
+// Qt moves a widget in the Tab order by walking back from it over every widget that takes no
+// focus; once rows are moved, their widgets that take no focus gather in one stretch of the
+// focus ring, and each new row walked back over those of every earlier row. This adds a hidden
+// child that takes click focus only, where that walk ends; Tab never stops at it.
+void add_tab_walk_fence(QWidget* row);
+
 // The last widget of `block` in Tab order, or nullptr when Tab reaches none of them.
 QWidget* last_in_tab_order(QWidget* block);
 

@@ -1,0 +1,201 @@
+// How the windows grow with their contents, through the real commands and widgets under the
+// offscreen platform: loading a character of N rows into a new tab (Load to rows shown and the
+// status line right), loading an arsenal of N weapons into its window, and switching the
+// language with many tabs open. Each prints the time and the memory per row, so growth worse
+// than linear shows as a rising figure per row:
+//   build/release/bin/ui_scaling_bench
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/rolk_app.h"
+#include "arsenal/core/arsenal_file.h"
+#include "arsenal/ui/arsenal_window.h"
+#include "common/files.h"
+#include "config/config.h"
+#include "config/config_loader.h"
+#include "config/folders.h"
+#include "config/languages.h"
+#include "model/character_document.h"
+#include "model/document.h"
+#include "ui/kit/dialogs.h"
+#include "ui/kit/theme.h"
+
+namespace rolk {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Answers every question with yes and every open-file dialog with `open_path`.
+class AnsweringDialogs : public Dialogs {
+ public:
+  QString open_path;
+  bool ask_yes_no(QWidget*, const QString&, const QString&) override { return true; }
+  bool ask_yes_no_warning(QWidget*, const QString&, const QString&) override { return true; }
+  void info(QWidget*, const QString&, const QString&) override {}
+  void warning(QWidget*, const QString&, const QString&) override {}
+  void error(QWidget*, const QString&, const QString& text) override { fprintf(stderr, "%s\n", qPrintable(text)); }
+  std::optional<QString> save_file(QWidget*, const FileDialogRequest&) override { return std::nullopt; }
+  std::optional<QString> open_file(QWidget*, const FileDialogRequest&) override { return open_path; }
+};
+
+AnsweringDialogs* answers = nullptr;
+
+// Resident memory of the process in kB.
+double rss_kb() {
+  std::ifstream statm("/proc/self/statm");
+  long pages_total = 0, pages_resident = 0;
+  statm >> pages_total >> pages_resident;
+  return static_cast<double>(pages_resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1024.0;
+}
+
+// The application, the shipped languages installed in a scratch folder, and the answering dialogs.
+fs::path start_program() {
+  static const fs::path dir = [] {
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "ui_scaling_bench";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: its end would come after that of the statics its widgets use.
+    auto* app = new QApplication(argc, argv);
+    apply_theme(*app);
+    const fs::path d = fs::temp_directory_path() / ("rolk_scaling_" + std::to_string(::getpid()));
+    fs::create_directories(d);
+    set_exe_dir(d);
+    fs::create_directories(CONFIG_DIR());
+    for (const char* code : {"eng", "fra"}) {
+      const std::string file = std::string("rolk2nd_config_") + code + ".toml";
+      fs::copy_file(fs::path(ROLK_SOURCE_DATA_DIR) / file, CONFIG_DIR() / file, fs::copy_options::overwrite_existing);
+    }
+    set_LANGS(available_langs());
+    apply_lang("eng");
+    auto d_answers = std::make_unique<AnsweringDialogs>();
+    answers = d_answers.get();
+    set_dialogs(std::move(d_answers));
+    return d;
+  }();
+  return dir;
+}
+
+// A character of `rows` rows: half attributes, a quarter defects, a quarter weapons.
+Json character_doc(std::size_t rows) {
+  const auto state = CharacterState::create([] {});
+  CharacterState& st = *state;
+  const auto cfg = config();
+  st.char_name->set("Scaling " + std::to_string(rows));
+  for (std::size_t i = 0; i < rows; ++i) {
+    if (i % 4 < 2) {
+      const CostedRow& row = cfg->ATTRIBUTES[i % cfg->ATTRIBUTES.size()];
+      st.attributes.push_back(std::make_shared<LevelledEntry>(row.key, row.costs->front(), std::to_string(1 + i % 5)));
+    } else if (i % 4 == 2) {
+      const CostedRow& row = cfg->DEFECTS[i % cfg->DEFECTS.size()];
+      st.defects.push_back(std::make_shared<LevelledEntry>(row.key, row.costs->front(), "1"));
+    } else {
+      auto w = std::make_shared<WeaponRecord>("Weapon " + std::to_string(i), std::to_string(1 + i % 4));
+      w->advantages = {{cfg->WEAPON_ADVANTAGES[i % cfg->WEAPON_ADVANTAGES.size()].key, 1}};
+      st.weapons.push_back(std::move(w));
+    }
+  }
+  return to_dict(st);
+}
+
+void write_text(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+void BM_CharacterLoad(benchmark::State& s) {
+  const fs::path dir = start_program();
+  const auto rows = static_cast<std::size_t>(s.range(0));
+  const fs::path file = dir / ("character_" + std::to_string(rows) + ".json");
+  write_text(file, document_text(character_doc(rows)));
+  answers->open_path = QString::fromStdString(file.string());
+  ROLKApp app;
+  app.resize(1400, 860);
+  app.show();
+  QApplication::processEvents();
+  double kb = 0;
+  for (auto _ : s) {
+    s.PauseTiming();
+    app.new_tab();
+    CharacterTab* tab = app.active_tab();
+    tab->show_page(1);
+    QApplication::processEvents();
+    const double before = rss_kb();
+    s.ResumeTiming();
+    tab->load();
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(tab->status_text());
+    s.PauseTiming();
+    kb = rss_kb() - before;
+    app.close_tab(app.active_idx());
+    QApplication::processEvents();
+    s.ResumeTiming();
+  }
+  s.counters["kB_per_row"] = kb / static_cast<double>(rows);
+  s.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_CharacterLoad)->Arg(10)->Arg(100)->Arg(300)->Arg(1000)->Arg(5000)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+void BM_ArsenalLoad(benchmark::State& s) {
+  const fs::path dir = start_program();
+  const auto count = static_cast<std::size_t>(s.range(0));
+  ArsenalWeapons weapons;
+  for (std::size_t i = 0; i < count; ++i) {
+    auto w = std::make_shared<ArsenalWeapon>();
+    w->name = "Weapon " + std::to_string(i);
+    w->level = std::to_string(1 + i % 4);
+    weapons.push_back(std::move(w));
+  }
+  const fs::path file = dir / ("arsenal_" + std::to_string(count) + ".json");
+  write_arsenal_file(file, weapons);
+  answers->open_path = QString::fromStdString(file.string());
+  double kb = 0;
+  for (auto _ : s) {
+    s.PauseTiming();
+    const double before = rss_kb();
+    auto window = std::make_unique<ArsenalWindow>(nullptr);
+    window->show();
+    QApplication::processEvents();
+    s.ResumeTiming();
+    window->load();
+    QApplication::processEvents();
+    s.PauseTiming();
+    kb = rss_kb() - before;
+    window.reset();
+    QApplication::processEvents();
+    s.ResumeTiming();
+  }
+  s.counters["kB_per_weapon"] = kb / static_cast<double>(count);
+}
+BENCHMARK(BM_ArsenalLoad)->Arg(10)->Arg(100)->Arg(1000)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// A switch to the other language with `tabs` tabs of 30 rows each.
+void BM_LanguageSwitch(benchmark::State& s) {
+  const fs::path dir = start_program();
+  const auto tabs = static_cast<std::size_t>(s.range(0));
+  const fs::path file = dir / "character_30.json";
+  write_text(file, document_text(character_doc(30)));
+  answers->open_path = QString::fromStdString(file.string());
+  ROLKApp app;
+  app.resize(1400, 860);
+  app.show();
+  for (std::size_t i = 0; i < tabs; ++i) {
+    if (i > 0) app.new_tab();
+    app.active_tab()->load();
+  }
+  QApplication::processEvents();
+  bool french = false;
+  for (auto _ : s) {
+    french = !french;
+    app.switch_language(french ? "fra" : "eng");
+    QApplication::processEvents();
+  }
+  s.counters["tabs"] = static_cast<double>(tabs);
+}
+BENCHMARK(BM_LanguageSwitch)->Arg(1)->Arg(10)->Arg(30)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace rolk

@@ -1,7 +1,8 @@
 // The character sheet of a rich character under the shipped English configuration: 40
 // attributes (a continuation page), weapons with advantages, skills and two large mecha (a page
 // each), four pages with the logo. Times the drawing in memory and the whole export with its
-// atomic write, and reports the file size.
+// atomic write, and reports the file size; the same again with names in Polish, Czech, Turkish,
+// Vietnamese, Greek, Cyrillic and Japanese in every block (embedded fallback fonts).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -36,42 +37,62 @@ KeyLevels some_of(const std::vector<WeightedEntry>& table, std::size_t start, st
   return out;
 }
 
-void add_entries(LevelledEntries& seq, const std::vector<CostedRow>& rows, std::size_t count) {
+// Polish, Czech, Turkish, Vietnamese, Greek, Cyrillic and Japanese.
+const char* const FOREIGN[] = {
+    "\xC5\x81ucja W\xC4\x85sowska",
+    "Ji\xC5\x99\xC3\xAD Dvo\xC5\x99\xC3\xA1k",
+    "A\xC4\x9Fr\xC4\xB1 \xC5\x9E\x61hin",
+    "Nguy\xE1\xBB\x85n Th\xE1\xBB\x8B \xC3\x81nh",
+    "\xCE\x91\xCE\xBB\xCE\xAD\xCE\xBE\xCE\xB7\xCF\x82 \xCE\xA0\xCE\xB1\xCF\x80\xCF\x80\xCE\xAC\xCF\x82",
+    "\xD0\x94\xD0\xBC\xD0\xB8\xD1\x82\xD1\x80\xD0\xB8\xD0\xB9 "
+    "\xD0\x92\xD0\xBE\xD0\xBB\xD0\xBA\xD0\xBE\xD0\xB2",
+    "\xE5\xB1\xB1\xE7\x94\xB0\xE5\xA4\xAA\xE9\x83\x8E",
+};
+
+// The i-th text with a foreign name after it, or as it is.
+std::string named(const std::string& text, std::size_t i, bool foreign) {
+  return foreign ? text + " " + FOREIGN[i % std::size(FOREIGN)] : text;
+}
+
+void add_entries(LevelledEntries& seq, const std::vector<CostedRow>& rows, std::size_t count,
+                 bool foreign = false) {
   for (std::size_t i = 0; seq.size() < count && !rows.empty(); ++i) {
     const auto& row = rows[i % rows.size()];
     if (row.is_separator()) {
       continue;
     }
-    seq.push_back(std::make_shared<LevelledEntry>(row.key, row.costs->front(), std::to_string(1 + i % 4),
-                                                  i % 3 == 0 ? "A note that is longer than its column" : ""));
+    seq.push_back(std::make_shared<LevelledEntry>(
+        foreign ? FOREIGN[i % std::size(FOREIGN)] : row.key, row.costs->front(), std::to_string(1 + i % 4),
+        i % 3 == 0 ? named("A note that is longer than its column", i, foreign) : ""));
   }
 }
 
-void add_weapons(WeaponRecords& seq, std::size_t count, std::size_t seed) {
+void add_weapons(WeaponRecords& seq, std::size_t count, std::size_t seed, bool foreign = false) {
   const auto cfg = config();
   for (std::size_t i = 0; i < count; ++i) {
-    auto w = std::make_shared<WeaponRecord>("Weapon of the Seventh Gate " + std::to_string(i),
-                                            std::to_string(2 + i % 4), "0", i % 5 == 0,
-                                            "A description long enough to be cut at the edge of its column");
+    auto w = std::make_shared<WeaponRecord>(
+        named("Weapon of the Seventh Gate " + std::to_string(i), seed + i, foreign),
+        std::to_string(2 + i % 4), "0", i % 5 == 0,
+        named("A description long enough to be cut at the edge of its column", i, foreign));
     w->advantages = some_of(cfg->WEAPON_ADVANTAGES, seed + i, 3);
     w->defects = some_of(cfg->WEAPON_DEFECTS, seed + 2 * i, 2);
     seq.push_back(std::move(w));
   }
 }
 
-std::shared_ptr<CharacterState> rich_character() {
+std::shared_ptr<CharacterState> rich_character(bool foreign = false) {
   setup();
   const auto cfg = config();
   auto cs = CharacterState::create({});
-  cs->char_name->set("Ys\xC3\xA9ult Vantrebor, Warden of the Seventh Gate");
+  cs->char_name->set(foreign ? "Kaede \xC5\x8Ctsuki" : "Ys\xC3\xA9ult Vantrebor, Warden of the Seventh Gate");
   cs->cp_total->set("200");
-  cs->char_details->set("Born under the red comet in the salt marshes of Vey.\nShe keeps the Seventh Gate.");
-  cs->equip_notes->set(
-      "Rope, lantern, rations.\nChain shirt under a grey cloak.\nMap of the mines \xE2\x80\x94 "
-      "incomplete.");
-  add_entries(cs->attributes, cfg->ATTRIBUTES, 40);
-  add_entries(cs->defects, cfg->DEFECTS, 8);
-  add_weapons(cs->weapons, 4, 0);
+  cs->char_details->set(named("Born under the red comet in the salt marshes of Vey.", 5, foreign) +
+                        "\nShe keeps the Seventh Gate.");
+  cs->equip_notes->set(named("Rope, lantern, rations.", 6, foreign) +
+                       "\nChain shirt under a grey cloak.\nMap of the mines \xE2\x80\x94 incomplete.");
+  add_entries(cs->attributes, cfg->ATTRIBUTES, 40, foreign);
+  add_entries(cs->defects, cfg->DEFECTS, 8, foreign);
+  add_weapons(cs->weapons, 4, 0, foreign);
   std::size_t bought = 0;
   for (const auto& [key, var] : cs->combat_levels) {
     if (bought++ < 3) {
@@ -83,13 +104,19 @@ std::shared_ptr<CharacterState> rich_character() {
       var->set_int(1);
     }
   }
+  if (foreign) {
+    for (const auto& [key, desc] : cs->skill_descs) {
+      desc->set(FOREIGN[bought++ % std::size(FOREIGN)]);
+    }
+  }
   for (int m = 0; m < 2; ++m) {
     auto mecha = cs->new_mecha();
-    mecha->name->set("Bastion " + std::to_string(m + 1));
-    mecha->details->set("A walking fortress of grey stone and brass.");
-    add_entries(mecha->attributes, cfg->MECHA_ALL_ATTRIBUTES, 20);
-    add_entries(mecha->defects, cfg->MECHA_ALL_DEFECTS, 5);
-    add_weapons(mecha->weapons, 6, 7 * static_cast<std::size_t>(m));
+    const auto n = static_cast<std::size_t>(m);
+    mecha->name->set(named("Bastion " + std::to_string(m + 1), n, foreign));
+    mecha->details->set(named("A walking fortress of grey stone and brass.", n + 1, foreign));
+    add_entries(mecha->attributes, cfg->MECHA_ALL_ATTRIBUTES, 20, foreign);
+    add_entries(mecha->defects, cfg->MECHA_ALL_DEFECTS, 5, foreign);
+    add_weapons(mecha->weapons, 6, 7 * n, foreign);
     cs->mechas.push_back(mecha);
   }
   return cs;
@@ -98,8 +125,9 @@ std::shared_ptr<CharacterState> rich_character() {
 // The page tree of the file libharu writes is not compressed; its count says how many pages.
 bool is_four_pages(const std::string& pdf) { return pdf.find("/Count 4\n") != std::string::npos; }
 
+// state.range(0): 1 for foreign names in every block.
 void BM_RenderSheet(benchmark::State& state) {
-  const auto cs = rich_character();
+  const auto cs = rich_character(state.range(0) != 0);
   if (!is_four_pages(render_sheet(*cs))) {
     state.SkipWithError("the benchmark character is not four pages long");
     return;
@@ -112,10 +140,16 @@ void BM_RenderSheet(benchmark::State& state) {
   }
   state.counters["file_KB"] = static_cast<double>(bytes) / 1024.0;
 }
-BENCHMARK(BM_RenderSheet)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderSheet)
+    ->ArgName("foreign")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
 void BM_ExportSheet(benchmark::State& state) {
-  const auto cs = rich_character();
+  const auto cs = rich_character(state.range(0) != 0);
   const fs::path out = fs::temp_directory_path() / "rolk_sheet_bench.pdf";
   for (auto _ : state) {
     export_pdf(*cs, out);
@@ -123,7 +157,13 @@ void BM_ExportSheet(benchmark::State& state) {
   state.counters["file_KB"] = static_cast<double>(fs::file_size(out)) / 1024.0;
   fs::remove(out);
 }
-BENCHMARK(BM_ExportSheet)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ExportSheet)
+    ->ArgName("foreign")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace rolk

@@ -64,7 +64,7 @@ Glyph glyph_of(char32_t cp) {
   if (cp == GEAR) {
     return {Face::Gear, 0};
   }
-  return {Face::Text, '?'};
+  return {Face::Fallback, 0, cp};
 }
 
 std::vector<GlyphRun> glyph_runs(std::string_view text) {
@@ -72,9 +72,13 @@ std::vector<GlyphRun> glyph_runs(std::string_view text) {
   for (const CodePoint& cp : decode_utf8(text)) {
     const Glyph g = glyph_of(cp.value);
     if (runs.empty() || runs.back().face != g.face) {
-      runs.push_back({g.face, {}});
+      runs.push_back({g.face, {}, {}});
     }
-    runs.back().bytes.push_back(static_cast<char>(g.code));
+    if (g.face == Face::Fallback) {
+      runs.back().chars.push_back(g.cp);
+    } else {
+      runs.back().bytes.push_back(static_cast<char>(g.code));
+    }
   }
   return runs;
 }

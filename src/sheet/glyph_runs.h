@@ -1,9 +1,9 @@
 #pragma once
-// How UTF-8 text reaches the sheet's base fonts, which are not embedded and show only the
+// How UTF-8 text reaches the sheet's fonts. The base fonts are not embedded and show only the
 // WinAnsi (CP1252) character set. The few symbols the sheet uses that WinAnsi lacks are drawn
 // otherwise: check and cross marks from the base font ZapfDingbats, the gear as a small vector
-// mark; every other character that cannot be shown becomes "?", so one character always stays
-// one glyph and widths stay predictable.
+// mark; every other character goes to an embedded fallback font (see fallback_fonts.h). One
+// character always stays one glyph, so widths stay predictable.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -11,12 +11,17 @@
 
 namespace rolk::sheet {
 
-enum class Face { Text, Dingbat, Gear };
+// The weight and style of a text; the base font and the fallback font follow it.
+enum class Font { Helvetica, HelveticaBold, HelveticaOblique };
 
-// One drawable glyph: its face and its byte in that face's encoding (unused for Gear).
+enum class Face { Text, Dingbat, Gear, Fallback };
+
+// One drawable glyph: its face and its byte in that face's encoding (unused for Gear), or for
+// Fallback the character itself.
 struct Glyph {
   Face face = Face::Text;
   unsigned char code = '?';
+  char32_t cp = 0;
   bool operator==(const Glyph&) const = default;
 };
 
@@ -31,10 +36,11 @@ std::vector<CodePoint> decode_utf8(std::string_view text);
 
 Glyph glyph_of(char32_t cp);
 
-// Consecutive glyphs of the same face, with their bytes.
+// Consecutive glyphs of the same face: their bytes, or for Fallback their characters.
 struct GlyphRun {
   Face face = Face::Text;
   std::string bytes;
+  std::u32string chars;
   bool operator==(const GlyphRun&) const = default;
 };
 

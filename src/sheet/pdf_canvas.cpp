@@ -1,12 +1,15 @@
 #include "sheet/pdf_canvas.h"
 
+#include <hpdf_pages.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <vector>
 
+#include "sheet/fallback_fonts.h"
 #include "sheet/hpdf_errors.h"
 #include "sheet/sheet_error.h"
 
@@ -16,6 +19,17 @@ namespace {
 constexpr std::array<const char*, 3> FONT_NAMES = {"Helvetica", "Helvetica-Bold", "Helvetica-Oblique"};
 
 std::size_t index_of(Font f) { return static_cast<std::size_t>(f); }
+
+// A number for the page's content, the same in every locale.
+std::string num(double v) {
+  std::array<char, 32> buf{};
+  const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed, 3).ptr;
+  return std::string(buf.data(), end);
+}
+
+// Whether a fallback font draws the glyph; with no fallback font installed at all, a "?" of the
+// base font stands in.
+bool has_fallback(const FallbackGlyph& g) { return g.face >= 0; }
 
 // A PDF text string in UTF-16 (big-endian, with its byte-order mark), which keeps every character.
 std::string utf16_text_string(std::string_view utf8) {
@@ -130,6 +144,10 @@ int PdfCanvas::glyph_units(const Glyph& glyph, Font font) const {
       return dingbat_widths_[glyph.code];
     case Face::Gear:
       return GEAR_UNITS;
+    case Face::Fallback: {
+      const FallbackGlyph g = FallbackFonts::instance().glyph(font, glyph.cp);
+      return has_fallback(g) ? g.units : widths_[index_of(font)]['?'];
+    }
   }
   return 0;
 }
@@ -160,6 +178,9 @@ void PdfCanvas::text(double x, double y, std::string_view utf8, Font font, doubl
     for (const char c : run.bytes) {
       units += glyph_units({run.face, static_cast<unsigned char>(c)}, font);
     }
+    for (const char32_t cp : run.chars) {
+      units += glyph_units({Face::Fallback, 0, cp}, font);
+    }
     widths.push_back(static_cast<double>(units) * size / 1000.0);
     total += widths.back();
   }
@@ -171,15 +192,77 @@ void PdfCanvas::text(double x, double y, std::string_view utf8, Font font, doubl
       for (std::size_t k = 0; k < runs[i].bytes.size(); ++k) {
         draw_gear(pen + static_cast<double>(k) * GEAR_UNITS * size / 1000.0, y, size);
       }
+    } else if (runs[i].face == Face::Fallback) {
+      draw_fallback(pen, y, runs[i].chars, font, size);
     } else {
-      HPDF_Page_BeginText(page_);
-      HPDF_Page_SetFontAndSize(page_, font_handle(runs[i].face, font), static_cast<HPDF_REAL>(size));
-      HPDF_Page_TextOut(page_, static_cast<HPDF_REAL>(pen), static_cast<HPDF_REAL>(y), runs[i].bytes.c_str());
-      HPDF_Page_EndText(page_);
+      draw_bytes(font_handle(runs[i].face, font), pen, y, size, runs[i].bytes);
     }
     pen += widths[i];
   }
   check("drawing text");
+}
+
+void PdfCanvas::draw_bytes(HPDF_Font f, double x, double y, double size, const std::string& bytes) {
+  HPDF_Page_BeginText(page_);
+  HPDF_Page_SetFontAndSize(page_, f, static_cast<HPDF_REAL>(size));
+  HPDF_Page_TextOut(page_, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(y), bytes.c_str());
+  HPDF_Page_EndText(page_);
+}
+
+// Characters the base fonts lack, one text object per stretch of the same fallback face. libharu
+// cannot show text in a font it did not make, so the object's operators are written directly.
+void PdfCanvas::draw_fallback(double x, double y, const std::u32string& chars, Font font, double size) {
+  FallbackFonts& fonts = FallbackFonts::instance();
+  auto* stream = static_cast<HPDF_PageAttr>(page_->attr)->stream;
+  std::size_t i = 0;
+  while (i < chars.size()) {
+    const FallbackGlyph first = fonts.glyph(font, chars[i]);
+    long units = 0;
+    if (!has_fallback(first)) {  // no fallback font installed at all
+      std::string marks;
+      for (; i < chars.size() && !has_fallback(fonts.glyph(font, chars[i])); ++i) {
+        marks.push_back('?');
+        units += widths_[index_of(font)]['?'];
+      }
+      draw_bytes(fonts_[index_of(font)], x, y, size, marks);
+    } else {
+      EmbeddedFont& target = embedded(first.face);
+      std::string codes;
+      for (FallbackGlyph g = first; g.face == first.face;) {
+        const std::uint16_t code = target.code(chars[i], g);
+        for (int shift = 12; shift >= 0; shift -= 4) {
+          codes.push_back("0123456789ABCDEF"[(code >> shift) & 0xF]);
+        }
+        units += g.units;
+        if (++i == chars.size()) {
+          break;
+        }
+        g = fonts.glyph(font, chars[i]);
+      }
+      const char* name = HPDF_Page_GetLocalFontName(page_, target.dict());
+      check("naming a fallback font");
+      if (name == nullptr) {
+        throw SheetError(SheetError::Kind::Other, "PDF error while naming a fallback font");
+      }
+      HPDF_Page_BeginText(page_);
+      const std::string ops = "/" + std::string(name) + " " + num(size) + " Tf\n" + num(x) + " " + num(y) +
+                              " Td\n<" + codes + "> Tj\n";
+      HPDF_Stream_WriteStr(stream, ops.c_str());
+      HPDF_Page_EndText(page_);
+    }
+    x += static_cast<double>(units) * size / 1000.0;
+  }
+}
+
+EmbeddedFont& PdfCanvas::embedded(int face) {
+  for (const auto& e : embedded_) {
+    if (e->face() == face) {
+      return *e;
+    }
+  }
+  embedded_.push_back(std::make_unique<EmbeddedFont>(doc_, face));
+  check("adding a fallback font");
+  return *embedded_.back();
 }
 
 // A cog of eight teeth with a round hole, filled in the current fill colour and sized like a
@@ -261,6 +344,15 @@ void PdfCanvas::set_info(std::string_view title, std::string_view author) {
 }
 
 std::string PdfCanvas::save() {
+  for (const auto& e : embedded_) {
+    if (!e->finish()) {
+      check("embedding a fallback font");
+      throw SheetError(SheetError::Kind::Other,
+                       "PDF error while embedding a fallback font: the font "
+                       "could not be cut down to the characters used");
+    }
+  }
+  check("embedding the fallback fonts");
   HPDF_SaveToStream(doc_);
   check("assembling the document");
   const HPDF_UINT32 size = HPDF_GetStreamSize(doc_);

@@ -1,7 +1,8 @@
 #pragma once
 // A drawing surface for one PDF document, built in memory with libharu: A4 pages, filled and
-// outlined rectangles, lines, UTF-8 text in the three Helvetica base fonts (see glyph_runs.h
-// for characters those fonts lack), PNG images and the title and author entries.
+// outlined rectangles, lines, UTF-8 text in the three Helvetica base fonts and, for characters
+// those fonts lack, embedded fallback fonts of the same weight and style (see glyph_runs.h), PNG
+// images and the title and author entries.
 //
 // libharu reports failures through a callback and then refuses further work; every operation
 // here checks and throws SheetError (kind Other) with the library's error at the first failure.
@@ -10,17 +11,19 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "sheet/embedded_font.h"
 #include "sheet/glyph_runs.h"
 #include "sheet/png_decoder.h"
 #include "sheet/sheet_geometry.h"
 
 namespace rolk::sheet {
 
-enum class Font { Helvetica, HelveticaBold, HelveticaOblique };
 enum class Align { Left, Centre, Right };
 
 // The advance of the vector gear mark, in thousandths of the font size (as glyph widths are).
@@ -44,7 +47,8 @@ class PdfCanvas {
   void text(double x, double y, std::string_view utf8, Font font, double size, Rgb colour,
             Align align = Align::Left);
 
-  // Width in points of a text as drawn, from the fonts' standard metrics.
+  // Width in points of a text as drawn, from the base fonts' standard metrics and the fallback
+  // fonts' own.
   double text_width(std::string_view utf8, Font font, double size) const;
   // Width of one glyph in thousandths of the font size.
   int glyph_units(const Glyph& glyph, Font font) const;
@@ -64,6 +68,9 @@ class PdfCanvas {
   void check(const char* what);
   HPDF_Font font_handle(Face face, Font font);
   void draw_gear(double x, double y, double size);
+  void draw_fallback(double x, double y, const std::u32string& chars, Font font, double size);
+  void draw_bytes(HPDF_Font f, double x, double y, double size, const std::string& bytes);
+  EmbeddedFont& embedded(int face);
 
   struct ErrorSlot {
     HPDF_STATUS code = 0;
@@ -80,6 +87,7 @@ class PdfCanvas {
   HPDF_Font dingbats_ = nullptr;
   std::array<std::array<std::uint16_t, 256>, 3> widths_{};
   std::array<std::uint16_t, 256> dingbat_widths_{};
+  std::vector<std::unique_ptr<EmbeddedFont>> embedded_;
 };
 
 }  // namespace rolk::sheet

@@ -13,6 +13,7 @@
 
 #include "common/files.h"
 #include "config/folders.h"
+#include "sheet/fallback_fonts.h"
 #include "sheet_fixture.h"
 
 namespace rolk {
@@ -139,17 +140,19 @@ TEST_F(ExportPdfTest, RichCharacterMetadataAndPageTexts) {
         "F\xC3\x84HIGKEITEN & STRASSE",
         "Melee Lv2 (6 SP) = 10 ACV \xE2\x80\x94 Longsword and shield, taught by the Gate ca Dodge Lv1 (3 SP) "
         "= 7 DCV",
-        "Riding (Horses) Lv3 (5 SP) ???? Lv1 (2 SP)",
+        "Riding (Horses) Lv3 (5 SP) \xCE\xA8\xCF\x85\xCF\x87\xCE\xAE Lv1 (2 SP)",  // Greek, embedded
         "Cooking Lv2 (2 SP) \xE2\x80\x94 Field rations",
         "EQUIPMENT & ADVENTURING NOTES",
         "a lucky copper coin \xE2\x82\xAC"
         "5.",
         "Map of the mines \xE2\x80\x94 incomplete.",
         "Page 1 / 4"},
-       {"Enemies", "Minor Talent 28", "Warden of the Seventh Gate ?"}},
+       {"Enemies", "Minor Talent 28", "Warden of the Seventh Gate"}},
       {2,
-       {"Ys\xC3\xA9ult Vantrebor-Kallisteridou, Warden of the Seventh Gate ?", "ATTRIBUTES (CONTINUED)",
-        "Name Lv CP Notes", "Minor Talent 28 2 1.0", "Minor Talent 40 2 1.0", "Page 2 / 4"},
+       // The shield emoji: no installed font draws it; its replacement mark extracts as the emoji.
+       {"Ys\xC3\xA9ult Vantrebor-Kallisteridou, Warden of the Seventh Gate \xF0\x9F\x9B\xA1",
+        "ATTRIBUTES (CONTINUED)", "Name Lv CP Notes", "Minor Talent 28 2 1.0", "Minor Talent 40 2 1.0",
+        "Page 2 / 4"},
        {"DEFECTS", "Character Points", "Minor Talent 27 "}},
       {3,
        {"Bastion of the Seventh Gate, the Walking Fortress of the Salt Marsh Wardens of V MP: 42.0/60 HP: 50",
@@ -200,6 +203,98 @@ TEST_F(ExportPdfTest, EmptyCharacterIsOnePage) {
   EXPECT_EQ(text.find("F\xC3\x84HIGKEITEN"), std::string::npos);  // no skill bought: no skills bar
   const std::string images = test::run_command("pdfimages -list " + quoted(out) + " 2>/dev/null");
   EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 2) << "only the list's heading:\n" << images;
+}
+
+// The lines of pdffonts' report naming an embedded font.
+std::vector<std::string> embedded_fonts(const fs::path& pdf) {
+  std::istringstream report(test::run_command("pdffonts " + quoted(pdf) + " 2>/dev/null"));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(report, line);) {
+    std::istringstream fields(line);
+    std::vector<std::string> f;
+    for (std::string w; fields >> w;) {
+      f.push_back(w);
+    }
+    if (f.size() >= 7 && f[f.size() - 5] == "yes") {  // emb sub uni object ID
+      lines.push_back(line);
+    }
+  }
+  return lines;
+}
+
+TEST_F(ExportPdfTest, NamesInEveryScriptComeBackAsTyped) {
+  struct Name {
+    const char* script;
+    std::string text;
+  };
+  std::vector<Name> names = {
+      {"Polish", "\xC5\x81ucja W\xC4\x85sowska"},
+      {"Czech", "Ji\xC5\x99\xC3\xAD Dvo\xC5\x99\xC3\xA1k"},
+      {"Turkish",
+       "A\xC4\x9Fr\xC4\xB1 \xC5\x9E"
+       "ahin"},
+      {"Vietnamese", "Nguy\xE1\xBB\x85n Th\xE1\xBB\x8B \xC3\x81nh"},
+      {"Greek",
+       "\xCE\x91\xCE\xBB\xCE\xAD\xCE\xBE\xCE\xB7\xCF\x82 \xCE\xA0\xCE\xB1\xCF\x80\xCF\x80\xCE\xAC\xCF\x82"},
+      {"Cyrillic",
+       "\xD0\x94\xD0\xBC\xD0\xB8\xD1\x82\xD1\x80\xD0\xB8\xD0\xB9 "
+       "\xD0\x92\xD0\xBE\xD0\xBB\xD0\xBA\xD0\xBE\xD0\xB2"},
+      {"an emoji no installed font draws: its replacement mark", "Drake \xF0\x9F\x90\x89"},
+  };
+  if (sheet::FallbackFonts::instance().has(sheet::Font::Helvetica, U'\u5C71')) {
+    names.push_back({"CJK", "\xE5\xB1\xB1\xE7\x94\xB0\xE5\xA4\xAA\xE9\x83\x8E"});
+  }
+  // "Heavy" prints in the oblique advantage line.
+  auto cfg = test::sheet_config();
+  cfg->NAMES.set("Heavy", "\xD0\xA2\xD1\x8F\xD0\xB6\xD1\x91\xD0\xBB\xD1\x8B\xD0\xB9");
+  set_config(cfg);
+  auto cs = CharacterState::create({});
+  cs->char_name->set("Kaede \xC5\x8Ctsuki");
+  for (const Name& n : names) {
+    cs->attributes.push_back(std::make_shared<LevelledEntry>(n.text, 1, "1", "", "0"));
+  }
+  const std::string long_name =  // cut at its column like "Sworn Enemy: the Pale Court of"
+      "\xD0\x97\xD0\xB0\xD0\xBA\xD0\xBB\xD1\x8F\xD1\x82\xD1\x8B\xD0\xB9 \xD0\xB2\xD1\x80\xD0\xB0\xD0\xB3 "
+      "\xD0\x91\xD0\xBB\xD0\xB5\xD0\xB4\xD0\xBD\xD0\xBE\xD0\xB3\xD0\xBE "
+      "\xD0\x94\xD0\xB2\xD0\xBE\xD1\x80\xD0\xB0";
+  cs->defects.push_back(std::make_shared<LevelledEntry>(long_name, 1, "1", "", "0"));
+  auto bow = std::make_shared<WeaponRecord>("Bow", "1", "0", false, "");
+  bow->advantages = {{"Heavy", 1}};
+  cs->weapons.push_back(bow);
+  const fs::path out = tmp.path() / "names.pdf";
+  export_pdf(*cs, out);
+  if (const char* keep = std::getenv("ROLK_KEEP_NAMES_SHEET")) {
+    fs::copy_file(out, keep, fs::copy_options::overwrite_existing);
+  }
+
+  const std::string text = page_text(out, 1);
+  EXPECT_NE(text.find("Kaede \xC5\x8Ctsuki 17/20"), std::string::npos) << text;
+  for (const Name& n : names) {
+    SCOPED_TRACE(n.script);
+    EXPECT_NE(text.find(n.text + " 1 "), std::string::npos) << text;
+  }
+  EXPECT_NE(text.find("Adv: \xD0\xA2\xD1\x8F\xD0\xB6\xD1\x91\xD0\xBB\xD1\x8B\xD0\xB9"), std::string::npos);
+  const std::string shown_cut = long_name.substr(0, 24);  // "Заклятый враг"
+  EXPECT_NE(text.find(shown_cut), std::string::npos) << text;
+  EXPECT_EQ(text.find(long_name), std::string::npos) << text;
+
+  // DejaVu Sans in the three weights and styles of the text, each a subset ("ABCDEF+" names).
+  const std::vector<std::string> fonts = embedded_fonts(out);
+  for (const char* face : {"+DejaVuSans ", "+DejaVuSans-Bold ", "+DejaVuSans-Oblique "}) {
+    SCOPED_TRACE(face);
+    const auto line =
+        std::find_if(fonts.begin(), fonts.end(), [&](const std::string& l) { return l.find(face) == 6; });
+    ASSERT_NE(line, fonts.end());
+    EXPECT_NE(line->find("CID TrueType      Identity-H       yes yes yes"), std::string::npos) << *line;
+  }
+
+  // Western European text needs no embedded font.
+  cs = CharacterState::create({});
+  cs->char_name->set(
+      "Ys\xC3\xA9ult \xE2\x80\x94 \xE2\x82\xAC"
+      "5 \xC5\x93uvre \xE2\x9C\x93");
+  export_pdf(*cs, out);
+  EXPECT_TRUE(embedded_fonts(out).empty());
 }
 
 TEST_F(ExportPdfTest, ReplacesAnExistingFile) {

@@ -23,9 +23,13 @@ TEST(GlyphRuns, WinAnsiAndTheSymbolsItLacks) {
   EXPECT_EQ(to_cp1252("a\tb\nc"), "a b c");                  // control characters keep their space
   EXPECT_EQ(to_cp1252("bad \xFF byte"), "bad ? byte");
   EXPECT_EQ(glyph_runs("\xE2\x9A\x99  Wolf"),
-            (std::vector<GlyphRun>{{Face::Gear, std::string(1, '\0')}, {Face::Text, "  Wolf"}}));
+            (std::vector<GlyphRun>{{Face::Gear, std::string(1, '\0'), {}}, {Face::Text, "  Wolf", {}}}));
+  EXPECT_EQ(
+      glyph_runs("\xCE\xA8x\xF0\x9F\x9B\xA1"),  // characters WinAnsi lacks go to the fallback fonts
+      (std::vector<GlyphRun>{
+          {Face::Fallback, "", U"\u03A8"}, {Face::Text, "x", {}}, {Face::Fallback, "", U"\U0001F6E1"}}));
   EXPECT_EQ(glyph_runs("ok \xE2\x9C\x93\xE2\x9C\x97"),
-            (std::vector<GlyphRun>{{Face::Text, "ok "}, {Face::Dingbat, "37"}}));
+            (std::vector<GlyphRun>{{Face::Text, "ok ", {}}, {Face::Dingbat, "37", {}}}));
   EXPECT_TRUE(glyph_runs("").empty());
 }
 
@@ -65,6 +69,30 @@ TEST_F(SheetTextTest, TruncationRemovesWholeCharactersUntilTheTextFits) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(truncated(canvas, row.text, row.font, row.size, row.max_w), row.expected);
+  }
+}
+
+TEST_F(SheetTextTest, ForeignTextIsMeasuredPerRunAndCutLikeLatin) {
+  const std::string first = "\xD0\x94\xD0\xBC\xD0\xB8\xD1\x82\xD1\x80\xD0\xB8\xD0\xB9";  // Дмитрий
+  const std::string last = "\xD0\x92\xD0\xBE\xD0\xBB\xD0\xBA\xD0\xBE\xD0\xB2";           // Волков
+  // Cyrillic in the fallback font, the blank between in Helvetica.
+  EXPECT_NEAR(
+      canvas.text_width(first + " " + last, Font::Helvetica, 10),
+      canvas.text_width(first, Font::Helvetica, 10) + 2.78 + canvas.text_width(last, Font::Helvetica, 10),
+      1e-9);
+  EXPECT_GT(canvas.text_width(first, Font::HelveticaBold, 10), canvas.text_width(first, Font::Helvetica, 10));
+
+  const double max_w = 60;
+  for (const std::string& name :
+       {std::string("Sworn Enemy of the Pale Court"), first + " " + last + " " + first}) {
+    SCOPED_TRACE(name);
+    const std::string cut = truncated(canvas, name, Font::Helvetica, 7.5, max_w);
+    ASSERT_FALSE(cut.empty());
+    ASSERT_LT(cut.size(), name.size());
+    EXPECT_EQ(name.substr(0, cut.size()), cut);
+    EXPECT_LE(canvas.text_width(cut, Font::Helvetica, 7.5), max_w);
+    const std::size_t next = decode_utf8(name.substr(cut.size())).front().size;
+    EXPECT_GT(canvas.text_width(name.substr(0, cut.size() + next), Font::Helvetica, 7.5), max_w);
   }
 }
 

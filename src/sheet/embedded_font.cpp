@@ -170,7 +170,10 @@ bool EmbeddedFont::finish() {
   // Code -> glyph in the subset, two bytes each, code 0 the empty glyph.
   std::string glyph_map(2 * (entries_.size() + 1), '\0');
   for (std::size_t i = 0; i < entries_.size(); ++i) {
-    const hb_codepoint_t g = hb_map_get(new_gid, entries_[i].gid);
+    hb_codepoint_t g = hb_map_get(new_gid, entries_[i].gid);
+    if (g == HB_MAP_VALUE_INVALID) {
+      g = 0;  // not kept by the subsetter: the empty glyph rather than a stray one
+    }
     glyph_map[2 * (i + 1)] = static_cast<char>(g >> 8);
     glyph_map[2 * (i + 1) + 1] = static_cast<char>(g & 0xFF);
   }

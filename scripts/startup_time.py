@@ -22,8 +22,8 @@ BIN = ROOT / "build" / "release" / "bin"
 TITLE = "ROLK 2nd Edition — Character Creator"
 
 
-def prepare(folder: Path) -> Path:
-    shutil.copy2(BIN / "ROLK2nd_CharGen", folder)
+def prepare(folder: Path, exe: Path = BIN / "ROLK2nd_CharGen") -> Path:
+    shutil.copy2(exe, folder)
     config = folder / "ROLK2nd Config"
     config.mkdir()
     for f in (ROOT / "data").iterdir():

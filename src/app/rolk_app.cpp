@@ -227,7 +227,11 @@ void ROLKApp::rebuild_tab_buttons() {
 }
 
 void ROLKApp::open_arsenal() {
-  if (arsenal_ == nullptr) arsenal_ = new ArsenalWindow(this);
+  if (arsenal_ == nullptr) {
+    arsenal_ = new ArsenalWindow(this);
+    // Closing the main window quits the program: the arsenal never keeps it running.
+    arsenal_->setAttribute(Qt::WA_QuitOnClose, false);
+  }
   arsenal_->show();
   arsenal_->raise();
   arsenal_->activateWindow();

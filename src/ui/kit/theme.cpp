@@ -137,9 +137,12 @@ QString app_style_sheet() {
 
   s += button_rules();
 
-  // Read-only drop-downs: dark field, CARD arrow button, ACCENT selection in the list.
+  // Read-only drop-downs: dark field, CARD arrow button, ACCENT selection in the list. The list
+  // opens as a plain list under the field (not as a menu), where the item under the mouse or
+  // reached with the arrow keys is the selected one and so shows in ACCENT.
   s += QString(
-           "QComboBox { background: %1; color: %2; border: 1px solid %3; padding: 1px 4px; }\n"
+           "QComboBox { background: %1; color: %2; border: 1px solid %3; padding: 1px 4px;"
+           " combobox-popup: 0; }\n"
            "QComboBox:focus { border-color: %4; }\n"
            "QComboBox::drop-down { background: %5; border: none; width: 14px; }\n"
            "QComboBox QAbstractItemView { background: %1; color: %2; border: 1px solid %3;"

@@ -39,6 +39,7 @@ QString tab_button_style(bool active, bool close) {
 }  // namespace
 
 ROLKApp::ROLKApp() {
+  expose_as_window(this);
   setObjectName("mainWindow");
   setWindowTitle("ROLK 2nd Edition — Character Creator");
   set_colors(this, BG);

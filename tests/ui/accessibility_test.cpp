@@ -161,6 +161,18 @@ TEST_F(AccessibilityTest, NoControlOfTheArsenalIsWithoutAName) {
   EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
 }
 
+TEST_F(AccessibilityTest, TheMainWindowAndTheArsenalAreWindowsWithTheirTitles) {
+  ROLKApp app;
+  app.open_arsenal();
+  for (QWidget* window : {static_cast<QWidget*>(&app), static_cast<QWidget*>(app.arsenal())}) {
+    SCOPED_TRACE(window->objectName().toStdString());
+    QAccessibleInterface* i = iface(window);
+    ASSERT_NE(i, nullptr);
+    EXPECT_EQ(i->role(), QAccessible::Window);
+    EXPECT_EQ(i->text(QAccessible::Name), window->windowTitle());
+  }
+}
+
 TEST_F(AccessibilityTest, ControlsAreNamedAfterTheirCaptions) {
   ROLKApp app;
   app.new_tab();

@@ -16,6 +16,7 @@
 #include "config/config.h"
 #include "config/folders.h"
 #include "ui/adv_def_panel.h"
+#include "ui/kit/accessible.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/entry.h"
 #include "ui/kit/qt_text.h"
@@ -61,6 +62,7 @@ void chain_tab_order(QWidget* before, QWidget* panel) {
 }  // namespace
 
 ArsenalWindow::ArsenalWindow(ArsenalHost* app) : QWidget(nullptr, Qt::Window), app_(app) {
+  expose_as_window(this);
   setObjectName("arsenalWindow");
   set_colors(this, BG);
   resize(720, 760);

@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +33,16 @@ class EnterPresses : public QObject {
     return true;
   }
 };
+
+constexpr const char* WINDOW_ROLE = "rolkWindowRole";
+
+// Qt gives a bare top-level widget the role of a client area; the windows that ask for it answer
+// as windows.
+QAccessibleInterface* window_interface(const QString& /*class_name*/, QObject* object) {
+  auto* widget = qobject_cast<QWidget*>(object);
+  if (widget == nullptr || !widget->isWindow() || !widget->property(WINDOW_ROLE).toBool()) return nullptr;
+  return new QAccessibleWidget(widget, QAccessible::Window);
+}
 
 EnterPresses* enter_presses() {
   static auto* filter = new EnterPresses;  // lives for the process, like the application
@@ -167,6 +179,15 @@ void add_tab_walk_fence(QWidget* row) {
 QWidget* last_in_tab_order(QWidget* block) {
   const std::vector<QWidget*> stops = tab_stops(block);
   return stops.empty() ? nullptr : stops.back();
+}
+
+void expose_as_window(QWidget* window) {
+  static const bool installed = [] {
+    QAccessible::installFactory(window_interface);
+    return true;
+  }();
+  (void)installed;
+  window->setProperty(WINDOW_ROLE, true);
 }
 
 void press_on_enter(QAbstractButton* button) {

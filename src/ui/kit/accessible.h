@@ -57,6 +57,11 @@ QWidget* last_in_tab_order(QWidget* block);
 // and no other widget takes the focus for it.
 bool takes_tab_focus(const QWidget* widget);
 
+// Makes assistive technology see `window`, a top-level plain widget, as a window (a frame with
+// its title) instead of an anonymous filler. Call it first in the window's constructor, before
+// anything asks for the window's accessible interface.
+void expose_as_window(QWidget* window);
+
 // Enter and Return press `button` when it has the focus, as Space does. (Outside dialogs a push
 // button ignores Enter.)
 void press_on_enter(QAbstractButton* button);

@@ -62,8 +62,9 @@ Json text_map(const OrderedMap<TextVarPtr>& vars) {
 using Writes = std::vector<std::function<void()>>;
 
 // Skill values are merged: a key the state has takes the document's value, other keys are
-// ignored, and keys the document lacks keep their values.
-void read_whole_map(const Json& data, const char* member, const OrderedMap<IntVarPtr>& vars, Writes& writes) {
+// ignored, and keys the document lacks keep their values. A value goes into its variable as the
+// file writes it ("3", 2.7, "abc"): the variable reads its whole number from that text.
+void read_skill_map(const Json& data, const char* member, const OrderedMap<IntVarPtr>& vars, Writes& writes) {
   const Json* obj = doc::object_member(data, member, "");
   if (obj == nullptr) {
     return;
@@ -73,11 +74,11 @@ void read_whole_map(const Json& data, const char* member, const OrderedMap<IntVa
     if (var == nullptr) {
       continue;
     }
-    const auto whole = doc::as_whole(value);
-    if (!whole) {
-      doc::fail(member, "\"" + key + "\" must be a whole number");
+    auto text = doc::as_text(value);
+    if (!text) {
+      doc::fail(member, "\"" + key + "\" must be a number or a string");
     }
-    writes.push_back([var = *var, v = *whole] { var->set_int(v); });
+    writes.push_back([var = *var, t = std::move(*text)]() mutable { var->set(std::move(t)); });
   }
 }
 
@@ -141,12 +142,12 @@ void from_dict(CharacterState& cs, const Json& data) {
     }
     writes.push_back([var = cs.*m.var, v = std::move(value)]() mutable { var->set(std::move(v)); });
   }
-  read_whole_map(data, "skill_levels", cs.skill_levels, writes);
+  read_skill_map(data, "skill_levels", cs.skill_levels, writes);
   read_text_map(data, "skill_descs", cs.skill_descs, writes);
-  read_whole_map(data, "skill_mods", cs.skill_mods, writes);
-  read_whole_map(data, "combat_levels", cs.combat_levels, writes);
+  read_skill_map(data, "skill_mods", cs.skill_mods, writes);
+  read_skill_map(data, "combat_levels", cs.combat_levels, writes);
   read_text_map(data, "combat_descs", cs.combat_descs, writes);
-  read_whole_map(data, "combat_mods", cs.combat_mods, writes);
+  read_skill_map(data, "combat_mods", cs.combat_mods, writes);
   auto attributes = read_levelled_entries(data, "attributes", "");
   auto weapons = read_weapons(data, "weapons", "");
   auto defects = read_levelled_entries(data, "defects", "");

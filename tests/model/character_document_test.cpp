@@ -116,7 +116,7 @@ TEST_F(CharacterDocumentTest, RefusedDocumentsLeaveTheCharacterAsItWas) {
        "weapons[0].advantages[1] must be a key or a [key, level] pair"},
       {R"({"weapons": [{"defects": [["Slow", "2"]]}]})",
        "weapons[0].defects[0] must have a whole-number level"},
-      {R"({"skill_levels": {"Driving": 2.5}})", "skill_levels: \"Driving\" must be a whole number"},
+      {R"({"skill_levels": {"Driving": true}})", "skill_levels: \"Driving\" must be a number or a string"},
       {R"({"combat_descs": {"Melee": false}})", "combat_descs: \"Melee\" must be a string or a number"},
       {R"({"skill_mods": []})", "skill_mods must be an object"},
       {R"({"mechas": [{"name": "Fine"}, {"attributes": [{"name": "X", "level": 2}]}]})",
@@ -146,6 +146,27 @@ TEST_F(CharacterDocumentTest, RefusedDocumentsLeaveTheCharacterAsItWas) {
     EXPECT_EQ(cs->undo_size(), 1u);
     EXPECT_FALSE(cs->unsaved());
     EXPECT_EQ(notified, 0);
+  }
+}
+
+TEST_F(CharacterDocumentTest, SkillValuesGoIntoTheirVariablesAsTheFileWritesThem) {
+  const struct {
+    const char* json;
+    const char* text;
+    std::int64_t value;  // what the variable reads, 0 without a whole number
+  } rows[] = {
+      {"3", "3", 3},     {R"("3")", "3", 3},   {R"("2.7")", "2.7", 2},
+      {"2.0", "2.0", 2}, {"-1.5", "-1.5", -1}, {R"("abc")", "abc", 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.json);
+    auto cs = CharacterState::create({});
+    from_dict(*cs, parse_document(std::string(R"({"skill_levels": {"Driving": )") + row.json +
+                                  R"(}, "combat_mods": {"Dodge": )" + row.json + "}}"));
+    for (const IntVarPtr& var : {*cs->skill_levels.find("Driving"), *cs->combat_mods.find("Dodge")}) {
+      EXPECT_EQ(var->get(), row.text);
+      EXPECT_EQ(int_or(var), row.value);
+    }
   }
 }
 

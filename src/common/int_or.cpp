@@ -33,8 +33,8 @@ std::optional<std::int64_t> parse_whole(std::string_view s) {
   return value;
 }
 
-std::optional<std::int64_t> parse_decimal(std::string_view s) {
-  // Only plain decimal notation: digits, one point, an optional exponent.
+// The finite double that plain decimal notation (digits, one point, an optional exponent) writes.
+std::optional<double> parse_decimal(std::string_view s) {
   std::string_view body = s;
   if (!body.empty() && (body.front() == '+' || body.front() == '-')) body.remove_prefix(1);
   if (body.empty()) return std::nullopt;
@@ -48,9 +48,27 @@ std::optional<std::int64_t> parse_decimal(std::string_view s) {
   double value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-  const double truncated = std::trunc(value);
+  return value;
+}
+
+std::optional<std::int64_t> parse_small_decimal(std::string_view s) {
+  const auto value = parse_decimal(s);
+  if (!value) return std::nullopt;
+  const double truncated = std::trunc(*value);
   if (truncated < -9.2e18 || truncated > 9.2e18) return std::nullopt;
   return static_cast<std::int64_t>(truncated);
+}
+
+// Digits with an optional sign, of any length.
+std::optional<mpz_class> parse_big_whole(std::string_view s) {
+  const bool negative = !s.empty() && s.front() == '-';
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) s.remove_prefix(1);
+  if (s.empty()) return std::nullopt;
+  for (char c : s)
+    if (c < '0' || c > '9') return std::nullopt;
+  mpz_class value(std::string(s), 10);
+  if (negative) value = -value;
+  return value;
 }
 
 }  // namespace
@@ -58,8 +76,21 @@ std::optional<std::int64_t> parse_decimal(std::string_view s) {
 std::optional<std::int64_t> parse_int_text(std::string_view text, bool allow_decimal) {
   const std::string_view s = strip(text);
   if (auto whole = parse_whole(s)) return whole;
-  if (allow_decimal) return parse_decimal(s);
+  if (allow_decimal) return parse_small_decimal(s);
   return std::nullopt;
+}
+
+std::optional<mpz_class> parse_big_int_text(std::string_view text, bool allow_decimal) {
+  const std::string_view s = strip(text);
+  if (auto whole = parse_big_whole(s)) return whole;
+  if (!allow_decimal) return std::nullopt;
+  const auto value = parse_decimal(s);
+  if (!value) return std::nullopt;
+  return mpz_class(std::trunc(*value));  // every finite double is a whole number this large
+}
+
+bool is_int_text(std::string_view text, bool allow_decimal) {
+  return parse_int_text(text, allow_decimal) || parse_big_int_text(text, allow_decimal);
 }
 
 std::int64_t int_or(const TextVar* var, std::int64_t fallback) {

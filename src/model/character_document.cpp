@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "common/int_or.h"
 #include "config/config.h"
 #include "model/mecha_document.h"
 #include "model/record_document.h"
@@ -38,15 +39,19 @@ constexpr SimpleMember SIMPLE_MEMBERS[] = {
     {"skill_setting", &CharacterState::skill_setting, nullptr},
 };
 
+// Skill values are JSON integers. One beyond 64 bits is written as its decimal text, which
+// reads back into the variable unchanged.
 Json whole_map(const OrderedMap<IntVarPtr>& vars, const char* member) {
   Json obj = Json::object();
   for (const auto& [key, var] : vars) {
-    const auto value = var->int_value();
-    if (!value) {
+    if (const auto small = var->int_value()) {
+      obj[key] = *small;
+    } else if (const auto big = parse_big_int_text(var->get(), true)) {
+      obj[key] = big->get_str();
+    } else {
       throw DocumentError(std::string(member) + ": the value of \"" + key + "\" is not a whole number (\"" +
                           var->get() + "\")");
     }
-    obj[key] = *value;
   }
   return obj;
 }

@@ -21,6 +21,24 @@ std::string plain_message(const std::exception& e) {
   return std::string(msg);
 }
 
+// Builds the document as nlohmann's own reader does, with one difference: a whole number beyond
+// 64 bits keeps its exact decimal text (as a JSON string) instead of becoming the nearest double.
+// Every reader of a document takes a number where text is expected as its decimal text and
+// refuses both a string and such a number where a 64-bit whole number is required, so the string
+// reads as the number would.
+class DocumentReader : public nlohmann::detail::json_sax_dom_parser<Json> {
+ public:
+  explicit DocumentReader(Json& result) : json_sax_dom_parser(result, true) {}
+
+  bool number_float(double value, const std::string& text) {
+    if (text.find_first_of(".eE") == std::string::npos) {
+      std::string digits = text;
+      return json_sax_dom_parser::string(digits);
+    }
+    return json_sax_dom_parser::number_float(value, text);
+  }
+};
+
 }  // namespace
 
 std::string document_text(const Json& doc) {
@@ -41,7 +59,10 @@ Json parse_document(std::string_view text) {
                         std::to_string(fault->column));
   }
   try {
-    return Json::parse(text);
+    Json result;
+    DocumentReader reader(result);
+    Json::sax_parse(text, &reader);
+    return result;
   } catch (const nlohmann::json::exception& e) {
     throw DocumentError(plain_message(e));
   }

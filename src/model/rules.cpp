@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "common/int_or.h"
 #include "config/config.h"
 #include "formula/formula.h"
+#include "formula/typed_value.h"
 
 namespace rolk {
 namespace {
@@ -31,13 +31,13 @@ const CompiledFormula& attr_formula_fn(const Config& cfg, const std::string& key
   throw FormulaError("Formula 'Default': the configuration has no attribute formula of that key");
 }
 
-Value attr_cost_in(const Config& cfg, std::int64_t base_cost, std::int64_t level,
+Value attr_cost_in(const Config& cfg, std::int64_t base_cost, const Value& level,
                    const std::string& formula) {
-  if (level <= 0) {
+  if (!less(Value(0), level)) {
     return Value(0);
   }
   const CompiledFormula& f = attr_formula_fn(cfg, formula);
-  return checked_result(f(Value(base_cost), Value(level)), f);
+  return checked_result(f(Value(base_cost), level), f);
 }
 
 Value weight_sum(const OrderedMap<WeightInfo>& table, const KeyLevels& entries) {
@@ -59,20 +59,20 @@ std::int64_t capped_level(const KeyLevels& entries, const std::string& key) {
   return 0;
 }
 
-Value weapon_cost_in(const Config& cfg, const WeaponShape& weap, std::int64_t level, std::int64_t modifier,
+Value weapon_cost_in(const Config& cfg, const WeaponShape& weap, const Value& level, const Value& modifier,
                      const std::string& attr_formula) {
   if (weap.gear) {
-    return Value(modifier);
+    return modifier;
   }
-  const Value cost = add(attr_cost_in(cfg, 4, level, attr_formula), Value(modifier));
+  const Value cost = add(attr_cost_in(cfg, 4, level, attr_formula), modifier);
   return sub(add(cost, Value(devastating_level(weap.advantages))), Value(ineffective_level(weap.defects)));
 }
 
-Value weapon_damage_in(const Config& cfg, const WeaponShape& weap, std::int64_t level) {
+Value weapon_damage_in(const Config& cfg, const WeaponShape& weap, const Value& level) {
   const Value zero(0);
   const Value multiplier(weap.gear ? 5 : 15);
   const Value net =
-      add(sub(Value(level), weight_sum(cfg.WA_DICT, weap.advantages)), weight_sum(cfg.WD_DICT, weap.defects));
+      add(sub(level, weight_sum(cfg.WA_DICT, weap.advantages)), weight_sum(cfg.WD_DICT, weap.defects));
   const Value bonus =
       mul(sub(Value(devastating_level(weap.advantages)), Value(ineffective_level(weap.defects))),
           Value(weap.gear ? 1 : 4));
@@ -86,15 +86,16 @@ Value add_purchases(const Config& cfg, Value total, const LevelledEntries& attri
                     const WeaponRecords& weapons, const LevelledEntries& defects,
                     const std::string& formula) {
   for (const auto& e : attributes) {
-    total = add(total,
-                add(attr_cost_in(cfg, e->base_cost, int_or(e->level), formula), Value(int_or(e->modifier))));
+    total = add(total, add(attr_cost_in(cfg, e->base_cost, int_value_or(e->level), formula),
+                           int_value_or(e->modifier)));
   }
   for (const auto& w : weapons) {
-    total = add(total, weapon_cost_in(cfg, shape_of(*w), int_or(w->level), int_or(w->modifier), formula));
+    total = add(
+        total, weapon_cost_in(cfg, shape_of(*w), int_value_or(w->level), int_value_or(w->modifier), formula));
   }
   for (const auto& e : defects) {
-    total = sub(total, add(attr_cost_in(cfg, e->base_cost, int_or(e->level), DEFAULT_FORMULA),
-                           Value(int_or(e->modifier))));
+    total = sub(total, add(attr_cost_in(cfg, e->base_cost, int_value_or(e->level), DEFAULT_FORMULA),
+                           int_value_or(e->modifier)));
   }
   return total;
 }
@@ -103,8 +104,8 @@ Value skills_spent(const OrderedMap<IntVarPtr>& levels, const OrderedMap<IntVarP
                    const OrderedMap<SkillPrices>& prices, const std::string& setting) {
   Value total(0);
   for (const auto& [key, var] : levels) {
-    const std::int64_t level = int_or(var);
-    if (level <= 0) {
+    const Value level = int_value_or(var);
+    if (!less(Value(0), level)) {
       continue;  // its SP adjustment does not count either
     }
     // A skill that the configuration in force lacks, or prices nothing in this setting, costs 0.
@@ -115,7 +116,7 @@ Value skills_spent(const OrderedMap<IntVarPtr>& levels, const OrderedMap<IntVarP
       }
     }
     const IntVarPtr* mod = mods.find(key);
-    total = add(total, add(mul(Value(level), Value(price)), Value(mod != nullptr ? int_or(*mod) : 0)));
+    total = add(total, add(mul(level, Value(price)), mod != nullptr ? int_value_or(*mod) : Value(0)));
   }
   return total;
 }
@@ -136,7 +137,7 @@ const CompiledFormula& stat_formula_fn(const Config& cfg, const std::string& key
   throw FormulaError("The configuration has no stat formula");
 }
 
-Value attr_cost(std::int64_t base_cost, std::int64_t level, const std::string& formula) {
+Value attr_cost(std::int64_t base_cost, const Value& level, const std::string& formula) {
   return attr_cost_in(*config(), base_cost, level, formula);
 }
 
@@ -152,20 +153,20 @@ std::int64_t devastating_level(const KeyLevels& advantages) {
 }
 std::int64_t ineffective_level(const KeyLevels& defects) { return capped_level(defects, "Ineffective"); }
 
-Value weapon_cost(const WeaponShape& weap, std::int64_t level, std::int64_t modifier,
+Value weapon_cost(const WeaponShape& weap, const Value& level, const Value& modifier,
                   const std::string& attr_formula) {
   return weapon_cost_in(*config(), weap, level, modifier, attr_formula);
 }
 
-Value weapon_cost(const WeaponRecord& weap, std::int64_t level, std::int64_t modifier,
+Value weapon_cost(const WeaponRecord& weap, const Value& level, const Value& modifier,
                   const std::string& attr_formula) {
   return weapon_cost(shape_of(weap), level, modifier, attr_formula);
 }
 
-Value weapon_damage(const WeaponShape& weap, std::int64_t level) {
+Value weapon_damage(const WeaponShape& weap, const Value& level) {
   return weapon_damage_in(*config(), weap, level);
 }
-Value weapon_damage(const WeaponRecord& weap, std::int64_t level) {
+Value weapon_damage(const WeaponRecord& weap, const Value& level) {
   return weapon_damage(shape_of(weap), level);
 }
 
@@ -177,7 +178,7 @@ Value mecha_hp(const MechaState& ms) {
     if (mod == nullptr || mod->stat != "HP") {
       return Value(0);
     }
-    return mul(Value(int_or(e->level)), Value(mod->per_level));
+    return mul(int_value_or(e->level), Value(mod->per_level));
   };
   for (const auto& e : ms.attributes) {
     hp = add(hp, hp_of(cfg->ATTR_MODIFIES, e));
@@ -225,12 +226,12 @@ const Value& Derived::at(std::string_view key) const {
 
 Derived derived(const CharacterState& cs) {
   const auto cfg = config();
-  const Value b(int_or(cs.body)), m(int_or(cs.mind)), s(int_or(cs.soul));
+  const Value b = int_value_or(cs.body), m = int_value_or(cs.mind), s = int_value_or(cs.soul);
   Derived d;
   d.body = b;
   d.mind = m;
   d.soul = s;
-  d.acv = add(floordiv(add(add(b, m), s), Value(3)), Value(int_or(cs.acv_mod)));
+  d.acv = add(floordiv(add(add(b, m), s), Value(3)), int_value_or(cs.acv_mod));
   d.dcv = d.hp = d.ep = d.sv = d.sp_bonus = Value(0);
   Value acv_only(0);  // counts for ACV but not for the DCV derived from it
 
@@ -240,7 +241,7 @@ Derived derived(const CharacterState& cs) {
       if (mod == nullptr) {
         continue;
       }
-      const Value x = mul(Value(int_or(e->level)), Value(mod->per_level));
+      const Value x = mul(int_value_or(e->level), Value(mod->per_level));
       Value* target = nullptr;
       if (mod->stat == "CV") {
         target = &d.acv;
@@ -265,16 +266,16 @@ Derived derived(const CharacterState& cs) {
   apply(cfg->ATTR_MODIFIES, cs.attributes, false);
   apply(cfg->DEFECT_MODIFIES, cs.defects, true);
 
-  d.hp = add(d.hp, add(mul(add(b, s), Value(5)), Value(int_or(cs.hp_mod))));
-  d.ep = add(d.ep, add(mul(add(m, s), Value(5)), Value(int_or(cs.ep_mod))));
-  d.dcv = add(d.dcv, add(sub(d.acv, Value(2)), Value(int_or(cs.dcv_mod))));
+  d.hp = add(d.hp, add(mul(add(b, s), Value(5)), int_value_or(cs.hp_mod)));
+  d.ep = add(d.ep, add(mul(add(m, s), Value(5)), int_value_or(cs.ep_mod)));
+  d.dcv = add(d.dcv, add(sub(d.acv, Value(2)), int_value_or(cs.dcv_mod)));
   d.acv = add(d.acv, acv_only);
-  d.sv = add(d.sv, add(floordiv(d.hp, Value(5)), Value(int_or(cs.sv_mod))));
+  d.sv = add(d.sv, add(floordiv(d.hp, Value(5)), int_value_or(cs.sv_mod)));
   return d;
 }
 
 Value sp_total_effective(const CharacterState& cs, const Derived* derived_cache) {
-  const Value base(int_or(cs.sp_total));
+  const Value base = int_value_or(cs.sp_total);
   if (derived_cache != nullptr) {
     return add(base, derived_cache->sp_bonus);
   }
@@ -284,7 +285,7 @@ Value sp_total_effective(const CharacterState& cs, const Derived* derived_cache)
 Value cp_spent(const CharacterState& cs) {
   const auto cfg = config();
   const CompiledFormula& stat = stat_formula_fn(*cfg, cs.stat_formula->get());
-  auto stat_cost = [&stat](const TextVarPtr& var) { return checked_result(stat(Value(int_or(var))), stat); };
+  auto stat_cost = [&stat](const TextVarPtr& var) { return checked_result(stat(int_value_or(var)), stat); };
   const Value stats = add(add(stat_cost(cs.body), stat_cost(cs.mind)), stat_cost(cs.soul));
   return add_purchases(*cfg, stats, cs.attributes, cs.weapons, cs.defects, cs.attr_formula->get());
 }

@@ -27,7 +27,7 @@ const CompiledFormula& stat_formula_fn(const Config& cfg, const std::string& key
 
 // The cumulative cost of `level` levels at `base_cost` each, by the attribute formula `formula`
 // ("Default" when the configuration has no formula of that key). Level 0 or less costs 0.
-Value attr_cost(std::int64_t base_cost, std::int64_t level, const std::string& formula = "Default");
+Value attr_cost(std::int64_t base_cost, const Value& level, const std::string& formula = "Default");
 
 // The sum of weight x level over a weapon's advantages (defects); an unknown key weighs 1.
 Value weap_adv_weight(const KeyLevels& entries);
@@ -49,13 +49,13 @@ inline std::int64_t devastating_level(const WeaponRecord& weap) { return devasta
 inline std::int64_t ineffective_level(const WeaponRecord& weap) { return ineffective_level(weap.defects); }
 
 // Cost in CP (or MP for a mecha) of a weapon at `level` with `modifier`; gear costs its modifier.
-Value weapon_cost(const WeaponShape& weap, std::int64_t level, std::int64_t modifier,
+Value weapon_cost(const WeaponShape& weap, const Value& level, const Value& modifier,
                   const std::string& attr_formula = "Default");
-Value weapon_cost(const WeaponRecord& weap, std::int64_t level, std::int64_t modifier,
+Value weapon_cost(const WeaponRecord& weap, const Value& level, const Value& modifier,
                   const std::string& attr_formula = "Default");
 // Damage of a weapon at `level`, at least 0. Whole number.
-Value weapon_damage(const WeaponShape& weap, std::int64_t level);
-Value weapon_damage(const WeaponRecord& weap, std::int64_t level);
+Value weapon_damage(const WeaponShape& weap, const Value& level);
+Value weapon_damage(const WeaponRecord& weap, const Value& level);
 
 // Hit points of a mecha: 40 plus what its attributes add, less what its defects take.
 Value mecha_hp(const MechaState& ms);

@@ -6,9 +6,9 @@
 #include <tuple>
 #include <vector>
 
-#include "common/int_or.h"
 #include "common/unicode.h"
 #include "config/config.h"
+#include "formula/typed_value.h"
 #include "model/rules.h"
 
 namespace rolk {
@@ -26,8 +26,6 @@ std::string repeat(std::string_view ch, std::size_t count) {
   }
   return out;
 }
-
-std::string num(std::int64_t n) { return Value(n).text(); }
 
 class SummaryWriter {
  public:
@@ -74,15 +72,15 @@ struct Labels {
   std::string sp_unit = without_trailing_colons(t("label_sp_display", "SP:"));
   std::string mecha_hp = without_trailing_colons(t("label_hp_display", "HP:"));
 
-  std::string level(std::int64_t level) const { return lv + " " + num(level); }
+  std::string level(const Value& level) const { return lv + " " + level.text(); }
 };
 
 // Attribute rows of a character (unit CP, with descriptions) or of a mecha (unit MP, without).
 void attribute_rows(SummaryWriter& w, const Labels& l, const LevelledEntries& entries,
                     const std::string& formula, const std::string& unit, bool show_desc) {
   for (const auto& e : entries) {
-    const std::int64_t level = int_or(e->level);
-    const Value cost = add(attr_cost(e->base_cost, level, formula), Value(int_or(e->modifier)));
+    const Value level = int_value_or(e->level);
+    const Value cost = add(attr_cost(e->base_cost, level, formula), int_value_or(e->modifier));
     const std::string label = display_name(e->name);
     w.row(show_desc ? with_desc(label, e->desc->get()) : label,
           l.level(level) + "  (" + cost.text() + " " + unit + ")");
@@ -93,8 +91,8 @@ void attribute_rows(SummaryWriter& w, const Labels& l, const LevelledEntries& en
 void defect_rows(SummaryWriter& w, const Labels& l, const LevelledEntries& entries, const std::string& unit,
                  bool show_desc) {
   for (const auto& e : entries) {
-    const std::int64_t level = int_or(e->level);
-    const Value refund = add(attr_cost(e->base_cost, level, "Default"), Value(int_or(e->modifier)));
+    const Value level = int_value_or(e->level);
+    const Value refund = add(attr_cost(e->base_cost, level, "Default"), int_value_or(e->modifier));
     const std::string label = display_name(e->name);
     w.row(show_desc ? with_desc(label, e->desc->get()) : label,
           l.level(level) + "  (-" + refund.text() + " " + unit + ")");
@@ -106,11 +104,11 @@ void weapon_rows(SummaryWriter& w, const Labels& l, const WeaponRecords& weapons
   std::size_t position = 0;
   for (const auto& weap : weapons) {
     ++position;
-    const std::int64_t level = int_or(weap->level);
+    const Value level = int_value_or(weap->level);
     const std::string& name = weap->name->get();
     const std::string label = name.empty() ? "Weapon " + std::to_string(position) : name;
     const Value damage = weapon_damage(*weap, level);
-    const Value cost = weapon_cost(*weap, level, int_or(weap->modifier), formula);
+    const Value cost = weapon_cost(*weap, level, int_value_or(weap->modifier), formula);
     w.row(show_desc ? with_desc(label, weap->desc->get()) : label,
           l.level(level) + "  " + l.dmg + " " + damage.text() + "  (" + cost.text() + " " + unit + ")");
   }
@@ -124,8 +122,8 @@ void skill_rows(SummaryWriter& w, const Labels& l, const std::string& title,
                 const std::string& setting) {
   bool any = false;
   for (const auto& [key, var] : levels) {
-    const std::int64_t level = int_or(var);
-    if (level <= 0) {
+    const Value level = int_value_or(var);
+    if (!less(Value(0), level)) {
       continue;
     }
     if (!any) {
@@ -139,7 +137,7 @@ void skill_rows(SummaryWriter& w, const Labels& l, const std::string& title,
       }
     }
     const IntVarPtr* mod = mods.find(key);
-    const Value cost = add(mul(Value(level), Value(price)), Value(mod != nullptr ? int_or(*mod) : 0));
+    const Value cost = add(mul(level, Value(price)), mod != nullptr ? int_value_or(*mod) : Value(0));
     const TextVarPtr* desc = descs.find(key);
     w.row(with_desc(display_name(key), desc != nullptr && *desc ? (*desc)->get() : std::string()),
           l.level(level) + "  (" + cost.text() + " " + l.sp_unit + ")");
@@ -177,7 +175,7 @@ std::string build_text_summary(const CharacterState& cs) {
   w.row(t("label_shock_value", "Shock Value"), d.sv.text());
 
   w.section(t("section_char_points", "Character Points"));
-  w.row(t("label_cp_total_row", "CP total"), num(int_or(cs.cp_total)));
+  w.row(t("label_cp_total_row", "CP total"), int_value_or(cs.cp_total).text());
   w.row(t("label_cp_spent", "CP spent"), cp_spent(cs).text());
 
   if (!cs.attributes.empty()) {
@@ -210,7 +208,7 @@ std::string build_text_summary(const CharacterState& cs) {
   for (const auto& ms : cs.mechas) {
     w.section(t("label_mecha_prefix", "Mecha:") + " " + ms->name->get());
     w.row(l.mecha_hp, mecha_hp(*ms).text());
-    w.row(t("label_mp_total_row", "MP total"), num(int_or(ms->mp_total)));
+    w.row(t("label_mp_total_row", "MP total"), int_value_or(ms->mp_total).text());
     w.row(t("label_mp_spent", "MP spent"), mp_spent(*ms, attr_formula).text());
     attribute_rows(w, l, ms->attributes, attr_formula, l.mp, false);
     weapon_rows(w, l, ms->weapons, attr_formula, l.mp, false);

@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "common/files.h"
-#include "common/int_or.h"
-#include "common/number_display.h"
 #include "config/config.h"
 #include "config/folders.h"
+#include "formula/typed_value.h"
 #include "model/rules.h"
 #include "sheet/page_plan.h"
 #include "sheet/pdf_canvas.h"
@@ -63,7 +62,7 @@ void draw_sheet(PdfCanvas& c, const CharacterState& cs) {
   std::size_t page = 1;
   c.new_page();
   HeaderContent first_header = header;
-  first_header.cp_text = cp_spent(cs).text() + "/" + number_text(int_or(cs.cp_total));
+  first_header.cp_text = cp_spent(cs).text() + "/" + int_value_or(cs.cp_total).text();
   first_header.sp_text = sp_spent(cs).text() + "/" + sp_total_effective(cs, &d).text();
   draw_header(c, page, plan.total_pages, first_header);
   double y = draw_char_details(c, CONTENT_TOP, cs.char_details->get());

@@ -4,9 +4,8 @@
 #include <array>
 #include <utility>
 
-#include "common/int_or.h"
-#include "common/number_display.h"
 #include "config/config.h"
+#include "formula/typed_value.h"
 #include "sheet/sheet_geometry.h"
 #include "sheet/sheet_helpers.h"
 
@@ -33,10 +32,9 @@ std::vector<AttrRow> attr_rows(const LevelledEntries& entries, const std::string
   std::vector<AttrRow> rows;
   rows.reserve(entries.size());
   for (const auto& e : entries) {
-    const std::int64_t level = int_or(e->level);
+    const Value level = int_value_or(e->level);
     rows.push_back({display_name(e->name), level,
-                    add(attr_cost(e->base_cost, level, formula), Value(int_or(e->modifier))),
-                    e->desc->get()});
+                    add(attr_cost(e->base_cost, level, formula), int_value_or(e->modifier)), e->desc->get()});
   }
   return rows;
 }
@@ -144,7 +142,7 @@ double draw_attr_table(PdfCanvas& c, double x, double y, double w, const std::ve
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const AttrRow& row = rows[i];
     rr(c, x, y - ROW_H, w, ROW_H, stripe(i));
-    const std::array<std::string, 4> cells = {row.name, number_text(row.level), row.cost.text(), row.notes};
+    const std::array<std::string, 4> cells = {row.name, row.level.text(), row.cost.text(), row.notes};
     for (std::size_t k = 0; k < cells.size(); ++k) {
       draw_text(c, starts[k] + 1, y - mm(3.8), truncated(c, cells[k], Font::Helvetica, 7.5, widths[k] - 3),
                 Font::Helvetica, 7.5, C_BLACK);
@@ -203,11 +201,11 @@ double draw_weapon_table(PdfCanvas& c, double x, double y, double w, const Weapo
   const std::string def_label = t("pdf_def", "Def:");
   for (std::size_t i = 0; i < weapons.size(); ++i) {
     const WeaponRecord& weap = *weapons[i];
-    const std::int64_t level = int_or(weap.level);
-    const std::int64_t modifier = int_or(weap.modifier);
+    const Value level = int_value_or(weap.level);
+    const Value modifier = int_value_or(weap.modifier);
     const bool gear = weap.gear->get();
     rr(c, x, y - mm(9), w, mm(9), stripe(i));
-    const std::array<std::string, 5> cells = {weap.name->get(), number_text(level),
+    const std::array<std::string, 5> cells = {weap.name->get(), level.text(),
                                               weapon_cost(weap, level, modifier, formula).text(),
                                               weapon_damage(weap, level).text(), gear ? "\u2713" : " "};
     for (std::size_t k = 0; k < cells.size(); ++k) {
@@ -245,21 +243,21 @@ std::vector<SkillItem> bought_skills(const CharacterState& cs, const Derived& de
                        const OrderedMap<TextVarPtr>& descs, const OrderedMap<SkillPrices>& table,
                        bool combat) {
     for (const auto& [key, var] : levels) {
-      const std::int64_t level = int_or(var);
-      if (level <= 0) {
+      const Value level = int_value_or(var);
+      if (!less(Value(0), level)) {
         continue;
       }
       const SkillPrices* prices = table.find(key);
       const std::int64_t* price = prices != nullptr ? prices->costs.find(setting) : nullptr;
       const IntVarPtr* mod = mods.find(key);
-      const Value sp = add(mul(Value(price != nullptr ? *price : 0), Value(level)),
-                           Value(mod != nullptr ? int_or(*mod) : 0));
+      const Value sp = add(mul(Value(price != nullptr ? *price : 0), level),
+                           mod != nullptr ? int_value_or(*mod) : Value(0));
       std::string label =
-          display_name(key) + "  " + lv + number_text(level) + "  (" + sp.text() + " " + sp_label + ")";
+          display_name(key) + "  " + lv + level.text() + "  (" + sp.text() + " " + sp_label + ")";
       if (combat) {
         // A combat skill the table does not describe counts as an attack.
         const bool attack = prices == nullptr || prices->is_attack;
-        const Value total = add(Value(level), attack ? derived.acv : derived.dcv);
+        const Value total = add(level, attack ? derived.acv : derived.dcv);
         label += "  = " + total.text() + " " + (attack ? t("label_acv", "ACV") : t("label_dcv", "DCV"));
       }
       const TextVarPtr* desc = descs.find(key);
@@ -296,11 +294,11 @@ double draw_skills(PdfCanvas& c, double x, double y, double w, const std::vector
 
 double draw_mecha(PdfCanvas& c, double y, const MechaState& mecha, const std::string& formula) {
   const Value mp = mp_spent(mecha, formula);
-  const std::int64_t mp_total = int_or(mecha.mp_total);
+  const Value mp_total = int_value_or(mecha.mp_total);
   const Value hp = mecha_hp(mecha);
 
   rr(c, M, y - mm(7), FULL_W, mm(7), C_HDRBG);
-  const std::string stats = t("pdf_mp", "MP:") + " " + mp.text() + "/" + number_text(mp_total) + "   " +
+  const std::string stats = t("pdf_mp", "MP:") + " " + mp.text() + "/" + mp_total.text() + "   " +
                             t("pdf_hp_bar", "HP:") + " " + hp.text();
   const double stats_x = PW - 2 * M;
   // A long name stops short of the MP and HP figures instead of running into them.

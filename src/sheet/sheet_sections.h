@@ -20,7 +20,7 @@ namespace rolk::sheet {
 // An attribute or defect as the sheet prints it.
 struct AttrRow {
   std::string name;
-  std::int64_t level = 0;
+  Value level{0};
   Value cost;
   std::string notes;
 };

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "common/int_or.h"
 #include "config/config.h"
+#include "formula/typed_value.h"
 #include "model/rules.h"
 #include "ui/kit/accessible.h"
 #include "ui/kit/qt_text.h"
@@ -109,7 +109,11 @@ void add_section(QWidget* parent, QVBoxLayout* layout, const std::shared_ptr<Pan
     box->setChecked(current > 0);
     row->addWidget(box);
 
-    auto clamped = [level, max] { return std::clamp<std::int64_t>(int_or(level, 1), 1, max); };
+    auto clamped = [level, max] {
+      const Value typed = int_value_or(level, 1);
+      if (less(Value(max), typed)) return max;
+      return less(typed, Value(1)) ? std::int64_t{1} : typed.to_int64();
+    };
     auto store = [data, defects, key, clamped] {
       KeyLevels& s = defects ? *data->defects : *data->advantages;
       remove_key(s, key);

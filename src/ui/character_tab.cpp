@@ -6,8 +6,8 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-#include "common/int_or.h"
 #include "config/config.h"
+#include "formula/typed_value.h"
 #include "model/character_document.h"
 #include "model/rules.h"
 #include "ui/kit/accessible.h"
@@ -187,7 +187,7 @@ QString CharacterTab::status_text() const { return QString::fromStdString(status
 void CharacterTab::refresh_status() {
   update_tab_label();
   const std::string label = t("label_cp_status", "CP:");
-  const Value total(int_or(state->cp_total));
+  const Value total = int_value_or(state->cp_total);
   try {
     const Value spent = cp_spent(*state);
     const bool over = less(total, spent);

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "common/int_or.h"
+#include "formula/typed_value.h"
 #include "model/rules.h"
 #include "ui/kit/accessible.h"
 #include "ui/kit/qt_text.h"
@@ -364,8 +365,8 @@ void LevelledList::name_row(RowSlot& s, const QString& entry) {
 QString LevelledList::cost_text(const LevelledEntry& entry) const {
   try {
     const std::string formula = opt_.linear ? std::string("Default") : state_->attr_formula->get();
-    const Value cost =
-        rolk::add(attr_cost(entry.base_cost, int_or(entry.level), formula), Value(int_or(entry.modifier)));
+    const Value cost = rolk::add(attr_cost(entry.base_cost, int_value_or(entry.level), formula),
+                                 int_value_or(entry.modifier));
     return qstr(cost.text()) + " " + opt_.cost_label;
   } catch (const std::exception&) {
     // A formula that fails shows in place of the figure; the editing goes on.

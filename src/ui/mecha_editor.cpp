@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "common/int_or.h"
 #include "config/config.h"
+#include "formula/typed_value.h"
 #include "model/rules.h"
 #include "ui/kit/accessible.h"
 #include "ui/kit/qt_text.h"
@@ -226,7 +226,7 @@ void MechaEditor::refresh_mp() {
   const QString used_label = ui_text("label_mp_used", "MP used:");
   try {
     const Value used = mp_spent(*mecha_, char_state_->attr_formula->get());
-    const Value total(int_or(mecha_->mp_total));
+    const Value total = int_value_or(mecha_->mp_total);
     mp_label_->setText(used_label + " " + qstr(used.text()));
     set_colors(mp_label_, PANEL, less(total, used) ? RED_C : GREEN);
     mp_label_->setToolTip({});

@@ -10,8 +10,8 @@
 #include <array>
 #include <cmath>
 
-#include "common/int_or.h"
 #include "config/config.h"
+#include "formula/typed_value.h"
 #include "model/rules.h"
 #include "ui/kit/accessible.h"
 #include "ui/kit/qt_text.h"
@@ -284,7 +284,7 @@ void Page1::refresh() {
        {std::pair{"Body", state_->body}, std::pair{"Mind", state_->mind}, std::pair{"Soul", state_->soul}}) {
     QLabel* cost_label = stat_costs_.at(key);
     try {
-      const Value cost = stat_formula_fn(*cfg, state_->stat_formula->get())(Value(int_or(var)));
+      const Value cost = stat_formula_fn(*cfg, state_->stat_formula->get())(int_value_or(var));
       if (cost.is_none()) {
         throw FormulaError("no value");
       }

@@ -10,9 +10,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "common/int_or.h"
 #include "common/unicode.h"
 #include "config/config.h"
+#include "formula/typed_value.h"
 #include "model/rules.h"
 #include "ui/kit/accessible.h"
 #include "ui/kit/qt_text.h"
@@ -332,7 +332,7 @@ QWidget* Page4::build_column(QWidget* parent, bool combat) {
 
 void Page4::refresh_row(const SkillRow& row, const std::string& setting) {
   const std::int64_t price = price_of(skill_table(*config(), row.combat), row.key, setting);
-  const Value total = add(mul(Value(int_or(row.level)), Value(price)), Value(int_or(row.mod)));
+  const Value total = add(mul(int_value_or(row.level), Value(price)), int_value_or(row.mod));
   row.price->setText(qstr(Value(price).text()));
   row.total->setText(qstr(total.text()));
 }

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <tuple>
 
-#include "common/int_or.h"
 #include "config/config.h"
+#include "formula/typed_value.h"
 #include "model/rules.h"
 #include "model/text_summary.h"
 #include "ui/kit/dialogs.h"
@@ -280,7 +280,7 @@ void Page6Summary::refresh() {
 
   // Neither total is coloured by the budget: the tab's status line carries that mark.
   b.section(t("section_char_points", "Character Points"));
-  b.value_row(t("label_cp_total_row", "CP total"), num(int_or(cs.cp_total)));
+  b.value_row(t("label_cp_total_row", "CP total"), int_value_or(cs.cp_total).text());
   b.value_row(t("label_cp_spent", "CP spent"), figure([&] { return cp_spent(cs); }));
 
   auto entry_label = [](const std::string& name, const std::string& desc, const char* gap) {
@@ -288,20 +288,20 @@ void Page6Summary::refresh() {
   };
   auto attribute_rows = [&](const LevelledEntries& entries, const std::string& unit) {
     for (const auto& e : entries) {
-      const std::int64_t level = int_or(e->level);
+      const Value level = int_value_or(e->level);
       const std::string cost = figure(
-          [&] { return add(attr_cost(e->base_cost, level, attr_formula), Value(int_or(e->modifier))); });
-      b.cost_row(entry_label(display_name(e->name), e->desc->get(), "  "), "Lv " + num(level),
+          [&] { return add(attr_cost(e->base_cost, level, attr_formula), int_value_or(e->modifier)); });
+      b.cost_row(entry_label(display_name(e->name), e->desc->get(), "  "), "Lv " + level.text(),
                  cat({cost, " ", unit}), ACCENT2);
     }
   };
   // Defects are refunds and always costed by "Default", whatever the character chose.
   auto defect_rows = [&](const LevelledEntries& entries, const std::string& unit) {
     for (const auto& e : entries) {
-      const std::int64_t level = int_or(e->level);
+      const Value level = int_value_or(e->level);
       const std::string refund =
-          figure([&] { return add(attr_cost(e->base_cost, level, "Default"), Value(int_or(e->modifier))); });
-      b.cost_row(entry_label(display_name(e->name), e->desc->get(), "  "), "Lv " + num(level),
+          figure([&] { return add(attr_cost(e->base_cost, level, "Default"), int_value_or(e->modifier)); });
+      b.cost_row(entry_label(display_name(e->name), e->desc->get(), "  "), "Lv " + level.text(),
                  cat({"-", refund, " ", unit}), ACCENT3);
     }
   };
@@ -311,14 +311,14 @@ void Page6Summary::refresh() {
     std::size_t position = 0;
     for (const auto& weap : weapons) {
       ++position;
-      const std::int64_t level = int_or(weap->level);
+      const Value level = int_value_or(weap->level);
       const std::string& name = weap->name->get();
       const std::string shown = name.empty() ? "Weapon " + std::to_string(position) : name;
       const std::string cost =
-          figure([&] { return weapon_cost(*weap, level, int_or(weap->modifier), attr_formula); });
+          figure([&] { return weapon_cost(*weap, level, int_value_or(weap->modifier), attr_formula); });
       const std::string damage = figure([&] { return weapon_damage(*weap, level); });
       b.triple_row(entry_label(shown, weap->desc->get(), "  "), 28,
-                   cat({"Lv ", num(level), "  Dmg ", damage}), 0, cat({cost, " ", unit}));
+                   cat({"Lv ", level.text(), "  Dmg ", damage}), 0, cat({cost, " ", unit}));
       b.adv_def_row(cat({adv_label, " ", key_levels_text(weap->advantages)}),
                     cat({def_label, " ", key_levels_text(weap->defects)}));
     }
@@ -338,7 +338,7 @@ void Page6Summary::refresh() {
   }
 
   b.section(t("section_skill_points", "Skill Points"));
-  b.value_row(t("label_base_sp", "Base SP"), num(int_or(cs.sp_total)));
+  b.value_row(t("label_base_sp", "Base SP"), int_value_or(cs.sp_total).text());
   if (d && !equals(d->sp_bonus, Value(0))) {
     b.value_row(t("label_sp_bonus", "SP bonus"), d->sp_bonus.signed_text(), GREEN);
   }
@@ -362,8 +362,8 @@ void Page6Summary::refresh() {
                         const std::function<void()>& heading, bool combat) {
     bool any = false;
     for (const auto& [key, var] : levels) {
-      const std::int64_t level = int_or(var);
-      if (level <= 0) {
+      const Value level = int_value_or(var);
+      if (!less(Value(0), level)) {
         continue;
       }
       if (!any) {
@@ -373,15 +373,15 @@ void Page6Summary::refresh() {
       const IntVarPtr* mod = mods.find(key);
       const TextVarPtr* desc = descs.find(key);
       const Value cost =
-          add(mul(Value(level), Value(price_of(table, key))), Value(mod != nullptr ? int_or(*mod) : 0));
+          add(mul(level, Value(price_of(table, key))), mod != nullptr ? int_value_or(*mod) : Value(0));
       const std::string name =
           entry_label(display_name(key), desc != nullptr && *desc ? (*desc)->get() : std::string(), " ");
-      std::string middle = lv + " " + num(level);
+      std::string middle = lv + " " + level.text();
       if (combat) {
         const SkillPrices* prices = table.find(key);
         const bool attack = prices == nullptr || prices->is_attack;
         const char* base_key = attack ? "ACV" : "DCV";
-        const std::string value = d ? add(Value(level), d->at(base_key)).text() : std::string("error");
+        const std::string value = d ? add(level, d->at(base_key)).text() : std::string("error");
         middle += cat({"  (", value, " ", t("label_with", "with"), " ", base_key, ")"});
       }
       b.triple_row(name, 30, middle, combat ? 24 : 6, cat({cost.text(), " ", sp_unit, " "}));
@@ -404,7 +404,7 @@ void Page6Summary::refresh() {
     const std::string& name = ms->name->get();
     b.mecha_heading("⚙  " + (name.empty() ? "Mecha " + std::to_string(position) : name));
     b.value_row("HP", figure([&] { return mecha_hp(*ms); }));
-    b.value_row("MP total", num(int_or(ms->mp_total)));
+    b.value_row("MP total", int_value_or(ms->mp_total).text());
     b.value_row("MP spent", figure([&] { return mp_spent(*ms, attr_formula); }));
     if (!ms->attributes.empty()) {
       b.sub_heading(t("section_attributes", "Attributes"), ACCENT2);

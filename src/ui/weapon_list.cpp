@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "common/int_or.h"
 #include "config/config.h"
+#include "formula/typed_value.h"
 #include "model/rules.h"
 #include "ui/adv_def_panel.h"
 #include "ui/kit/accessible.h"
@@ -273,12 +273,12 @@ QString WeaponList::cost_unit() const { return opt_.cost_unit ? opt_.cost_unit()
 
 void WeaponList::set_row_figures(std::size_t index) {
   const WeaponRecord& w = *weapons_[index];
-  const std::int64_t level = int_or(w.level);
+  const Value level = int_value_or(w.level);
   QString cost = "error";
   QString damage = "error";
   // A formula that fails shows in place of the figure; the editing goes on.
   try {
-    cost = qstr(weapon_cost(w, level, int_or(w.modifier), formula()).text());
+    cost = qstr(weapon_cost(w, level, int_value_or(w.modifier), formula()).text());
   } catch (const std::exception&) {
   }
   try {
@@ -397,7 +397,7 @@ void WeaponList::notify_formula_change() {
     const WeaponRecord& w = *weapons_[i];
     QString cost = "error";
     try {
-      cost = qstr(weapon_cost(w, int_or(w.level), int_or(w.modifier), f).text());
+      cost = qstr(weapon_cost(w, int_value_or(w.level), int_value_or(w.modifier), f).text());
     } catch (const std::exception&) {
     }
     it->second->setText(cost + " " + cost_unit());

@@ -127,6 +127,23 @@ TEST_F(CliTest, SummaryAndNormalizeMatchTheGoldenFiles) {
   }
 }
 
+TEST_F(CliTest, WholeNumbersOfAnySizeKeepTheirValue) {
+  const fs::path character = file_with("big.json", R"({"name": "Big", "body": "99999999999999999999",
+    "cp_total": "123456789012345678901234567890", "mind": 18446744073709551616,
+    "attributes": [{"name": "Agility", "base_cost": 2, "level": "100000000000000000000"}]})");
+  const CliRun summary = run({"--config", CONFIG, "summary", character});
+  EXPECT_EQ(summary.status, 0) << summary.err;
+  for (const char* shown :
+       {"Body (CP Cost 199999999999999999998 CP)99999999999999999999",
+        "Mind (CP Cost 36893488147419103232 CP)18446744073709551616",
+        "CP total                    123456789012345678901234567890", "(200000000000000000000 CP)"}) {
+    EXPECT_NE(summary.out.find(shown), std::string::npos) << shown << "\nin:\n" << summary.out;
+  }
+  const CliRun normalized = run({"--config", CONFIG, "normalize", character});
+  EXPECT_EQ(normalized.status, 0) << normalized.err;
+  EXPECT_NE(normalized.out.find(R"("mind": "18446744073709551616")"), std::string::npos) << normalized.out;
+}
+
 TEST_F(CliTest, WithoutConfigTheShippedEnglishFileIsUsed) {
   const CliRun r = run({"summary", file_with("c.json", R"({"name": "Plain"})").string()});
   EXPECT_EQ(r.status, 0) << r.err;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "common/int_or.h"
+#include "formula/typed_value.h"
 #include "model/mecha_document.h"
 #include "model_fixture.h"
 
@@ -153,10 +154,15 @@ TEST_F(CharacterDocumentTest, SkillValuesGoIntoTheirVariablesAsTheFileWritesThem
   const struct {
     const char* json;
     const char* text;
-    std::int64_t value;  // what the variable reads, 0 without a whole number
+    const char* value;  // what the variable reads, 0 without a whole number
   } rows[] = {
-      {"3", "3", 3},     {R"("3")", "3", 3},   {R"("2.7")", "2.7", 2},
-      {"2.0", "2.0", 2}, {"-1.5", "-1.5", -1}, {R"("abc")", "abc", 0},
+      {"3", "3", "3"},
+      {R"("3")", "3", "3"},
+      {R"("2.7")", "2.7", "2"},
+      {"2.0", "2.0", "2"},
+      {"-1.5", "-1.5", "-1"},
+      {R"("abc")", "abc", "0"},
+      {"18446744073709551616", "18446744073709551616", "18446744073709551616"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.json);
@@ -165,9 +171,34 @@ TEST_F(CharacterDocumentTest, SkillValuesGoIntoTheirVariablesAsTheFileWritesThem
                                   R"(}, "combat_mods": {"Dodge": )" + row.json + "}}"));
     for (const IntVarPtr& var : {*cs->skill_levels.find("Driving"), *cs->combat_mods.find("Dodge")}) {
       EXPECT_EQ(var->get(), row.text);
-      EXPECT_EQ(int_or(var), row.value);
+      EXPECT_EQ(int_value_or(var).text(), row.value);
     }
   }
+  // Saved again, a value beyond 64 bits is written as its digits and reads back the same.
+  auto cs = CharacterState::create({});
+  (*cs->skill_levels.find("Driving"))->set("-99999999999999999999");
+  const Json saved = to_dict(*cs);
+  EXPECT_EQ(saved["skill_levels"]["Driving"], "-99999999999999999999");
+  auto copy = CharacterState::create({});
+  from_dict(*copy, saved);
+  EXPECT_EQ((*copy->skill_levels.find("Driving"))->get(), "-99999999999999999999");
+}
+
+TEST_F(CharacterDocumentTest, NumbersBeyond64BitsKeepTheirExactDigits) {
+  const Json doc = parse_document(R"({"body": 18446744073709551616, "mind": -9223372036854775809,
+    "soul": 18446744073709551615, "cp_total": 1.5e3, "sp_total": 123456789012345678901234567890})");
+  auto cs = CharacterState::create({});
+  from_dict(*cs, doc);
+  EXPECT_EQ(cs->body->get(), "18446744073709551616");
+  EXPECT_EQ(cs->mind->get(), "-9223372036854775809");
+  EXPECT_EQ(cs->soul->get(), "18446744073709551615");
+  EXPECT_EQ(cs->cp_total->get(), "1500.0");  // a fraction stays a floating-point number
+  EXPECT_EQ(cs->sp_total->get(), "123456789012345678901234567890");
+  EXPECT_NE(document_text(to_dict(*cs)).find(R"("body": "18446744073709551616")"), std::string::npos);
+  // Where a 64-bit whole number is required, a longer one is refused as before.
+  EXPECT_THROW(
+      from_dict(*cs, parse_document(R"({"attributes": [{"name": "X", "base_cost": 99999999999999999999}]})")),
+      DocumentError);
 }
 
 TEST_F(CharacterDocumentTest, ParsingAndWritingFailuresAreDocumentErrors) {

@@ -202,6 +202,33 @@ TEST_F(RulesTest, MechaSpendMpAndHaveHitPoints) {
   EXPECT_EQ(cp_spent(*cs).text(), "0");
 }
 
+TEST_F(RulesTest, TypedWholeNumbersOfAnySizeKeepTheirValue) {
+  fresh();
+  set_stats(*cs, "99999999999999999999", "1", "1");
+  const Derived d = derived(*cs);
+  EXPECT_EQ(d.body.text(), "99999999999999999999");
+  EXPECT_EQ(d.hp.text(), "500000000000000000000");  // (Body + Soul) x 5
+  EXPECT_EQ(d.acv.text(), "33333333333333333333");  // (Body + Mind + Soul) // 3
+  cs->sp_total->set("-123456789012345678901234567890");
+  EXPECT_EQ(sp_total_effective(*cs).text(), "-123456789012345678901234567890");
+
+  // A level beyond 64 bits costs what its full value costs, not nothing.
+  fresh();
+  cs->attributes.push_back(std::make_shared<LevelledEntry>("Tough", 2, "99999999999999999999"));
+  const Value with_big = cp_spent(*cs);
+  cs->attributes[0]->level->set("0");
+  EXPECT_TRUE(less(cp_spent(*cs), with_big));
+  EXPECT_EQ(sub(with_big, cp_spent(*cs)).text(),
+            attr_cost(2, Value(mpz_class("99999999999999999999"))).text());
+  EXPECT_FALSE(sub(with_big, cp_spent(*cs)).fits_int64());
+  cs->weapons.push_back(std::make_shared<WeaponRecord>("Big", "1", "99999999999999999999"));
+  EXPECT_FALSE(cp_spent(*cs).fits_int64());
+
+  fresh();
+  (*cs->skill_levels.find("Driving"))->set("99999999999999999999");  // 3 SP a level in "Modern"
+  EXPECT_EQ(sp_spent(*cs).text(), "299999999999999999997");
+}
+
 TEST_F(RulesTest, FormulaFailuresReachTheCaller) {
   fresh();
   EXPECT_EQ(attr_cost(3, 0, "Broken").text(), "0");  // level 0 is never evaluated

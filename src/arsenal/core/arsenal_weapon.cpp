@@ -1,6 +1,6 @@
 #include "arsenal/core/arsenal_weapon.h"
 
-#include "common/int_or.h"
+#include "formula/typed_value.h"
 #include "model/rules.h"
 
 namespace rolk {
@@ -46,13 +46,13 @@ std::string ArsenalWeapon::cur_desc() const { return has_vars() ? desc_var->get(
 
 Value arsenal_cost(const ArsenalWeapon& weapon) {
   const WeaponShape shape{weapon.cur_gear(), weapon.advantages, weapon.defects};
-  return weapon_cost(shape, parse_int_text(weapon.cur_level()).value_or(0),
-                     parse_int_text(weapon.cur_modifier()).value_or(0), "Default");
+  return weapon_cost(shape, int_value_of(weapon.cur_level(), false),
+                     int_value_of(weapon.cur_modifier(), false), "Default");
 }
 
 Value arsenal_damage(const ArsenalWeapon& weapon) {
   const WeaponShape shape{weapon.cur_gear(), weapon.advantages, weapon.defects};
-  return weapon_damage(shape, parse_int_text(weapon.cur_level()).value_or(0));
+  return weapon_damage(shape, int_value_of(weapon.cur_level(), false));
 }
 
 WeaponRecordPtr to_weapon_record(const ArsenalWeapon& weapon) {

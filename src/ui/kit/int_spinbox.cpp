@@ -106,10 +106,8 @@ void IntSpinBox::check_variable() {
     return;
   }
   // An integer variable reads a decimal number truncated; any other text must be a whole number.
-  const auto* int_var = dynamic_cast<const IntVar*>(var_.get());
-  const bool whole =
-      int_var != nullptr ? int_var->int_value().has_value() : parse_int_text(var_->get()).has_value();
-  set_invalid(!whole);
+  const bool is_int_var = dynamic_cast<const IntVar*>(var_.get()) != nullptr;
+  set_invalid(!is_int_text(var_->get(), is_int_var));
 }
 
 void IntSpinBox::set_invalid(bool invalid) {

@@ -1,6 +1,7 @@
 #include "sheet/export_pdf.h"
 
 #include <algorithm>
+#include <span>
 #include <system_error>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "config/folders.h"
 #include "formula/typed_value.h"
 #include "model/rules.h"
+#include "sheet/page_flow.h"
 #include "sheet/page_plan.h"
 #include "sheet/pdf_canvas.h"
 #include "sheet/png_decoder.h"
@@ -28,28 +30,35 @@ SheetError::Kind kind_of(const FileError& e) {
   return e.kind() == FileError::Kind::NotFound ? SheetError::Kind::NotFound : SheetError::Kind::Other;
 }
 
-void draw_sheet(PdfCanvas& c, const CharacterState& cs) {
+struct DrawnPages {
+  std::size_t made = 0;
+  std::size_t printed = 0;  // the count the footers read
+};
+
+// Draws the whole sheet. The footers read `total_pages`, or the planned count when it is 0; the
+// plan counts no page that a continued block adds.
+DrawnPages draw_sheet(PdfCanvas& c, const CharacterState& cs, std::size_t total_pages) {
   const Derived d = derived(cs);
   const std::string formula = cs.attr_formula->get();
   const std::vector<AttrRow> attrs = attr_rows(cs.attributes, formula);
   const std::vector<AttrRow> defs = attr_rows(cs.defects, DEFAULT_FORMULA);
   const std::vector<SkillItem> skills = bought_skills(cs, d);
 
-  const double skills_h = skill_h(skills.size());
   std::vector<double> mecha_heights;
   for (const auto& m : cs.mechas) {
     mecha_heights.push_back(mecha_block_h(m->attributes.size(), m->defects.size(), m->weapons.size()));
   }
   const PagePlan plan =
-      plan_pages(attrs.size(), defs.size(), weap_h(cs.weapons.size()), skills_h, mecha_heights);
-  auto first = [&](const std::vector<AttrRow>& rows) {
-    return std::vector<AttrRow>(
-        rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(std::min(plan.rows_fit, rows.size())));
-  };
-  auto rest = [&](const std::vector<AttrRow>& rows) {
-    return std::vector<AttrRow>(
-        rows.begin() + static_cast<std::ptrdiff_t>(std::min(plan.rows_fit, rows.size())), rows.end());
-  };
+      plan_pages(attrs.size(), defs.size(), weap_h(cs.weapons.size()), skill_h(skills.size()), mecha_heights);
+  const std::size_t on_page1 =
+      page1_rows(plan.rows_fit, attrs.size(), defs.size(), cs.weapons.size(), skills.size());
+  const bool continued = attrs.size() > on_page1 || defs.size() > on_page1;
+  if (total_pages == 0) {
+    total_pages = 1 + (continued ? 1 : 0) + plan.mecha_pages.size();
+  }
+  const std::span<const AttrRow> all_attrs(attrs), all_defs(defs);
+  auto first = [&](std::span<const AttrRow> rows) { return rows.first(std::min(on_page1, rows.size())); };
+  auto rest = [&](std::span<const AttrRow> rows) { return rows.subspan(std::min(on_page1, rows.size())); };
 
   HeaderContent header;
   header.name = cs.char_name->get();
@@ -57,52 +66,44 @@ void draw_sheet(PdfCanvas& c, const CharacterState& cs) {
   if (const auto logo = find_logo()) {
     header.logo = c.load_image(decode_png(read_file(*logo), logo->string()));
   }
-
-  // Page 1: details, stats, the first rows of both columns, weapons, skills, notes.
-  std::size_t page = 1;
-  c.new_page();
   HeaderContent first_header = header;
   first_header.cp_text = cp_spent(cs).text() + "/" + int_value_or(cs.cp_total).text();
   first_header.sp_text = sp_spent(cs).text() + "/" + sp_total_effective(cs, &d).text();
-  draw_header(c, page, plan.total_pages, first_header);
+  PageFlow flow(
+      c, [&](std::size_t page) { draw_header(c, page, total_pages, page == 1 ? first_header : header); });
+
+  // Page 1: details, stats, the first rows of both columns, weapons, skills, notes; the blocks
+  // after the columns continue on the next pages when they reach the page-number line.
+  flow.new_page();
   double y = draw_char_details(c, CONTENT_TOP, cs.char_details->get());
   y = draw_stats(c, y, d) - mm(1);
   const double ya = section(c, M, y, COL_W, t("pdf_attributes", "Attributes"));
   const double yd = section(c, COL2_X, y, COL_W, t("pdf_defects", "Defects"));
-  const double end_a = draw_attr_table(c, M, ya, COL_W, first(attrs), t("pdf_col_cp", "CP"));
-  const double end_d = draw_attr_table(c, COL2_X, yd, COL_W, first(defs), t("pdf_col_refund", "Refund"));
-  y = std::min(end_a, end_d) - mm(1);
-  y = section(c, M, y, FULL_W, t("pdf_weapons", "Weapons"));
-  y = draw_weapon_table(c, M, y, FULL_W, cs.weapons, t("pdf_col_cp", "CP"), formula);
-  if (skills_h > 0) {
-    y = section(c, M, y, FULL_W, t("pdf_skills", "Skills"));
-    y = draw_skills(c, M, y, FULL_W, skills);
-  }
-  y = section(c, M, y - mm(1), FULL_W, t("pdf_equip_notes", "Equipment & Adventuring Notes"));
-  draw_equip_notes(c, y, cs.equip_notes->get());
+  const double end_a = draw_attr_table(c, M, ya, COL_W, first(all_attrs), t("pdf_col_cp", "CP"));
+  const double end_d = draw_attr_table(c, COL2_X, yd, COL_W, first(all_defs), t("pdf_col_refund", "Refund"));
+  flow.y = std::min(end_a, end_d) - mm(1);
+  draw_weapon_table(flow, M, FULL_W, t("pdf_weapons", "Weapons"), cs.weapons, t("pdf_col_cp", "CP"), formula);
+  draw_skills(flow, M, FULL_W, t("pdf_skills", "Skills"), skills);
+  flow.make_room(mm(1) + SECT_H + EQUIP_H);
+  draw_equip_notes(
+      c, section(c, M, flow.y - mm(1), FULL_W, t("pdf_equip_notes", "Equipment & Adventuring Notes")),
+      cs.equip_notes->get());
 
-  // Page 2: what did not fit of either column.
-  if (plan.need_p2) {
-    c.new_page();
-    draw_header(c, ++page, plan.total_pages, header);
-    if (attrs.size() > plan.rows_fit) {
-      const double y2 = section(c, M, CONTENT_TOP, COL_W, t("pdf_attrs_cont", "Attributes (continued)"));
-      draw_attr_table(c, M, y2, COL_W, rest(attrs), t("pdf_col_cp", "CP"));
-    }
-    if (defs.size() > plan.rows_fit) {
-      const double y2 = section(c, COL2_X, CONTENT_TOP, COL_W, t("pdf_defs_cont", "Defects (continued)"));
-      draw_attr_table(c, COL2_X, y2, COL_W, rest(defs), t("pdf_col_refund", "Refund"));
-    }
+  // Then what did not fit of either column, on as many pages as it takes.
+  if (continued) {
+    flow.new_page();
+    draw_columns(flow,
+                 {t("pdf_attrs_cont", "Attributes (continued)"), t("pdf_col_cp", "CP"), rest(all_attrs)},
+                 {t("pdf_defs_cont", "Defects (continued)"), t("pdf_col_refund", "Refund"), rest(all_defs)});
   }
 
   for (const auto& group : plan.mecha_pages) {
-    c.new_page();
-    draw_header(c, ++page, plan.total_pages, header);
-    double ym = CONTENT_TOP;
+    flow.new_page();
     for (const std::size_t i : group) {
-      ym = draw_mecha(c, ym, *cs.mechas[i], formula);
+      draw_mecha(flow, *cs.mechas[i], formula);
     }
   }
+  return {flow.pages(), total_pages};
 }
 
 }  // namespace
@@ -124,8 +125,19 @@ std::optional<fs::path> find_logo() {
 
 std::string render_sheet(const CharacterState& state) {
   try {
+    // Drawn once with the planned page count; a sheet whose blocks had to continue on more pages
+    // is drawn again with the count it turned out to need.
+    std::size_t pages = 0;
+    {
+      PdfCanvas canvas;
+      const DrawnPages drawn = draw_sheet(canvas, state, 0);
+      if (drawn.made == drawn.printed) {
+        return canvas.save();
+      }
+      pages = drawn.made;
+    }
     PdfCanvas canvas;
-    draw_sheet(canvas, state);
+    draw_sheet(canvas, state, pages);
     return canvas.save();
   } catch (const SheetError&) {
     throw;

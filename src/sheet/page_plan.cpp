@@ -13,6 +13,14 @@ namespace {
 // exactly that.
 constexpr double SLACK = 1e-6;
 
+// What page 1 takes as drawn with `rows` rows in its longer column: details, stats, the two
+// columns, the weapon table, the skills and the notes, each with its section bar and gaps.
+double page1_h(std::size_t rows, std::size_t weapons, std::size_t bought_skills) {
+  const double skills = bought_skills == 0 ? 0 : skill_h(bought_skills) + mm(2);
+  return SECT_H + DET_H + mm(3) + mm(20) + SECT_H + mm(5) * (static_cast<double>(rows) + 1) + mm(3) + SECT_H +
+         mm(5) + mm(9) * static_cast<double>(weapons) + mm(2) + skills + mm(1) + SECT_H + EQUIP_H;
+}
+
 }  // namespace
 
 double weap_h(std::size_t weapons) { return mm(9.0 * static_cast<double>(weapons) + 5) + mm(3); }
@@ -69,6 +77,17 @@ PagePlan plan_pages(std::size_t attribute_rows, std::size_t defect_rows, double 
   }
   plan.total_pages = 1 + (plan.need_p2 ? 1 : 0) + plan.mecha_pages.size();
   return plan;
+}
+
+std::size_t page1_rows(std::size_t rows_fit, std::size_t attribute_rows, std::size_t defect_rows,
+                       std::size_t weapons, std::size_t bought_skills) {
+  const double room = CONTENT_TOP - PAGE_BOTTOM;
+  const std::size_t shown = std::min(rows_fit, std::max(attribute_rows, defect_rows));
+  if (page1_h(shown, weapons, bought_skills) <= room + SLACK) {
+    return rows_fit;
+  }
+  const double rows = std::floor((room - page1_h(0, weapons, bought_skills)) / mm(5) + SLACK);
+  return rows >= 1 ? static_cast<std::size_t>(rows) : rows_fit;
 }
 
 }  // namespace rolk::sheet

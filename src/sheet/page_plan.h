@@ -27,4 +27,12 @@ struct PagePlan {
 PagePlan plan_pages(std::size_t attribute_rows, std::size_t defect_rows, double weapon_h, double skill_h,
                     const std::vector<double>& mecha_heights);
 
+// The plan's estimates leave out the notes bar and the table headings, so a page 1 filled up to
+// `rows_fit` runs past the page-number line. Where it would, fewer rows stay on page 1: as many
+// as let page 1 end above that line (the rest join the continuation page), or `rows_fit` still
+// when not even one row would make it fit (then the weapons, skills or notes continue on the
+// next page instead). Every page 1 that fits keeps `rows_fit`.
+std::size_t page1_rows(std::size_t rows_fit, std::size_t attribute_rows, std::size_t defect_rows,
+                       std::size_t weapons, std::size_t bought_skills);
+
 }  // namespace rolk::sheet

@@ -18,6 +18,7 @@ inline constexpr double LOGO_W = mm(36);
 inline constexpr double LOGO_H = LOGO_W / 2.5;
 inline constexpr double LOGO_PAD = (HEADER_H - LOGO_H) / 2;
 inline constexpr double CONTENT_TOP = PH - HEADER_H - mm(2);
+inline constexpr double PAGE_BOTTOM = mm(9);  // only the page number is drawn below this line
 inline constexpr double DET_H = mm(14);
 inline constexpr double EQUIP_H = mm(22);
 inline constexpr double MECHA_DET_H = mm(12);

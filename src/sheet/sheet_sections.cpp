@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 #include "config/config.h"
@@ -15,6 +16,7 @@ namespace {
 const std::string DEFAULT_FORMULA = "Default";
 constexpr double ROW_H = mm(5);
 constexpr double SKILL_ROW_H = mm(4.5);
+constexpr double WEAPON_ROW_H = mm(9);  // its line of figures and its advantages line
 
 // A table's heading row: grey band, a rule under it, headings in small bold grey.
 void heading_row(PdfCanvas& c, double x, double y, double w,
@@ -124,7 +126,7 @@ double draw_stats(PdfCanvas& c, double y, const Derived& derived) {
   return y - mm(19);
 }
 
-double draw_attr_table(PdfCanvas& c, double x, double y, double w, const std::vector<AttrRow>& rows,
+double draw_attr_table(PdfCanvas& c, double x, double y, double w, std::span<const AttrRow> rows,
                        std::string_view cost_heading) {
   const std::array<double, 4> widths = {0.43 * w, 0.09 * w, 0.13 * w, 0.35 * w};
   std::array<double, 4> starts{};
@@ -179,8 +181,46 @@ std::string adv_str(const KeyLevels& entries) {
   return out;
 }
 
-double draw_weapon_table(PdfCanvas& c, double x, double y, double w, const WeaponRecords& weapons,
-                         std::string_view cost_heading, const std::string& formula) {
+double draw_columns(PageFlow& flow, const Column& left, const Column& right) {
+  PdfCanvas& c = flow.canvas();
+  // Bars, headings and at least one row stay together.
+  flow.make_room(SECT_H + 2 * ROW_H);
+  const std::size_t total = std::max(left.rows.size(), right.rows.size());
+  std::size_t done = 0;
+  double end = flow.y;
+  for (;;) {
+    // As many rows as fit above the page-number line, at least one.
+    const double rows_top = flow.y - SECT_H - ROW_H;
+    const auto room =
+        static_cast<std::size_t>(std::max(1.0, std::floor((rows_top - PAGE_BOTTOM) / ROW_H + 1e-6)));
+    const std::size_t count = std::min(room, total - done);
+    end = flow.y;
+    for (const auto& [column, x] : {std::pair{&left, M}, std::pair{&right, COL2_X}}) {
+      if (!column->always && done >= column->rows.size()) {
+        continue;
+      }
+      const double y = section(c, x, flow.y, COL_W, column->bar);
+      const std::size_t first = std::min(done, column->rows.size());
+      const std::size_t last = std::min(done + count, column->rows.size());
+      end = std::min(end, draw_attr_table(c, x, y, COL_W, column->rows.subspan(first, last - first),
+                                          column->cost_heading));
+    }
+    done += count;
+    if (done >= total) {
+      break;
+    }
+    flow.new_page();
+  }
+  flow.y = end;
+  return end;
+}
+
+double draw_weapon_table(PageFlow& flow, double x, double w, std::string_view bar,
+                         const WeaponRecords& weapons, std::string_view cost_heading,
+                         const std::string& formula) {
+  PdfCanvas& c = flow.canvas();
+  flow.make_room(SECT_H + ROW_H + (weapons.empty() ? 0 : WEAPON_ROW_H));
+  double y = section(c, x, flow.y, w, bar);
   const std::array<double, 5> widths = {0.28 * w, 0.06 * w, 0.09 * w, 0.08 * w, 0.05 * w};
   std::array<double, 5> starts{};
   double dx = 0;
@@ -189,17 +229,22 @@ double draw_weapon_table(PdfCanvas& c, double x, double y, double w, const Weapo
     dx += widths[i];
   }
   const double desc_w = w - dx - 2;
-  heading_row(c, x, y, w,
-              {{starts[0], t("pdf_col_name", "Name")},
-               {starts[1], t("label_lv_col", "Lv")},
-               {starts[2], std::string(cost_heading)},
-               {starts[3], t("label_dmg_abbr", "Dmg")},
-               {starts[4], t("pdf_col_gm", "G/M")},
-               {x + dx, t("pdf_col_desc", "Desc")}});
+  const std::vector<std::pair<double, std::string>> heads = {
+      {starts[0], t("pdf_col_name", "Name")}, {starts[1], t("label_lv_col", "Lv")},
+      {starts[2], std::string(cost_heading)}, {starts[3], t("label_dmg_abbr", "Dmg")},
+      {starts[4], t("pdf_col_gm", "G/M")},    {x + dx, t("pdf_col_desc", "Desc")}};
+  heading_row(c, x, y, w, heads);
   y -= ROW_H;
   const std::string adv_label = t("pdf_adv", "Adv:");
   const std::string def_label = t("pdf_def", "Def:");
   for (std::size_t i = 0; i < weapons.size(); ++i) {
+    if (!PageFlow::fits(y, WEAPON_ROW_H)) {
+      // The rows go on under the table's heading row at the top of the next page.
+      flow.new_page();
+      y = flow.y;
+      heading_row(c, x, y, w, heads);
+      y -= ROW_H;
+    }
     const WeaponRecord& weap = *weapons[i];
     const Value level = int_value_or(weap.level);
     const Value modifier = int_value_or(weap.modifier);
@@ -224,7 +269,8 @@ double draw_weapon_table(PdfCanvas& c, double x, double y, double w, const Weapo
     c.line(x, y - mm(4), x + w, y - mm(4), C_RULE, 0.2);
     y -= mm(4);
   }
-  return y - mm(2);
+  flow.y = y - mm(2);
+  return flow.y;
 }
 
 void draw_equip_notes(PdfCanvas& c, double y, std::string_view notes) {
@@ -272,14 +318,22 @@ std::vector<SkillItem> bought_skills(const CharacterState& cs, const Derived& de
   return items;
 }
 
-double draw_skills(PdfCanvas& c, double x, double y, double w, const std::vector<SkillItem>& skills) {
+double draw_skills(PageFlow& flow, double x, double w, std::string_view bar,
+                   const std::vector<SkillItem>& skills) {
   if (skills.empty()) {
-    return y;
+    return flow.y;
   }
+  PdfCanvas& c = flow.canvas();
+  flow.make_room(SECT_H + SKILL_ROW_H);
+  const double y = section(c, x, flow.y, w, bar);
   const double half = (w - mm(2)) / 2;
   const std::array<double, 2> col_x = {x, x + half + mm(2)};
   std::array<double, 2> cursor = {y, y};
   for (std::size_t i = 0; i < skills.size(); ++i) {
+    if (i % 2 == 0 && !PageFlow::fits(cursor[0], SKILL_ROW_H)) {
+      flow.new_page();
+      cursor = {flow.y, flow.y};
+    }
     const std::size_t col = i % 2;
     const double cx = col_x[col];
     double& cy = cursor[col];
@@ -289,14 +343,19 @@ double draw_skills(PdfCanvas& c, double x, double y, double w, const std::vector
     c.line(cx, cy - SKILL_ROW_H, cx + half, cy - SKILL_ROW_H, C_RULE, 0.2);
     cy -= SKILL_ROW_H;
   }
-  return std::min(cursor[0], cursor[1]) - mm(2);
+  flow.y = std::min(cursor[0], cursor[1]) - mm(2);
+  return flow.y;
 }
 
-double draw_mecha(PdfCanvas& c, double y, const MechaState& mecha, const std::string& formula) {
+double draw_mecha(PageFlow& flow, const MechaState& mecha, const std::string& formula) {
+  PdfCanvas& c = flow.canvas();
   const Value mp = mp_spent(mecha, formula);
   const Value mp_total = int_value_or(mecha.mp_total);
   const Value hp = mecha_hp(mecha);
 
+  // The title bar and details stay with the first rows of the mecha's tables.
+  flow.make_room(mm(22) + SECT_H + 2 * ROW_H);
+  double y = flow.y;
   rr(c, M, y - mm(7), FULL_W, mm(7), C_HDRBG);
   const std::string stats = t("pdf_mp", "MP:") + " " + mp.text() + "/" + mp_total.text() + "   " +
                             t("pdf_hp_bar", "HP:") + " " + hp.text();
@@ -311,18 +370,19 @@ double draw_mecha(PdfCanvas& c, double y, const MechaState& mecha, const std::st
 
   rr(c, M, y - MECHA_DET_H, FULL_W, MECHA_DET_H, C_YELLOW, C_RULE, 0.4);
   draw_boxed_text(c, M, y, FULL_W, MECHA_DET_H, mecha.details->get());
-  y -= mm(14);
+  flow.y = y - mm(14);
 
-  const double ya = section(c, M, y, COL_W, t("pdf_mecha_attrs", "Mecha Attributes"));
-  const double yd = section(c, COL2_X, y, COL_W, t("pdf_mecha_defects", "Mecha Defects"));
-  const double end_a =
-      draw_attr_table(c, M, ya, COL_W, attr_rows(mecha.attributes, formula), t("pdf_col_mp", "MP"));
-  const double end_d = draw_attr_table(c, COL2_X, yd, COL_W, attr_rows(mecha.defects, DEFAULT_FORMULA),
-                                       t("pdf_col_refund", "Refund"));
-  y = std::min(end_a, end_d) - mm(1);
-  y = section(c, M, y, FULL_W, t("pdf_mecha_weapons", "Mecha Weapons"));
-  y = draw_weapon_table(c, M, y, FULL_W, mecha.weapons, t("pdf_col_mp", "MP"), formula);
-  return y - mm(3);
+  const std::vector<AttrRow> attrs = attr_rows(mecha.attributes, formula);
+  const std::vector<AttrRow> defs = attr_rows(mecha.defects, DEFAULT_FORMULA);
+  const std::string mp_heading = t("pdf_col_mp", "MP");
+  const std::string refund_heading = t("pdf_col_refund", "Refund");
+  draw_columns(flow, {t("pdf_mecha_attrs", "Mecha Attributes"), mp_heading, attrs, true},
+               {t("pdf_mecha_defects", "Mecha Defects"), refund_heading, defs, true});
+  flow.y -= mm(1);
+  draw_weapon_table(flow, M, FULL_W, t("pdf_mecha_weapons", "Mecha Weapons"), mecha.weapons, mp_heading,
+                    formula);
+  flow.y -= mm(3);
+  return flow.y;
 }
 
 }  // namespace rolk::sheet

@@ -3,6 +3,7 @@
 // where the next block starts.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "model/mecha_state.h"
 #include "model/rules.h"
 #include "model/weapon_record.h"
+#include "sheet/page_flow.h"
 #include "sheet/pdf_canvas.h"
 
 namespace rolk::sheet {
@@ -41,11 +43,27 @@ void draw_header(PdfCanvas& c, std::size_t page, std::size_t total_pages, const 
 
 double draw_char_details(PdfCanvas& c, double y, std::string_view details);
 double draw_stats(PdfCanvas& c, double y, const Derived& derived);
-double draw_attr_table(PdfCanvas& c, double x, double y, double w, const std::vector<AttrRow>& rows,
+double draw_attr_table(PdfCanvas& c, double x, double y, double w, std::span<const AttrRow> rows,
                        std::string_view cost_heading);
-// Weapons are costed through the character's attribute formula, also a mecha's weapons.
-double draw_weapon_table(PdfCanvas& c, double x, double y, double w, const WeaponRecords& weapons,
-                         std::string_view cost_heading, const std::string& formula);
+
+// One of two tables side by side: attributes on the left, defects on the right.
+struct Column {
+  std::string bar;  // the section bar's label
+  std::string cost_heading;
+  std::span<const AttrRow> rows;
+  bool always = false;  // drawn (heading only) when it has no rows on a page
+};
+// Both tables from flow.y, row for row; rows that reach the page-number line continue on the
+// next page under the same bars and headings. Returns (and leaves in flow.y) the y under the
+// longer table.
+double draw_columns(PageFlow& flow, const Column& left, const Column& right);
+
+// The section bar `bar` and the weapon table from flow.y, rows continued on following pages
+// under the table's heading row. Weapons are costed through the character's attribute formula,
+// also a mecha's weapons. Returns (and leaves in flow.y) the y where the next block starts.
+double draw_weapon_table(PageFlow& flow, double x, double w, std::string_view bar,
+                         const WeaponRecords& weapons, std::string_view cost_heading,
+                         const std::string& formula);
 // The equipment-notes box under its section bar.
 void draw_equip_notes(PdfCanvas& c, double y, std::string_view notes);
 
@@ -60,9 +78,12 @@ struct SkillItem {
 };
 // Combat skills first, then ordinary skills, in the character's order, those above level 0.
 std::vector<SkillItem> bought_skills(const CharacterState& cs, const Derived& derived);
-// Two columns; returns y unchanged when there is nothing to draw.
-double draw_skills(PdfCanvas& c, double x, double y, double w, const std::vector<SkillItem>& skills);
+// The section bar `bar` over two columns of skills, continued on following pages as the weapon
+// table is; draws nothing and returns flow.y unchanged when there is nothing to draw.
+double draw_skills(PageFlow& flow, double x, double w, std::string_view bar,
+                   const std::vector<SkillItem>& skills);
 
-double draw_mecha(PdfCanvas& c, double y, const MechaState& mecha, const std::string& formula);
+// A mecha's block from flow.y; its tables continue on following pages where they must.
+double draw_mecha(PageFlow& flow, const MechaState& mecha, const std::string& formula);
 
 }  // namespace rolk::sheet

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "arsenal/ui/arsenal_window.h"
 #include "config/config.h"
@@ -238,8 +239,22 @@ void ROLKApp::open_arsenal() {
   arsenal_->activateWindow();
 }
 
-void ROLKApp::undo_active() {
-  if (CharacterTab* tab = active_tab()) tab->undo();
+void ROLKApp::undo_in(QObject* where, bool redo) {
+  bool in_arsenal = false;
+  if (arsenal_ != nullptr) {
+    if (auto* widget = qobject_cast<QWidget*>(where)) {
+      in_arsenal = widget->window() == arsenal_;
+    } else if (auto* window = qobject_cast<QWindow*>(where)) {
+      in_arsenal = window == arsenal_->windowHandle();
+    } else {
+      in_arsenal = QApplication::activeWindow() == arsenal_;
+    }
+  }
+  if (in_arsenal) {
+    redo ? arsenal_->redo() : arsenal_->undo();
+  } else if (CharacterTab* tab = active_tab()) {
+    redo ? tab->redo() : tab->undo();
+  }
 }
 
 bool ROLKApp::eventFilter(QObject* watched, QEvent* event) {
@@ -247,8 +262,14 @@ bool ROLKApp::eventFilter(QObject* watched, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const bool ctrl_only = (key->modifiers() & Qt::ControlModifier) &&
                            !(key->modifiers() & (Qt::AltModifier | Qt::MetaModifier));
+    // The program's history takes these keys from text fields too: typing is a step of it.
+    const bool shift = (key->modifiers() & Qt::ShiftModifier) != 0;
     if (ctrl_only && key->key() == Qt::Key_Z) {
-      undo_active();
+      undo_in(watched, shift);
+      return true;
+    }
+    if (ctrl_only && !shift && key->key() == Qt::Key_Y) {
+      undo_in(watched, true);
       return true;
     }
     // The file commands of the tab shown, from the main window only.

@@ -32,7 +32,9 @@ class ROLKApp : public QWidget, public TabHost, public ArsenalHost {
   void switch_to(int idx);
   void close_tab(int idx);
   void open_arsenal();
-  void undo_active();
+  // Undo (redo) in the window that `where` belongs to: the arsenal's own history for the
+  // arsenal window, else the history of the tab shown.
+  void undo_in(QObject* where, bool redo = false);
 
   const std::vector<CharacterTab*>& tabs() const { return tabs_; }
   int active_idx() const { return active_idx_; }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rolk {
@@ -14,7 +15,21 @@ namespace rolk {
 using WatchId = std::uint64_t;
 using WatchFn = std::function<void()>;
 
-class ObservableBase {
+template <typename T>
+class Observable;
+
+// Hears the writes that change a variable attached to it: an edit history records what each
+// write replaced. `written` comes once the value has changed, before the watches run;
+// `settled` after they ran, so a write made by a watch counts as part of the same edit.
+class WriteRecorder {
+ public:
+  virtual ~WriteRecorder() = default;
+  virtual void written(Observable<std::string>& var, std::string before) = 0;
+  virtual void written(Observable<bool>& var, bool before) = 0;
+  virtual void settled() = 0;
+};
+
+class ObservableBase : public std::enable_shared_from_this<ObservableBase> {
  public:
   ObservableBase() = default;
   ObservableBase(const ObservableBase&) = delete;
@@ -28,10 +43,15 @@ class ObservableBase {
   std::vector<WatchId> watch_ids() const;
   std::size_t watch_count() const { return watches_.size(); }
 
+  // Writes that change the value are reported to `recorder` from now on (none when empty).
+  void attach(std::weak_ptr<WriteRecorder> recorder) { recorder_ = std::move(recorder); }
+  std::shared_ptr<WriteRecorder> recorder() const { return recorder_.lock(); }
+
  protected:
   void run_watches();
 
  private:
+  std::weak_ptr<WriteRecorder> recorder_;
   struct Watch {
     WatchId id;
     const void* owner;
@@ -48,7 +68,18 @@ class Observable : public ObservableBase {
   explicit Observable(T value = T{}) : value_(std::move(value)) {}
   const T& get() const { return value_; }
   void set(T value) {
-    value_ = std::move(value);
+    const auto rec = value == value_ ? nullptr : recorder();
+    if (!rec) {
+      value_ = std::move(value);
+      run_watches();
+      return;
+    }
+    T before = std::exchange(value_, std::move(value));
+    rec->written(*this, std::move(before));
+    struct Settle {
+      WriteRecorder& rec;
+      ~Settle() { rec.settled(); }
+    } settle{*rec};
     run_watches();
   }
 

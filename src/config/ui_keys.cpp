@@ -25,6 +25,16 @@ constexpr std::array UI_KEY_TABLE = std::to_array<UiKey>({
     {"label_cp_status", "CP:"},
     {"status_ok", "OK"},
     {"status_over", "OVER"},
+    // Edit history: the undo and redo buttons' names, and what a step did
+    {"undo_none", "Undo"},
+    {"redo_none", "Redo"},
+    {"undo_step", "Undo {step}"},
+    {"redo_step", "Redo {step}"},
+    {"step_add", "add '{name}'"},
+    {"step_delete", "delete '{name}'"},
+    {"step_move", "move '{name}'"},
+    {"step_change", "change '{name}'"},
+    {"step_edit", "edit"},
     // Names read out by screen readers, never shown: the fields of list rows after the row's
     // entry, buttons that show only a symbol, the language drop-down beside its globe.
     {"a11y_level_of", "Level of {name}"},

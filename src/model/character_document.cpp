@@ -176,7 +176,7 @@ void from_dict(CharacterState& cs, const Json& data) {
     apply_mecha(*mecha, std::move(data_of_mecha));
     cs.mechas.push_back(std::move(mecha));
   }
-  cs.clear_undo();
+  cs.reset_history();
 }
 
 }  // namespace rolk

@@ -1,6 +1,6 @@
 #pragma once
 // The character being edited in one tab: observable variables that the editor widgets bind to,
-// sequences of bought entries, the character's mecha, its unsaved flag and its undo stack.
+// sequences of bought entries, the character's mecha, its unsaved flag and its edit history.
 // The rules that cost it are in rules.h, its document form in character_document.h.
 #include <cstddef>
 #include <functional>
@@ -10,9 +10,9 @@
 
 #include "common/observable.h"
 #include "common/ordered_map.h"
+#include "model/history.h"
 #include "model/levelled_entry.h"
 #include "model/mecha_state.h"
-#include "model/undo.h"
 #include "model/weapon_record.h"
 
 namespace rolk {
@@ -74,14 +74,18 @@ class CharacterState : public std::enable_shared_from_this<CharacterState> {
   // A new mecha owned by this character, with the current notification. Not yet in `mechas`.
   MechaStatePtr new_mecha();
 
-  // Records a deleted row (the last UNDO_LIMIT are kept).
-  void push_undo(const ListRef& list, std::size_t index, UndoItem item);
-  // Puts the newest deleted row back at its index (at the end when its sequence has become
-  // shorter). Entries whose mecha no longer belongs to this character are discarded on the way.
-  // False when nothing was restored. Changes no flag and notifies nobody: the caller rebuilds.
-  bool pop_undo();
-  std::size_t undo_size() const { return undo_stack_.size(); }
-  void clear_undo() { undo_stack_.clear(); }
+  // Every change made to the character through the program. Its variables are attached from
+  // the start; list changes go through it (list_ptr() names the character's own lists).
+  const std::shared_ptr<History> history = History::create();
+  // Undoes (redoes) the newest step: false when there was none. The unsaved flag follows the
+  // saved mark. Notifies nobody: the caller shows the lists again, then notifies.
+  bool undo();
+  bool redo();
+  // Forgets every step and attaches the variables of every entry, weapon and mecha now held
+  // (after a load or a language switch refilled the state).
+  void reset_history();
+  // The name of a variable of this character as step labels show it; empty when not found.
+  std::string field_name(const ObservableBase& var) const;
 
  private:
   void on_char_details_change();
@@ -91,7 +95,6 @@ class CharacterState : public std::enable_shared_from_this<CharacterState> {
   bool unsaved_ = false;
   std::string last_char_details_saved_;
   std::string last_equip_notes_saved_;
-  UndoStack undo_stack_;
 };
 
 using CharacterStatePtr = std::shared_ptr<CharacterState>;

@@ -107,7 +107,7 @@ void CharacterTab::load_mecha() {
     const Json doc = read_document_file(*path);
     const MechaStatePtr mecha = state->new_mecha();
     from_dict(*mecha, doc);
-    state->mechas.push_back(mecha);
+    state->history->insert(list_ptr(state->mechas), state->mechas.size(), mecha);
   } catch (const std::exception& e) {
     dialogs().error(this, "Error", "Could not load:\n" + qstr(e.what()));
     return;

@@ -1,10 +1,13 @@
 #include "ui/character_tab.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "config/config.h"
 #include "formula/typed_value.h"
@@ -55,6 +58,8 @@ CharacterTab::CharacterTab(QWidget* parent, TabHost* app)
   state->notify = [this] { update_all(); };
   state->char_name->watch([this] { on_name_change(); }, this);
   state->attr_formula->watch([this] { on_attr_formula_change(); }, this);
+  // Typing after the user came back to a field is a step of its own.
+  connect(qApp, &QApplication::focusChanged, this, [this] { state->history->break_merge(); });
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -101,6 +106,15 @@ void CharacterTab::build_nav_bar() {
     row->addWidget(button);
     io_btns_.push_back({key, fallback, button});
   }
+  undo_btn_ = mk_btn(
+      bar, "↶", [this] { undo(); }, CARD, "white", true);
+  undo_btn_->setObjectName("undoButton");
+  redo_btn_ = mk_btn(
+      bar, "↷", [this] { redo(); }, CARD, "white", true);
+  redo_btn_->setObjectName("redoButton");
+  row->addSpacing(6);
+  row->addWidget(undo_btn_);
+  row->addWidget(redo_btn_);
   row->addSpacing(12);
   status_label_ = new QLabel(bar);
   status_label_->setObjectName("statusLine");
@@ -168,7 +182,7 @@ void CharacterTab::show_page(int idx) {
 }
 
 void CharacterTab::add_weapon(WeaponRecordPtr weapon) {
-  state->weapons.push_back(std::move(weapon));
+  state->history->insert(list_ptr(state->weapons), state->weapons.size(), std::move(weapon));
   if (page2_ != nullptr) page2_->rebuild_weap_rows();
   update_all();
   state->on_var();
@@ -186,6 +200,7 @@ QString CharacterTab::status_text() const { return QString::fromStdString(status
 
 void CharacterTab::refresh_status() {
   update_tab_label();
+  refresh_history_buttons();
   const std::string label = t("label_cp_status", "CP:");
   const Value total = int_value_or(state->cp_total);
   try {
@@ -223,17 +238,105 @@ void CharacterTab::rebuild_nav_labels() {
   for (int i = 0; i < PAGE_COUNT; ++i)
     nav_btns_[static_cast<std::size_t>(i)]->setText(
         button_label(ui_text(kNavPages[i].key, kNavPages[i].fallback)));
+  refresh_history_buttons();
 }
 
-void CharacterTab::undo() {
-  if (!state->pop_undo()) return;
+void CharacterTab::undo() { replay(&CharacterState::undo); }
+
+void CharacterTab::redo() { replay(&CharacterState::redo); }
+
+void CharacterTab::replay(bool (CharacterState::*step)()) {
+  if (!((*state).*step)()) return;
+  const StepPlace& place = state->history->last_place();
   if (container_ != nullptr) {
     page2_->rebuild_lists();
     page3_->rebuild_list();
-    page5_->rebuild_active();
+    if (place.list == &state->mechas) {
+      page5_->rebuild_all_mechas();
+    } else {
+      page5_->rebuild_active();
+    }
   }
   update_all();
   state->notify();
+  reveal(place);
+}
+
+void CharacterTab::refresh_history_buttons() {
+  const History& history = *state->history;
+  const auto name = [](QPushButton* button, bool can, const char* key, const char* fallback,
+                       const char* none_key, const char* none_fallback, const std::string& step) {
+    QString text = ui_text(none_key, none_fallback);
+    if (can) text = ui_text(key, fallback).replace("{step}", QString::fromStdString(step));
+    button->setEnabled(can);
+    if (button->toolTip() != text) button->setToolTip(text);
+    set_accessible_name(button, text);
+  };
+  name(undo_btn_, history.can_undo(), "undo_step", "Undo {step}", "undo_none", "Undo", history.undo_label());
+  name(redo_btn_, history.can_redo(), "redo_step", "Redo {step}", "redo_none", "Redo", history.redo_label());
+}
+
+std::pair<int, int> CharacterTab::page_and_mecha_of(const StepPlace& place) const {
+  const CharacterState& cs = *state;
+  const auto is = [&place](const auto& var) { return var.get() == place.var; };
+  const auto has_entry = [&](const LevelledEntries& seq) {
+    return &seq == place.list || std::any_of(seq.begin(), seq.end(), [&](const LevelledEntryPtr& e) {
+      return e.get() == place.item || is(e->level) || is(e->modifier) || is(e->desc);
+    });
+  };
+  const auto has_weapon = [&](const WeaponRecords& seq) {
+    return &seq == place.list || std::any_of(seq.begin(), seq.end(), [&](const WeaponRecordPtr& w) {
+      return w.get() == place.item || is(w->name) || is(w->level) || is(w->modifier) || is(w->desc) ||
+             is(w->gear);
+    });
+  };
+  if (has_entry(cs.attributes) || has_weapon(cs.weapons)) return {1, -1};
+  if (has_entry(cs.defects)) return {2, -1};
+  for (std::size_t i = 0; i < cs.mechas.size(); ++i) {
+    const MechaState& m = *cs.mechas[i];
+    if (&m == place.item || is(m.name) || is(m.mp_total) || is(m.details) || has_entry(m.attributes) ||
+        has_weapon(m.weapons) || has_entry(m.defects))
+      return {4, static_cast<int>(i)};
+  }
+  if (place.list == &cs.mechas) return {4, -1};
+  const auto in_map = [&](const auto& map) {
+    return std::any_of(map.begin(), map.end(), [&](const auto& kv) { return is(kv.second); });
+  };
+  if (is(cs.sp_total) || is(cs.skill_setting) || in_map(cs.skill_levels) || in_map(cs.skill_descs) ||
+      in_map(cs.skill_mods) || in_map(cs.combat_levels) || in_map(cs.combat_descs) || in_map(cs.combat_mods))
+    return {3, -1};
+  return {place.var != nullptr ? 0 : -1, -1};
+}
+
+// Shows the page, the mecha and the field where a step undone or redone happened.
+void CharacterTab::reveal(const StepPlace& place) {
+  if (container_ == nullptr) return;
+  const auto [page_idx, mecha_idx] = page_and_mecha_of(place);
+  if (page_idx < 0) return;
+  show_page(page_idx);
+  if (mecha_idx >= 0) page5_->switch_to(mecha_idx);
+  const ObservableBase* var = place.var;
+  if (var == nullptr && place.item != nullptr) {
+    // A row is found by its first field: an entry's level, a weapon's name.
+    const auto first_field = [&](const auto& seq) {
+      for (const auto& item : seq)
+        if (item.get() == place.item) var = item->level.get();
+    };
+    for (const auto* seq : {&state->attributes, &state->defects}) first_field(*seq);
+    for (const WeaponRecordPtr& w : state->weapons)
+      if (w.get() == place.item) var = w->name.get();
+    for (const MechaStatePtr& m : state->mechas) {
+      for (const auto* seq : {&m->attributes, &m->defects}) first_field(*seq);
+      for (const WeaponRecordPtr& w : m->weapons)
+        if (w.get() == place.item) var = w->name.get();
+    }
+  }
+  QWidget* field = bound_widget(page(page_idx), var);
+  if (field == nullptr || !field->isVisibleTo(page(page_idx))) return;
+  for (QWidget* up = field->parentWidget(); up != nullptr; up = up->parentWidget()) {
+    if (auto* area = qobject_cast<QScrollArea*>(up)) area->ensureWidgetVisible(field);
+  }
+  field->setFocus(Qt::OtherFocusReason);
 }
 
 void CharacterTab::rebuild_all_lists() {

@@ -1,9 +1,11 @@
 #pragma once
 // The editor of one character inside the main window: the character's state, a navigation bar
-// with the file buttons, the CP status line and the page buttons, and the six pages.
+// with the file buttons, undo and redo, the CP status line and the page buttons, and the six
+// pages.
 #include <QFrame>
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/observable.h"
@@ -51,8 +53,12 @@ class CharacterTab : public QFrame {
   void refresh_status();
   void update_tab_label();
   void rebuild_nav_labels();
-  // Restores the newest deleted row (Ctrl+Z).
+  // Undoes (redoes) the newest step of the character's history and shows where it happened
+  // (Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y, the ↶ and ↷ buttons).
   void undo();
+  void redo();
+  QPushButton* undo_button() const { return undo_btn_; }
+  QPushButton* redo_button() const { return redo_btn_; }
   // Builds the page container and the six pages anew (a language switch rebuilds them).
   void build_pages();
   // Serialises the character, rebuilds every page under the configuration now in force and
@@ -89,11 +95,17 @@ class CharacterTab : public QFrame {
   void destroy_pages();
   void on_name_change();
   void on_attr_formula_change();
+  void replay(bool (CharacterState::*step)());
+  void reveal(const StepPlace& place);
+  std::pair<int, int> page_and_mecha_of(const StepPlace& place) const;
+  void refresh_history_buttons();
 
   TabHost* app_;
   int current_page_ = 0;
   const TextVarPtr status_var_ = make_text();
   QLabel* status_label_ = nullptr;
+  QPushButton* undo_btn_ = nullptr;
+  QPushButton* redo_btn_ = nullptr;
   std::vector<IoButton> io_btns_;
   std::array<QPushButton*, PAGE_COUNT> nav_btns_{};
   QWidget* container_ = nullptr;

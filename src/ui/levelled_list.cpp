@@ -66,7 +66,7 @@ LevelledList::LevelledList(QWidget* parent, CharacterStatePtr state, LevelledEnt
 }
 
 LevelledList::~LevelledList() {
-  // The entries outlive the editor (in their list or in the undo stack): take its watches away.
+  // The entries outlive the editor (in their list or in the edit history): take its watches away.
   for (const auto& [raw, weak] : watched_) {
     if (const auto var = weak.lock()) {
       var->unwatch_owner(this);
@@ -184,8 +184,9 @@ void LevelledList::add() {
       base_cost = *chosen;
     }
   }
-  items_.push_back(std::make_shared<LevelledEntry>(new_name_, base_cost, new_lv_->get(), new_desc_->get(),
-                                                   new_mod_->get()));
+  state_->history->insert(list(), items_.size(),
+                          std::make_shared<LevelledEntry>(new_name_, base_cost, new_lv_->get(),
+                                                          new_desc_->get(), new_mod_->get()));
   new_desc_->set("");
   new_lv_->set("1");
   new_mod_->set("0");
@@ -404,9 +405,7 @@ void LevelledList::delete_row(std::size_t index) {
   if (index >= items_.size()) {
     return;
   }
-  const LevelledEntryPtr entry = items_[index];
-  state_->push_undo(opt_.undo_list, index, entry);
-  items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
+  state_->history->erase(list(), index);
   rebuild();
   report_change();
 }
@@ -419,7 +418,7 @@ void LevelledList::move_row(std::size_t index, int delta) {
     return;
   }
   const std::size_t other = delta < 0 ? index - 1 : index + 1;
-  std::swap(items_[index], items_[other]);
+  state_->history->move(list(), index, other);
   rebuild();
   report_change();
 }
@@ -429,7 +428,7 @@ void LevelledList::choose_row_cost(std::size_t index, const QString& text) {
   if (!cost || index >= items_.size()) {
     return;
   }
-  items_[index]->base_cost = *cost;
+  state_->history->set_base_cost(items_[index], *cost);
   update_cost(index);
   // The choice changes what the character costs: without the mark it would be lost on quitting
   // without a question.

@@ -5,6 +5,7 @@
 //
 // Usage: build it over a sequence that outlives it, then call rebuild() once the entries are in
 // place, and again whenever the sequence was changed from outside (load, undo, formula change).
+// Every change goes through the character's edit history.
 //
 //   LevelledListOptions opt;
 //   opt.title = ui_text("label_attributes", "Attributes");
@@ -13,10 +14,9 @@
 //   auto* list = new LevelledList(parent, state, state->attributes, std::move(opt));
 //   list->rebuild();
 //
-// For a mecha: `state` is the owning character (its change report, undo stack and attribute
-// formula are used), the sequence is the mecha's, `undo_list` names it with ListRef::of_mecha,
-// `keep_alive` holds the mecha, `notify_override` refreshes the mecha's MP line, and the units
-// are the MP texts.
+// For a mecha: `state` is the owning character (its change report, history and attribute
+// formula are used), the sequence is the mecha's, `keep_alive` holds the mecha, `notify_override` refreshes
+// the mecha's MP line, and the units are the MP texts.
 //
 // Rows are pooled: a row's widgets are made once per position and pointed at whichever entry
 // holds that position at each rebuild; a list that shrinks hides its surplus rows.
@@ -30,7 +30,6 @@
 
 #include "config/config.h"
 #include "model/character_state.h"
-#include "model/undo.h"
 #include "ui/kit/theme.h"
 
 class QComboBox;
@@ -55,8 +54,6 @@ struct LevelledListOptions {
   // Called after every change report (add, delete, move, cost choice, value edits): for a
   // caller whose own figures follow the sequence as a whole (a mecha's MP and HP line).
   std::function<void()> on_change;
-  // Where a deleted row goes back to on Ctrl+Z.
-  ListRef undo_list = ListRef::of_character(ListKind::Attributes);
   // The owner of the edited sequence, kept alive with the editor (a mecha); the character's
   // own lists need none.
   std::shared_ptr<const void> keep_alive;
@@ -118,6 +115,7 @@ class LevelledList : public QFrame {
   void move_row(std::size_t index, int delta);
   void choose_row_cost(std::size_t index, const QString& text);
   void strip_watches(const LevelledEntry& entry);
+  ListPtr<LevelledEntry> list() const { return list_ptr(items_, opt_.keep_alive); }
 
   CharacterStatePtr state_;
   LevelledEntries& items_;
@@ -141,7 +139,7 @@ class LevelledList : public QFrame {
   std::vector<RowSlot> row_pool_;
   std::map<std::size_t, QLabel*> cost_labels_;
   // Every variable this editor has watched, so that its watches go with it even on entries
-  // that now wait in the undo stack.
+  // that now wait in the edit history.
   std::map<const ObservableBase*, std::weak_ptr<ObservableBase>> watched_;
 };
 

@@ -59,7 +59,7 @@ MechaEditor::MechaEditor(QWidget* parent, MechaStatePtr mecha, CharacterStatePtr
   inner->addLayout(halves, 1);
 
   // The lists hold the mecha alive for as long as their rows may reach its sequences, and name
-  // the mecha (not a position) for the undo stack.
+  // the mecha (not a position) for the edit history.
   CharacterState* st = char_state_.get();
   const MechaStatePtr& m = mecha_;
   const ConfigPtr cfg = config();
@@ -73,7 +73,6 @@ MechaEditor::MechaEditor(QWidget* parent, MechaStatePtr mecha, CharacterStatePtr
   attrs.title_color = ACCENT;
   attrs.notify_override = [this] { notify(); };
   attrs.on_change = [this] { refresh_mp(); };
-  attrs.undo_list = ListRef::of_mecha(m, ListKind::Attributes);
   attrs.keep_alive = m;
   attr_list_ = new LevelledList(region.inner, char_state_, m->attributes, std::move(attrs));
   attr_list_->setObjectName("mechaAttrList");
@@ -92,10 +91,6 @@ MechaEditor::MechaEditor(QWidget* parent, MechaStatePtr mecha, CharacterStatePtr
   weaps.attr_formula_cb = [st] { return st->attr_formula->get(); };
   weaps.notify_cb = [this] { notify(); };
   weaps.cost_unit = [] { return ui_text("label_mp", "MP"); };
-  weaps.undo_cb = [st, weak = std::weak_ptr<MechaState>(m)](WeaponRecords&, std::size_t index,
-                                                            const WeaponRecordPtr& weap) {
-    st->push_undo(ListRef::of_mecha(weak.lock(), ListKind::Weapons), index, weap);
-  };
   weaps.state = char_state_;
   weaps.keep_alive = m;
   weaps.on_change = [this] { refresh_mp(); };
@@ -113,7 +108,6 @@ MechaEditor::MechaEditor(QWidget* parent, MechaStatePtr mecha, CharacterStatePtr
   defs.title_color = ACCENT3;
   defs.notify_override = [this] { notify(); };
   defs.on_change = [this] { refresh_mp(); };
-  defs.undo_list = ListRef::of_mecha(m, ListKind::Defects);
   defs.keep_alive = m;
   def_list_ = new LevelledList(right, char_state_, m->defects, std::move(defs));
   def_list_->setObjectName("mechaDefList");

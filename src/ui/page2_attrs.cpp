@@ -23,7 +23,6 @@ Page2::Page2(QWidget* container, CharacterStatePtr state) : QWidget(container), 
   attrs.title = ui_text("label_attributes", "Attributes");
   attrs.name_list = config()->ATTRIBUTES;
   attrs.cost_label = ui_text("label_cp", "CP");
-  attrs.undo_list = ListRef::of_character(ListKind::Attributes);
   attr_list_ = new LevelledList(this, state_, state_->attributes, std::move(attrs));
   attr_list_->setObjectName("attrList");
   halves->addWidget(attr_list_, 1);
@@ -51,9 +50,6 @@ Page2::Page2(QWidget* container, CharacterStatePtr state) : QWidget(container), 
     }
   };
   weaps.cost_unit = [] { return ui_text("label_cp", "CP"); };
-  weaps.undo_cb = [st](WeaponRecords&, std::size_t index, const WeaponRecordPtr& weap) {
-    st->push_undo(ListRef::of_character(ListKind::Weapons), index, weap);
-  };
   weaps.state = state_;
   weap_list_ = new WeaponList(right, state_->weapons, std::move(weaps));
   weap_list_->setObjectName("weapList");

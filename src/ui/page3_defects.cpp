@@ -22,7 +22,6 @@ Page3::Page3(QWidget* container, CharacterStatePtr state) : QWidget(container), 
   defs.accent_color = ACCENT3;
   defs.linear = true;  // a refund never follows the character's attribute formula
   defs.title_color = ACCENT3;
-  defs.undo_list = ListRef::of_character(ListKind::Defects);
   def_list_ = new LevelledList(this, state_, state_->defects, std::move(defs));
   def_list_->setObjectName("defList");
   layout->addWidget(def_list_);

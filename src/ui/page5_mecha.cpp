@@ -197,7 +197,7 @@ void Page5Mecha::rebuild_tabs() {
 
 void Page5Mecha::new_mecha() {
   MechaStatePtr mecha = state_->new_mecha();
-  state_->mechas.push_back(mecha);
+  state_->history->insert(list_ptr(state_->mechas), state_->mechas.size(), mecha);
   editors_.push_back(make_editor(mecha));
   rebuild_tabs();
   switch_to(static_cast<int>(editors_.size()) - 1);
@@ -235,7 +235,10 @@ void Page5Mecha::close_mecha(int index) {
   const MechaStatePtr mecha = editors_[i]->mecha();
   destroy_editor(editors_[i]);
   editors_.erase(editors_.begin() + index);
-  std::erase(state_->mechas, mecha);
+  if (const auto at = std::find(state_->mechas.begin(), state_->mechas.end(), mecha);
+      at != state_->mechas.end()) {
+    state_->history->erase(list_ptr(state_->mechas), static_cast<std::size_t>(at - state_->mechas.begin()));
+  }
   active_idx_ = -1;
   if (!editors_.empty()) {
     switch_to(std::min(index, static_cast<int>(editors_.size()) - 1));

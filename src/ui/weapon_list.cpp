@@ -41,7 +41,7 @@ WeaponList::WeaponList(QWidget* parent, WeaponRecords& weapons, WeaponListOption
 }
 
 WeaponList::~WeaponList() {
-  // The records outlive the list (in their sequence or in the undo stack): take its watches away.
+  // The records outlive the list (in their sequence or in the edit history): take its watches away.
   for (const auto& [raw, weak] : watched_) {
     if (const auto var = weak.lock()) {
       var->unwatch_owner(this);
@@ -141,7 +141,11 @@ void WeaponList::add() {
                                              nw_desc_->get());
   weap->advantages = std::move(advantages);
   weap->defects = std::move(defects);
-  weapons_.push_back(std::move(weap));
+  if (opt_.state) {
+    opt_.state->history->insert(list_ptr(weapons_, opt_.keep_alive), weapons_.size(), std::move(weap));
+  } else {
+    weapons_.push_back(std::move(weap));
+  }
 
   nw_name_->set("");
   nw_level_->set("1");
@@ -414,9 +418,16 @@ void WeaponList::toggle_row(std::size_t index) {
     s.adf_open = false;
   } else {
     WeaponRecordPtr w = weapons_[index];
+    // The panel edits the sequences in place: what they held before each tick is kept here for
+    // the history.
+    auto before = std::make_shared<std::pair<KeyLevels, KeyLevels>>(w->advantages, w->defects);
     build_adv_def_panel(
         s.adf, w->advantages, w->defects, s.bg,
-        [this, index] {
+        [this, index, before, weak = std::weak_ptr<WeaponRecord>(w)] {
+          if (const auto rec = weak.lock(); rec && opt_.state) {
+            opt_.state->history->record_key_levels(rec, before->first, before->second);
+            *before = {rec->advantages, rec->defects};
+          }
           set_toggle_label(index);
           update_row(index);
           report_change();
@@ -433,11 +444,11 @@ void WeaponList::delete_row(std::size_t index) {
   if (index >= weapons_.size()) {
     return;
   }
-  const WeaponRecordPtr weap = weapons_[index];
-  if (opt_.undo_cb) {
-    opt_.undo_cb(weapons_, index, weap);
+  if (opt_.state) {
+    opt_.state->history->erase(list_ptr(weapons_, opt_.keep_alive), index);
+  } else {
+    weapons_.erase(weapons_.begin() + static_cast<std::ptrdiff_t>(index));
   }
-  weapons_.erase(weapons_.begin() + static_cast<std::ptrdiff_t>(index));
   rebuild();
   report_change();
 }
@@ -449,7 +460,12 @@ void WeaponList::move_row(std::size_t index, int delta) {
   if ((delta < 0 && index == 0) || (delta > 0 && index + 1 >= weapons_.size())) {
     return;
   }
-  std::swap(weapons_[index], weapons_[delta < 0 ? index - 1 : index + 1]);
+  const std::size_t other = delta < 0 ? index - 1 : index + 1;
+  if (opt_.state) {
+    opt_.state->history->move(list_ptr(weapons_, opt_.keep_alive), index, other);
+  } else {
+    std::swap(weapons_[index], weapons_[other]);
+  }
   rebuild();
   report_change();
 }

@@ -9,16 +9,13 @@
 //   opt.attr_formula_cb = [st] { return st->attr_formula->get(); };
 //   opt.notify_cb = [st] { if (st->notify) st->notify(); };   // looked up at call time
 //   opt.cost_unit = [] { return ui_text("label_cp", "CP"); };
-//   opt.undo_cb = [st](WeaponRecords&, std::size_t i, const WeaponRecordPtr& w) {
-//     st->push_undo(ListRef::of_character(ListKind::Weapons), i, w); };
-//   opt.state = st;                                 // its on_var() is the change report
+//   opt.state = st;               // its on_var() is the change report, its history records
 //   auto* list = new WeaponList(parent, st->weapons, std::move(opt));
 //   list->rebuild();
 //
 // For a mecha: the mecha's `weapons`, the MP unit, a notify_cb that also refreshes the mecha's
-// MP line, an undo_cb pushing ListRef::of_mecha(mecha, ListKind::Weapons) on the character's
-// stack, the owning character as `state` and the mecha as `keep_alive`.
-// Without a `state` the change report is notify_cb.
+// MP line, the owning character as `state` and the mecha as `keep_alive`.
+// Without a `state` the change report is notify_cb and nothing is recorded.
 //
 // Rows are pooled: a row's widgets are made once per position and pointed at whichever record
 // holds that position at each rebuild. Every rebuild closes the rows' advantages/defects panels.
@@ -49,8 +46,6 @@ struct WeaponListOptions {
   std::function<std::string()> attr_formula_cb;  // the attribute cost formula in force
   std::function<void()> notify_cb;               // after a row's figures were recomputed
   std::function<QString()> cost_unit;            // the unit after costs; "CP" when not given
-  // Called with (sequence, index, record) just before a record is deleted.
-  std::function<void(WeaponRecords&, std::size_t, const WeaponRecordPtr&)> undo_cb;
   CharacterStatePtr state;                 // when given, its on_var() is the change report
   std::shared_ptr<const void> keep_alive;  // the owner of the sequence (a mecha), kept alive
   // Called after every change report (add, delete, move, value edits): for a caller whose own
@@ -153,7 +148,7 @@ class WeaponList : public QFrame {
   std::map<std::size_t, QLabel*> cost_labels_;
   std::map<std::size_t, QLabel*> damage_labels_;
   // Every variable this list has watched, so that its watches go with it even on records that
-  // now wait in the undo stack.
+  // now wait in the edit history.
   std::map<const ObservableBase*, std::weak_ptr<ObservableBase>> watched_;
 };
 

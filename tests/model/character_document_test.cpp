@@ -131,7 +131,8 @@ TEST_F(CharacterDocumentTest, RefusedDocumentsLeaveTheCharacterAsItWas) {
   cs->notify = [&notified] { ++notified; };
   cs->mark_clean();
   notified = 0;
-  cs->push_undo(ListRef::of_character(ListKind::Attributes), 0, std::make_shared<LevelledEntry>("x", 1));
+  cs->reset_history();
+  cs->history->insert(list_ptr(cs->attributes), 0, std::make_shared<LevelledEntry>("x", 1));
   const std::string before = text_of(*cs);
   const auto first_mecha = cs->mechas[0];
   for (const Row& row : rows) {
@@ -144,7 +145,7 @@ TEST_F(CharacterDocumentTest, RefusedDocumentsLeaveTheCharacterAsItWas) {
     }
     EXPECT_EQ(text_of(*cs), before);
     EXPECT_EQ(cs->mechas[0], first_mecha);
-    EXPECT_EQ(cs->undo_size(), 1u);
+    EXPECT_EQ(cs->history->size(), 1u);
     EXPECT_FALSE(cs->unsaved());
     EXPECT_EQ(notified, 0);
   }

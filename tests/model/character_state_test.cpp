@@ -106,67 +106,53 @@ TEST_F(CharacterStateTest, VariablesAndMechaOutlivingTheCharacterAreHarmless) {
   EXPECT_EQ(name->watch_count(), 0u);
 }
 
-TEST_F(CharacterStateTest, UndoKeepsTheLastTwentyNewestFirst) {
-  for (int i = 0; i < 21; ++i) {
-    cs->push_undo(ListRef::of_character(ListKind::Attributes), 0,
-                  std::make_shared<LevelledEntry>("A" + std::to_string(i), 1));
+TEST_F(CharacterStateTest, UndoKeepsFiveHundredStepsNewestFirst) {
+  for (int i = 0; i < 501; ++i) {
+    cs->history->insert(list_ptr(cs->attributes), 0,
+                        std::make_shared<LevelledEntry>("A" + std::to_string(i), 1));
   }
-  EXPECT_EQ(cs->undo_size(), 20u);
-  for (int i = 0; i < 20; ++i) {
-    ASSERT_TRUE(cs->pop_undo());
-    EXPECT_EQ(cs->attributes.front()->name, "A" + std::to_string(20 - i));
+  EXPECT_EQ(cs->history->size(), History::LIMIT);
+  for (int i = 0; i < 500; ++i) {
+    EXPECT_EQ(cs->attributes.front()->name, "A" + std::to_string(500 - i));
+    ASSERT_TRUE(cs->undo());
   }
-  EXPECT_EQ(cs->attributes.size(), 20u);  // A0, the oldest, was dropped
-  EXPECT_EQ(cs->attributes.back()->name, "A20");
-  EXPECT_FALSE(cs->pop_undo());
-  EXPECT_FALSE(cs->unsaved());  // undo itself marks nothing and notifies nobody
-  EXPECT_EQ(notified, 0);
+  ASSERT_EQ(cs->attributes.size(), 1u);  // A0's step was dropped, the oldest
+  EXPECT_EQ(cs->attributes.front()->name, "A0");
+  EXPECT_FALSE(cs->undo());
+  EXPECT_EQ(notified, 0);  // undo notifies nobody: the caller shows the lists, then notifies
 }
 
-TEST_F(CharacterStateTest, UndoPutsRowsBackWhereTheyWere) {
+TEST_F(CharacterStateTest, UndoPutsDeletedRowsBackWhereTheyWere) {
   auto a = std::make_shared<LevelledEntry>("A", 1);
   auto b = std::make_shared<LevelledEntry>("B", 1);
   auto c = std::make_shared<LevelledEntry>("C", 1);
-  cs->defects = {a, c};
-  cs->push_undo(ListRef::of_character(ListKind::Defects), 1, b);
-  cs->push_undo(ListRef::of_character(ListKind::Weapons), 7, std::make_shared<WeaponRecord>("W"));
-  ASSERT_TRUE(cs->pop_undo());
-  ASSERT_EQ(cs->weapons.size(), 1u);  // index past the end: appended
-  ASSERT_TRUE(cs->pop_undo());
+  cs->defects = {a, b, c};
+  cs->history->erase(list_ptr(cs->defects), 1);
+  cs->history->erase(list_ptr(cs->defects), 0);
+  EXPECT_EQ(cs->defects, (LevelledEntries{c}));
+  ASSERT_TRUE(cs->undo());
+  ASSERT_TRUE(cs->undo());
   EXPECT_EQ(cs->defects, (LevelledEntries{a, b, c}));
-
-  EXPECT_THROW(cs->push_undo(ListRef::of_character(ListKind::Weapons), 0, a), std::invalid_argument);
-  EXPECT_THROW(cs->push_undo(ListRef::of_character(ListKind::Attributes), 0, LevelledEntryPtr{}),
-               std::invalid_argument);
 }
 
-TEST_F(CharacterStateTest, UndoDropsRowsOfMechaThatAreGone) {
-  auto kept = cs->new_mecha();
-  auto deleted = cs->new_mecha();
-  cs->mechas = {kept, deleted};
-  auto w = std::make_shared<WeaponRecord>("Kept gun");
-  cs->push_undo(ListRef::of_character(ListKind::Attributes), 0, std::make_shared<LevelledEntry>("Mine", 1));
-  cs->push_undo(ListRef::of_mecha(kept, ListKind::Weapons), 0, w);
-  cs->push_undo(ListRef::of_mecha(deleted, ListKind::Attributes), 0,
-                std::make_shared<LevelledEntry>("Lost", 1));
+TEST_F(CharacterStateTest, UndoBringsBackADeletedMechaWithItsRows) {
+  auto mecha = cs->new_mecha();
+  cs->history->insert(list_ptr(cs->mechas), 0, mecha);
+  auto gun = std::make_shared<WeaponRecord>("Gun");
+  cs->history->insert(list_ptr(mecha->weapons, mecha), 0, gun);
+  gun->level->set("4");
+  cs->history->erase(list_ptr(cs->mechas), 0);
+  mecha.reset();  // the history keeps it
+  ASSERT_TRUE(cs->undo());
+  ASSERT_EQ(cs->mechas.size(), 1u);
+  EXPECT_EQ(cs->mechas[0]->weapons, (WeaponRecords{gun}));
+  ASSERT_TRUE(cs->undo());
+  EXPECT_EQ(gun->level->get(), "1");
 
-  cs->mechas.erase(cs->mechas.begin() + 1);  // deleted, though still alive here
-  ASSERT_TRUE(cs->pop_undo());               // skips the lost row
-  EXPECT_EQ(kept->weapons, (WeaponRecords{w}));
-  EXPECT_TRUE(deleted->attributes.empty());
-  ASSERT_TRUE(cs->pop_undo());
-  EXPECT_EQ(cs->attributes.front()->name, "Mine");
-
-  // Nothing but rows of vanished mecha: nothing to restore.
-  cs->push_undo(ListRef::of_mecha(deleted, ListKind::Defects), 0, std::make_shared<LevelledEntry>("x", 1));
-  deleted.reset();
-  EXPECT_FALSE(cs->pop_undo());
-  EXPECT_EQ(cs->undo_size(), 0u);
-
-  // Loading a document replaces everything the stack could refer to.
-  cs->push_undo(ListRef::of_character(ListKind::Attributes), 0, std::make_shared<LevelledEntry>("x", 1));
+  // Loading a document replaces everything the history could refer to.
   from_dict(*cs, Json::object());
-  EXPECT_EQ(cs->undo_size(), 0u);
+  EXPECT_EQ(cs->history->size(), 0u);
+  EXPECT_FALSE(cs->undo());
 }
 
 }  // namespace

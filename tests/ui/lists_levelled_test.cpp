@@ -165,7 +165,6 @@ TEST_F(LevelledListTest, DefectsAreCostedByDefaultWhateverTheFormula) {
   opt.name_list = config()->DEFECTS;
   opt.cost_label = "CP refund";
   opt.linear = true;
-  opt.undo_list = ListRef::of_character(ListKind::Defects);
   LevelledList defs(nullptr, state, state->defects, std::move(opt));
   state->attr_formula->set("Double");
   attrs->rebuild();
@@ -222,7 +221,7 @@ TEST_F(LevelledListTest, RowSlotsArePooledAndReusedInPlace) {
   EXPECT_EQ(list->row_pool()[4].cost->text(), "14 CP");
 }
 
-TEST_F(LevelledListTest, DeleteGoesToTheUndoStackAndMovesStopAtTheEnds) {
+TEST_F(LevelledListTest, DeleteGoesToTheHistoryAndMovesStopAtTheEnds) {
   for (const char* key : {"Agility", "Toughness", "Grit"}) {
     state->attributes.push_back(entry(key, 1));
   }
@@ -238,8 +237,8 @@ TEST_F(LevelledListTest, DeleteGoesToTheUndoStackAndMovesStopAtTheEnds) {
   list->row_pool()[0].del->click();
   ASSERT_EQ(state->attributes.size(), 2u);
   EXPECT_TRUE(state->unsaved());
-  EXPECT_EQ(state->undo_size(), 1u);
-  ASSERT_TRUE(state->pop_undo());
+  EXPECT_EQ(state->history->size(), 1u);
+  ASSERT_TRUE(state->undo());
   list->rebuild();
   EXPECT_EQ(state->attributes[0], first);
   EXPECT_EQ(list->row_pool()[0].name->text(), "Agility");

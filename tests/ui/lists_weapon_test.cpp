@@ -20,7 +20,6 @@ class WeaponListTest : public test::ListsTest {
  protected:
   CharacterStatePtr state = CharacterState::create([this] { ++notified; });
   int notified = 0;
-  int undo_calls = 0;
 
   std::unique_ptr<WeaponList> make_list() {
     WeaponListOptions opt;
@@ -30,10 +29,6 @@ class WeaponListTest : public test::ListsTest {
       if (st->notify) {
         st->notify();
       }
-    };
-    opt.undo_cb = [this, st](WeaponRecords&, std::size_t i, const WeaponRecordPtr& w) {
-      ++undo_calls;
-      st->push_undo(ListRef::of_character(ListKind::Weapons), i, w);
     };
     opt.state = state;
     auto list = std::make_unique<WeaponList>(nullptr, state->weapons, std::move(opt));
@@ -267,9 +262,8 @@ TEST_F(WeaponListTest, MovesStopAtTheEndsAndDeletedWeaponsCanBeRestored) {
 
   const auto b = state->weapons[1];
   list->pool()[1].del_btn->click();
-  EXPECT_EQ(undo_calls, 1);
   ASSERT_EQ(state->weapons.size(), 2u);
-  ASSERT_TRUE(state->pop_undo());
+  ASSERT_TRUE(state->undo());
   list->rebuild();
   EXPECT_EQ(state->weapons[1], b);
   EXPECT_EQ(list->pool()[1].name_entry->text(), "B");
@@ -324,7 +318,7 @@ TEST_F(WeaponListTest, WithoutAStateTheChangeReportIsTheNotification) {
   EXPECT_EQ(list.pool()[0].cl->text(), "4 MP");
   weapons[0]->level->set("2");
   EXPECT_EQ(calls, 3);  // the row's update, then the change report
-  list.delete_row(0);   // no undo callback: simply gone
+  list.delete_row(0);   // no character: simply gone, nothing recorded
   EXPECT_TRUE(weapons.empty());
 }
 

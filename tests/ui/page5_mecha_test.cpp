@@ -175,7 +175,7 @@ TEST_F(Page5Test, MpAndHpFollowEveryChangeAtOnce) {
   EXPECT_EQ(editor->hp_label()->text(), "HP: 40");
   EXPECT_EQ(editor->mp_label()->text(),
             "MP used: " + QString::fromStdString(mp_spent(*m, tab.state->attr_formula->get()).text()));
-  EXPECT_EQ(tab.state->undo_size(), 1u);
+  EXPECT_EQ(tab.state->history->undo_label(), "delete 'Plating'");
   tab.undo();  // back into the mecha, and the page's editor shows it
   EXPECT_EQ(m->attributes.size(), 1u);
   EXPECT_EQ(editor->hp_label()->text(), "HP: 60");

@@ -92,16 +92,24 @@ TEST_F(ShellTest, StatusLineAndTabLabel) {
   EXPECT_EQ(tab->tab_label_var->get(), "Unnamed");
 }
 
-TEST_F(ShellTest, CtrlZFromAnotherWindowUndoesInTheShownTab) {
+TEST_F(ShellTest, CtrlZUndoesInTheWindowItIsPressedIn) {
   ROLKApp app;
   app.show();
   CharacterTab* tab = app.active_tab();
   auto entry = std::make_shared<LevelledEntry>("Agility", 2);
-  tab->state->push_undo(ListRef::of_character(ListKind::Attributes), 0, entry);
+  tab->state->history->insert(list_ptr(tab->state->attributes), 0, entry);
   app.open_arsenal();
+  const std::size_t weapons = app.arsenal()->weapons().size();
+  app.arsenal()->quick_add();
+  QTest::keyClick(app.arsenal(), Qt::Key_Z, Qt::ControlModifier);  // the arsenal's own history
+  EXPECT_EQ(app.arsenal()->weapons().size(), weapons);
+  EXPECT_EQ(tab->state->attributes.size(), 1u);
+  QTest::keyClick(&app, Qt::Key_Z, Qt::ControlModifier);  // the tab's
+  EXPECT_TRUE(tab->state->attributes.empty());
+  QTest::keyClick(&app, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(tab->state->attributes, (LevelledEntries{entry}));
   QTest::keyClick(app.arsenal(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-  ASSERT_EQ(tab->state->attributes.size(), 1u);
-  EXPECT_EQ(tab->state->attributes[0], entry);
+  EXPECT_EQ(app.arsenal()->weapons().size(), weapons + 1);
   app.open_arsenal();  // a second press raises the same window
   int arsenals = 0;
   for (QWidget* w : QApplication::topLevelWidgets()) arsenals += qobject_cast<ArsenalWindow*>(w) != nullptr;

@@ -63,4 +63,16 @@ WeaponRecordPtr to_weapon_record(const ArsenalWeapon& weapon) {
   return record;
 }
 
+void adopt_vars(History& history, const ArsenalWeapon& weapon) {
+  if (!weapon.has_vars()) {
+    return;
+  }
+  for (const auto& var : {weapon.name_var, weapon.level_var, weapon.mod_var, weapon.desc_var}) {
+    history.adopt(*var);
+  }
+  history.adopt(*weapon.gear_var);
+}
+
+std::string item_name(const ArsenalWeapon& weapon) { return weapon.cur_name(); }
+
 }  // namespace rolk

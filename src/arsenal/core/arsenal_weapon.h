@@ -8,6 +8,7 @@
 
 #include "common/observable.h"
 #include "formula/value.h"
+#include "model/history.h"
 #include "model/weapon_record.h"
 
 namespace rolk {
@@ -53,6 +54,11 @@ using ArsenalWeapons = std::vector<ArsenalWeaponPtr>;
 Value arsenal_cost(const ArsenalWeapon& weapon);
 // Damage at the current level, at least 0.
 Value arsenal_damage(const ArsenalWeapon& weapon);
+
+// What the edit history needs of an arsenal weapon: its variables (those made so far) and its
+// name.
+void adopt_vars(History& history, const ArsenalWeapon& weapon);
+std::string item_name(const ArsenalWeapon& weapon);
 
 // An independent character weapon with the current values: nothing is shared with the entry.
 WeaponRecordPtr to_weapon_record(const ArsenalWeapon& weapon);

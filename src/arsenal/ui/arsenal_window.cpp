@@ -245,6 +245,7 @@ void ArsenalWindow::bind_slot(std::size_t index) {
   const ArsenalWeaponPtr& w = weapons_[index];
   close_panel(s);
   w->make_vars();
+  adopt_vars(*history_, *w);
   bind_var(s.name_entry, w->name_var);
   s.lv_sb->set_variable(w->level_var);
   s.lv_sb->set_range(w->gear_var->get() ? 0 : 1, 20);
@@ -363,7 +364,7 @@ void ArsenalWindow::add_weapon() {
   w->modifier = add_form_->modifier->get();
   w->gear = add_form_->gear->get();
   w->desc = add_form_->desc->get();
-  weapons_.push_back(w);
+  history_->insert(list(), weapons_.size(), w);
   add_form_->reset();
   rebuild_list();
   set_status(filled("arsenal_status_added", "Added \"{name}\".", {{"name", w->name}}));
@@ -372,7 +373,7 @@ void ArsenalWindow::add_weapon() {
 void ArsenalWindow::quick_add() {
   auto w = std::make_shared<ArsenalWeapon>();
   w->name = default_name().toStdString();
-  weapons_.push_back(w);
+  history_->insert(list(), weapons_.size(), w);
   rebuild_list();
   set_status(filled("arsenal_status_added", "Added \"{name}\".", {{"name", w->name}}));
 }
@@ -385,9 +386,7 @@ void ArsenalWindow::move(std::size_t index, int step) {
   if (target < 0 || target >= static_cast<std::ptrdiff_t>(weapons_.size())) {
     return;
   }
-  ArsenalWeaponPtr w = weapons_[index];
-  weapons_.erase(weapons_.begin() + static_cast<std::ptrdiff_t>(index));
-  weapons_.insert(weapons_.begin() + target, std::move(w));
+  history_->move(list(), index, static_cast<std::size_t>(target));
   rebuild_list();
 }
 
@@ -406,7 +405,7 @@ void ArsenalWindow::delete_weapon(std::size_t index) {
     return;
   }
   w->unwatch_vars(this);
-  weapons_.erase(weapons_.begin() + static_cast<std::ptrdiff_t>(*at));
+  history_->erase(list(), *at);
   rebuild_list();
   set_status(filled("arsenal_status_removed", "Removed \"{name}\".", {{"name", name}}));
 }
@@ -438,10 +437,17 @@ void ArsenalWindow::toggle_row(std::size_t index) {
     s.panel_open = false;
   } else {
     const ArsenalWeaponPtr& w = weapons_[index];
+    // The panel edits the sequences in place: what they held before each tick is kept here for
+    // the history.
+    auto before = std::make_shared<std::pair<KeyLevels, KeyLevels>>(w->advantages, w->defects);
     // Every rebuild closes the panels, so the position stays the weapon's while it is open.
     build_adv_def_panel(
         s.panel, w->advantages, w->defects, s.bg,
-        [this, index] {
+        [this, index, before, weak = std::weak_ptr<ArsenalWeapon>(w)] {
+          if (const auto weapon = weak.lock()) {
+            history_->record_key_levels(weapon, before->first, before->second);
+            *before = {weapon->advantages, weapon->defects};
+          }
           set_toggle_text(index);
           update_row(index);
         },
@@ -495,9 +501,23 @@ void ArsenalWindow::load() {
     w->unwatch_vars(this);
   }
   weapons_ = std::move(loaded);
+  history_->clear();
   rebuild_list();
   set_status(
       filled("arsenal_status_loaded", "Loaded {n} weapon(s).", {{"n", std::to_string(weapons_.size())}}));
+}
+
+void ArsenalWindow::undo() { replay(&History::undo, history_->undo_label(), "undo_step", "Undo {step}"); }
+
+void ArsenalWindow::redo() { replay(&History::redo, history_->redo_label(), "redo_step", "Redo {step}"); }
+
+void ArsenalWindow::replay(bool (History::*step)(), const std::string& label, const char* key,
+                           const char* fallback) {
+  if (!((*history_).*step)()) {
+    return;
+  }
+  rebuild_list();
+  set_status(ui_text(key, fallback).replace("{step}", qstr(label)));
 }
 
 void ArsenalWindow::set_status(const QString& text) {

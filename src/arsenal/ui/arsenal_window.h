@@ -41,6 +41,10 @@ class ArsenalWindow : public QWidget {
   void toggle_row(std::size_t index);
   void save();
   void load();
+  // Undoes (redoes) the newest change of the weapons and says so in the status line.
+  void undo();
+  void redo();
+  History& history() const { return *history_; }
 
   // Points the pooled rows at the weapons after any change of membership or order.
   void rebuild_list();
@@ -67,9 +71,12 @@ class ArsenalWindow : public QWidget {
   void set_toggle_text(std::size_t index);
   std::optional<std::size_t> index_of(const ArsenalWeapon* weapon) const;
   QString default_name() const;
+  ListPtr<ArsenalWeapon> list() { return list_ptr(weapons_); }
+  void replay(bool (History::*step)(), const std::string& label, const char* key, const char* fallback);
 
   ArsenalHost* app_;
   ArsenalWeapons weapons_;
+  const std::shared_ptr<History> history_ = History::create();
   std::vector<ArsenalSlot> pool_;
   std::map<std::size_t, QLabel*> cost_labels_;
   std::map<std::size_t, QLabel*> dmg_labels_;

@@ -30,6 +30,8 @@ class VarLink : public QObject {
     show();
   }
 
+  bool shows(const ObservableBase* var) const { return var_.get() == var; }
+
   template <typename V>
   V* var() const {
     // Each binder points its link only at variables of the one type it works with.
@@ -247,6 +249,23 @@ void unbind_var(QObject* widget) {
     return;
   }
   delete find_link(widget);
+}
+
+QWidget* bound_widget(const QObject* root, const ObservableBase* var) {
+  if (root == nullptr || var == nullptr) {
+    return nullptr;
+  }
+  for (VarLink* link : root->findChildren<VarLink*>()) {
+    if (link->shows(var)) {
+      if (auto* widget = qobject_cast<QWidget*>(link->parent())) {
+        return widget;
+      }
+      if (auto* group = qobject_cast<QButtonGroup*>(link->parent())) {
+        return group->checkedButton();
+      }
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace rolk

@@ -29,6 +29,7 @@ class QLineEdit;
 class QObject;
 class QPlainTextEdit;
 class QRadioButton;
+class QWidget;
 
 namespace rolk {
 
@@ -54,5 +55,9 @@ void bind_radios(const RadioChoices& choices, const StringVarPtr& var);
 
 // Stops syncing `widget` (or, for radio buttons, their group) and removes its watch.
 void unbind_var(QObject* widget);
+
+// The widget among `root`'s descendants that shows `var` (a spin box's line edit for a spin
+// box), or nullptr: undo and redo show where a change happened.
+QWidget* bound_widget(const QObject* root, const ObservableBase* var);
 
 }  // namespace rolk

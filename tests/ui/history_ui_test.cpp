@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+#include "app/rolk_app.h"
+#include "arsenal/ui/arsenal_host.h"
+#include "arsenal/ui/arsenal_window.h"
+#include "fake_dialogs.h"
+#include "lists_test_support.h"
+#include "ui/character_tab.h"
+#include "ui/kit/entry.h"
+#include "ui/levelled_list.h"
+#include "ui/page2_attrs.h"
+
+namespace rolk {
+namespace {
+
+class HistoryUiTest : public test::ListsTest {
+ protected:
+  LevelledList* attrs(CharacterTab* tab) const { return tab->page2()->attr_list(); }
+  test::ScopedFakeDialogs fake;
+};
+
+TEST_F(HistoryUiTest, CtrlZInAFocusedDescriptionUndoesTheTypingThere) {
+  ROLKApp app;
+  app.show();
+  CharacterTab* tab = app.active_tab();
+  tab->show_page(1);
+  for (int i = 0; i < 2; ++i) {
+    attrs(tab)->name_combo()->setCurrentIndex(i);
+    attrs(tab)->add();
+  }
+  const std::string deleted = tab->state->attributes[1]->name;
+  attrs(tab)->row_pool()[1].del->click();
+  Entry* desc = attrs(tab)->row_pool()[0].desc;
+  desc->setFocus();
+  QTest::keyClicks(desc, "abc");
+  ASSERT_EQ(tab->state->attributes[0]->desc->get(), "abc");
+
+  QTest::keyClick(desc, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(desc->text(), "");  // the typing, not the deleted row
+  EXPECT_EQ(tab->state->attributes.size(), 1u);
+  QTest::keyClick(desc, Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_EQ(tab->state->attributes.size(), 2u);
+  EXPECT_EQ(tab->state->attributes[1]->name, deleted);
+  QTest::keyClick(desc, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(tab->state->attributes.size(), 1u);
+  QTest::keyClick(desc, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(tab->state->attributes[0]->desc->get(), "abc");
+}
+
+TEST_F(HistoryUiTest, TheButtonsAreEnabledAndNamedAfterTheStep) {
+  CharacterTab tab(nullptr, nullptr);
+  QPushButton* undo = tab.undo_button();
+  QPushButton* redo = tab.redo_button();
+  EXPECT_FALSE(undo->isEnabled());
+  EXPECT_FALSE(redo->isEnabled());
+  EXPECT_EQ(undo->accessibleName(), "Undo");
+  EXPECT_EQ(redo->toolTip(), "Redo");
+
+  attrs(&tab)->name_combo()->setCurrentIndex(0);
+  attrs(&tab)->add();
+  attrs(&tab)->row_pool()[0].del->click();
+  EXPECT_TRUE(undo->isEnabled());
+  EXPECT_EQ(undo->accessibleName(), "Undo delete 'Agility'");
+  EXPECT_EQ(undo->toolTip(), "Undo delete 'Agility'");
+
+  undo->click();
+  ASSERT_EQ(tab.state->attributes.size(), 1u);
+  EXPECT_EQ(tab.current_page(), 1);  // the page where the row came back
+  EXPECT_TRUE(redo->isEnabled());
+  EXPECT_EQ(redo->accessibleName(), "Redo delete 'Agility'");
+  EXPECT_EQ(undo->accessibleName(), "Undo add 'Agility'");
+  undo->click();
+  EXPECT_FALSE(undo->isEnabled());
+  EXPECT_FALSE(tab.state->unsaved());  // back where the new character started
+  redo->click();
+  redo->click();
+  EXPECT_TRUE(tab.state->attributes.empty());
+  EXPECT_FALSE(redo->isEnabled());
+}
+
+struct NoTabHost : ArsenalHost {
+  std::optional<std::string> add_weapon_to_shown(WeaponRecordPtr) override { return std::nullopt; }
+};
+
+TEST_F(HistoryUiTest, TheArsenalUndoesItsOwnEdits) {
+  NoTabHost host;
+  ArsenalWindow win(&host);
+  fake->yes_no_answers.push_back(true);
+  win.quick_add();
+  win.pool()[0].name_entry->setText("Spear");
+  win.delete_weapon(0);
+  ASSERT_TRUE(win.weapons().empty());
+
+  win.undo();
+  ASSERT_EQ(win.weapons().size(), 1u);
+  EXPECT_EQ(win.status_text(), "Undo delete 'Spear'");
+  EXPECT_EQ(win.pool()[0].name_entry->text(), "Spear");
+  win.undo();
+  EXPECT_EQ(win.weapons()[0]->cur_name(), "Weapon 1");
+  win.undo();
+  EXPECT_TRUE(win.weapons().empty());
+  win.redo();
+  win.redo();
+  EXPECT_EQ(win.pool()[0].name_entry->text(), "Spear");
+}
+
+}  // namespace
+}  // namespace rolk

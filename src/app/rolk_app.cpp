@@ -342,6 +342,8 @@ void ROLKApp::switch_language(const std::string& lang_code) {
       dialogs().error(this, "Language switch", QString::fromStdString(e.what()));
     }
   }
+  // The top bar speaks the new language at once, not only from the next new tab on.
+  new_tab_btn_->setText(button_label(ui_text("btn_new_tab", "+ New Character")));
   rebuild_tab_buttons();
   if (arsenal_ != nullptr) arsenal_->refresh_title();
   show_lang_in_force();

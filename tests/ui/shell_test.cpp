@@ -151,6 +151,14 @@ TEST_F(ShellTest, LanguageSwitchCarriesCharactersOverAndARefusalChangesNothing) 
   EXPECT_EQ(tab->tab_label_var->get(), "Ann •");
 }
 
+TEST_F(ShellTest, NewCharacterButtonSpeaksTheLanguageSwitchedTo) {
+  install.install("fra", test::with_replaced(test::fixture("config/minimal.toml"), "[ui]\n",
+                                             "[ui]\nbtn_new_tab = \"+ Nouveau\"\n"));
+  ROLKApp app;
+  app.switch_language("fra");
+  EXPECT_EQ(button(&app, "newTabButton")->text(), "+ Nouveau");
+}
+
 TEST(Startup, ExitStatusesAndWarnings) {
   test::ScopedFakeDialogs fake;
   {

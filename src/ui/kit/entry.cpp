@@ -3,13 +3,57 @@
 #include <algorithm>
 
 namespace rolk {
+namespace {
 
 // QLineEdit sizes its text area for seventeen 'x'; the kit asks for a width in '0' digits.
 constexpr int QT_DEFAULT_CHARS = 17;
 
+bool breaks_line(QChar c) {
+  switch (c.unicode()) {
+    case u'\t':
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+    case 0x0085:  // next line
+    case 0x2028:  // line separator
+    case 0x2029:  // paragraph separator
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+QString one_line(const QString& text, int* pos) {
+  if (std::none_of(text.begin(), text.end(), breaks_line)) {
+    return text;
+  }
+  QString out;
+  out.reserve(text.size());
+  int moved = pos != nullptr ? *pos : 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+      if (pos != nullptr && i < *pos) --moved;  // the pair shrinks to one blank
+      continue;                                 // the LF that follows becomes it
+    }
+    out += breaks_line(c) ? QChar(u' ') : c;
+  }
+  if (pos != nullptr) *pos = std::clamp(moved, 0, static_cast<int>(out.size()));
+  return out;
+}
+
+QValidator::State OneLineValidator::validate(QString& input, int& pos) const {
+  input = one_line(input, &pos);
+  return Acceptable;
+}
+
 Entry::Entry(QWidget* parent, int width_chars) : QLineEdit(parent), width_chars_(std::max(width_chars, 1)) {
   // A field keeps its natural width unless the caller lets it stretch.
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  setValidator(new OneLineValidator(this));
 }
 
 void Entry::set_width_chars(int chars) {

@@ -1,10 +1,26 @@
 #pragma once
 // The kit's single-line entry: a QLineEdit whose natural width is a number of characters of its
 // own font, like the fields of a form, rather than Qt's default of about seventeen. It keeps that
-// width in a layout unless the caller gives it a stretching size policy.
+// width in a layout unless the caller gives it a stretching size policy. What is typed, pasted or
+// dropped into it stays on one line.
 #include <QLineEdit>
+#include <QValidator>
 
 namespace rolk {
+
+// Turns every line break (a CR LF pair counts as one) and tab of `text` into a single blank;
+// `pos`, a position in `text`, is moved along. Everything else is kept.
+QString one_line(const QString& text, int* pos = nullptr);
+
+// Accepts any text, made one line by one_line(): a line edit keeps what its validator made of
+// an input, so pasted breaks never reach the field's variable.
+class OneLineValidator : public QValidator {
+  Q_OBJECT
+
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int& pos) const override;
+};
 
 class Entry : public QLineEdit {
   Q_OBJECT

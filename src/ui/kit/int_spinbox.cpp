@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "common/int_or.h"
+#include "ui/kit/entry.h"
 
 namespace rolk {
 
@@ -83,7 +84,9 @@ QAbstractSpinBox::StepEnabled IntSpinBox::stepEnabled() const {
   return enabled;
 }
 
-QValidator::State IntSpinBox::validate(QString& /*input*/, int& /*pos*/) const {
+QValidator::State IntSpinBox::validate(QString& input, int& pos) const {
+  // Typing is free, but a pasted line break or tab becomes a blank as in every one-line field.
+  input = one_line(input, &pos);
   return QValidator::Acceptable;
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -52,6 +55,40 @@ TEST(MkEntry, WidthFollowsTheCharacterCount) {
   std::unique_ptr<Entry> wide(mk_entry(nullptr, make_text(), 36));
   const int digit = narrow->fontMetrics().horizontalAdvance(QLatin1Char('0'));
   EXPECT_EQ(wide->sizeHint().width() - narrow->sizeHint().width(), 30 * digit);
+}
+
+TEST(MkEntry, PastedAndInsertedBreaksBecomeBlanks) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"Ann\nof the\r\nNorth", "Ann of the North"},
+      {"tab\there", "tab here"},
+      {"\r\r\n\n", "   "},
+      {"line\u2028sep\u2029par\u0085nel\vvt\fff", "line sep par nel vt ff"},
+      {"plain, é ⚔", "plain, é ⚔"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    auto var = make_text();
+    std::unique_ptr<Entry> entry(mk_entry(nullptr, var, 20));
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(c.in));
+    entry->paste();
+    EXPECT_EQ(var->get(), c.out);
+    entry->insert(QString::fromUtf8(c.in));
+    EXPECT_EQ(var->get(), std::string(c.out) + c.out);
+  }
+  int pos = 6;  // after "a\r\nb\r\n": the two pairs shrink to two blanks
+  EXPECT_EQ(one_line("a\r\nb\r\nc", &pos), "a b c");
+  EXPECT_EQ(pos, 4);
+
+  auto number = make_int("0");
+  std::unique_ptr<IntSpinBox> spin(mk_int_spinbox(nullptr, number));
+  auto* edit = spin->findChild<QLineEdit*>();
+  ASSERT_NE(edit, nullptr);
+  edit->selectAll();
+  edit->insert("1\n2");
+  EXPECT_EQ(number->get(), "1 2");
 }
 
 }  // namespace

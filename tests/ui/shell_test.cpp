@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "app/rolk_app.h"
 #include "app/startup.h"
@@ -149,6 +150,20 @@ TEST_F(ShellTest, LanguageSwitchCarriesCharactersOverAndARefusalChangesNothing) 
   EXPECT_EQ(tab->state->char_name->get(), "Ann");
   EXPECT_EQ(tab->current_page(), 3);
   EXPECT_EQ(tab->tab_label_var->get(), "Ann •");
+}
+
+TEST_F(ShellTest, WheelOverTheUnfocusedLanguageDropDownChangesNothing) {
+  ROLKApp app;
+  app.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&app));
+  for (const int delta : {-120, 120, -120}) {
+    const QPointF at(4, 4);
+    QWheelEvent wheel(at, app.lang_combo()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(app.lang_combo(), &wheel);
+  }
+  EXPECT_EQ(current_lang(), "eng");
+  EXPECT_EQ(app.lang_combo()->currentText(), "English");
 }
 
 TEST_F(ShellTest, NewCharacterButtonSpeaksTheLanguageSwitchedTo) {

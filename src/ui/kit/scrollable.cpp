@@ -1,6 +1,8 @@
 #include "ui/kit/scrollable.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QPointer>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -44,8 +46,14 @@ bool foreign_area_can_move(QWidget* target, bool up) {
   return false;
 }
 
+// A control whose value the wheel would change.
+bool holds_a_value(const QWidget* w) {
+  return qobject_cast<const QComboBox*>(w) != nullptr || qobject_cast<const QAbstractSpinBox*>(w) != nullptr;
+}
+
 // Sees every wheel event of the application before its receiver does, and routes those that
-// happen inside a scrollable region through the shared handler.
+// happen inside a scrollable region through the shared handler. A drop-down or spin box takes
+// the wheel only while it has the keyboard focus; otherwise the turn goes to what lies under it.
 class WheelRouter : public QObject {
  public:
   using QObject::QObject;
@@ -56,7 +64,17 @@ class WheelRouter : public QObject {
       return false;
     }
     auto* target = static_cast<QWidget*>(watched);
+    const bool control = holds_a_value(target);
+    if (control && target->hasFocus()) {
+      return false;
+    }
     if (enclosing_regions(target).empty()) {
+      if (control) {
+        // Ignored and filtered: Qt hands the turn on to the parent, as for any widget that
+        // does not use the wheel.
+        event->ignore();
+        return true;
+      }
       return false;
     }
     const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
@@ -83,6 +101,8 @@ class WheelRouter : public QObject {
   std::int64_t pending_ = 0;
 };
 
+}  // namespace
+
 void install_wheel_router() {
   static QPointer<WheelRouter> router;
   if (router != nullptr || QCoreApplication::instance() == nullptr) {
@@ -91,8 +111,6 @@ void install_wheel_router() {
   router = new WheelRouter(QCoreApplication::instance());
   QCoreApplication::instance()->installEventFilter(router);
 }
-
-}  // namespace
 
 ScrollRegion::ScrollRegion(QWidget* parent, const char* background) : QScrollArea(parent) {
   setFrameShape(QFrame::NoFrame);

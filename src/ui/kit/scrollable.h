@@ -49,4 +49,7 @@ extern std::unordered_set<const QObject*> SCROLL_CANVASES;
 // The shared wheel handler: `units` notches (negative = up) turned over `target`.
 void scroll_handler(QWidget* target, int units);
 
+// Puts the application-wide wheel routing in place (once; the first region does it too).
+void install_wheel_router();
+
 }  // namespace rolk

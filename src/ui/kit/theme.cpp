@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <array>
 
+#include "ui/kit/input_rules.h"
+
 namespace rolk {
 namespace {
 
@@ -173,6 +175,7 @@ void apply_theme(QApplication& app) {
     QApplication::setStyle(fusion);
   }
   app.setStyleSheet(app_style_sheet());
+  install_input_rules();
 }
 
 void set_colors(QWidget* widget, const char* background, const char* foreground) {

@@ -42,7 +42,8 @@ QString app_style_sheet();
 // "white" and "black". A kit button in any other colour carries a style sheet of its own.
 bool sheet_has_button_colour(const QString& colour);
 
-// Fusion as the base style (kept as it is when Fusion is unavailable) and the style sheet above.
+// Fusion as the base style (kept as it is when Fusion is unavailable), the style sheet above and
+// the input rules of input_rules.h.
 void apply_theme(QApplication& app);
 
 // Solid background and text colour for a plain frame or label, through its palette, so the

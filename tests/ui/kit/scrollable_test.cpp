@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -149,6 +151,41 @@ TEST(Scrollable, ScrollStepAndWidgetsThatConsumeTheWheel) {
   turn_wheel(spin, -120);
   EXPECT_EQ(n.inner_pos(), 10);
   EXPECT_EQ(var->get(), "5") << "a spin box inside a region does not take the wheel";
+}
+
+TEST(Scrollable, DropDownTakesTheWheelOnlyWithTheFocus) {
+  install_wheel_router();
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* free_combo = new QComboBox(&window);
+  free_combo->addItems({"one", "two", "three"});
+  layout->addWidget(free_combo);
+  auto* edit = new QLineEdit(&window);
+  layout->addWidget(edit);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  edit->setFocus();
+
+  const QPointF at(2, 2);
+  QWheelEvent wheel(at, free_combo->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(free_combo, &wheel);
+  EXPECT_EQ(free_combo->currentIndex(), 0) << "unfocused: the value stays";
+  // Left ignored, a turn from the mouse goes on to the widgets under the drop-down (Qt hands
+  // only turns from the system on to the parent, so a test can check no more than this).
+  EXPECT_FALSE(wheel.isAccepted());
+  free_combo->setFocus();
+  turn_wheel(free_combo, -120);
+  EXPECT_EQ(free_combo->currentIndex(), 1) << "focused: the wheel is its own";
+
+  Nested n;
+  auto* row_combo = new QComboBox(n.spot);
+  row_combo->addItems({"one", "two"});
+  row_combo->show();
+  turn_wheel(row_combo, -120);
+  EXPECT_EQ(row_combo->currentIndex(), 0);
+  EXPECT_EQ(n.inner_pos(), 20) << "inside a region the unfocused drop-down's turn scrolls it";
 }
 
 TEST(Scrollable, MultiLineTextBoxScrollsItselfBeforeTheRegion) {

@@ -16,6 +16,7 @@
 #include "config/languages.h"
 #include "ui/kit/accessible.h"
 #include "ui/kit/dialogs.h"
+#include "ui/kit/input_rules.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
@@ -156,6 +157,9 @@ void ROLKApp::new_tab() {
   new_tab_btn_->setText(button_label(ui_text("btn_new_tab", "+ New Character")));
   rebuild_tab_buttons();
   switch_to(static_cast<int>(tabs_.size()) - 1);
+  // A new character starts at its name, the first thing to type; no button carries the focus
+  // mark before the keyboard is used.
+  if (auto* name = tab->findChild<QWidget*>("charName")) name->setFocus();
 }
 
 void ROLKApp::lay_out_active() {
@@ -164,6 +168,7 @@ void ROLKApp::lay_out_active() {
 
 void ROLKApp::switch_to(int idx) {
   if (idx == active_idx_) return;
+  drop_focus_within(active_tab());
   active_idx_ = idx;
   lay_out_active();
   rebuild_tab_buttons();

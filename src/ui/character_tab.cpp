@@ -15,6 +15,7 @@
 #include "model/rules.h"
 #include "ui/kit/accessible.h"
 #include "ui/kit/binders.h"
+#include "ui/kit/input_rules.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
@@ -173,6 +174,7 @@ QWidget* CharacterTab::page(int idx) const {
 
 void CharacterTab::show_page(int idx) {
   if (idx < 0 || idx >= PAGE_COUNT) return;
+  if (idx != current_page_) drop_focus_within(page(current_page_));
   current_page_ = idx;
   if (container_ != nullptr) static_cast<QStackedLayout*>(container_->layout())->setCurrentIndex(idx);
   for (int i = 0; i < PAGE_COUNT; ++i)

@@ -9,6 +9,7 @@
 
 #include "ui/kit/accessible.h"
 #include "ui/kit/dialogs.h"
+#include "ui/kit/input_rules.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
@@ -209,6 +210,7 @@ void Page5Mecha::switch_to(int index) {
     return;
   }
   if (valid(active_idx_)) {
+    drop_focus_within(editors_[static_cast<std::size_t>(active_idx_)]);
     editors_[static_cast<std::size_t>(active_idx_)]->hide();
   }
   active_idx_ = index;

@@ -1,5 +1,6 @@
 #include "ui/kit/input_rules.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -28,14 +29,21 @@ class FocusRules : public QObject {
  private:
   static void apply(QWidget* w) {
     const Qt::FocusPolicy policy = w->focusPolicy();
-    if ((qobject_cast<QComboBox*>(w) != nullptr || qobject_cast<QAbstractSpinBox*>(w) != nullptr) &&
-        policy == Qt::WheelFocus) {
+    if (qobject_cast<QAbstractButton*>(w) != nullptr && (policy & Qt::ClickFocus) != 0) {
+      w->setFocusPolicy(Qt::TabFocus);
+    } else if ((qobject_cast<QComboBox*>(w) != nullptr || qobject_cast<QAbstractSpinBox*>(w) != nullptr) &&
+               policy == Qt::WheelFocus) {
       w->setFocusPolicy(Qt::StrongFocus);
     }
   }
 };
 
 }  // namespace
+
+void drop_focus_within(QWidget* leaving) {
+  QWidget* focused = QApplication::focusWidget();
+  if (leaving != nullptr && focused != nullptr && leaving->isAncestorOf(focused)) focused->clearFocus();
+}
 
 void install_input_rules() {
   static QPointer<FocusRules> rules;

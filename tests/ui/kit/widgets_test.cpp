@@ -7,7 +7,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 #include <memory>
+
+#include "ui/kit/input_rules.h"
 
 namespace rolk {
 namespace {
@@ -48,6 +51,25 @@ TEST(MkBtn, BackgroundColourIsDrawn) {
     set_btn_colors(button, GREEN);
     EXPECT_EQ(button->grab().toImage().pixelColor(1, 1), QColor(GREEN)) << "colours can change later";
   }
+}
+
+TEST(InputRules, ClickedButtonsKeepNoFocusMarkTabStillShowsIt) {
+  install_input_rules();
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* entry = mk_entry(&window, make_text(), 6);
+  layout->addWidget(entry);
+  QPushButton* button = mk_btn(&window, "Go", [] {});
+  layout->addWidget(button);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  entry->setFocus();
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_FALSE(button->hasFocus()) << "a click leaves no focus on the button";
+  EXPECT_TRUE(entry->hasFocus());
+  QTest::keyClick(entry, Qt::Key_Tab);
+  EXPECT_TRUE(button->hasFocus()) << "Tab reaches it";
 }
 
 TEST(MkEntry, WidthFollowsTheCharacterCount) {

@@ -209,10 +209,13 @@ LevelledList::RowSlot LevelledList::make_slot(std::size_t index) {
   auto* l1 = new QHBoxLayout(s.line1);
   l1->setContentsMargins(0, 0, 0, 0);
   l1->setSpacing(3);
-  s.name = new QLabel(s.line1);
+  s.name = new ElidedLabel(s.line1);
   s.name->setFont(georgia(9, true));
   set_colors(s.name, s.bg, TEXT);
-  s.name->setFixedWidth(chars_width(s.name->font(), 22));
+  // Every row's name asks for the same width, so the columns line up; in a narrow list the names
+  // give way (elided) before anything else does.
+  s.name->set_natural_width(chars_width(s.name->font(), 22));
+  s.name->setMinimumWidth(chars_width(s.name->font(), 6));
   l1->addWidget(s.name);
   s.up = mk_btn(
       s.line1, "▲", [this, index] { move_row(index, -1); }, CARD, "white", true);

@@ -30,6 +30,7 @@
 
 #include "config/config.h"
 #include "model/character_state.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/theme.h"
 
 class QComboBox;
@@ -68,7 +69,7 @@ class LevelledList : public QFrame {
     QFrame* row = nullptr;
     QWidget* line1 = nullptr;
     QWidget* line3 = nullptr;  // the cost choice, for entries that offer several costs
-    QLabel* name = nullptr;
+    ElidedLabel* name = nullptr;
     QPushButton* up = nullptr;
     QPushButton* down = nullptr;
     IntSpinBox* level = nullptr;

@@ -1,0 +1,113 @@
+// The main window at its minimum size: rows fit their lists.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <filesystem>
+
+#include "app/rolk_app.h"
+#include "arsenal/ui/arsenal_window.h"
+#include "fake_dialogs.h"
+#include "model/levelled_entry.h"
+#include "model/weapon_record.h"
+#include "ui/character_tab.h"
+#include "ui/kit/scrollable.h"
+#include "ui/kit/theme.h"
+#include "ui_test_support.h"
+
+namespace rolk {
+namespace {
+
+class SmallWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    install.install("eng",
+                    read_file(std::filesystem::path(ROLK_SOURCE_DATA_DIR) / "rolk2nd_config_eng.toml"));
+    install.start("eng");
+  }
+  test::TempInstall install;
+  test::ScopedFakeDialogs fake;
+};
+
+void settle() {
+  for (int i = 0; i < 5; ++i) QTest::qWait(10);
+}
+
+// The longest key of a table, by its shown name: the row most likely not to fit.
+std::string longest(const std::vector<CostedRow>& rows) {
+  std::string best;
+  for (const CostedRow& row : rows) {
+    if (!row.is_separator() && display_name(row.key).size() > display_name(best).size()) best = row.key;
+  }
+  return best;
+}
+
+// Every shown widget named like `pattern` lies wholly inside the viewport of the scrollable
+// region around it; returns how many were checked.
+int expect_inside_regions(const QWidget* root, const QRegularExpression& pattern) {
+  int checked = 0;
+  for (QWidget* w : root->findChildren<QWidget*>(pattern)) {
+    if (!w->isVisibleTo(root->window())) continue;
+    const QWidget* region = w->parentWidget();
+    while (region != nullptr && !SCROLL_CANVASES.contains(region)) region = region->parentWidget();
+    if (region == nullptr) continue;
+    const QWidget* viewport = static_cast<const ScrollRegion*>(region)->viewport();
+    const QRect rect(w->mapTo(viewport, QPoint(0, 0)), w->size());
+    EXPECT_GE(rect.left(), 0) << w->objectName().toStdString();
+    EXPECT_LE(rect.right(), viewport->width() - 1) << w->objectName().toStdString() << " ends at "
+                                                   << rect.right() << " in a view of " << viewport->width();
+    ++checked;
+  }
+  return checked;
+}
+
+// The program's look, which sets the sizes of the kit's buttons and fields, for one test.
+struct ProgramLook {
+  ProgramLook() { qApp->setStyleSheet(app_style_sheet()); }
+  ~ProgramLook() { qApp->setStyleSheet({}); }
+  ProgramLook(const ProgramLook&) = delete;
+  ProgramLook& operator=(const ProgramLook&) = delete;
+};
+
+TEST_F(SmallWindowTest, EveryRowFitsItsListAtTheMinimumSize) {
+  const ProgramLook look;
+  ROLKApp app;
+  CharacterTab* tab = app.active_tab();
+  CharacterState& cs = *tab->state;
+  const ConfigPtr cfg = config();
+  cs.attributes.push_back(std::make_shared<LevelledEntry>(longest(cfg->ATTRIBUTES), 1, "20", "", "-99"));
+  cs.defects.push_back(std::make_shared<LevelledEntry>(longest(cfg->DEFECTS), 1, "20", "", "-99"));
+  cs.weapons.push_back(std::make_shared<WeaponRecord>(std::string(40, 'W'), "20"));
+  MechaStatePtr mecha = cs.new_mecha();
+  mecha->attributes.push_back(std::make_shared<LevelledEntry>(longest(cfg->MECHA_ALL_ATTRIBUTES), 1, "20"));
+  mecha->defects.push_back(std::make_shared<LevelledEntry>(longest(cfg->MECHA_ALL_DEFECTS), 1, "20"));
+  mecha->weapons.push_back(std::make_shared<WeaponRecord>(std::string(40, 'M'), "20"));
+  cs.mechas.push_back(mecha);
+  tab->rebuild_all_lists();
+  app.resize(app.minimumSize());
+  app.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&app));
+
+  const QRegularExpression row_parts(
+      "^(rowDelete|rowDesc|weapDelete|weapDesc|skillDesc|combatDesc)");
+  int checked = 0;
+  for (const int page : {1, 2, 3, 4}) {
+    SCOPED_TRACE(page);
+    tab->show_page(page);
+    settle();
+    checked += expect_inside_regions(tab, row_parts);
+  }
+  EXPECT_GE(checked, 12);
+
+  app.open_arsenal();
+  ArsenalWindow* arsenal = app.arsenal();
+  arsenal->quick_add();
+  arsenal->resize(arsenal->minimumSize());
+  settle();
+  EXPECT_GE(expect_inside_regions(arsenal, QRegularExpression("^ars(Delete|Desc)")), 1);
+}
+
+}  // namespace
+}  // namespace rolk

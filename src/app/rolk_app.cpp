@@ -18,11 +18,17 @@
 #include "ui/kit/dialogs.h"
 #include "ui/kit/input_rules.h"
 #include "ui/kit/qt_text.h"
+#include "ui/kit/tab_strip.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
 
 namespace rolk {
 namespace {
+
+// The width of a tab button's text, in digits; a longer name is elided in the middle.
+constexpr int TAB_TEXT_CHARS = 24;
+// Appended to a tab's label while its character has unsaved changes.
+const QString UNSAVED_MARK = " •";
 
 QString display_char_name(const CharacterTab* tab) {
   const std::string& name = tab->state->char_name->get();
@@ -93,12 +99,12 @@ void ROLKApp::build_top_bar() {
   arsenal_btn_->setObjectName("arsenalButton");
   row->addWidget(arsenal_btn_);
 
-  tab_btn_frame_ = new QWidget(bar);
-  tab_btn_frame_->setObjectName("tabButtons");
-  tab_btn_row_ = new QHBoxLayout(tab_btn_frame_);
-  tab_btn_row_->setContentsMargins(4, 0, 4, 0);
-  tab_btn_row_->setSpacing(1);
-  row->addWidget(tab_btn_frame_, 1);
+  tab_strip_ = new TabStrip(bar, CARD);
+  tab_strip_->setObjectName("tabStrip");
+  tab_strip_->content()->setObjectName("tabButtons");
+  tab_strip_->row()->setContentsMargins(4, 0, 4, 0);
+  tab_strip_->row()->setSpacing(1);
+  row->addWidget(tab_strip_, 1);
 
   if (LANGS().size() > 1) {
     auto* globe = new QLabel("🌐", bar);
@@ -193,16 +199,27 @@ void ROLKApp::update_tab_label(CharacterTab* tab) {
 }
 
 void ROLKApp::rebuild_tab_buttons() {
-  while (QLayoutItem* item = tab_btn_row_->takeAt(0)) {
+  QHBoxLayout* tab_row = tab_strip_->row();
+  tab_strip_->keep_visible(nullptr);
+  while (QLayoutItem* item = tab_row->takeAt(0)) {
     delete item->widget();
     delete item;
   }
+  QWidget* frame = tab_strip_->content();
+  // Long names are elided to this width rather than widening the button; the unsaved mark stays.
+  const int text_width = chars_width(georgia(9, true), TAB_TEXT_CHARS);
   for (std::size_t i = 0; i < tabs_.size(); ++i) {
     const bool active = static_cast<int>(i) == active_idx_;
     const int idx = static_cast<int>(i);
-    auto* button = new QPushButton(button_label(tabs_[i]->tab_label_var->get()), tab_btn_frame_);
+    // One group per tab, so the strip can scroll a tab into view with its close button.
+    auto* group = new QWidget(frame);
+    auto* group_row = new QHBoxLayout(group);
+    group_row->setContentsMargins(0, 0, 0, 0);
+    group_row->setSpacing(1);
+    auto* button = new QPushButton(group);
     button->setObjectName(QString("tabButton%1").arg(i));
     button->setFont(georgia(9, true));
+    set_elided_text(button, qstr(tabs_[i]->tab_label_var->get()), text_width, UNSAVED_MARK);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(tab_button_style(active, false));
@@ -210,12 +227,13 @@ void ROLKApp::rebuild_tab_buttons() {
     press_on_enter(button);
     // The button follows the tab's label; its watch goes with the button.
     const auto label = tabs_[i]->tab_label_var;
-    const WatchId id =
-        label->watch([button, var = label.get()] { button->setText(button_label(var->get())); });
+    const WatchId id = label->watch([button, text_width, var = label.get()] {
+      set_elided_text(button, qstr(var->get()), text_width, UNSAVED_MARK);
+    });
     connect(button, &QObject::destroyed, [label, id] { label->unwatch(id); });
-    tab_btn_row_->addWidget(button);
+    group_row->addWidget(button);
     if (tabs_.size() > 1) {
-      auto* close = new QPushButton("×", tab_btn_frame_);
+      auto* close = new QPushButton("×", group);
       close->setObjectName(QString("tabClose%1").arg(i));
       close->setFont(georgia(9, true));
       close->setFlat(true);
@@ -224,13 +242,15 @@ void ROLKApp::rebuild_tab_buttons() {
       connect(close, &QPushButton::clicked, this, [this, idx] { close_tab(idx); });
       press_on_enter(close);
       name_symbol_button(close, "a11y_close_tab", "Close tab", display_char_name(tabs_[i]));
-      tab_btn_row_->addWidget(close);
+      group_row->addWidget(close);
     }
+    tab_row->addWidget(group);
+    if (active) tab_strip_->keep_visible(group);
   }
-  tab_btn_row_->addStretch(1);
+  tab_row->addStretch(1);
   // The buttons are made after everything else of the window: Tab reaches them where they are
   // shown, between the arsenal button and the language drop-down.
-  chain_tab_order_after(arsenal_btn_, tab_btn_frame_);
+  chain_tab_order_after(arsenal_btn_, tab_strip_->content());
 }
 
 void ROLKApp::open_arsenal() {
@@ -349,6 +369,7 @@ void ROLKApp::switch_language(const std::string& lang_code) {
   }
   // The top bar speaks the new language at once, not only from the next new tab on.
   new_tab_btn_->setText(button_label(ui_text("btn_new_tab", "+ New Character")));
+  tab_strip_->name_arrows();
   rebuild_tab_buttons();
   if (arsenal_ != nullptr) arsenal_->refresh_title();
   show_lang_in_force();

@@ -10,10 +10,11 @@
 #include "ui/character_tab.h"
 
 class QComboBox;
-class QHBoxLayout;
 class QPushButton;
 
 namespace rolk {
+
+class TabStrip;
 
 class ROLKApp : public QWidget, public TabHost, public ArsenalHost {
   Q_OBJECT
@@ -40,6 +41,7 @@ class ROLKApp : public QWidget, public TabHost, public ArsenalHost {
   int active_idx() const { return active_idx_; }
   ArsenalWindow* arsenal() const { return arsenal_; }
   QComboBox* lang_combo() const { return lang_combo_; }
+  TabStrip* tab_strip() const { return tab_strip_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -58,8 +60,7 @@ class ROLKApp : public QWidget, public TabHost, public ArsenalHost {
   QPointer<ArsenalWindow> arsenal_;
   QPushButton* new_tab_btn_ = nullptr;
   QPushButton* arsenal_btn_ = nullptr;
-  QWidget* tab_btn_frame_ = nullptr;
-  QHBoxLayout* tab_btn_row_ = nullptr;
+  TabStrip* tab_strip_ = nullptr;
   QComboBox* lang_combo_ = nullptr;
   QWidget* char_area_ = nullptr;
 };

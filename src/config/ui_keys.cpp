@@ -47,6 +47,8 @@ constexpr std::array UI_KEY_TABLE = std::to_array<UiKey>({
     {"a11y_move_down", "Move down"},
     {"a11y_delete", "Delete"},
     {"a11y_close_tab", "Close tab"},
+    {"a11y_tabs_back", "Earlier tabs"},
+    {"a11y_tabs_forward", "Later tabs"},
     {"a11y_language", "Language"},
     {"a11y_copy_to_char", "Copy to character"},
     {"a11y_new_weapon_name", "Name of the new weapon"},

@@ -11,6 +11,7 @@
 #include "ui/kit/dialogs.h"
 #include "ui/kit/input_rules.h"
 #include "ui/kit/qt_text.h"
+#include "ui/kit/tab_strip.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
 #include "ui/mecha_editor.h"
@@ -19,6 +20,8 @@ namespace rolk {
 namespace {
 
 constexpr const char* TAB_CLASS = "rolkMechaTab";
+// The width of a sub-tab's text, in digits; a longer name is elided in the middle.
+constexpr int TAB_TEXT_CHARS = 20;
 
 // Keeps a sub-tab's name button showing the mecha's name while it is typed, and its close
 // button's description naming the same mecha. It lives as a child of the button and removes its
@@ -31,10 +34,10 @@ class NameLink : public QObject {
       : QObject(button), name_(std::move(name)) {
     auto show = [button, close, index, this] {
       const QString name = qstr(name_->get());
-      button->setText(button_label(name));
+      set_elided_text(button, name, chars_width(button->font(), TAB_TEXT_CHARS));
       // A mecha without a name is called as the summary calls it.
       const QString spoken = name.isEmpty() ? QString("Mecha %1").arg(index + 1) : QString();
-      button->setAccessibleName(spoken);
+      if (name.isEmpty()) button->setAccessibleName(spoken);
       close->setAccessibleDescription(name.isEmpty() ? spoken : name);
     };
     id_ = name_->watch(show, this);
@@ -99,13 +102,10 @@ Page5Mecha::Page5Mecha(QWidget* container, CharacterStatePtr state)
   add_box->setContentsMargins(4, 4, 4, 4);
   add_box->addWidget(add);
   bar_row->addLayout(add_box);
-  strip_ = new QWidget(bar);
+  strip_ = new TabStrip(bar, CARD);
   strip_->setObjectName("mechaStrip");
-  set_colors(strip_, CARD);
-  strip_layout_ = new QHBoxLayout(strip_);
-  strip_layout_->setContentsMargins(0, 0, 0, 0);
-  strip_layout_->setSpacing(1);
-  strip_layout_->addStretch(1);
+  strip_->row()->setSpacing(1);
+  strip_->row()->addStretch(1);
   bar_row->addWidget(strip_, 1);
   layout->addWidget(bar);
 
@@ -147,7 +147,9 @@ void Page5Mecha::destroy_editor(MechaEditor* editor) {
 void Page5Mecha::rebuild_tabs() {
   // A sub-tab's own button may be what is running now: its frame goes once the event is over,
   // but its watch on the mecha's name goes at once.
-  for (QFrame* old : strip_->findChildren<QFrame*>(TAB_CLASS, Qt::FindDirectChildrenOnly)) {
+  strip_->keep_visible(nullptr);
+  QWidget* tabs = strip_->content();
+  for (QFrame* old : tabs->findChildren<QFrame*>(TAB_CLASS, Qt::FindDirectChildrenOnly)) {
     for (NameLink* link : old->findChildren<NameLink*>()) {
       delete link;
     }
@@ -156,7 +158,7 @@ void Page5Mecha::rebuild_tabs() {
     for (QPushButton* button : old->findChildren<QPushButton*>()) {
       button->setObjectName(QString());
     }
-    strip_layout_->removeWidget(old);
+    strip_->row()->removeWidget(old);
     old->hide();
     old->deleteLater();
   }
@@ -167,7 +169,7 @@ void Page5Mecha::rebuild_tabs() {
   empty_label_->hide();
   for (int i = 0; i < static_cast<int>(editors_.size()); ++i) {
     const bool active = i == active_idx_;
-    auto* tab = new QFrame(strip_);
+    auto* tab = new QFrame(tabs);
     tab->setObjectName(TAB_CLASS);
     set_colors(tab, CARD);
     auto* row = new QHBoxLayout(tab);
@@ -184,13 +186,14 @@ void Page5Mecha::rebuild_tabs() {
     new NameLink(name, close, i, editors_[static_cast<std::size_t>(i)]->mecha()->name);
     connect(close, &QPushButton::clicked, this, [this, i] { close_mecha(i); });
     row->addWidget(close);
-    strip_layout_->insertWidget(i, tab);
+    strip_->row()->insertWidget(i, tab);
+    if (active) strip_->keep_visible(tab);
   }
   // The sub-tabs and editors are made after the rest of the window: Tab reaches them where they
   // are shown, the sub-tabs after "+ New Mecha" and the shown editor after the sub-tabs.
-  chain_tab_order_after(add_btn_, strip_);
+  chain_tab_order_after(add_btn_, tabs);
   if (valid(active_idx_)) {
-    QWidget* last_tab = last_in_tab_order(strip_);
+    QWidget* last_tab = last_in_tab_order(tabs);
     chain_tab_order_after(last_tab != nullptr ? last_tab : add_btn_,
                           editors_[static_cast<std::size_t>(active_idx_)]);
   }

@@ -7,13 +7,13 @@
 #include "model/character_state.h"
 
 class QGridLayout;
-class QHBoxLayout;
 class QLabel;
 class QPushButton;
 
 namespace rolk {
 
 class MechaEditor;
+class TabStrip;
 
 class Page5Mecha : public QWidget {
   Q_OBJECT
@@ -40,6 +40,7 @@ class Page5Mecha : public QWidget {
   void close_mecha(int index);
 
   const std::vector<MechaEditor*>& editors() const { return editors_; }
+  TabStrip* strip() const { return strip_; }
 
  private:
   void rebuild_tabs();
@@ -51,9 +52,8 @@ class Page5Mecha : public QWidget {
   // Editor k edits mecha k of the character; the two sequences keep the same length and order.
   std::vector<MechaEditor*> editors_;
   int active_idx_ = -1;
-  QWidget* strip_ = nullptr;
+  TabStrip* strip_ = nullptr;
   QPushButton* add_btn_ = nullptr;
-  QHBoxLayout* strip_layout_ = nullptr;
   QWidget* editor_area_ = nullptr;
   QGridLayout* area_layout_ = nullptr;
   QLabel* empty_label_ = nullptr;

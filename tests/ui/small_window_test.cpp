@@ -1,10 +1,12 @@
-// The main window at its minimum size: rows fit their lists.
+// The main window at its minimum size and with many tabs: rows fit their lists, tab strips
+// scroll instead of squeezing their tabs.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QWheelEvent>
 #include <filesystem>
 
 #include "app/rolk_app.h"
@@ -14,7 +16,10 @@
 #include "model/weapon_record.h"
 #include "ui/character_tab.h"
 #include "ui/kit/scrollable.h"
+#include "ui/kit/tab_strip.h"
 #include "ui/kit/theme.h"
+#include "ui/mecha_editor.h"
+#include "ui/page5_mecha.h"
 #include "ui_test_support.h"
 
 namespace rolk {
@@ -107,6 +112,70 @@ TEST_F(SmallWindowTest, EveryRowFitsItsListAtTheMinimumSize) {
   arsenal->resize(arsenal->minimumSize());
   settle();
   EXPECT_GE(expect_inside_regions(arsenal, QRegularExpression("^ars(Delete|Desc)")), 1);
+}
+
+void turn_wheel(QWidget* target, int delta) {
+  const QPointF at(4, 4);
+  QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(target, &wheel);
+}
+
+// `tab` lies wholly within the visible part of `strip`.
+bool in_view(const TabStrip* strip, const QWidget* tab) {
+  const QRect rect(tab->mapTo(strip, QPoint(0, 0)), tab->size());
+  return strip->rect().contains(rect);
+}
+
+TEST_F(SmallWindowTest, CharacterTabsKeepAReadableWidthAndTheStripScrolls) {
+  ROLKApp app;
+  for (int i = 1; i < 6; ++i) app.new_tab();
+  app.tabs()[0]->state->char_name->set(std::string(60, 'L') + " the Long");
+  app.resize(app.minimumSize());
+  app.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&app));
+  settle();
+
+  TabStrip* strip = app.tab_strip();
+  EXPECT_TRUE(strip->scrolls());
+  const auto* first = app.findChild<QPushButton*>("tabButton0");
+  const auto* last = app.findChild<QPushButton*>("tabButton5");
+  EXPECT_TRUE(first->text().contains("…")) << first->text().toStdString();
+  EXPECT_TRUE(first->text().endsWith(" •")) << "the unsaved mark survives the elision";
+  EXPECT_EQ(first->toolTip().toStdString(), std::string(60, 'L') + " the Long");
+  EXPECT_GE(last->width(), last->sizeHint().width()) << "no tab is squeezed";
+  EXPECT_TRUE(in_view(strip, last)) << "the new tab is shown";
+
+  app.switch_to(0);
+  settle();
+  EXPECT_TRUE(in_view(strip, app.findChild<QPushButton*>("tabButton0")));
+  const int start = strip->scroll_pos();
+  // A turn over a tab reaches the strip's view (Qt passes on only turns from the system).
+  turn_wheel(strip->content()->parentWidget(), -240);
+  EXPECT_GT(strip->scroll_pos(), start) << "the wheel scrolls the strip";
+  QTest::mouseClick(strip->back_arrow(), Qt::LeftButton);
+  QTest::mouseClick(strip->back_arrow(), Qt::LeftButton);
+  EXPECT_EQ(strip->scroll_pos(), start);
+}
+
+TEST_F(SmallWindowTest, TwelveMechaScrollTheirStripAndKeepTheirNames) {
+  ROLKApp app;
+  app.resize(app.minimumSize());
+  app.show();
+  CharacterTab* tab = app.active_tab();
+  tab->show_page(4);
+  Page5Mecha* page = tab->page5();
+  for (int i = 0; i < 12; ++i) page->new_mecha();
+  settle();
+  TabStrip* strip = page->strip();
+  EXPECT_TRUE(strip->scrolls());
+  const auto* shown = page->findChild<QPushButton*>("mechaTab11");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(in_view(strip, shown));
+  EXPECT_EQ(shown->text(), QString::fromStdString(page->editors()[11]->mecha()->name->get()));
+  page->switch_to(0);
+  settle();
+  EXPECT_TRUE(in_view(strip, page->findChild<QPushButton*>("mechaTab0")));
 }
 
 }  // namespace

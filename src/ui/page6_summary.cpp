@@ -19,6 +19,7 @@
 #include "model/rules.h"
 #include "model/text_summary.h"
 #include "ui/kit/dialogs.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/scrollable.h"
 #include "ui/kit/theme.h"
@@ -72,9 +73,14 @@ class SummaryBuilder {
  public:
   SummaryBuilder(QWidget* content, QVBoxLayout* column) : content_(content), column_(column) {}
 
+  // Names and descriptions can be of any length: a text too long for its place is elided, never
+  // run under the scroll bar.
   QLabel* label(QWidget* parent, const std::string& text, const QFont& font, const char* bg, const char* fg,
                 int width_chars = 0) {
-    QLabel* l = mk_label(parent, qstr(text), font, bg, fg);
+    auto* l = new ElidedLabel(parent);
+    l->setText(qstr(text));
+    l->setFont(font);
+    set_colors(l, bg, fg);
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     if (width_chars > 0) {
       l->setFixedWidth(QFontMetrics(font).horizontalAdvance(QLatin1Char('0')) * width_chars + 4);

@@ -82,6 +82,7 @@ TEST_F(SmallWindowTest, EveryRowFitsItsListAtTheMinimumSize) {
   CharacterTab* tab = app.active_tab();
   CharacterState& cs = *tab->state;
   const ConfigPtr cfg = config();
+  cs.char_name->set(std::string(80, 'N'));
   cs.attributes.push_back(std::make_shared<LevelledEntry>(longest(cfg->ATTRIBUTES), 1, "20", "", "-99"));
   cs.defects.push_back(std::make_shared<LevelledEntry>(longest(cfg->DEFECTS), 1, "20", "", "-99"));
   cs.weapons.push_back(std::make_shared<WeaponRecord>(std::string(40, 'W'), "20"));
@@ -96,9 +97,9 @@ TEST_F(SmallWindowTest, EveryRowFitsItsListAtTheMinimumSize) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&app));
 
   const QRegularExpression row_parts(
-      "^(rowDelete|rowDesc|weapDelete|weapDesc|skillDesc|combatDesc)");
+      "^(rowDelete|rowDesc|weapDelete|weapDesc|skillDesc|combatDesc|summaryName|summaryMecha|summaryCost)");
   int checked = 0;
-  for (const int page : {1, 2, 3, 4}) {
+  for (const int page : {1, 2, 3, 4, 5}) {
     SCOPED_TRACE(page);
     tab->show_page(page);
     settle();

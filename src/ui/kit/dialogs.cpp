@@ -25,6 +25,24 @@ std::optional<QString> run_file_dialog(QWidget* parent, const FileDialogRequest&
 
 }  // namespace
 
+QString breakable(const QString& text, int run) {
+  if (run <= 0 || text.size() <= run) return text;
+  QString out;
+  out.reserve(text.size() + text.size() / run);
+  int since_space = 0;
+  for (const QChar c : text) {
+    if (c.isSpace()) {
+      since_space = 0;
+    } else if (since_space >= run && !c.isLowSurrogate() && !c.isMark()) {  // never inside a character
+      out += QChar(0x200B);
+      since_space = 0;
+    }
+    out += c;
+    if (!c.isSpace()) ++since_space;
+  }
+  return out;
+}
+
 Dialogs& dialogs() { return *current(); }
 
 std::unique_ptr<Dialogs> set_dialogs(std::unique_ptr<Dialogs> replacement) {
@@ -34,23 +52,25 @@ std::unique_ptr<Dialogs> set_dialogs(std::unique_ptr<Dialogs> replacement) {
 }
 
 bool QtDialogs::ask_yes_no(QWidget* parent, const QString& title, const QString& text) {
-  return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  return QMessageBox::question(parent, title, breakable(text), QMessageBox::Yes | QMessageBox::No) ==
+         QMessageBox::Yes;
 }
 
 bool QtDialogs::ask_yes_no_warning(QWidget* parent, const QString& title, const QString& text) {
-  return QMessageBox::warning(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  return QMessageBox::warning(parent, title, breakable(text), QMessageBox::Yes | QMessageBox::No) ==
+         QMessageBox::Yes;
 }
 
 void QtDialogs::info(QWidget* parent, const QString& title, const QString& text) {
-  QMessageBox::information(parent, title, text);
+  QMessageBox::information(parent, title, breakable(text));
 }
 
 void QtDialogs::warning(QWidget* parent, const QString& title, const QString& text) {
-  QMessageBox::warning(parent, title, text);
+  QMessageBox::warning(parent, title, breakable(text));
 }
 
 void QtDialogs::error(QWidget* parent, const QString& title, const QString& text) {
-  QMessageBox::critical(parent, title, text);
+  QMessageBox::critical(parent, title, breakable(text));
 }
 
 std::optional<QString> QtDialogs::save_file(QWidget* parent, const FileDialogRequest& request) {

@@ -37,6 +37,11 @@ Dialogs& dialogs();
 // Installs `replacement` (nullptr restores the Qt dialogs); returns the previous one.
 std::unique_ptr<Dialogs> set_dialogs(std::unique_ptr<Dialogs> replacement);
 
+// `text` with an invisible break opportunity (a zero-width space) after every `run` characters of
+// a longer run without white space: a message box wraps a long name or path there instead of
+// growing wider than the screen. Shorter words are left as they are.
+QString breakable(const QString& text, int run = 40);
+
 class QtDialogs : public Dialogs {
  public:
   bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) override;

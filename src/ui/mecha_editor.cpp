@@ -26,8 +26,9 @@ namespace {
 
 constexpr int DETAILS_MIN_LINES = 2;
 constexpr int DETAILS_MAX_LINES = 10;
-// Below this height the lists would be squeezed to nothing; the editor scrolls instead.
-constexpr int MIN_CONTENT_HEIGHT = 600;
+// The height the lists below the details need; where the window leaves them less, the editor
+// scrolls as a whole instead of squeezing them.
+constexpr int MIN_LISTS_HEIGHT = 540;
 
 }  // namespace
 
@@ -52,7 +53,8 @@ MechaEditor::MechaEditor(QWidget* parent, MechaStatePtr mecha, CharacterStatePtr
   auto* inner = new QVBoxLayout(region.inner);
   inner->setContentsMargins(6, 4, 6, 4);
   inner->setSpacing(6);
-  inner->addWidget(build_details(region.inner));
+  details_block_ = build_details(region.inner);
+  inner->addWidget(details_block_);
 
   auto* halves = new QHBoxLayout;
   halves->setSpacing(6);
@@ -190,9 +192,17 @@ bool MechaEditor::eventFilter(QObject* watched, QEvent* event) {
   // The lists fill the visible height, so their own rows get the room; only a window too short
   // for them makes the whole editor scroll.
   if (watched == region_->viewport() && event->type() == QEvent::Resize) {
-    region_inner_->setMinimumHeight(std::max(region_->viewport()->height(), MIN_CONTENT_HEIGHT));
+    fit_content();
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void MechaEditor::fit_content() {
+  if (details_block_ == nullptr) return;
+  const QMargins m = region_inner_->layout()->contentsMargins();
+  const int needed = m.top() + details_block_->sizeHint().height() + region_inner_->layout()->spacing() +
+                     MIN_LISTS_HEIGHT + m.bottom();
+  region_inner_->setMinimumHeight(std::max(region_->viewport()->height(), needed));
 }
 
 void MechaEditor::fit_details() {
@@ -206,6 +216,8 @@ void MechaEditor::fit_details() {
   const int chrome =
       2 * details_->frameWidth() + static_cast<int>(2 * details_->document()->documentMargin()) + 4;
   details_->setFixedHeight(details_lines_ * QFontMetrics(details_->font()).lineSpacing() + chrome);
+  // A taller details box takes its room from the scrolled height, not from the lists.
+  fit_content();
 }
 
 void MechaEditor::notify() {

@@ -55,6 +55,9 @@ class MechaEditor : public QWidget {
   // The character's notification as in force now, then the MP line.
   void notify();
   void fit_details();
+  // Keeps the lists their room below the details box, scrolling the editor where the window is
+  // too short for both.
+  void fit_content();
 
   MechaStatePtr mecha_;
   CharacterStatePtr char_state_;
@@ -66,6 +69,7 @@ class MechaEditor : public QWidget {
   QLabel* mp_label_ = nullptr;
   QLabel* hp_label_ = nullptr;
   QPlainTextEdit* details_ = nullptr;
+  QWidget* details_block_ = nullptr;
   int details_lines_ = 0;
   std::vector<std::pair<TextVarPtr, WatchId>> watches_;
 };

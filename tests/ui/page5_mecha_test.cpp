@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <memory>
@@ -223,6 +224,32 @@ TEST_F(Page5Test, ALoadShowsTheFirstMechaWithItsDetailsBoxSized) {
   page->switch_to(1);
   EXPECT_EQ(shown(*page), QStringList({""}));
   EXPECT_EQ(child<QPushButton>(page, "mechaTab1")->text(), "");
+}
+
+TEST_F(Page5Test, ATallDetailsBoxScrollsTheEditorInsteadOfSqueezingItsLists) {
+  CharacterTab tab(nullptr, nullptr);
+  tab.page5()->new_mecha();
+  tab.show_page(4);
+  tab.resize(1260, 728);  // the character area of the window's first size
+  tab.show();
+  const auto settle = [] {
+    for (int i = 0; i < 5; ++i) QTest::qWait(10);
+  };
+  settle();
+  MechaEditor* editor = tab.page5()->editors()[0];
+  const int weapons = editor->weap_list()->height();
+  const int defects = editor->def_list()->height();
+  const int details = editor->details_box()->height();
+  editor->mecha()->details->set(std::string(14, '\n'));
+  settle();
+  const int growth = editor->details_box()->height() - details;
+  ASSERT_GT(growth, 80);
+  // The lists keep nearly all their room: the editor grows instead of squeezing them.
+  EXPECT_LT(weapons - editor->weap_list()->height(), growth / 8);
+  EXPECT_LT(defects - editor->def_list()->height(), growth / 8);
+  const auto* region = editor->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_NE(region, nullptr);
+  EXPECT_GT(region->verticalScrollBar()->maximum(), 0) << "the editor scrolls as a whole";
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ std::string lang_code_of(const fs::path& file) {
 // Puts the chosen language file in force, all or nothing, as a language switch does.
 void load_config_in_force(const CliArgs& args) {
   const fs::path file =
-      args.config_file ? fs::path(*args.config_file) : exe_dir() / "rolk2nd_config_eng.toml";
+      args.config_file ? fs::path(*args.config_file) : bundle_dir() / "rolk2nd_config_eng.toml";
   try {
     set_config(build_config_from_file(file, lang_code_of(file)));
   } catch (const FormulaCheckError& e) {

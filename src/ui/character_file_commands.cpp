@@ -59,9 +59,12 @@ void CharacterTab::save() {
 
 void CharacterTab::load() {
   const auto path = dialogs().open_file(this, character_dialog("Load Character", ""));
-  if (!path) return;
+  if (path && load_file(*path)) dialogs().info(this, "Loaded", "Character loaded:\n" + *path);
+}
+
+bool CharacterTab::load_file(const QString& path) {
   try {
-    const Json doc = read_document_file(*path);
+    const Json doc = read_document_file(path);
     auto saved = std::move(state->notify);
     state->notify = [] {};
     try {
@@ -74,11 +77,11 @@ void CharacterTab::load() {
     state->notify = std::move(saved);
   } catch (const std::exception& e) {
     dialogs().error(this, "Error", "Could not load:\n" + qstr(e.what()));
-    return;
+    return false;
   }
   update_all();
   state->mark_clean();
-  dialogs().info(this, "Loaded", "Character loaded:\n" + *path);
+  return true;
 }
 
 void CharacterTab::save_mecha() {

@@ -70,6 +70,9 @@ class CharacterTab : public QFrame {
   // The file commands behind the navigation bar's buttons.
   void save();
   void load();
+  // Reads the character file at `path` into this tab; a failure shows the error box and changes
+  // nothing. True when it was read.
+  bool load_file(const QString& path);
   void save_mecha();
   void load_mecha();
   void export_sheet();

@@ -1,10 +1,28 @@
 #!/usr/bin/env bash
-# Installs the Debian packages needed to build, run and test the program, when missing.
+# Installs the Debian packages the program needs, when missing.
+#   bash scripts/install-deps.sh          building and running (scripts/run.sh)
+#   bash scripts/install-deps.sh package  also building the Debian package (scripts/package.sh)
+#   bash scripts/install-deps.sh test     also the test, benchmark and packaging-check tools
 set -euo pipefail
-PACKAGES=(cmake ninja-build g++ clang pkg-config
+# Building and running.
+PACKAGES=(cmake ninja-build g++ pkg-config
   qt6-base-dev libtomlplusplus-dev nlohmann-json3-dev libhpdf-dev libpng-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libicu-dev libgmp-dev
-  libfontconfig-dev libharfbuzz-dev libclang-rt-14-dev poppler-utils xvfb xauth xdotool imagemagick fonts-dejavu-core fonts-droid-fallback fonts-noto-color-emoji)
+  libicu-dev libgmp-dev libfontconfig-dev libharfbuzz-dev
+  fonts-dejavu-core fonts-noto-color-emoji)
+# Building the Debian package: dpkg-shlibdeps computes its library dependencies (CPack needs `file`).
+PACKAGE_PACKAGES=(dpkg-dev file)
+# Tests, benchmarks, the sanitizer build, screenshots and the package checks; a CJK font so the
+# sheet's fallback for Chinese and Japanese is exercised.
+TEST_PACKAGES=(clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  poppler-utils xvfb xauth xdotool imagemagick fonts-droid-fallback
+  desktop-file-utils appstream lintian)
+case "${1:-}" in
+  "") ;;
+  package) PACKAGES+=("${PACKAGE_PACKAGES[@]}") ;;
+  test) PACKAGES+=("${PACKAGE_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+  *) echo "usage: install-deps.sh [package|test]" >&2; exit 64 ;;
+esac
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the release build (core and UI tests,
-# benchmarks compiled) and the sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer).
+# benchmarks compiled, the Debian package checked) and the sanitizer build (AddressSanitizer +
+# UndefinedBehaviorSanitizer).
 set -uo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh || exit 1
+bash scripts/install-deps.sh test || exit 1
 export QT_QPA_PLATFORM=offscreen
 status=0
 for preset in release asan; do
   echo "=== $preset build ==="
-  if [ ! -f "build/$preset/CMakeCache.txt" ]; then
-    cmake --preset "$preset" >/dev/null || exit 1
+  # The run command may have configured the release build without its tests.
+  cache="build/$preset/CMakeCache.txt"
+  if [ ! -f "$cache" ] || grep -q '^ROLK_BUILD_TESTS:BOOL=OFF' "$cache"; then
+    cmake --preset "$preset" -DROLK_BUILD_TESTS=ON >/dev/null || exit 1
   fi
   cmake --build --preset "$preset" || exit 1
   echo "=== $preset tests ==="

@@ -74,6 +74,8 @@ CharacterTab::CharacterTab(QWidget* parent, TabHost* app)
 CharacterTab::~CharacterTab() {
   // The state may outlive this tab for a moment (pages, undo entries): nothing may call back.
   state->notify = [] {};
+  // Destroying a shown tab changes the focus after the state is gone.
+  disconnect(qApp, &QApplication::focusChanged, this, nullptr);
   state->char_name->unwatch_owner(this);
   state->attr_formula->unwatch_owner(this);
   destroy_pages();

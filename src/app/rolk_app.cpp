@@ -299,8 +299,13 @@ bool ROLKApp::eventFilter(QObject* watched, QEvent* event) {
     }
     // The file commands of the tab shown, from the main window only.
     CharacterTab* tab = active_tab();
-    if (ctrl_only && tab != nullptr && !(key->modifiers() & Qt::ShiftModifier) &&
-        QApplication::activeWindow() == this && QApplication::activeModalWidget() == nullptr) {
+    const bool in_main = ctrl_only && tab != nullptr && QApplication::activeWindow() == this &&
+                         QApplication::activeModalWidget() == nullptr;
+    if (in_main && (key->modifiers() & Qt::ShiftModifier) && key->key() == Qt::Key_S) {
+      tab->save_as();
+      return true;
+    }
+    if (in_main && !(key->modifiers() & Qt::ShiftModifier)) {
       switch (key->key()) {
         case Qt::Key_S:
           tab->save();

@@ -231,6 +231,13 @@ constexpr std::array UI_KEY_TABLE = std::to_array<UiKey>({
     {"arsenal_status_loaded", "Loaded {n} weapon(s)."},
     {"msg_error", "Error"},
     {"arsenal_invalid_file", "Invalid arsenal file."},
+    // Keeping the user's work: saving straight back, questions before anything is lost
+    {"btn_save_as", "Save As…"},
+    {"status_char_saved", "Character saved: {file}"},
+    {"msg_unsaved_title", "Unsaved changes"},
+    {"msg_load_over_body", "'{name}' has unsaved changes.\nLoad another character over it?"},
+    {"msg_file_changed_title", "File changed"},
+    {"msg_file_changed_body", "'{file}' was changed by another program since you opened it.\nOverwrite?"},
 });
 
 }  // namespace

@@ -1,5 +1,8 @@
 // The character tab's file commands: saving and loading characters, saving and importing single
-// mecha, and exporting the PDF sheet. Every outcome is reported in a message box.
+// mecha, and exporting the PDF sheet. Every outcome is reported in a message box, except a
+// successful save: a passing message beside the status line says it, so saving often costs
+// nothing.
+#include "arsenal/core/placeholders.h"
 #include "common/files.h"
 #include "common/safe_filename.h"
 #include "config/folders.h"
@@ -37,27 +40,50 @@ FileDialogRequest mecha_dialog(const QString& title, const std::string& name) {
 
 std::filesystem::path to_path(const QString& path) { return std::filesystem::path(path.toStdString()); }
 
+QString filled(const char* key, const char* fallback, const Placeholders& values) {
+  return qstr(fill_placeholders(t(key, fallback), values));
+}
+
 Json read_document_file(const QString& path) { return parse_document(read_text_file(to_path(path))); }
 
 }  // namespace
 
 void CharacterTab::save() {
+  if (const auto& remembered = file_.path()) {
+    write_to(*remembered);
+  } else {
+    save_as();
+  }
+}
+
+void CharacterTab::save_as() {
   const auto path =
       dialogs().save_file(this, character_dialog("Save Character", safe_filename(state->char_name->get())));
-  if (!path) return;
+  if (path) write_to(to_path(*path));
+}
+
+void CharacterTab::write_to(const std::filesystem::path& path) {
+  if (!file_.may_overwrite(this, path)) return;
   try {
     // The whole document is built before the file is touched, so a failure leaves it as it was.
     const std::string text = document_text(to_dict(*state));
-    write_file_atomic(to_path(*path), text);
+    write_file_atomic(path, text);
   } catch (const std::exception& e) {
     dialogs().error(this, "Error", "Could not save:\n" + qstr(e.what()));
     return;
   }
+  file_.remember(path);
   state->mark_clean();
-  dialogs().info(this, "Saved", "Character saved:\n" + *path);
+  show_notice(filled("status_char_saved", "Character saved: {file}", {{"file", path.filename().string()}}));
 }
 
 void CharacterTab::load() {
+  if (state->unsaved()) {
+    const std::string& name = state->char_name->get();
+    const QString text = filled("msg_load_over_body", "'{name}' has unsaved changes.\nLoad another character over it?",
+                                {{"name", name.empty() ? std::string("Unnamed") : name}});
+    if (!dialogs().ask_yes_no_warning(this, ui_text("msg_unsaved_title", "Unsaved changes"), text)) return;
+  }
   const auto path = dialogs().open_file(this, character_dialog("Load Character", ""));
   if (path && load_file(*path)) dialogs().info(this, "Loaded", "Character loaded:\n" + *path);
 }
@@ -79,6 +105,7 @@ bool CharacterTab::load_file(const QString& path) {
     dialogs().error(this, "Error", "Could not load:\n" + qstr(e.what()));
     return false;
   }
+  file_.remember(to_path(*path));
   update_all();
   state->mark_clean();
   return true;

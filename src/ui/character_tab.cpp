@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -94,8 +95,9 @@ void CharacterTab::build_nav_bar() {
     const char* fallback;
     void (CharacterTab::*command)();
   };
-  const std::array<FileButton, 5> files = {{
+  const std::array<FileButton, 6> files = {{
       {"btn_save", "💾 Save", &CharacterTab::save},
+      {"btn_save_as", "Save As…", &CharacterTab::save_as},
       {"btn_load", "📂 Load", &CharacterTab::load},
       {"btn_pdf", "📄 PDF", &CharacterTab::export_sheet},
       {"btn_save_mecha", "🛡 Save Mecha", &CharacterTab::save_mecha},
@@ -125,6 +127,12 @@ void CharacterTab::build_nav_bar() {
   set_colors(status_label_, PANEL, TEXT_DIM);
   status_var_->watch([this] { status_label_->setText(QString::fromStdString(status_var_->get())); }, this);
   row->addWidget(status_label_, 1);
+  notice_label_ = new QLabel(bar);
+  notice_label_->setObjectName("saveNotice");
+  notice_label_->setFont(georgia(9));
+  set_colors(notice_label_, PANEL, TEXT_DIM);
+  row->addWidget(notice_label_);
+  row->addSpacing(12);
 
   for (int i = 0; i < PAGE_COUNT; ++i) {
     auto* button = new QPushButton(button_label(ui_text(kNavPages[i].key, kNavPages[i].fallback)), bar);
@@ -201,6 +209,15 @@ void CharacterTab::update_all() {
 }
 
 QString CharacterTab::status_text() const { return QString::fromStdString(status_var_->get()); }
+
+QString CharacterTab::notice_text() const { return notice_label_->text(); }
+
+void CharacterTab::show_notice(const QString& text) {
+  notice_label_->setText(text);
+  QTimer::singleShot(notice_delay_ms_, notice_label_, [label = notice_label_, text] {
+    if (label->text() == text) label->clear();
+  });
+}
 
 void CharacterTab::refresh_status() {
   update_tab_label();
@@ -353,6 +370,8 @@ void CharacterTab::rebuild_all_lists() {
 void CharacterTab::rebuild_for_language() {
   const Json doc = to_dict(*state);
   const int shown = current_page_;
+  // Reading the character back writes every variable; only real edits leave it unsaved.
+  const bool was_unsaved = state->unsaved();
   auto saved = std::move(state->notify);
   state->notify = [] {};
   try {
@@ -365,6 +384,7 @@ void CharacterTab::rebuild_for_language() {
   }
   state->notify = std::move(saved);
   update_all();
+  if (!was_unsaved) state->mark_clean();
   show_page(shown);
   rebuild_nav_labels();
 }

@@ -10,6 +10,7 @@
 
 #include "common/observable.h"
 #include "model/character_state.h"
+#include "ui/kit/remembered_file.h"
 
 class QLabel;
 class QPushButton;
@@ -67,8 +68,11 @@ class CharacterTab : public QFrame {
   // Rebuilds every list the pages show from the state (after a load or a language switch).
   void rebuild_all_lists();
 
-  // The file commands behind the navigation bar's buttons.
+  // The file commands behind the navigation bar's buttons. Saving writes straight to the file
+  // the character was loaded from or last saved to, and asks for one only when there is none;
+  // saving as always asks.
   void save();
+  void save_as();
   void load();
   // Reads the character file at `path` into this tab; a failure shows the error box and changes
   // nothing. True when it was read.
@@ -78,6 +82,10 @@ class CharacterTab : public QFrame {
   void export_sheet();
 
   QString status_text() const;
+  // The passing message beside the status line ("Character saved: …"), empty once it cleared.
+  QString notice_text() const;
+  void set_notice_delay_ms(int ms) { notice_delay_ms_ = ms; }
+  RememberedFile& file() { return file_; }
   QPushButton* nav_button(int idx) const { return nav_btns_[static_cast<std::size_t>(idx)]; }
   QWidget* page(int idx) const;
   Page1* page1() const { return page1_; }
@@ -102,6 +110,8 @@ class CharacterTab : public QFrame {
   void reveal(const StepPlace& place);
   std::pair<int, int> page_and_mecha_of(const StepPlace& place) const;
   void refresh_history_buttons();
+  void write_to(const std::filesystem::path& path);
+  void show_notice(const QString& text);
 
   TabHost* app_;
   int current_page_ = 0;
@@ -109,6 +119,9 @@ class CharacterTab : public QFrame {
   QLabel* status_label_ = nullptr;
   QPushButton* undo_btn_ = nullptr;
   QPushButton* redo_btn_ = nullptr;
+  QLabel* notice_label_ = nullptr;
+  int notice_delay_ms_ = 4000;
+  RememberedFile file_;
   std::vector<IoButton> io_btns_;
   std::array<QPushButton*, PAGE_COUNT> nav_btns_{};
   QWidget* container_ = nullptr;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 
 #include "fake_dialogs.h"
 #include "model/levelled_entry.h"
@@ -39,12 +40,11 @@ TEST_F(FileCommandsTest, SaveAndLoadGiveBackTheCharacterAndACleanTab) {
 
   fake->file_answers = {file("ann.json")};
   saved_tab.save();
-  ASSERT_EQ(fake->asked.size(), 2u);
+  ASSERT_EQ(fake->asked.size(), 1u);  // the success is a passing message, not a box
   EXPECT_EQ(fake->asked[0].title, "Save Character");
   EXPECT_EQ(fake->asked[0].text, "Ann_ the_Bold.json");  // proposed file name
   EXPECT_FALSE(fake->asked[0].request.initial_dir);      // no characters folder yet
-  EXPECT_EQ(fake->asked[1].title, "Saved");
-  EXPECT_EQ(fake->asked[1].text, "Character saved:\n" + file("ann.json"));
+  EXPECT_EQ(saved_tab.notice_text(), "Character saved: ann.json");
   EXPECT_FALSE(s.unsaved());
 
   CharacterTab loaded_tab(nullptr, nullptr);
@@ -74,7 +74,6 @@ TEST_F(FileCommandsTest, AFailedSaveKeepsTheOldFileAndTheUnsavedMark) {
   const std::string before = read_file(folder / "c.json");
 
   tab.state->skill_levels.find("Riding")->get()->set("");  // an emptied level cannot be saved
-  fake->file_answers = {file("c.json")};
   tab.save();
   EXPECT_EQ(fake->asked.back().title, "Error");
   EXPECT_TRUE(fake->asked.back().text.startsWith("Could not save:\n"));
@@ -178,6 +177,80 @@ TEST_F(FileCommandsTest, PdfExportOutcomes) {
   tab.export_sheet();  // a folder where the file should go
   EXPECT_EQ(fake->asked[5].title, "Export failed");
   EXPECT_FALSE(fake->asked[5].text.isEmpty());
+}
+
+TEST_F(FileCommandsTest, QuickSaveWritesTheRememberedFileWithoutADialog) {
+  write_file_atomic(folder / "bo.json", "{\"name\": \"Bo\"}");
+  CharacterTab tab(nullptr, nullptr);
+  tab.set_notice_delay_ms(50);
+  fake->file_answers = {file("bo.json")};
+  tab.load();
+  tab.state->body->set("5");
+  ASSERT_EQ(tab.tab_label_var->get(), "Bo •");
+
+  const std::size_t asked = fake->asked.size();
+  tab.save();
+  EXPECT_EQ(fake->asked.size(), asked);  // no dialog, no box
+  EXPECT_EQ(tab.tab_label_var->get(), "Bo");
+  EXPECT_NE(read_file(folder / "bo.json").find("\"body\": \"5\""), std::string::npos);
+  EXPECT_EQ(tab.notice_text(), "Character saved: bo.json");
+  QTest::qWait(150);
+  EXPECT_EQ(tab.notice_text(), "");  // the message clears itself
+
+  // Save As always asks, and the new file is the one remembered from then on.
+  fake->file_answers = {file("bo2.json")};
+  tab.save_as();
+  EXPECT_EQ(fake->asked.back().title, "Save Character");
+  tab.state->mind->set("3");
+  tab.save();
+  EXPECT_NE(read_file(folder / "bo2.json").find("\"mind\": \"3\""), std::string::npos);
+  EXPECT_EQ(read_file(folder / "bo.json").find("\"mind\": \"3\""), std::string::npos);
+}
+
+TEST_F(FileCommandsTest, SavingOverAFileAnotherProgramChangedAsksFirst) {
+  CharacterTab tab(nullptr, nullptr);
+  fake->file_answers = {file("c.json")};
+  tab.save();
+  write_file_atomic(folder / "c.json", "{\"char_name\": \"Theirs\"}");  // another writer
+  tab.state->body->set("3");
+
+  fake->yes_no_answers = {false};
+  tab.save();
+  ASSERT_EQ(fake->asked.back().kind, "ask_yes_no_warning");
+  EXPECT_EQ(fake->asked.back().title, "File changed");
+  EXPECT_EQ(fake->asked.back().text,
+            "'" + file("c.json") + "' was changed by another program since you opened it.\nOverwrite?");
+  EXPECT_EQ(read_file(folder / "c.json"), "{\"char_name\": \"Theirs\"}");
+  EXPECT_TRUE(tab.state->unsaved());
+
+  fake->yes_no_answers = {true};
+  tab.save();
+  EXPECT_NE(read_file(folder / "c.json").find("\"body\": \"3\""), std::string::npos);
+  EXPECT_FALSE(tab.state->unsaved());
+  const std::size_t asked = fake->asked.size();
+  tab.state->body->set("4");
+  tab.save();  // our own last write is no reason to ask
+  EXPECT_EQ(fake->asked.size(), asked);
+}
+
+TEST_F(FileCommandsTest, LoadingOverUnsavedWorkAsksAndNoChangesNothing) {
+  write_file_atomic(folder / "other.json", "{\"name\": \"Other\"}");
+  CharacterTab tab(nullptr, nullptr);
+  tab.state->char_name->set("");
+  fake->yes_no_answers = {false};
+  fake->file_answers = {file("other.json")};
+  tab.load();
+  ASSERT_EQ(fake->asked.size(), 1u);  // no file dialog after "no"
+  EXPECT_EQ(fake->asked[0].kind, "ask_yes_no_warning");
+  EXPECT_EQ(fake->asked[0].title, "Unsaved changes");
+  EXPECT_EQ(fake->asked[0].text, "'Unnamed' has unsaved changes.\nLoad another character over it?");
+  EXPECT_EQ(tab.state->char_name->get(), "");
+  EXPECT_TRUE(tab.state->unsaved());
+
+  fake->yes_no_answers = {true};
+  tab.load();
+  EXPECT_EQ(tab.state->char_name->get(), "Other");
+  EXPECT_FALSE(tab.state->unsaved());
 }
 
 }  // namespace

@@ -146,9 +146,13 @@ TEST_F(ShellTest, LanguageSwitchCarriesCharactersOverAndARefusalChangesNothing) 
   app.switch_language("fra");
   EXPECT_EQ(current_lang(), "fra");
   EXPECT_EQ(app.lang_combo()->currentText(), "Français");
-  EXPECT_TRUE(tab->state->unsaved());  // reloading writes every variable
+  EXPECT_FALSE(tab->state->unsaved());  // a character nobody touched stays saved
   EXPECT_EQ(tab->state->char_name->get(), "Ann");
   EXPECT_EQ(tab->current_page(), 3);
+  EXPECT_EQ(tab->tab_label_var->get(), "Ann");
+  tab->state->body->set("2");
+  app.switch_language("eng");
+  EXPECT_TRUE(tab->state->unsaved());  // and an edited one stays unsaved
   EXPECT_EQ(tab->tab_label_var->get(), "Ann •");
 }
 

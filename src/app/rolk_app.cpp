@@ -328,10 +328,12 @@ void ROLKApp::closeEvent(QCloseEvent* event) {
   QStringList names;
   for (const auto* tab : tabs_)
     if (tab->state->unsaved()) names << "'" + display_char_name(tab) + "'";
-  if (!names.isEmpty() &&
-      !dialogs().ask_yes_no(this, "Unsaved changes",
-                            QString::number(names.size()) + " character(s) have unsaved changes:\n" +
-                                names.join(", ") + "\n\nQuit anyway?")) {
+  QStringList lines;
+  if (!names.isEmpty())
+    lines << QString::number(names.size()) + " character(s) have unsaved changes:\n" + names.join(", ");
+  if (arsenal_ != nullptr && arsenal_->unsaved())
+    lines << ui_text("msg_arsenal_unsaved", "The arsenal has unsaved weapons.");
+  if (!lines.isEmpty() && !dialogs().ask_yes_no(this, "Unsaved changes", lines.join("\n") + "\n\nQuit anyway?")) {
     event->ignore();
     return;
   }

@@ -26,6 +26,7 @@ class ROLKApp : public QWidget, public TabHost, public ArsenalHost {
   CharacterTab* active_tab() const;
   std::optional<std::string> add_weapon_to_shown(WeaponRecordPtr weapon) override;
   void update_tab_label(CharacterTab* tab) override;
+  void arsenal_changed() override {}
   // Carries every open character over to another installed language.
   void switch_language(const std::string& lang_code);
 

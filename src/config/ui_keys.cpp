@@ -237,6 +237,8 @@ constexpr std::array UI_KEY_TABLE = std::to_array<UiKey>({
     {"msg_unsaved_title", "Unsaved changes"},
     {"msg_load_over_body", "'{name}' has unsaved changes.\nLoad another character over it?"},
     {"msg_file_changed_title", "File changed"},
+    {"arsenal_load_over_body", "The arsenal has unsaved weapons.\nLoad another arsenal over them?"},
+    {"msg_arsenal_unsaved", "The arsenal has unsaved weapons."},
     {"msg_file_changed_body", "'{file}' was changed by another program since you opened it.\nOverwrite?"},
 });
 

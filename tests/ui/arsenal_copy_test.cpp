@@ -119,7 +119,7 @@ TEST_F(ArsenalCopyTest, LanguageSwitchRelabelsAndKeepsWeaponsAndEdits) {
   const QWidget* old_row = win->pool()[0].row;
 
   app.switch_language("fra");
-  EXPECT_EQ(win->windowTitle(), "⚔  L'Arsenal");
+  EXPECT_EQ(win->windowTitle(), "⚔  L'Arsenal •");  // the edits above are unsaved
   EXPECT_EQ(win->findChild<QPushButton*>("arsSave")->text(), "💾 Enregistrer l'arsenal");
   EXPECT_EQ(win->findChild<QLabel*>("arsFormHeading")->text(), "Nouvelle arme");
   EXPECT_EQ(win->findChild<QPushButton*>("arsCopy0")->text(), "➤ Copier");

@@ -119,5 +119,32 @@ TEST_F(ArsenalFileUiTest, LoadReplacesTheArsenalOrRefusesTheWholeFile) {
   EXPECT_TRUE(win.pool()[0].row->isHidden());
 }
 
+TEST_F(ArsenalFileUiTest, ChangesMarkTheTitleAndLoadingOverThemAsks) {
+  EXPECT_EQ(win.windowTitle(), "⚔  The Arsenal");
+  win.quick_add();
+  EXPECT_EQ(win.windowTitle(), "⚔  The Arsenal •");
+  fake->file_answers = {path("a.json")};
+  win.save();
+  EXPECT_FALSE(win.unsaved());
+  EXPECT_EQ(win.windowTitle(), "⚔  The Arsenal");
+  const std::string saved_level = win.weapons()[0]->cur_level();
+  win.weapons()[0]->level_var->set("4");  // an edit in a row
+  EXPECT_TRUE(win.unsaved());
+  win.refresh_title();  // as after a language switch: the mark stays
+  EXPECT_EQ(win.windowTitle(), "⚔  The Arsenal •");
+
+  fake->yes_no_answers = {false};
+  load(path("a.json"));
+  ASSERT_EQ(fake->asked.back().kind, "ask_yes_no_warning");
+  EXPECT_EQ(fake->asked.back().title, "Unsaved changes");
+  EXPECT_EQ(fake->asked.back().text, "The arsenal has unsaved weapons.\nLoad another arsenal over them?");
+  EXPECT_EQ(win.weapons()[0]->cur_level(), "4");
+  fake->yes_no_answers = {true};
+  load(path("a.json"));
+  EXPECT_EQ(win.weapons()[0]->cur_level(), saved_level);
+  EXPECT_FALSE(win.unsaved());
+  EXPECT_EQ(win.windowTitle(), "⚔  The Arsenal");
+}
+
 }  // namespace
 }  // namespace rolk

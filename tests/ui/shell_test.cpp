@@ -74,6 +74,20 @@ TEST_F(ShellTest, ClosingAndQuittingAskAboutUnsavedCharacters) {
   EXPECT_TRUE(app.close());
 }
 
+TEST_F(ShellTest, QuittingWithAnUnsavedArsenalAsks) {
+  ROLKApp app;
+  app.open_arsenal();
+  app.arsenal()->quick_add();
+  fake->yes_no_answers = {false};
+  EXPECT_FALSE(app.close());
+  EXPECT_EQ(fake->asked.back().text, "The arsenal has unsaved weapons.\n\nQuit anyway?");
+  app.active_tab()->state->char_name->set("Ann");
+  fake->yes_no_answers = {true};
+  EXPECT_TRUE(app.close());
+  EXPECT_EQ(fake->asked.back().text,
+            "1 character(s) have unsaved changes:\n'Ann'\nThe arsenal has unsaved weapons.\n\nQuit anyway?");
+}
+
 TEST_F(ShellTest, StatusLineAndTabLabel) {
   ROLKApp app;
   CharacterTab* tab = app.active_tab();

@@ -13,6 +13,8 @@ class ArsenalHost {
   // Appends a copy of `weapon` to the character shown and returns that character's name, or
   // returns nothing when no character is shown.
   virtual std::optional<std::string> add_weapon_to_shown(WeaponRecordPtr weapon) = 0;
+  // Told after every change of the weapons and after each save or load.
+  virtual void arsenal_changed() {}
 };
 
 }  // namespace rolk

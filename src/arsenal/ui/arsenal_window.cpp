@@ -124,10 +124,30 @@ void ArsenalWindow::build_top_bar(QVBoxLayout* layout) {
   layout->addWidget(bar);
 }
 
-void ArsenalWindow::refresh_title() {
-  const QString title = ui_text("arsenal_title", "⚔  The Arsenal");
+void ArsenalWindow::show_title() {
+  const QString title = ui_text("arsenal_title", "⚔  The Arsenal") + (unsaved_ ? " •" : "");
   setWindowTitle(title);
   title_label_->setText(title);
+}
+
+void ArsenalWindow::mark_changed() {
+  unsaved_ = true;
+  show_title();
+  if (app_ != nullptr) {
+    app_->arsenal_changed();
+  }
+}
+
+void ArsenalWindow::mark_clean() {
+  unsaved_ = false;
+  show_title();
+  if (app_ != nullptr) {
+    app_->arsenal_changed();
+  }
+}
+
+void ArsenalWindow::refresh_title() {
+  show_title();
   save_btn_->setText(button_label(ui_text("arsenal_btn_save", "💾 Save Arsenal")));
   load_btn_->setText(button_label(ui_text("arsenal_btn_load", "📂 Load Arsenal")));
 
@@ -288,6 +308,7 @@ void ArsenalWindow::on_weapon_write(ArsenalWeapon& weapon) {
   s.lv_sb->set_range(weapon.gear_var->get() ? 0 : 1, 20);
   name_slot_fields(s, *index, qstr(weapon.name_var->get()));
   update_row(*index);
+  mark_changed();
 }
 
 void ArsenalWindow::release_slot(ArsenalSlot& slot) {
@@ -367,6 +388,7 @@ void ArsenalWindow::add_weapon() {
   history_->insert(list(), weapons_.size(), w);
   add_form_->reset();
   rebuild_list();
+  mark_changed();
   set_status(filled("arsenal_status_added", "Added \"{name}\".", {{"name", w->name}}));
 }
 
@@ -375,6 +397,7 @@ void ArsenalWindow::quick_add() {
   w->name = default_name().toStdString();
   history_->insert(list(), weapons_.size(), w);
   rebuild_list();
+  mark_changed();
   set_status(filled("arsenal_status_added", "Added \"{name}\".", {{"name", w->name}}));
 }
 
@@ -388,6 +411,7 @@ void ArsenalWindow::move(std::size_t index, int step) {
   }
   history_->move(list(), index, static_cast<std::size_t>(target));
   rebuild_list();
+  mark_changed();
 }
 
 void ArsenalWindow::delete_weapon(std::size_t index) {
@@ -407,6 +431,7 @@ void ArsenalWindow::delete_weapon(std::size_t index) {
   w->unwatch_vars(this);
   history_->erase(list(), *at);
   rebuild_list();
+  mark_changed();
   set_status(filled("arsenal_status_removed", "Removed \"{name}\".", {{"name", name}}));
 }
 
@@ -450,6 +475,7 @@ void ArsenalWindow::toggle_row(std::size_t index) {
           }
           set_toggle_text(index);
           update_row(index);
+          mark_changed();
         },
         w);
     s.panel->show();
@@ -465,18 +491,30 @@ void ArsenalWindow::save() {
   if (!path) {
     return;
   }
+  const std::filesystem::path target(path->toStdString());
+  if (!file_.may_overwrite(this, target)) {
+    return;
+  }
   try {
-    write_arsenal_file(std::filesystem::path(path->toStdString()), weapons_);
+    write_arsenal_file(target, weapons_);
   } catch (const std::exception& e) {
     const QString error = ui_text("msg_error", "Error");
     dialogs().error(this, error, error + ":\n" + qstr(e.what()));
     return;
   }
+  file_.remember(target);
+  mark_clean();
   set_status(
       filled("arsenal_status_saved", "Saved {n} weapon(s).", {{"n", std::to_string(weapons_.size())}}));
 }
 
 void ArsenalWindow::load() {
+  if (unsaved_ &&
+      !dialogs().ask_yes_no_warning(
+          this, ui_text("msg_unsaved_title", "Unsaved changes"),
+          ui_text("arsenal_load_over_body", "The arsenal has unsaved weapons.\nLoad another arsenal over them?"))) {
+    return;
+  }
   const auto path =
       dialogs().open_file(this, arsenal_dialog(ui_text("arsenal_load_title", "Load Arsenal"), QString()));
   if (!path) {
@@ -497,14 +535,20 @@ void ArsenalWindow::load() {
     dialogs().error(this, error, error + ":\n" + qstr(e.what()));
     return;
   }
+  replace_weapons(std::move(loaded));
+  file_.remember(std::filesystem::path(path->toStdString()));
+  mark_clean();
+  set_status(
+      filled("arsenal_status_loaded", "Loaded {n} weapon(s).", {{"n", std::to_string(weapons_.size())}}));
+}
+
+void ArsenalWindow::replace_weapons(ArsenalWeapons weapons) {
   for (const ArsenalWeaponPtr& w : weapons_) {
     w->unwatch_vars(this);
   }
-  weapons_ = std::move(loaded);
+  weapons_ = std::move(weapons);
   history_->clear();
   rebuild_list();
-  set_status(
-      filled("arsenal_status_loaded", "Loaded {n} weapon(s).", {{"n", std::to_string(weapons_.size())}}));
 }
 
 void ArsenalWindow::undo() { replay(&History::undo, history_->undo_label(), "undo_step", "Undo {step}"); }
@@ -517,6 +561,7 @@ void ArsenalWindow::replay(bool (History::*step)(), const std::string& label, co
     return;
   }
   rebuild_list();
+  mark_changed();
   set_status(ui_text(key, fallback).replace("{step}", qstr(label)));
 }
 

@@ -10,6 +10,7 @@
 
 #include "arsenal/core/arsenal_weapon.h"
 #include "arsenal/ui/arsenal_slot.h"
+#include "ui/kit/remembered_file.h"
 
 class QLabel;
 class QPushButton;
@@ -45,6 +46,14 @@ class ArsenalWindow : public QWidget {
   void undo();
   void redo();
   History& history() const { return *history_; }
+  // Puts `weapons` in place of the arsenal's (a load, or work recovered after a crash).
+  void replace_weapons(ArsenalWeapons weapons);
+
+  // Whether the weapons changed since the last save or load; the window title shows " •" then.
+  bool unsaved() const { return unsaved_; }
+  void mark_changed();
+  void mark_clean();
+  RememberedFile& file() { return file_; }
 
   // Points the pooled rows at the weapons after any change of membership or order.
   void rebuild_list();
@@ -73,6 +82,7 @@ class ArsenalWindow : public QWidget {
   QString default_name() const;
   ListPtr<ArsenalWeapon> list() { return list_ptr(weapons_); }
   void replay(bool (History::*step)(), const std::string& label, const char* key, const char* fallback);
+  void show_title();
 
   ArsenalHost* app_;
   ArsenalWeapons weapons_;
@@ -86,6 +96,8 @@ class ArsenalWindow : public QWidget {
   QPushButton* load_btn_ = nullptr;
   QLabel* status_label_ = nullptr;
   int status_delay_ms_ = 4000;
+  bool unsaved_ = false;
+  RememberedFile file_;
 
   QWidget* scroll_inner_ = nullptr;
   QWidget* content_ = nullptr;  // everything inside the scrollable region

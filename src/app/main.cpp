@@ -5,6 +5,7 @@
 #include "app/app_args.h"
 #include "app/app_identity.h"
 #include "app/open_files.h"
+#include "app/recovery_offer.h"
 #include "app/rolk_app.h"
 #include "app/startup.h"
 #include "config/folders.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   if (!args.files.empty()) {
     QTimer::singleShot(0, &window, [&window, &args] { rolk::open_character_files(window, args.files); });
   }
+  rolk::offer_recovery(window);
   if (outcome.warning) {
     const QString text = QString::fromStdString(*outcome.warning);
     QTimer::singleShot(200, &window, [&window, text] {

@@ -46,7 +46,7 @@ QString tab_button_style(bool active, bool close) {
 
 }  // namespace
 
-ROLKApp::ROLKApp() {
+ROLKApp::ROLKApp() : autosave_(std::make_unique<Autosave>(*this)) {
   expose_as_window(this);
   setObjectName("mainWindow");
   setWindowTitle("ROLK 2nd Edition — Character Creator");
@@ -73,6 +73,7 @@ ROLKApp::ROLKApp() {
 ROLKApp::~ROLKApp() {
   qApp->removeEventFilter(this);
   delete arsenal_;
+  for (CharacterTab* tab : tabs_) tab->disconnect_host();
 }
 
 void ROLKApp::build_top_bar() {
@@ -188,11 +189,16 @@ void ROLKApp::close_tab(int idx) {
                             "'" + display_char_name(tab) + "' has unsaved changes.\nClose without saving?"))
     return;
   tabs_.erase(tabs_.begin() + idx);
+  autosave_->tab_closed(tab);
   delete tab;
   active_idx_ = std::min(idx, static_cast<int>(tabs_.size()) - 1);
   lay_out_active();
   rebuild_tab_buttons();
 }
+
+void ROLKApp::tab_changed(CharacterTab* tab) { autosave_->tab_changed(tab); }
+
+void ROLKApp::arsenal_changed() { autosave_->arsenal_changed(); }
 
 void ROLKApp::update_tab_label(CharacterTab* tab) {
   if (std::find(tabs_.begin(), tabs_.end(), tab) != tabs_.end()) rebuild_tab_buttons();

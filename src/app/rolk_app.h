@@ -3,7 +3,10 @@
 // weapon library button, the language drop-down and the tab buttons.
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 #include <vector>
+
+#include "app/autosave.h"
 
 #include "arsenal/ui/arsenal_host.h"
 #include "arsenal/ui/arsenal_window.h"
@@ -26,7 +29,8 @@ class ROLKApp : public QWidget, public TabHost, public ArsenalHost {
   CharacterTab* active_tab() const;
   std::optional<std::string> add_weapon_to_shown(WeaponRecordPtr weapon) override;
   void update_tab_label(CharacterTab* tab) override;
-  void arsenal_changed() override {}
+  void tab_changed(CharacterTab* tab) override;
+  void arsenal_changed() override;
   // Carries every open character over to another installed language.
   void switch_language(const std::string& lang_code);
 
@@ -43,6 +47,7 @@ class ROLKApp : public QWidget, public TabHost, public ArsenalHost {
   ArsenalWindow* arsenal() const { return arsenal_; }
   QComboBox* lang_combo() const { return lang_combo_; }
   TabStrip* tab_strip() const { return tab_strip_; }
+  Autosave& autosave() { return *autosave_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -56,6 +61,8 @@ class ROLKApp : public QWidget, public TabHost, public ArsenalHost {
   // Shows the tab at `idx` over the whole character area, hiding the others.
   void lay_out_active();
 
+  // Made first and let go of last: every tab and the arsenal report their changes to it.
+  std::unique_ptr<Autosave> autosave_;
   std::vector<CharacterTab*> tabs_;
   int active_idx_ = -1;
   QPointer<ArsenalWindow> arsenal_;

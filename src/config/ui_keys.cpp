@@ -239,6 +239,11 @@ constexpr std::array UI_KEY_TABLE = std::to_array<UiKey>({
     {"msg_file_changed_title", "File changed"},
     {"arsenal_load_over_body", "The arsenal has unsaved weapons.\nLoad another arsenal over them?"},
     {"msg_arsenal_unsaved", "The arsenal has unsaved weapons."},
+    {"recovery_title", "Recover unsaved work"},
+    {"recovery_body", "The program did not end normally. This unsaved work was kept:\n{list}\n\nReopen it?"},
+    {"recovery_discard_body", "Discard the kept work for good?\n(No keeps it for the next start.)"},
+    {"recovery_damaged_title", "Damaged recovery file"},
+    {"recovery_damaged_body", "This kept work could not be read and was put aside:"},
     {"msg_file_changed_body", "'{file}' was changed by another program since you opened it.\nOverwrite?"},
 });
 

@@ -90,25 +90,28 @@ void CharacterTab::load() {
 
 bool CharacterTab::load_file(const QString& path) {
   try {
-    const Json doc = read_document_file(path);
-    auto saved = std::move(state->notify);
-    state->notify = [] {};
-    try {
-      from_dict(*state, doc);
-      rebuild_all_lists();
-    } catch (...) {
-      state->notify = std::move(saved);
-      throw;
-    }
-    state->notify = std::move(saved);
+    replace_character(read_document_file(path));
   } catch (const std::exception& e) {
     dialogs().error(this, "Error", "Could not load:\n" + qstr(e.what()));
     return false;
   }
-  file_.remember(to_path(*path));
-  update_all();
+  file_.remember(to_path(path));
   state->mark_clean();
   return true;
+}
+
+void CharacterTab::replace_character(const Json& doc) {
+  auto saved = std::move(state->notify);
+  state->notify = [] {};
+  try {
+    from_dict(*state, doc);
+    rebuild_all_lists();
+  } catch (...) {
+    state->notify = std::move(saved);
+    throw;
+  }
+  state->notify = std::move(saved);
+  update_all();
 }
 
 void CharacterTab::save_mecha() {

@@ -126,13 +126,14 @@ void CharacterTab::build_nav_bar() {
   status_label_->setFont(georgia(9));
   set_colors(status_label_, PANEL, TEXT_DIM);
   status_var_->watch([this] { status_label_->setText(QString::fromStdString(status_var_->get())); }, this);
-  row->addWidget(status_label_, 1);
+  row->addWidget(status_label_);
+  // The passing message takes the room left of the page buttons, so the status line stays whole.
+  row->addSpacing(12);
   notice_label_ = new QLabel(bar);
   notice_label_->setObjectName("saveNotice");
   notice_label_->setFont(georgia(9));
   set_colors(notice_label_, PANEL, TEXT_DIM);
-  row->addWidget(notice_label_);
-  row->addSpacing(12);
+  row->addWidget(notice_label_, 1);
 
   for (int i = 0; i < PAGE_COUNT; ++i) {
     auto* button = new QPushButton(button_label(ui_text(kNavPages[i].key, kNavPages[i].fallback)), bar);
@@ -214,6 +215,7 @@ QString CharacterTab::notice_text() const { return notice_label_->text(); }
 
 void CharacterTab::show_notice(const QString& text) {
   notice_label_->setText(text);
+  notice_label_->setToolTip(text);
   QTimer::singleShot(notice_delay_ms_, notice_label_, [label = notice_label_, text] {
     if (label->text() == text) label->clear();
   });
@@ -238,6 +240,7 @@ void CharacterTab::refresh_status() {
 void CharacterTab::update_tab_label() {
   const std::string& name = state->char_name->get();
   tab_label_var->set((name.empty() ? std::string("Unnamed") : name) + (state->unsaved() ? " •" : ""));
+  if (app_ != nullptr) app_->tab_changed(this);
 }
 
 void CharacterTab::on_name_change() {

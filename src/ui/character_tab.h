@@ -10,6 +10,7 @@
 
 #include "common/observable.h"
 #include "model/character_state.h"
+#include "model/document.h"
 #include "ui/kit/remembered_file.h"
 
 class QLabel;
@@ -30,6 +31,8 @@ class TabHost {
  public:
   virtual ~TabHost() = default;
   virtual void update_tab_label(CharacterTab* tab) = 0;
+  // Told on every refresh of the tab, so unsaved work can be kept safe.
+  virtual void tab_changed(CharacterTab*) {}
 };
 
 class CharacterTab : public QFrame {
@@ -54,6 +57,8 @@ class CharacterTab : public QFrame {
   void refresh_status();
   void update_tab_label();
   void rebuild_nav_labels();
+  // The main window is going: nothing may be reported to it any more.
+  void disconnect_host() { app_ = nullptr; }
   // Undoes (redoes) the newest step of the character's history and shows where it happened
   // (Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y, the ↶ and ↷ buttons).
   void undo();
@@ -77,6 +82,9 @@ class CharacterTab : public QFrame {
   // Reads the character file at `path` into this tab; a failure shows the error box and changes
   // nothing. True when it was read.
   bool load_file(const QString& path);
+  // Puts the character of `doc` in place of this one and rebuilds every list; the state is
+  // unchanged when the document does not fit (throws DocumentError).
+  void replace_character(const Json& doc);
   void save_mecha();
   void load_mecha();
   void export_sheet();

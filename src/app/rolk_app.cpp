@@ -7,10 +7,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
+#include <vector>
 
 #include "arsenal/ui/arsenal_window.h"
+#include "common/collation.h"
 #include "config/config.h"
 #include "config/config_loader.h"
 #include "config/languages.h"
@@ -119,7 +123,6 @@ void ROLKApp::build_top_bar() {
     globe->setBuddy(lang_combo_);
     lang_combo_->setFont(georgia(9));
     lang_combo_->setMinimumContentsLength(10);
-    for (const auto& lang : LANGS()) lang_combo_->addItem(QString::fromStdString(lang.label));
     show_lang_in_force();
     connect(lang_combo_, &QComboBox::activated, this,
             [this](int) { on_lang_change(lang_combo_->currentText()); });
@@ -134,14 +137,25 @@ void ROLKApp::show_lang_in_force() {
   const QString name = ui_text("a11y_language", "Language");
   set_accessible_name(lang_combo_, name);
   if (auto* globe = findChild<QLabel*>("languageGlobe")) globe->setAccessibleName(name);
-  const std::string lang = current_lang();
-  for (std::size_t i = 0; i < LANGS().size(); ++i) {
-    if (LANGS()[i].code == lang) {
-      const QSignalBlocker block(lang_combo_);
-      lang_combo_->setCurrentIndex(static_cast<int>(i));
-      return;
+  // The languages are listed by their labels as readers of the language in force sort them. The
+  // items are replaced only when that order differs: this runs inside the drop-down's own signal.
+  const QSignalBlocker block(lang_combo_);
+  std::vector<std::string> labels;
+  for (const auto& lang : LANGS()) labels.push_back(lang.label);
+  QStringList codes;
+  for (const std::size_t i : NameCollator(current_lang()).order(labels))
+    codes << QString::fromStdString(LANGS()[i].code);
+  QStringList shown;
+  for (int i = 0; i < lang_combo_->count(); ++i) shown << lang_combo_->itemData(i).toString();
+  if (shown != codes) {
+    lang_combo_->clear();
+    for (const QString& code : codes) {
+      const auto it = std::find_if(LANGS().begin(), LANGS().end(),
+                                   [&](const LangEntry& lang) { return QString::fromStdString(lang.code) == code; });
+      lang_combo_->addItem(QString::fromStdString(it->label), code);
     }
   }
+  lang_combo_->setCurrentIndex(lang_combo_->findData(QString::fromStdString(current_lang())));
 }
 
 CharacterTab* ROLKApp::active_tab() const {

@@ -64,6 +64,9 @@ constexpr std::array UI_KEY_TABLE = std::to_array<UiKey>({
     {"label_lv_short", "Lv:"},
     {"label_mod_short", "Mod:"},
     {"separator_mecha_only", "── Mecha Only ──"},
+    // Pick lists: the cost after an entry's name ("2/4 CP/Lv"), the hint in their filter fields
+    {"pick_cost_per_level", "{cost} {unit}/Lv"},
+    {"hint_type_to_filter", "Type part of a name"},
     // Weapon list editor
     {"label_gear_colon", "Gear:"},
     {"label_advantages_colon", "Advantages:"},
@@ -74,6 +77,9 @@ constexpr std::array UI_KEY_TABLE = std::to_array<UiKey>({
     {"btn_add_weapon", "+ Add Weapon"},
     {"label_added_weapons", "Added Weapons"},
     {"label_dmg_short", "Dmg:"},
+    // The weight of a weapon advantage (+) or defect (-) after its name
+    {"pick_weight", "[{weight}]"},
+    {"pick_weight_per_level", "[{weight}/Lv]"},
     // Core stats page
     {"label_name_colon", "Character Name:"},
     {"label_cp_section", "Character Points"},
@@ -215,6 +221,7 @@ constexpr std::array UI_KEY_TABLE = std::to_array<UiKey>({
     {"arsenal_btn_add", "+ Add to Arsenal"},
     {"arsenal_section_title", "Arsenal"},
     {"arsenal_copy_hint", "— click  ➤  to copy to the active character"},
+    {"label_filter_colon", "Filter:"},
     {"arsenal_btn_copy", "➤ Copy"},
     {"arsenal_empty", "No weapons yet."},
     {"arsenal_weapon_default_name", "Weapon"},

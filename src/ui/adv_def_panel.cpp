@@ -67,6 +67,14 @@ void style_check(QCheckBox* box, const char* fg, const char* bg) {
   box->setPalette(pal);
 }
 
+// What one item weighs against the weapon's damage, signed as in the toggle's sum: "[+1]",
+// "[-2/Lv]" for a defect that takes a level.
+QString weight_text(const WeightedEntry& item, bool defect) {
+  QString text = ui_text(item.levelled ? "pick_weight_per_level" : "pick_weight",
+                         item.levelled ? "[{weight}/Lv]" : "[{weight}]");
+  return text.replace("{weight}", (defect ? "-" : "+") + QString::number(item.weight));
+}
+
 void add_section(QWidget* parent, QVBoxLayout* layout, const std::shared_ptr<PanelData>& data, bool defects,
                  const char* bg) {
   const auto cfg = config();
@@ -102,8 +110,10 @@ void add_section(QWidget* parent, QVBoxLayout* layout, const std::shared_ptr<Pan
     auto* row = new QHBoxLayout(cell);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(1);
-    auto* box = new QCheckBox(qstr(display_name(key)), cell);
+    const QString shown = qstr(display_name(key));
+    auto* box = new QCheckBox(shown + " " + weight_text(item, defects), cell);
     box->setObjectName(prefix + "_" + qstr(key));
+    set_description(box, qstr(description(key)));
     box->setFont(georgia(7));
     style_check(box, colour, bg);
     box->setChecked(current > 0);
@@ -133,7 +143,7 @@ void add_section(QWidget* parent, QVBoxLayout* layout, const std::shared_ptr<Pan
       spin->setObjectName(prefix + "Lv_" + qstr(key));
       spin->setFont(courier(7));
       spin->set_variable(level);
-      set_accessible_name(spin, entry_field_name("a11y_level_of", "Level of {name}", box->text()));
+      set_accessible_name(spin, entry_field_name("a11y_level_of", "Level of {name}", shown));
       auto level_changed = [data, box, store] {
         if (box->isChecked()) {
           store();

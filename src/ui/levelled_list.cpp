@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -18,6 +19,16 @@
 
 namespace rolk {
 namespace {
+
+// "2 CP/Lv", or "2/4 CP/Lv" for an entry that offers a choice of costs.
+QString cost_per_level_text(const std::vector<std::int64_t>& costs, const QString& unit) {
+  QStringList figures;
+  for (const std::int64_t cost : costs) {
+    figures << QString::number(cost);
+  }
+  QString text = ui_text("pick_cost_per_level", "{cost} {unit}/Lv");
+  return text.replace("{cost}", figures.join('/')).replace("{unit}", unit);
+}
 
 }  // namespace
 
@@ -83,13 +94,19 @@ void LevelledList::build_add_panel() {
   grid->setHorizontalSpacing(6);
   grid->setVerticalSpacing(3);
 
-  name_combo_ = new QComboBox(panel);
+  name_combo_ = new PickList(panel);
   name_combo_->setObjectName("nameCombo");
   name_combo_->setFont(georgia(9));
   name_combo_->setMinimumContentsLength(24);
   name_combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   for (const CostedRow& row : opt_.name_list) {
-    name_combo_->addItem(qstr(display_name(row.key)));
+    const QString shown = qstr(display_name(row.key));
+    if (row.is_separator()) {
+      name_combo_->add_choice(shown, shown, QString(), false);
+    } else {
+      name_combo_->add_choice(shown + " — " + cost_per_level_text(*row.costs, opt_.cost_label), shown,
+                              qstr(description(row.key)));
+    }
   }
   new_cost_label_ = mk_label(panel, ui_text("label_cost_lv", "Cost/Lv:"), georgia(9), PANEL, ACCENT2);
   new_cost_combo_ = new QComboBox(panel);
@@ -134,9 +151,9 @@ void LevelledList::build_add_panel() {
 
   // The first entry is chosen as it stands: a list that starts with a separator offers nothing
   // to add until the user picks an entry.
-  choose_display_name(name_combo_->currentText(), false);
+  choose_display_name(name_combo_->currentData().toString(), false);
   connect(name_combo_, &QComboBox::currentIndexChanged, this,
-          [this] { choose_display_name(name_combo_->currentText(), true); });
+          [this] { choose_display_name(name_combo_->currentData().toString(), true); });
 }
 
 const std::vector<std::int64_t>* LevelledList::costs_of(const std::string& key) const {
@@ -307,6 +324,7 @@ void LevelledList::rebuild() {
     RowSlot& s = row_pool_[i];
     const QString shown = qstr(display_name(e.name));
     s.name->setText(shown);
+    set_description(s.name, qstr(description(e.name)));
     name_row(s, shown);
     s.cost->setText(cost_text(e));
     cost_labels_[i] = s.cost;

@@ -31,6 +31,7 @@
 #include "config/config.h"
 #include "model/character_state.h"
 #include "ui/kit/elided_label.h"
+#include "ui/kit/pick_list.h"
 #include "ui/kit/theme.h"
 
 class QComboBox;
@@ -90,7 +91,7 @@ class LevelledList : public QFrame {
 
   // The add panel's choice: the key chosen, and the display name shown for it.
   const std::string& new_name() const { return new_name_; }
-  QComboBox* name_combo() const { return name_combo_; }
+  PickList* name_combo() const { return name_combo_; }
   QComboBox* new_cost_combo() const { return new_cost_combo_; }
   QPushButton* add_button() const { return add_btn_; }
   const TextVarPtr& new_level() const { return new_lv_; }
@@ -127,7 +128,7 @@ class LevelledList : public QFrame {
   std::map<QString, std::string> disp_to_key_;
   std::string new_name_;
   std::vector<std::int64_t> new_costs_;  // costs of the chosen entry
-  QComboBox* name_combo_ = nullptr;
+  PickList* name_combo_ = nullptr;
   QLabel* new_cost_label_ = nullptr;
   QComboBox* new_cost_combo_ = nullptr;
   QPushButton* add_btn_ = nullptr;

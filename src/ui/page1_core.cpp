@@ -100,8 +100,8 @@ Page1::Page1(QWidget* container, CharacterStatePtr state) : QWidget(container), 
   auto* formulas = new QHBoxLayout;
   formulas->setSpacing(8);
   const auto cfg = config();
-  auto radio_block = [&](const QString& heading, const std::vector<std::string>& keys, const TextVarPtr& var,
-                         const QString& name_prefix) {
+  auto radio_block = [&](const QString& heading, const std::vector<std::string>& keys,
+                         const OrderedMap<std::string>& descs, const TextVarPtr& var, const QString& name_prefix) {
     QWidget* b = block(inner, heading);
     auto* row = new QHBoxLayout;
     row->setSpacing(24);
@@ -120,6 +120,7 @@ Page1::Page1(QWidget* container, CharacterStatePtr state) : QWidget(container), 
       radio->setPalette(pal);
       // Both groups may offer a choice of the same name: the heading tells them apart.
       set_accessible_name(radio, spoken_caption(heading) + ": " + radio->text());
+      set_description(radio, qstr(describe(descs, key)));
       row->addWidget(radio);
       choices.emplace_back(radio, key);
     }
@@ -128,10 +129,10 @@ Page1::Page1(QWidget* container, CharacterStatePtr state) : QWidget(container), 
     bind_radios(choices, var);
     formulas->addWidget(b, 1);
   };
-  radio_block(ui_text("label_stat_formula", "Stat Cost Formula"), cfg->FORMULA_NAMES, st.stat_formula,
-              "statFormula_");
-  radio_block(ui_text("label_attr_formula", "Attribute Cost Formula"), cfg->ATTR_FORMULAS, st.attr_formula,
-              "attrFormula_");
+  radio_block(ui_text("label_stat_formula", "Stat Cost Formula"), cfg->FORMULA_NAMES, cfg->DESCS.stat_formulas,
+              st.stat_formula, "statFormula_");
+  radio_block(ui_text("label_attr_formula", "Attribute Cost Formula"), cfg->ATTR_FORMULAS,
+              cfg->DESCS.attr_formulas, st.attr_formula, "attrFormula_");
   layout->addLayout(formulas);
 
   // Stats with their costs.

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "common/unicode.h"
+#include "common/collation.h"
 #include "config/config.h"
 #include "formula/typed_value.h"
 #include "model/rules.h"
@@ -58,21 +58,22 @@ const OrderedMap<SkillPrices>& skill_table(const Config& cfg, bool combat) {
   return combat ? cfg.COMBAT_SKILLS : cfg.SKILLS;
 }
 
-// The skill keys of a table in the order of their shown names, compared without regard to case
-// under full Unicode folding; equal names keep the configuration's order.
+// The skill keys of a table in the order of their shown names, as readers of the language in
+// force sort them (accents and case second to the letters); equal names keep the
+// configuration's order.
 std::vector<std::string> sorted_keys(const OrderedMap<SkillPrices>& table) {
-  std::vector<std::pair<std::string, std::string>> named;
-  for (const auto& [key, prices] : table) {
-    named.emplace_back(case_fold(display_name(key)), key);
+  const std::vector<std::string> keys = table.keys();
+  std::vector<std::string> names;
+  names.reserve(keys.size());
+  for (const std::string& key : keys) {
+    names.push_back(display_name(key));
   }
-  std::stable_sort(named.begin(), named.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<std::string> keys;
-  keys.reserve(named.size());
-  for (auto& item : named) {
-    keys.push_back(std::move(item.second));
+  std::vector<std::string> sorted;
+  sorted.reserve(keys.size());
+  for (const std::size_t i : NameCollator(current_lang()).order(names)) {
+    sorted.push_back(keys[i]);
   }
-  return keys;
+  return sorted;
 }
 
 std::int64_t price_of(const OrderedMap<SkillPrices>& table, const std::string& key,
@@ -178,12 +179,21 @@ QWidget* Page4::build_setting_bar(QWidget* parent) {
   setting_combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   for (const std::string& key : config()->SETTINGS) {
     setting_combo_->addItem(qstr(display_name(key)));
+    const QString about = qstr(describe(config()->DESCS.settings, key));
+    setting_combo_->setItemData(setting_combo_->count() - 1, about, Qt::ToolTipRole);
+    setting_combo_->setItemData(setting_combo_->count() - 1, about, Qt::AccessibleDescriptionRole);
   }
+  // Closed, the drop-down tells what the chosen setting is about.
+  auto describe_setting = [combo = setting_combo_] {
+    set_description(combo, combo->itemData(combo->currentIndex(), Qt::ToolTipRole).toString());
+  };
+  connect(setting_combo_, &QComboBox::currentIndexChanged, setting_combo_, describe_setting);
   // A key this configuration does not list (a character from another one) shows by its name
   // with no item selected, until the user picks one.
   setting_display_ = make_text(display_name(state_->skill_setting->get()));
   setting_combo_->setPlaceholderText(qstr(setting_display_->get()));
   bind_var(setting_combo_, setting_display_);
+  describe_setting();
   row->addWidget(setting_combo_);
 
   // Drop-down to state. The state-to-drop-down watch below writes the display while the
@@ -280,6 +290,7 @@ QWidget* Page4::build_column(QWidget* parent, bool combat) {
     }
     auto* name_label = cell_label(frame, name, georgia(9), bg, TEXT, 20);
     name_label->setObjectName(prefix + "Name:" + qstr(key));
+    set_description(name_label, qstr(description(key)));
     row->addWidget(name_label);
 
     SkillRow skill{key, combat, var_of(levels, key), var_of(mods, key), nullptr, nullptr};

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -116,7 +117,12 @@ TEST_F(ArsenalWindowTest, AddFromTheFormTrimsTheNameOnlyAndResetsTheForm) {
   find<QCheckBox>(&win, "arsNewGear")->click();
   EXPECT_EQ(form->level_box()->lower(), 0);
   form->toggle_panel();
-  find<QCheckBox>(&win, "adv_Accurate")->click();
+  auto* accurate = find<QCheckBox>(&win, "adv_Accurate");
+  // The item shows its weight and tells what it does.
+  EXPECT_EQ(accurate->text(), "Accurate [+1]");
+  EXPECT_EQ(accurate->toolTip(), "Easier to hit with.");
+  EXPECT_EQ(accurate->accessibleDescription(), "Easier to hit with.");
+  accurate->click();
   // The toggle follows the ticks while the panel is open.
   EXPECT_EQ(form->toggle_button()->text(), "▼ Adv/Def  [+1]");
   click("arsAddButton");
@@ -294,6 +300,30 @@ TEST_F(ArsenalWindowTest, RowFieldsAreNamedAfterTheirWeapon) {
     auto* spin = qobject_cast<QAbstractSpinBox*>(w->parentWidget());
     EXPECT_EQ(spin != nullptr ? spin->objectName() : w->objectName(), name);
   }
+}
+
+TEST_F(ArsenalWindowTest, FilterShowsOnlyWeaponsWhoseNameOrDescriptionHoldsIt) {
+  win.show();
+  for (int i = 0; i < 3; ++i) click("arsQuickAdd");
+  win.weapons()[0]->name_var->set("Épée longue");
+  win.weapons()[1]->name_var->set("Rifle");
+  win.weapons()[2]->desc_var->set("an old EPEE");
+  auto* filter = find<QLineEdit>(&win, "arsFilter");
+  EXPECT_EQ(filter->accessibleName(), "Filter");
+  auto shown = [this] {
+    std::vector<bool> out;
+    for (std::size_t i = 0; i < win.weapons().size(); ++i) out.push_back(!win.pool()[i].row->isHidden());
+    return out;
+  };
+  QTest::keyClicks(filter, "epee");  // neither case nor accents count
+  EXPECT_EQ(shown(), (std::vector<bool>{true, false, true}));
+  filter->clear();
+  EXPECT_EQ(shown(), (std::vector<bool>{true, true, true}));
+  QTest::keyClicks(filter, "rif");
+  EXPECT_EQ(shown(), (std::vector<bool>{false, true, false}));
+  click("arsQuickAdd");  // a new weapon is never hidden by the filter
+  EXPECT_TRUE(filter->text().isEmpty());
+  EXPECT_EQ(shown(), (std::vector<bool>{true, true, true, true}));
 }
 
 }  // namespace

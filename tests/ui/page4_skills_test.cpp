@@ -135,7 +135,7 @@ TEST_F(Page4Test, ALoadChangesTheShownSettingWithoutTheUser) {
   }
 }
 
-TEST_F(Page4Test, RowsFollowTheShownNamesFoldedStably) {
+TEST_F(Page4Test, RowsFollowTheShownNamesInTheLanguagesOrder) {
   CharacterTab tab(nullptr, nullptr);
   QStringList order;
   for (const QLabel* l : child(tab.page4(), "skillColumn")->findChildren<QLabel*>()) {
@@ -143,9 +143,10 @@ TEST_F(Page4Test, RowsFollowTheShownNamesFoldedStably) {
       order << l->objectName().mid(10) + "=" + l->text();
     }
   }
-  // "STRASSE" and "straße" fold alike and keep the file's order; "É" folds after the letters.
+  // Collated, not in code-point order: "É" sorts with "e", before "s"; "STRASSE" and "straße"
+  // differ only in case and spelling of the same letters and keep the file's order.
   EXPECT_EQ(order,
-            QStringList({"Epsilon=apple", "Gamma=STRASSE", "Delta=straße", "Alpha=zeta run", "Beta=Éclair"}));
+            QStringList({"Epsilon=apple", "Beta=Éclair", "Gamma=STRASSE", "Delta=straße", "Alpha=zeta run"}));
   EXPECT_EQ(text_of(tab.page4(), "combatName:Melee"), "Melee ⚔");
   EXPECT_EQ(text_of(tab.page4(), "combatName:Dodge"), "Dodge 🛡");
 }

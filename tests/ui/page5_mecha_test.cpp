@@ -145,7 +145,7 @@ TEST_F(Page5Test, MpAndHpFollowEveryChangeAtOnce) {
 
   // Adding a row refreshes the line at once, without any further edit.
   LevelledList* attrs = editor->attr_list();
-  attrs->name_combo()->setCurrentText("Plating");
+  attrs->name_combo()->setCurrentIndex(attrs->name_combo()->findData("Plating"));
   attrs->new_level()->set("2");
   attrs->add();
   ASSERT_EQ(m->attributes.size(), 1u);

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -13,6 +14,7 @@
 #include "arsenal/core/placeholders.h"
 #include "arsenal/ui/arsenal_add_form.h"
 #include "arsenal/ui/arsenal_host.h"
+#include "common/unicode.h"
 #include "config/config.h"
 #include "config/folders.h"
 #include "ui/adv_def_panel.h"
@@ -192,6 +194,21 @@ void ArsenalWindow::build_content() {
   set_colors(hint, BG, TEXT_DIM);
   list_heading->addWidget(hint);
   list_heading->addStretch(1);
+  // Narrows the rows to the weapons whose name or description holds what is typed.
+  QLabel* filter_caption = mk_label(content_, ui_text("label_filter_colon", "Filter:"), georgia(9), BG);
+  list_heading->addWidget(filter_caption);
+  filter_entry_ = new QLineEdit(content_);
+  filter_entry_->setObjectName("arsFilter");
+  filter_entry_->setFont(courier(9));
+  filter_entry_->setPlaceholderText(ui_text("hint_type_to_filter", "Type part of a name"));
+  filter_entry_->setText(filter_text_);
+  name_after(filter_entry_, filter_caption);
+  connect(filter_entry_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    filter_text_ = text;
+    apply_filter();
+  });
+  list_heading->addWidget(filter_entry_);
+  list_heading->addSpacing(4);
   col->addLayout(list_heading);
   col->addSpacing(2);
 
@@ -247,8 +264,8 @@ void ArsenalWindow::rebuild_list() {
   empty_label_->setVisible(n == 0);
   for (std::size_t i = 0; i < n; ++i) {
     bind_slot(i);
-    pool_[i].row->show();
   }
+  apply_filter();
   for (std::size_t i = n; i < pool_.size(); ++i) {
     pool_[i].row->hide();
     close_panel(pool_[i]);
@@ -257,6 +274,14 @@ void ArsenalWindow::rebuild_list() {
   if (pool_.size() > before) {
     // Rows made now were created after the quick-add button; keep Tab in visual order.
     QWidget::setTabOrder(last_focus_widget(pool_.back()), quick_add_btn_);
+  }
+}
+
+void ArsenalWindow::apply_filter() {
+  const std::string query = filter_text_.toStdString();
+  for (std::size_t i = 0; i < weapons_.size() && i < pool_.size(); ++i) {
+    const ArsenalWeapon& w = *weapons_[i];
+    pool_[i].row->setVisible(matches_search(w.cur_name(), query) || matches_search(w.cur_desc(), query));
   }
 }
 
@@ -387,6 +412,7 @@ void ArsenalWindow::add_weapon() {
   w->desc = add_form_->desc->get();
   history_->insert(list(), weapons_.size(), w);
   add_form_->reset();
+  filter_entry_->clear();  // a new weapon is always shown
   rebuild_list();
   mark_changed();
   set_status(filled("arsenal_status_added", "Added \"{name}\".", {{"name", w->name}}));
@@ -396,6 +422,7 @@ void ArsenalWindow::quick_add() {
   auto w = std::make_shared<ArsenalWeapon>();
   w->name = default_name().toStdString();
   history_->insert(list(), weapons_.size(), w);
+  filter_entry_->clear();  // a new weapon is always shown
   rebuild_list();
   mark_changed();
   set_status(filled("arsenal_status_added", "Added \"{name}\".", {{"name", w->name}}));

@@ -13,6 +13,7 @@
 #include "ui/kit/remembered_file.h"
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
@@ -57,6 +58,8 @@ class ArsenalWindow : public QWidget {
 
   // Points the pooled rows at the weapons after any change of membership or order.
   void rebuild_list();
+  // Shows only the rows whose weapon's name or description holds the filter text.
+  void apply_filter();
   // Recomputes the cost and damage labels of row `index`.
   void update_row(std::size_t index);
   // Shows `text` in the top bar and clears it after the delay unless another text replaced it.
@@ -105,6 +108,8 @@ class ArsenalWindow : public QWidget {
   QVBoxLayout* rows_layout_ = nullptr;
   QLabel* empty_label_ = nullptr;
   QPushButton* quick_add_btn_ = nullptr;
+  QLineEdit* filter_entry_ = nullptr;
+  QString filter_text_;  // kept when a language switch builds the content anew
 };
 
 }  // namespace rolk

@@ -75,6 +75,18 @@ void set_accessible_name(QWidget* field, const QString& name) {
   }
 }
 
+void set_description(QWidget* widget, const QString& text) {
+  if (widget == nullptr) {
+    return;
+  }
+  if (widget->toolTip() != text) {
+    widget->setToolTip(text);
+  }
+  if (widget->accessibleDescription() != text) {
+    widget->setAccessibleDescription(text);
+  }
+}
+
 void name_after(QWidget* field, QLabel* caption) {
   if (field == nullptr || caption == nullptr) {
     return;

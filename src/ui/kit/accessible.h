@@ -23,6 +23,10 @@ QString spoken_caption(const QString& caption);
 // it carries the same name.
 void set_accessible_name(QWidget* field, const QString& name);
 
+// Shows `text` as the tooltip of `widget` and gives it to screen readers as its accessible
+// description; an empty text removes both.
+void set_description(QWidget* widget, const QString& text);
+
 // Names `field` after the label shown beside it and makes the label its buddy, so the relation
 // "label for" is exposed as well.
 void name_after(QWidget* field, QLabel* caption);

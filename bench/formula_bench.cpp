@@ -1,6 +1,7 @@
 // One evaluation of a compiled formula, for the three shapes the cost rules use most: an
 // attribute formula, a stat formula with calls and a power, and a stat formula with a
-// statement body. Compare with the same functions in Python on the same machine:
+// statement body; then the shipped tiered formula and a result past 64 bits. Compare with the
+// same functions in CPython on the same machine with scripts/formula_vs_python.py, or by hand:
 //   build/<release>/bin/formula_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //   python3 -m timeit -s 'def f(base_cost, level): return base_cost * level' 'f(3, 4)'
 //   python3 -m timeit -s 'def f(v): return min(max(v, 1), 10) ** 2' 'f(7)'
@@ -34,6 +35,28 @@ void BM_StatThreeLineBody(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize((*f)(v));
 }
 BENCHMARK(BM_StatThreeLineBody);
+
+// The shipped "Tiered" stat formula: three tiers of price.
+void BM_StatTiered(benchmark::State& state) {
+  const rolk::FormulaPtr f = rolk::compile_stat_formula("Tiered",
+                                                        "if v <= 4:\n"
+                                                        "    return v * 2\n"
+                                                        "elif v <= 8:\n"
+                                                        "    return 8 + (v - 4) * 3\n"
+                                                        "else:\n"
+                                                        "    return 20 + (v - 8) * 4");
+  const rolk::Value v(7);
+  for (auto _ : state) benchmark::DoNotOptimize((*f)(v));
+}
+BENCHMARK(BM_StatTiered);
+
+// A result past 64 bits: the whole-number arithmetic beyond the fast path.
+void BM_StatBeyond64Bits(benchmark::State& state) {
+  const rolk::FormulaPtr f = rolk::compile_stat_formula("Default", "v ** 30 + 1");
+  const rolk::Value v(7);
+  for (auto _ : state) benchmark::DoNotOptimize((*f)(v));
+}
+BENCHMARK(BM_StatBeyond64Bits);
 
 // The cost of a call alone, for reading the figures above.
 void BM_StatIdentity(benchmark::State& state) {

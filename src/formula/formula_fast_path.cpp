@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <unordered_map>
 
 #include "formula/formula_checker.h"
 
@@ -26,6 +27,16 @@ struct Pending {
   Reg a{Space::Arg, 0};
   Reg b{Space::Arg, 0};
   int label = -1;  // jump target
+  std::int64_t m = 0, c = 0;  // of Affine
+  bool returns = false;
+};
+
+// A part of a formula that is m * x + c for one bound value x (or the constant c alone when
+// var < 0), with m and c worked out exactly while compiling.
+struct Linear {
+  int var = -1;
+  std::int64_t m = 0;
+  std::int64_t c = 0;
 };
 
 // Thrown inside the compiler when a formula needs the general form.
@@ -53,7 +64,7 @@ class FastCompiler {
   std::optional<FastProgram> build(const Node& root) {
     try {
       if (root.kind == NodeKind::Expression) {
-        emit(Op::Return, kUnused, value(*root.children.front()));
+        emit_return(value(*root.children.front()));
       } else {
         block(root, 0, root.children.size());
         emit(Op::GiveUp);  // the end of the body gives no value: the general form reports it
@@ -79,6 +90,21 @@ class FastCompiler {
   }
   void jump(Op op, int label, Reg a = kUnused, Reg b = kUnused) { emit(op, kUnused, a, b, label); }
 
+  // Returns the value in `r`. When the operation just emitted computed it, that operation
+  // returns it instead, unless a jump lands between the two.
+  void emit_return(Reg r) {
+    if (r.space == Space::Temp && !code_.empty()) {
+      Pending& last = code_.back();
+      const bool computes = last.op <= Op::Affine || last.op == Op::Max || last.op == Op::Min;
+      const bool jumped_to = std::find(labels_.begin(), labels_.end(), static_cast<int>(code_.size())) != labels_.end();
+      if (computes && !jumped_to && last.dst.space == Space::Temp && last.dst.index == r.index) {
+        last.returns = true;
+        return;
+      }
+    }
+    emit(Op::Return, kUnused, r);
+  }
+
   Reg temp() { return {Space::Temp, temps_++}; }
   // The register for an operation's result: a temporary operand is used up, so it can hold it.
   Reg result_of(Reg a, Reg b = kUnused) {
@@ -102,7 +128,7 @@ class FastCompiler {
       switch (s.kind) {
         case NodeKind::Return:
           if (s.children.empty()) throw Unsupported{};  // no value
-          emit(Op::Return, kUnused, value(*s.children.front()));
+          emit_return(value(*s.children.front()));
           break;
         case NodeKind::If: {
           const int orelse = new_label();
@@ -124,20 +150,90 @@ class FastCompiler {
 
   // ---- expressions with a whole-number value ----
 
-  Reg value(const Node& n) {
+  // ---- sums and products by literals, folded while compiling ----
+
+  // m * x + c with every step checked: with no overflow here, the folded form gives exactly
+  // what the operations one by one give (a whole number; these operations cannot fail on
+  // whole numbers this small), and on an overflow at run time it gives up like them.
+  std::optional<Linear> linear(const Node& n) {
+    const auto found = linear_.find(&n);
+    if (found != linear_.end()) return found->second;
+    std::optional<Linear> result = linear_uncached(n);
+    linear_.emplace(&n, result);
+    return result;
+  }
+
+  std::optional<Linear> linear_uncached(const Node& n) {
     const auto& c = n.children;
     switch (n.kind) {
       case NodeKind::Constant: {
-        if (n.const_kind != ConstKind::Int) throw Unsupported{};  // bools, None, floats
         std::int64_t x = 0;
-        const auto [ptr, ec] = std::from_chars(n.text.data(), n.text.data() + n.text.size(), x);
-        if (ec != std::errc() || ptr != n.text.data() + n.text.size()) throw Unsupported{};
+        if (n.const_kind != ConstKind::Int || !parse_int(n.text, x)) return std::nullopt;
+        return Linear{-1, 0, x};
+      }
+      case NodeKind::Name: return Linear{param_index(n.text), 1, 0};
+      case NodeKind::UnaryOp: {
+        if (c[0]->kind != NodeKind::UAdd && c[0]->kind != NodeKind::USub) return std::nullopt;
+        std::optional<Linear> x = linear(*c[1]);
+        if (!x || c[0]->kind == NodeKind::UAdd) return x;
+        if (!sub_small(0, x->m, x->m) || !sub_small(0, x->c, x->c)) return std::nullopt;
+        return x;
+      }
+      case NodeKind::BinOp: {
+        const NodeKind op = c[1]->kind;
+        if (op != NodeKind::Add && op != NodeKind::Sub && op != NodeKind::Mult) return std::nullopt;
+        const std::optional<Linear> l = linear(*c[0]);
+        if (!l) return std::nullopt;
+        const std::optional<Linear> r = linear(*c[2]);
+        if (!r) return std::nullopt;
+        Linear out;
+        if (op == NodeKind::Mult) {
+          if (l->var >= 0 && r->var >= 0) return std::nullopt;  // a product of bound values
+          const Linear& x = l->var >= 0 ? *l : *r;
+          const std::int64_t k = l->var >= 0 ? r->c : l->c;
+          out.var = x.var;
+          if (!mul_small(x.m, k, out.m) || !mul_small(x.c, k, out.c)) return std::nullopt;
+          return out;
+        }
+        if (l->var >= 0 && r->var >= 0 && l->var != r->var) return std::nullopt;
+        out.var = std::max(l->var, r->var);
+        const bool ok = op == NodeKind::Add ? add_small(l->m, r->m, out.m) && add_small(l->c, r->c, out.c)
+                                            : sub_small(l->m, r->m, out.m) && sub_small(l->c, r->c, out.c);
+        if (!ok) return std::nullopt;
+        return out;
+      }
+      default: return std::nullopt;
+    }
+  }
+
+  static bool parse_int(const std::string& text, std::int64_t& x) {
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), x);
+    return ec == std::errc() && ptr == text.data() + text.size();
+  }
+
+  int param_index(const std::string& name) const {
+    return static_cast<int>(std::find(params_.begin(), params_.end(), name) - params_.begin());
+  }
+
+  Reg value(const Node& n) {
+    const auto& c = n.children;
+    if (n.kind == NodeKind::BinOp || n.kind == NodeKind::UnaryOp) {
+      if (const std::optional<Linear> l = linear(n)) {
+        if (l->var < 0 || l->m == 0) return constant(l->c);
+        if (l->m == 1 && l->c == 0) return {Space::Arg, l->var};
+        const Reg dst = temp();
+        code_.push_back({Op::Affine, dst, {Space::Arg, l->var}, kUnused, -1, l->m, l->c});
+        return dst;
+      }
+    }
+    switch (n.kind) {
+      case NodeKind::Constant: {
+        std::int64_t x = 0;
+        // bools, None, floats and whole numbers beyond 64 bits
+        if (n.const_kind != ConstKind::Int || !parse_int(n.text, x)) throw Unsupported{};
         return constant(x);
       }
-      case NodeKind::Name: {
-        const auto it = std::find(params_.begin(), params_.end(), n.text);
-        return {Space::Arg, static_cast<int>(it - params_.begin())};
-      }
+      case NodeKind::Name: return {Space::Arg, param_index(n.text)};
       case NodeKind::BinOp: {
         Op op;
         switch (c[1]->kind) {
@@ -325,9 +421,14 @@ class FastCompiler {
     p.constants_ = std::move(kept_values);
     for (std::size_t i = 0; i < code_.size(); ++i) {
       const Pending& in = code_[i];
-      FastProgram::Instruction out{in.op, place_reg(in.dst), place_reg(in.a), place_reg(in.b), flags[i], 0, 0};
+      FastProgram::Instruction out{in.op, place_reg(in.dst), place_reg(in.a), place_reg(in.b), flags[i], 0, 0, 0};
       if (flags[i] == FastProgram::kImmediateA) out.imm = constants_[static_cast<std::size_t>(in.a.index)];
       if (flags[i] == FastProgram::kImmediateB) out.imm = constants_[static_cast<std::size_t>(in.b.index)];
+      if (in.op == Op::Affine) {
+        out.imm = in.m;
+        out.imm2 = in.c;
+      }
+      if (in.returns) out.flags |= FastProgram::kReturns;
       if (in.label >= 0) out.target = static_cast<std::uint16_t>(labels_[static_cast<std::size_t>(in.label)]);
       p.code_.push_back(out);
     }
@@ -339,6 +440,7 @@ class FastCompiler {
   std::vector<int> labels_;
   std::vector<std::int64_t> constants_;
   int temps_ = 0;
+  std::unordered_map<const Node*, std::optional<Linear>> linear_;
 };
 
 std::optional<FastProgram> FastProgram::build(const Node& root, std::span<const std::string> params) {

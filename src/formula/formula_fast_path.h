@@ -32,6 +32,7 @@ class FastProgram {
   enum class Op : std::uint8_t {
     Add, Sub, Mul, FloorDiv, Mod, Pow,  // dst = a op b
     Neg, Abs, Move,                     // dst = op a
+    Affine,                             // dst = a * imm + imm2
     Max, Min,                           // dst = the larger (smaller) of a and b
     NonNegative,                        // give up unless a >= 0
     Jump,                               // to target
@@ -44,6 +45,9 @@ class FastProgram {
   // copying it into a register on every run.
   static constexpr std::uint8_t kImmediateA = 1;
   static constexpr std::uint8_t kImmediateB = 2;
+  // On an operation with a result (Add ... Affine, Max, Min): the result is the formula's,
+  // which spares a Return after the last operation.
+  static constexpr std::uint8_t kReturns = 4;
   struct Instruction {
     Op op;
     std::uint8_t dst = 0;
@@ -52,6 +56,7 @@ class FastProgram {
     std::uint8_t flags = 0;
     std::uint16_t target = 0;
     std::int64_t imm = 0;
+    std::int64_t imm2 = 0;
   };
 
  private:
@@ -74,69 +79,78 @@ class FastProgram {
     const Instruction& in = code[pc++];
     const std::int64_t a = (in.flags & kImmediateA) != 0 ? in.imm : r[in.a];
     const std::int64_t b = (in.flags & kImmediateB) != 0 ? in.imm : r[in.b];
+    std::int64_t v;
     switch (in.op) {
       case Op::Add:
-        if (!add_small(a, b, r[in.dst])) return false;
+        if (!add_small(a, b, v)) return false;
         break;
       case Op::Sub:
-        if (!sub_small(a, b, r[in.dst])) return false;
+        if (!sub_small(a, b, v)) return false;
         break;
       case Op::Mul:
-        if (!mul_small(a, b, r[in.dst])) return false;
+        if (!mul_small(a, b, v)) return false;
         break;
       case Op::FloorDiv:
-        if (!floordiv_small(a, b, r[in.dst])) return false;
+        if (!floordiv_small(a, b, v)) return false;
         break;
       case Op::Mod:
-        if (!mod_small(a, b, r[in.dst])) return false;
+        if (!mod_small(a, b, v)) return false;
         break;
       case Op::Pow:
-        if (!power_small(a, b, r[in.dst])) return false;
+        if (!power_small(a, b, v)) return false;
         break;
       case Op::Neg:
-        if (!sub_small(0, a, r[in.dst])) return false;
+        if (!sub_small(0, a, v)) return false;
         break;
       case Op::Abs:
         if (a >= 0)
-          r[in.dst] = a;
-        else if (!sub_small(0, a, r[in.dst]))
+          v = a;
+        else if (!sub_small(0, a, v))
           return false;
         break;
-      case Op::Move: r[in.dst] = a; break;
-      case Op::Max: r[in.dst] = b > a ? b : a; break;  // the first of equal values: the same number
-      case Op::Min: r[in.dst] = b < a ? b : a; break;
+      case Op::Move: v = a; break;
+      case Op::Affine:
+        if (!mul_small(a, in.imm, v) || !add_small(v, in.imm2, v)) return false;
+        break;
+      case Op::Max: v = b > a ? b : a; break;  // the first of equal values: the same number
+      case Op::Min: v = b < a ? b : a; break;
       case Op::NonNegative:
         if (a < 0) return false;
-        break;
-      case Op::Jump: pc = in.target; break;
+        continue;
+      case Op::Jump: pc = in.target; continue;
       case Op::JumpIfZero:
         if (a == 0) pc = in.target;
-        break;
+        continue;
       case Op::JumpIfNonZero:
         if (a != 0) pc = in.target;
-        break;
+        continue;
       case Op::JumpIfEq:
         if (a == b) pc = in.target;
-        break;
+        continue;
       case Op::JumpIfNe:
         if (a != b) pc = in.target;
-        break;
+        continue;
       case Op::JumpIfLt:
         if (a < b) pc = in.target;
-        break;
+        continue;
       case Op::JumpIfLe:
         if (a <= b) pc = in.target;
-        break;
+        continue;
       case Op::JumpIfGt:
         if (a > b) pc = in.target;
-        break;
+        continue;
       case Op::JumpIfGe:
         if (a >= b) pc = in.target;
-        break;
+        continue;
       case Op::Return: out = a; return true;
       case Op::GiveUp: return false;
       default: __builtin_unreachable();  // the compiler above emits no other operation
     }
+    if ((in.flags & kReturns) != 0) {
+      out = v;
+      return true;
+    }
+    r[in.dst] = v;
   }
 }
 

@@ -30,13 +30,48 @@ bool small(const Value& v, std::int64_t& out) {
   return false;
 }
 
-std::size_t bit_length(const mpz_class& z) { return sgn(z) == 0 ? 0 : mpz_sizeinbase(z.get_mpz_t(), 2); }
+std::size_t bit_length(mpz_srcptr z) { return mpz_sgn(z) == 0 ? 0 : mpz_sizeinbase(z, 2); }
+std::size_t bit_length(const mpz_class& z) { return bit_length(z.get_mpz_t()); }
 
 // Every whole-number result passes here, so no formula can build a number that takes
 // unbounded time or memory to work with.
-Value checked(const mpz_class& z) {
+Value checked(mpz_class&& z) {
   if (bit_length(z) > kMaxIntBits) throw ArithmeticError(kTooLarge);
-  return Value(z);
+  return Value(std::move(z));
+}
+Value checked(const mpz_class& z) { return checked(mpz_class(z)); }
+
+static_assert(GMP_NUMB_BITS == 64, "a 64-bit whole number must fit one GMP limb");
+
+// A whole number (Int or Bool) as a read-only GMP operand, without allocating: a number held
+// in 64 bits lends its one limb from here.
+class MpzView {
+ public:
+  explicit MpzView(const Value& v) {
+    if (const auto* z = std::get_if<mpz_class>(&v.raw())) {
+      ptr_ = z->get_mpz_t();
+      return;
+    }
+    const std::int64_t x = v.to_int64();
+    limb_ = x < 0 ? 0 - static_cast<mp_limb_t>(x) : static_cast<mp_limb_t>(x);
+    ptr_ = mpz_roinit_n(own_, &limb_, x < 0 ? -1 : (x > 0 ? 1 : 0));
+  }
+  MpzView(const MpzView&) = delete;
+  MpzView& operator=(const MpzView&) = delete;
+  mpz_srcptr get() const { return ptr_; }
+
+ private:
+  mp_limb_t limb_ = 0;
+  mpz_t own_;
+  mpz_srcptr ptr_;
+};
+
+// A whole-number operation on two Ints or Bools through GMP, for results beyond 64 bits.
+template <void (*Op)(mpz_ptr, mpz_srcptr, mpz_srcptr)>
+Value big(const Value& a, const Value& b) {
+  mpz_class r;
+  Op(r.get_mpz_t(), MpzView(a).get(), MpzView(b).get());
+  return checked(std::move(r));
 }
 
 void require_numbers(const Value& a, const Value& b, const char* op) {
@@ -218,6 +253,13 @@ Value::Value(const mpz_class& z) {
     v_ = z;
 }
 
+Value::Value(mpz_class&& z) {
+  if (mpz_fits_slong_p(z.get_mpz_t()))
+    v_ = static_cast<std::int64_t>(z.get_si());
+  else
+    v_ = std::move(z);
+}
+
 Value::Kind Value::kind() const {
   switch (v_.index()) {
     case 0:
@@ -347,37 +389,36 @@ Value add_general(const Value& a, const Value& b) {
   std::int64_t x = 0, y = 0, r = 0;
   if (small(a, x) && small(b, y)) {
     if (!__builtin_add_overflow(x, y, &r)) return r;
-    return checked(mpz_class(static_cast<long>(x)) + static_cast<long>(y));
+    return big<mpz_add>(a, b);
   }
   require_numbers(a, b, "+");
   if (a.is_float() || b.is_float()) return a.to_double() + b.to_double();
-  return checked(a.to_mpz() + b.to_mpz());
+  return big<mpz_add>(a, b);
 }
 
 Value sub_general(const Value& a, const Value& b) {
   std::int64_t x = 0, y = 0, r = 0;
   if (small(a, x) && small(b, y)) {
     if (!__builtin_sub_overflow(x, y, &r)) return r;
-    return checked(mpz_class(static_cast<long>(x)) - static_cast<long>(y));
+    return big<mpz_sub>(a, b);
   }
   require_numbers(a, b, "-");
   if (a.is_float() || b.is_float()) return a.to_double() - b.to_double();
-  return checked(a.to_mpz() - b.to_mpz());
+  return big<mpz_sub>(a, b);
 }
 
 Value mul_general(const Value& a, const Value& b) {
   std::int64_t x = 0, y = 0, r = 0;
   if (small(a, x) && small(b, y)) {
     if (!__builtin_mul_overflow(x, y, &r)) return r;
-    return checked(mpz_class(static_cast<long>(x)) * static_cast<long>(y));
+    return big<mpz_mul>(a, b);
   }
   require_numbers(a, b, "*");
   if (a.is_float() || b.is_float()) return a.to_double() * b.to_double();
-  const mpz_class za = a.to_mpz();
-  const mpz_class zb = b.to_mpz();
-  if (sgn(za) != 0 && sgn(zb) != 0 && bit_length(za) + bit_length(zb) - 1 > kMaxIntBits)
-    throw ArithmeticError(kTooLarge);
-  return checked(za * zb);
+  const MpzView za(a), zb(b);
+  const std::size_t bits_a = bit_length(za.get()), bits_b = bit_length(zb.get());
+  if (bits_a != 0 && bits_b != 0 && bits_a + bits_b - 1 > kMaxIntBits) throw ArithmeticError(kTooLarge);
+  return big<mpz_mul>(a, b);
 }
 
 Value truediv(const Value& a, const Value& b) {
@@ -475,12 +516,12 @@ Value power(const Value& a, const Value& b) {
     }
     if (!overflow) return result;
   }
-  const mpz_class base = a.to_mpz();
-  const std::size_t base_bits = bit_length(base);
+  const MpzView base(a);
+  const std::size_t base_bits = bit_length(base.get());
   if ((base_bits - 1) * static_cast<std::size_t>(e) + 1 > kMaxIntBits) throw ArithmeticError(kTooLarge);
   mpz_class r;
-  mpz_pow_ui(r.get_mpz_t(), base.get_mpz_t(), static_cast<unsigned long>(e));
-  return checked(r);
+  mpz_pow_ui(r.get_mpz_t(), base.get(), static_cast<unsigned long>(e));
+  return checked(std::move(r));
 }
 
 Value negate(const Value& a) {

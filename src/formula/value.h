@@ -35,6 +35,7 @@ class Value {
   Value(int i) : v_(std::int64_t{i}) {}      // NOLINT(google-explicit-constructor)
   Value(std::int64_t i) : v_(i) {}           // NOLINT(google-explicit-constructor)
   Value(const mpz_class& z);                 // NOLINT(google-explicit-constructor) normalised to int64 when it fits
+  Value(mpz_class&& z);                      // NOLINT(google-explicit-constructor) the same, taking z's digits
   Value(double d) : v_(d) {}                 // NOLINT(google-explicit-constructor)
   static Value none() { return {}; }
 
@@ -90,9 +91,15 @@ inline bool mod_small(std::int64_t x, std::int64_t y, std::int64_t& r) {
 }
 inline bool power_small(std::int64_t x, std::int64_t y, std::int64_t& r) {
   if (y < 0 || y > 63) return false;
+  // By squaring: a square is only taken when a later bit of y needs it, so it overflows
+  // only when the result would.
   std::int64_t acc = 1;
-  for (std::int64_t i = 0; i < y; ++i)
-    if (__builtin_mul_overflow(acc, x, &acc)) return false;
+  for (;;) {
+    if ((y & 1) != 0 && __builtin_mul_overflow(acc, x, &acc)) return false;
+    y >>= 1;
+    if (y == 0) break;
+    if (__builtin_mul_overflow(x, x, &x)) return false;
+  }
   r = acc;
   return true;
 }

@@ -216,6 +216,58 @@ TEST(FormulaEval, WholeNumberFormulasAcrossValues) {
   }
 }
 
+// The fast form folds sums and products by literals into one step (m * v + c) and lets the
+// last operation return; near the 64-bit edge it must give up exactly where the result no
+// longer fits, so every formula gives the exact whole number for every v.
+TEST(FormulaEval, FoldedWholeNumberFormulasAreExactAtThe64BitEdge) {
+  const std::int64_t max64 = std::numeric_limits<std::int64_t>::max();
+  const std::int64_t min64 = std::numeric_limits<std::int64_t>::min();
+  const std::int64_t vs[] = {min64, min64 + 1, -(std::int64_t{1} << 62), -7, -1, 0, 1, 7,
+                             std::int64_t{1} << 62, max64 / 3, max64 - 1, max64};
+  using Exact = mpz_class (*)(const mpz_class&);
+  const struct {
+    const char* formula;
+    Exact exact;
+  } cases[] = {
+      {"10 + (v - 5) * 3", [](const mpz_class& v) { return mpz_class(10 + (v - 5) * 3); }},
+      {"-(v * 3) - -v", [](const mpz_class& v) { return mpz_class(-(v * 3) + v); }},
+      {"v * 3 - v * 2", [](const mpz_class& v) { return mpz_class(v); }},
+      {"v - v + 1", [](const mpz_class&) { return mpz_class(1); }},
+      {"2 * 3 * v + 4 * 5", [](const mpz_class& v) { return mpz_class(6 * v + 20); }},
+      {"+v - 9223372036854775807 - 1", [](const mpz_class& v) { return mpz_class(v - mpz_class("9223372036854775808")); }},
+      {"4611686018427387904 * 2 * v", [](const mpz_class& v) { return mpz_class(mpz_class("9223372036854775808") * v); }},
+      {"(v + 1) * (v - 1)", [](const mpz_class& v) { return mpz_class((v + 1) * (v - 1)); }},
+      {"(v * 2 + 1) // 2 + v % 5 * 3", [](const mpz_class& v) {
+         mpz_class q, r;
+         mpz_fdiv_q_ui(q.get_mpz_t(), mpz_class(v * 2 + 1).get_mpz_t(), 2);
+         mpz_fdiv_r_ui(r.get_mpz_t(), v.get_mpz_t(), 5);
+         return mpz_class(q + r * 3);
+       }},
+      {"if v <= 4:\n    return v * 2\nelif v <= 8:\n    return 8 + (v - 4) * 3\nelse:\n    return 20 + (v - 8) * 4",
+       [](const mpz_class& v) {
+         if (v <= 4) return mpz_class(v * 2);
+         return v <= 8 ? mpz_class(8 + (v - 4) * 3) : mpz_class(20 + (v - 8) * 4);
+       }},
+      {"max(v * 2, 1 - v) if v > 0 else -v", [](const mpz_class& v) {
+         if (v <= 0) return mpz_class(-v);
+         return v * 2 >= 1 - v ? mpz_class(v * 2) : mpz_class(1 - v);
+       }},
+  };
+  for (const auto& c : cases) {
+    const FormulaPtr f = compile_stat_formula("Default", c.formula);
+    for (const std::int64_t v : vs) {
+      SCOPED_TRACE(std::string(c.formula) + " with v = " + std::to_string(v));
+      const Value expected(c.exact(mpz_class(static_cast<long>(v))));
+      const Value got = (*f)(Value(v));
+      EXPECT_TRUE(got.same_as(expected)) << "got " << got.text() << ", expected " << expected.text();
+    }
+  }
+  // Two bound values are never folded into one.
+  const FormulaPtr g = compile_attr_formula("Mixed", "base_cost * 2 + level - base_cost");
+  EXPECT_TRUE((*g)(Value(max64), Value(1)).same_as(Value(mpz_class("9223372036854775808"))));
+  EXPECT_TRUE((*g)(Value(3), Value(4)).same_as(Value(7)));
+}
+
 TEST(FormulaEval, AttributeFormulasTakeBaseCostThenLevel) {
   const FormulaPtr f = compile_attr_formula("Default", "base_cost * level");
   EXPECT_TRUE((*f)(Value(3), Value(4)).same_as(Value(12)));

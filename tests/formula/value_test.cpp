@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,39 @@ TEST(Value, WholeNumbersBeyond64Bits) {
   // 10**30 / 3, correctly rounded.
   EXPECT_EQ(truediv(Value(mpz_class("1000000000000000000000000000000")), Value(3)).text(), "3.333333333333333e+29");
   EXPECT_THROW(Value(pow2(1024)).to_double(), ArithmeticError);
+}
+
+// Every operand pair around the 64-bit edge, bools and numbers beyond 64 bits included, gives
+// the exact whole number, whichever of the 64-bit and GMP cases computes it.
+TEST(Value, WholeNumberOperatorsAgreeWithExactArithmeticAtThe64BitEdge) {
+  const mpz_class max64(std::numeric_limits<std::int64_t>::max());
+  const mpz_class min64(std::numeric_limits<std::int64_t>::min());
+  const std::vector<Value> operands = {
+      Value(0), Value(1), Value(-1), Value(true), Value(false), Value(3037000499), Value(-3037000500),
+      Value(max64), Value(min64), Value(mpz_class(max64 + 1)), Value(mpz_class(min64 - 1)),
+      Value(mpz_class(-pow2(100))), Value(pow2(127))};
+  const struct {
+    const char* name;
+    Value (*op)(const Value&, const Value&);
+    mpz_class (*exact)(const mpz_class&, const mpz_class&);
+  } ops[] = {
+      {"+", add, [](const mpz_class& a, const mpz_class& b) { return mpz_class(a + b); }},
+      {"-", sub, [](const mpz_class& a, const mpz_class& b) { return mpz_class(a - b); }},
+      {"*", mul, [](const mpz_class& a, const mpz_class& b) { return mpz_class(a * b); }},
+  };
+  for (const auto& op : ops)
+    for (const Value& a : operands)
+      for (const Value& b : operands) {
+        SCOPED_TRACE(a.text() + " " + op.name + " " + b.text());
+        EXPECT_TRUE(op.op(a, b).same_as(Value(op.exact(a.to_mpz(), b.to_mpz()))));
+      }
+  for (const Value& a : operands)
+    for (const int e : {0, 1, 2, 3, 30, 63, 64, 65}) {
+      SCOPED_TRACE(a.text() + " ** " + std::to_string(e));
+      mpz_class exact;
+      mpz_pow_ui(exact.get_mpz_t(), a.to_mpz().get_mpz_t(), static_cast<unsigned long>(e));
+      EXPECT_TRUE(power(a, Value(e)).same_as(Value(exact)));
+    }
 }
 
 TEST(Value, ComparisonsAreExactAcrossKinds) {

@@ -172,6 +172,38 @@ void BM_ArsenalLoad(benchmark::State& s) {
 }
 BENCHMARK(BM_ArsenalLoad)->Arg(10)->Arg(100)->Arg(1000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
+// A character whose details text is one paragraph of `mb` megabytes, near the largest file read.
+void BM_HugeDetailsLoad(benchmark::State& s) {
+  const fs::path dir = start_program();
+  const auto mb = static_cast<std::size_t>(s.range(0));
+  const auto state = CharacterState::create([] {});
+  std::string text;
+  text.reserve(mb << 20);
+  while (text.size() < (mb << 20)) text += "A long tale of the hero, told once more. ";
+  state->char_details->set(text);
+  const fs::path file = dir / ("details_" + std::to_string(mb) + ".json");
+  write_text(file, document_text(to_dict(*state)));
+  answers->open_path = QString::fromStdString(file.string());
+  ROLKApp app;
+  app.resize(1400, 860);
+  app.show();
+  QApplication::processEvents();
+  for (auto _ : s) {
+    s.PauseTiming();
+    app.new_tab();
+    CharacterTab* tab = app.active_tab();
+    QApplication::processEvents();
+    s.ResumeTiming();
+    tab->load();
+    QApplication::processEvents();
+    s.PauseTiming();
+    app.close_tab(app.active_idx());
+    QApplication::processEvents();
+    s.ResumeTiming();
+  }
+}
+BENCHMARK(BM_HugeDetailsLoad)->Arg(1)->Arg(8)->Arg(60)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // A switch to the other language with `tabs` tabs of 30 rows each.
 void BM_LanguageSwitch(benchmark::State& s) {
   const fs::path dir = start_program();

@@ -16,23 +16,28 @@ namespace {
 constexpr double RATIO_SLACK = 1e-9;
 constexpr double LINE_PITCH = mm(3.5);
 
-std::vector<std::string> split_words(std::string_view paragraph) {
-  std::vector<std::string> words;
-  std::string current;
-  for (const CodePoint& cp : decode_utf8(paragraph)) {
-    if (u_isUWhiteSpace(static_cast<UChar32>(cp.value))) {
-      if (!current.empty()) {
-        words.push_back(std::move(current));
+// Hands each whitespace-separated word of the paragraph to `take` until it returns false, so a
+// box that is full stops reading a long text.
+template <typename Take>
+void for_each_word(std::string_view paragraph, Take take) {
+  const auto* s = reinterpret_cast<const std::uint8_t*>(paragraph.data());
+  const auto length = static_cast<std::int64_t>(paragraph.size());
+  std::int64_t start = -1;
+  std::int64_t i = 0;
+  while (i < length) {
+    const std::int64_t at = i;
+    UChar32 cp = 0;
+    U8_NEXT(s, i, length, cp);
+    if (cp >= 0 && u_isUWhiteSpace(cp)) {
+      if (start >= 0 && !take(paragraph.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(at - start)))) {
+        return;
       }
-      current.clear();
-    } else {
-      current.append(paragraph.substr(cp.offset, cp.size));
+      start = -1;
+    } else if (start < 0) {
+      start = at;
     }
   }
-  if (!current.empty()) {
-    words.push_back(std::move(current));
-  }
-  return words;
+  if (start >= 0) take(paragraph.substr(static_cast<std::size_t>(start)));
 }
 
 }  // namespace
@@ -72,8 +77,8 @@ std::string truncated(const PdfCanvas& c, std::string_view text, Font font, doub
   return std::string(text);
 }
 
-std::vector<std::string> wrap_lines(const PdfCanvas& c, std::string_view text, double w, Font font,
-                                    double size) {
+std::vector<std::string> wrap_lines(const PdfCanvas& c, std::string_view text, double w, Font font, double size,
+                                    std::size_t max_lines) {
   std::string clean;
   clean.reserve(text.size());
   for (const char ch : text) {
@@ -83,36 +88,39 @@ std::vector<std::string> wrap_lines(const PdfCanvas& c, std::string_view text, d
   }
   std::vector<std::string> lines;
   std::string_view rest = clean;
-  while (true) {
+  while (lines.size() < max_lines) {
     const std::size_t nl = rest.find('\n');
-    const std::vector<std::string> words = split_words(rest.substr(0, nl));
-    if (words.empty()) {
+    std::string line;
+    bool any_word = false;
+    for_each_word(rest.substr(0, nl), [&](std::string_view word) {
+      any_word = true;
+      std::string candidate = line;
+      if (!candidate.empty()) {
+        candidate += ' ';
+      }
+      candidate += word;
+      if (c.text_width(candidate, font, size) <= w - 4) {
+        line = std::move(candidate);
+      } else {
+        if (!line.empty()) {
+          lines.push_back(std::move(line));
+        }
+        line = std::string(word);
+      }
+      return lines.size() < max_lines;
+    });
+    if (!any_word) {
       lines.emplace_back();
-    } else {
-      std::string line;
-      for (const std::string& word : words) {
-        std::string candidate = line;
-        if (!candidate.empty()) {
-          candidate += ' ';
-        }
-        candidate += word;
-        if (c.text_width(candidate, font, size) <= w - 4) {
-          line = std::move(candidate);
-        } else {
-          if (!line.empty()) {
-            lines.push_back(std::move(line));
-          }
-          line = word;
-        }
-      }
-      if (!line.empty()) {
-        lines.push_back(std::move(line));
-      }
+    } else if (!line.empty()) {
+      lines.push_back(std::move(line));
     }
     if (nl == std::string_view::npos) {
       break;
     }
     rest.remove_prefix(nl + 1);
+  }
+  if (lines.size() > max_lines) {
+    lines.resize(max_lines);
   }
   return lines;
 }
@@ -127,9 +135,8 @@ void draw_boxed_text(PdfCanvas& c, double x, double y_top, double w, double h, s
   if (text.empty()) {
     return;
   }
-  const std::vector<std::string> lines = wrap_lines(c, text, w, font, size);
-  const std::size_t limit = boxed_line_limit(h);
-  for (std::size_t i = 0; i < lines.size() && i < limit; ++i) {
+  const std::vector<std::string> lines = wrap_lines(c, text, w, font, size, boxed_line_limit(h));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
     draw_text(c, x + 2, y_top - mm(4) - static_cast<double>(i) * LINE_PITCH, lines[i], font, size, colour);
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The small drawing helpers every block of the sheet is made with.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,9 +28,10 @@ double section(PdfCanvas& c, double x, double y, double w, std::string_view labe
 std::string truncated(const PdfCanvas& c, std::string_view text, Font font, double size, double max_w);
 
 // The lines of a multi-line text filled greedily into a box of width w (2 pt padding each side),
-// paragraphs kept, a blank line kept, a word wider than the box left whole on its own line.
-std::vector<std::string> wrap_lines(const PdfCanvas& c, std::string_view text, double w, Font font,
-                                    double size);
+// paragraphs kept, a blank line kept, a word wider than the box left whole on its own line; no
+// more than `max_lines` of them, the rest of the text left unread.
+std::vector<std::string> wrap_lines(const PdfCanvas& c, std::string_view text, double w, Font font, double size,
+                                    std::size_t max_lines = SIZE_MAX);
 
 // How many 3.5 mm lines a box of height h holds.
 std::size_t boxed_line_limit(double h);

@@ -119,6 +119,19 @@ TEST_F(SheetTextTest, BoxedTextWrapsGreedilyAndKeepsParagraphs) {
   }
 }
 
+TEST_F(SheetTextTest, WrappingStopsWhenTheBoxIsFull) {
+  const double w = canvas.text_width("alpha beta", Font::Helvetica, 7.5) + 4;
+  EXPECT_EQ(wrap_lines(canvas, "alpha beta alpha beta\n\nepsilon", w, Font::Helvetica, 7.5, 2),
+            (std::vector<std::string>{"alpha beta", "alpha beta"}));
+  EXPECT_EQ(wrap_lines(canvas, "alpha\n\n\nbeta", w, Font::Helvetica, 7.5, 2),
+            (std::vector<std::string>{"alpha", ""}));
+  // Eight megabytes in one paragraph: only the first lines are measured.
+  std::string tale;
+  while (tale.size() < (8u << 20)) tale += "alpha beta ";
+  EXPECT_EQ(wrap_lines(canvas, tale, w, Font::Helvetica, 7.5, 3),
+            (std::vector<std::string>{"alpha beta", "alpha beta", "alpha beta"}));
+}
+
 TEST_F(SheetTextTest, BoxesHoldWholeLinesOfThreeAndAHalfMillimetres) {
   EXPECT_EQ(boxed_line_limit(DET_H), 4u);
   EXPECT_EQ(boxed_line_limit(EQUIP_H), 6u);

@@ -7,7 +7,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <algorithm>
 #include <functional>
+
+#include "ui/kit/qt_text.h"
 
 namespace rolk {
 namespace {
@@ -85,8 +88,6 @@ VarLink* link_for(QObject* host, Connect connect_widget) {
   return link;
 }
 
-QString qstr(const std::string& s) { return QString::fromStdString(s); }
-
 QString item_value(const QComboBox* combo, int index) {
   const QVariant key = combo->itemData(index, Qt::UserRole);
   return key.isValid() ? key.toString() : combo->itemText(index);
@@ -99,6 +100,26 @@ int index_of_value(const QComboBox* combo, const QString& value) {
     }
   }
   return -1;
+}
+
+// Qt lays out a paragraph as a whole, at about a second per megabyte, each time the box changes
+// size; a text past this many bytes would freeze the window. Such a box shows the text's beginning,
+// read-only, and the variable keeps the whole text, saved unchanged.
+constexpr std::size_t EDITABLE_TEXT_BYTES = 500'000;
+constexpr std::size_t PREVIEW_BYTES = 20'000;
+constexpr const char* PREVIEW_PROPERTY = "rolk_long_text_preview";
+
+QString long_text_preview(const std::string& text) {
+  std::size_t cut = std::min(PREVIEW_BYTES, text.size());
+  // Never in the middle of a UTF-8 sequence.
+  while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  const auto characters = std::count_if(text.begin(), text.end(),
+                                        [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  const QString note = ui_text("note_long_text",
+                               "[Too long to edit here: {count} characters. The whole text is kept and saved "
+                               "unchanged; its beginning follows.]");
+  return QString(note).replace("{count}", QString::number(characters)) + "\n\n" +
+         QString::fromUtf8(text.data(), static_cast<qsizetype>(cut)) + QStringLiteral(" …");
 }
 
 }  // namespace
@@ -136,7 +157,14 @@ void bind_var(QPlainTextEdit* edit, const StringVarPtr& var) {
     });
   });
   link->point_at(var, [edit, link] {
-    const QString text = qstr(link->var<StringVar>()->get());
+    const std::string& value = link->var<StringVar>()->get();
+    const bool too_long = value.size() > EDITABLE_TEXT_BYTES;
+    // Only the read-only state this binder set is lifted again.
+    if (too_long || edit->property(PREVIEW_PROPERTY).toBool()) {
+      edit->setReadOnly(too_long);
+      edit->setProperty(PREVIEW_PROPERTY, too_long);
+    }
+    const QString text = too_long ? long_text_preview(value) : qstr(value);
     if (edit->toPlainText() != text) {
       edit->setPlainText(text);
     }

@@ -38,6 +38,8 @@ using StringVar = Observable<std::string>;
 using StringVarPtr = std::shared_ptr<StringVar>;
 
 void bind_var(QLineEdit* edit, const StringVarPtr& var);
+// A text too long to lay out quickly (half a megabyte) shows its beginning, read-only, and stays
+// whole in the variable.
 void bind_var(QPlainTextEdit* edit, const StringVarPtr& var);
 void bind_var(QCheckBox* box, const BoolVarPtr& var);
 

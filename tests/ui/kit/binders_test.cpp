@@ -74,6 +74,24 @@ TEST(Binders, PlainTextEditFollowsBothWays) {
   EXPECT_EQ(edit.toPlainText(), "new");
 }
 
+TEST(Binders, PlainTextEditShowsTheBeginningOfATextTooLongToEdit) {
+  std::string tale;
+  while (tale.size() < 600'000) tale += "Zoë rides on. ";
+  auto var = make_text(tale);
+  QPlainTextEdit edit;
+  bind_var(&edit, var);
+  EXPECT_TRUE(edit.isReadOnly());
+  EXPECT_TRUE(edit.toPlainText().startsWith("[Too long to edit here: "));
+  EXPECT_TRUE(edit.toPlainText().contains(QString::fromUtf8("Zoë rides on. Zoë")));
+  EXPECT_LT(edit.toPlainText().size(), 30'000);
+  EXPECT_EQ(var->get(), tale) << "the whole text stays in the variable";
+  var->set("short");
+  EXPECT_FALSE(edit.isReadOnly());
+  EXPECT_EQ(edit.toPlainText(), "short");
+  QTest::keyClicks(&edit, "!");
+  EXPECT_EQ(var->get(), "!short");
+}
+
 TEST(Binders, CheckBoxFollowsBothWaysWithoutEcho) {
   auto var = make_bool(true);
   QCheckBox box("Gear");

@@ -16,6 +16,7 @@
 #include "model/rules.h"
 #include "ui/kit/accessible.h"
 #include "ui/kit/binders.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/input_rules.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/theme.h"
@@ -129,7 +130,8 @@ void CharacterTab::build_nav_bar() {
   row->addWidget(status_label_);
   // The passing message takes the room left of the page buttons, so the status line stays whole.
   row->addSpacing(12);
-  notice_label_ = new QLabel(bar);
+  // It shortens itself rather than squeeze the page buttons.
+  notice_label_ = new ElidedLabel(bar);
   notice_label_->setObjectName("saveNotice");
   notice_label_->setFont(georgia(9));
   set_colors(notice_label_, PANEL, TEXT_DIM);

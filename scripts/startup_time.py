@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
-"""Start-up time of the program: launch to the main window shown, with the shipped files installed.
+"""Start-up time of the program: launch to the main window shown, with the shipped files installed,
+beside the start-up of an empty Qt Widgets window measured in the same run.
 
 Run under an X server, e.g.  xvfb-run -a python3 scripts/startup_time.py [runs]
 Each run starts the release program from a scratch folder holding a copy of the executable, the
 shipped files and an installed "ROLK2nd Config" folder, waits for the X server to report the
 main window mapped (listening for the event, so no polling process competes with the program),
 then closes it the way a window manager does (WM_DELETE_WINDOW) and checks the exit status is 0.
-Prints every time and the median.
+The empty window (build/release/bin/empty_window) is started, timed and closed the same way, one
+run of it before each run of the program, so both see the same load on a shared machine.
+Prints every time, both medians and their ratio.
 """
 import ctypes
 import shutil
@@ -20,6 +23,9 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parent.parent
 BIN = ROOT / "build" / "release" / "bin"
 TITLE = "ROLK 2nd Edition — Character Creator"
+EMPTY = BIN / "empty_window"
+EMPTY_TITLE = "Empty window"
+TARGET_RATIO = 1.5
 
 
 def prepare(folder: Path, exe: Path = BIN / "ROLK2nd_CharGen") -> Path:
@@ -96,7 +102,7 @@ class ClientMessage(ctypes.Structure):
                 ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
 
 
-def one_run(exe: Path, x11: X11) -> float:
+def one_run(exe: Path, x11: X11, expected_title: str = TITLE) -> float:
     start = time.perf_counter()
     proc = subprocess.Popen([str(exe)], stdout=subprocess.DEVNULL)
     window = None
@@ -109,24 +115,34 @@ def one_run(exe: Path, x11: X11) -> float:
     elapsed = time.perf_counter() - start
     title = subprocess.run(["xdotool", "getwindowname", str(window)], capture_output=True,
                            text=True).stdout.strip()
-    if title != TITLE:
-        sys.exit(f"the first window shown was {title!r}, not the main window")
+    if title != expected_title:
+        sys.exit(f"the first window shown was {title!r}, not {expected_title!r}")
     x11.close(window)
     status = proc.wait(timeout=10)
     if status != 0:
-        sys.exit(f"the program quit with status {status}")
+        sys.exit(f"{exe.name} quit with status {status}")
     return elapsed * 1000
 
 
 def main() -> None:
     runs = int(sys.argv[1]) if len(sys.argv) > 1 else 10
+    if not EMPTY.exists():
+        sys.exit(f"{EMPTY} is missing: build it with  cmake --build build/release --target empty_window")
     with tempfile.TemporaryDirectory() as tmp:
         exe = prepare(Path(tmp))
         x11 = X11()
-        one_run(exe, x11)  # warm the file cache; not counted
-        times = [one_run(exe, x11) for _ in range(runs)]
-    print("runs (ms):", " ".join(f"{t:.0f}" for t in times))
-    print(f"median: {statistics.median(times):.0f} ms (target < 300 ms); quit status 0 every run")
+        # Warm the file cache; not counted.
+        one_run(EMPTY, x11, EMPTY_TITLE)
+        one_run(exe, x11)
+        empty_times, times = [], []
+        for _ in range(runs):
+            empty_times.append(one_run(EMPTY, x11, EMPTY_TITLE))
+            times.append(one_run(exe, x11))
+    empty, ours = statistics.median(empty_times), statistics.median(times)
+    print("empty window runs (ms):", " ".join(f"{t:.0f}" for t in empty_times))
+    print("program runs (ms):     ", " ".join(f"{t:.0f}" for t in times))
+    print(f"median: empty window {empty:.0f} ms, program {ours:.0f} ms (target < 300 ms)")
+    print(f"ratio: {ours / empty:.2f}x the empty window (target <= {TARGET_RATIO}x); quit status 0 every run")
 
 
 if __name__ == "__main__":

@@ -25,14 +25,16 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (args.data_dir) rolk::set_data_dir(*args.data_dir);
+  auto languages = rolk::scan_langs_early();
 
   QApplication app(argc, argv);
   rolk::apply_app_identity(app);
   rolk::apply_theme(app);
-  const rolk::StartupOutcome outcome = rolk::prepare_startup();
+  const rolk::StartupOutcome outcome = rolk::prepare_startup(std::move(languages));
   if (outcome.exit_status) return *outcome.exit_status;
 
   rolk::ROLKApp window;
+  rolk::prefer_theme_icon_once_painted(&window);
   window.show();
   if (!args.files.empty()) {
     QTimer::singleShot(0, &window, [&window, &args] { rolk::open_character_files(window, args.files); });

@@ -2,6 +2,7 @@
 
 #include "app/install_dialog.h"
 #include "config/config_loader.h"
+#include "config/folders.h"
 #include "config/languages.h"
 #include "ui/kit/dialogs.h"
 
@@ -12,7 +13,11 @@ std::string startup_formula_error_text(const std::string& message) {
          "\n\nOnly arithmetic expressions are allowed.\nThe application cannot start.";
 }
 
-StartupOutcome prepare_startup() {
+std::future<ScannedLangs> scan_langs_early() {
+  return std::async(std::launch::async, [folder = CONFIG_DIR()] { return scan_langs(folder); });
+}
+
+StartupOutcome prepare_startup(std::future<ScannedLangs> early) {
   if (installation_needed()) {
     switch (run_install_dialog()) {
       case InstallResult::NothingInstalled:
@@ -20,14 +25,21 @@ StartupOutcome prepare_startup() {
       case InstallResult::Failed:
         return {1, std::nullopt};
       case InstallResult::Installed:
+        early = {};  // it read the folder before the files were there
         break;
     }
   }
 
-  set_LANGS(available_langs());
+  // Each language file is read once: the scan's documents serve the language started in.
+  const ScannedLangs scanned = early.valid() ? early.get() : scan_langs(CONFIG_DIR());
+  set_LANGS(scanned.langs);
   const StartupChoice choice = choose_startup_language(LANGS());
   try {
-    apply_lang(choice.code);
+    if (const toml::table* doc = scanned.doc_of(choice.code)) {
+      apply_lang(choice.code, *doc);
+    } else {
+      apply_lang(choice.code);  // no file of that code was read: its error is the one to show
+    }
   } catch (const FormulaCheckError& e) {
     dialogs().error(nullptr, "Invalid formula in config",
                     QString::fromStdString(startup_formula_error_text(e.what())));

@@ -1,8 +1,11 @@
 #pragma once
 // What runs before the main window exists: the installation check, the language choice and the
 // first load. The caller creates the main window when this says to go on.
+#include <future>
 #include <optional>
 #include <string>
+
+#include "config/languages.h"
 
 namespace rolk {
 
@@ -11,8 +14,14 @@ struct StartupOutcome {
   std::optional<std::string> warning;  // the default-language warning to show after the window
 };
 
+// Starts reading the installed language files on a thread of their own. Called before Qt
+// starts, the reading overlaps Qt's own start.
+std::future<ScannedLangs> scan_langs_early();
+
 // Runs the start-up steps up to the main window. Error boxes go through the dialogs seam.
-StartupOutcome prepare_startup();
+// `early` is a scan from scan_langs_early(), used unless the files were installed meanwhile;
+// without one the files are read here.
+StartupOutcome prepare_startup(std::future<ScannedLangs> early = {});
 
 // The text of the start-up error box for a formula fault (or a file that is not TOML).
 std::string startup_formula_error_text(const std::string& message);

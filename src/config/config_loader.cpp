@@ -313,4 +313,8 @@ void apply_lang(const std::string& lang_code) {
   set_config(build_config_from_file(lang_file_path(lang_code), lang_code));
 }
 
+void apply_lang(const std::string& lang_code, const toml::table& doc) {
+  set_config(build_config(doc, lang_code, lang_file_path(lang_code).filename().string()));
+}
+
 }  // namespace rolk

@@ -31,5 +31,7 @@ ConfigPtr build_config_from_file(const std::filesystem::path& path, const std::s
 
 // Loads a language code's file and puts it in force; on failure nothing changes.
 void apply_lang(const std::string& lang_code);
+// The same with the file's document already parsed.
+void apply_lang(const std::string& lang_code, const toml::table& doc);
 
 }  // namespace rolk

@@ -66,8 +66,16 @@ std::vector<fs::path> bundled_tomls() { return language_files(bundle_dir()); }
 
 std::vector<LangEntry> available_langs() { return available_langs(CONFIG_DIR()); }
 
-std::vector<LangEntry> available_langs(const fs::path& folder) {
-  std::vector<LangEntry> langs;
+std::vector<LangEntry> available_langs(const fs::path& folder) { return scan_langs(folder).langs; }
+
+const toml::table* ScannedLangs::doc_of(const std::string& code) const {
+  for (std::size_t i = 0; i < langs.size(); ++i)
+    if (langs[i].code == code) return &docs[i];
+  return nullptr;
+}
+
+ScannedLangs scan_langs(const fs::path& folder) {
+  ScannedLangs scanned;
   for (const auto& path : language_files(folder)) {
     const std::string code = *code_of(path.filename().string());
     toml::table doc;
@@ -85,9 +93,10 @@ std::vector<LangEntry> available_langs(const fs::path& folder) {
         entry.label = label->as_string()->get();
       entry.is_default = truth_of(tbl.get("default"));
     }
-    langs.push_back(std::move(entry));
+    scanned.langs.push_back(std::move(entry));
+    scanned.docs.push_back(std::move(doc));
   }
-  return langs;
+  return scanned;
 }
 
 bool installation_needed() { return language_files(CONFIG_DIR()).empty(); }

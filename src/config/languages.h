@@ -1,5 +1,7 @@
 #pragma once
 // The installed language files and the choice of the language to start in.
+#include <toml++/toml.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,6 +24,16 @@ std::vector<std::filesystem::path> bundled_tomls();
 // The language list of the installed files; unreadable or unparsable files are left out.
 std::vector<LangEntry> available_langs();
 std::vector<LangEntry> available_langs(const std::filesystem::path& folder);
+
+// The language list together with the parsed document of each file, so the language started in
+// is built without reading its file a second time.
+struct ScannedLangs {
+  std::vector<LangEntry> langs;
+  std::vector<toml::table> docs;  // docs[i] is the file of langs[i]
+  // The parsed document of a language code, or nullptr when no file of that code was read.
+  const toml::table* doc_of(const std::string& code) const;
+};
+ScannedLangs scan_langs(const std::filesystem::path& folder);
 
 // Installation is needed when the configuration folder is missing or holds no language file.
 bool installation_needed();

@@ -115,7 +115,8 @@ void CharacterTab::replace_character(const Json& doc) {
 }
 
 void CharacterTab::save_mecha() {
-  const int idx = page5_ != nullptr ? page5_->active_idx() : -1;
+  // A mecha page not built yet opens on the first mecha.
+  const int idx = page5_ != nullptr ? page5_->active_idx() : (state->mechas.empty() ? -1 : 0);
   if (idx < 0 || idx >= static_cast<int>(state->mechas.size())) {
     dialogs().info(this, "No Mecha", "No mecha selected to save.");
     return;

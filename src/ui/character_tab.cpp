@@ -68,7 +68,7 @@ CharacterTab::CharacterTab(QWidget* parent, TabHost* app)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   build_nav_bar();
-  build_pages();
+  reset_pages();
   show_page(0);
   update_all();
 }
@@ -163,37 +163,108 @@ void CharacterTab::destroy_pages() {
   page6_ = nullptr;
 }
 
-void CharacterTab::build_pages() {
+void CharacterTab::reset_pages() {
   destroy_pages();
   container_ = new QWidget(this);
   container_->setObjectName("pageContainer");
   set_colors(container_, BG);
-  auto* stack = new QStackedLayout(container_);
-  page1_ = new Page1(container_, state);
-  page2_ = new Page2(container_, state);
-  page3_ = new Page3(container_, state);
-  page4_ = new Page4(container_, state);
-  page5_ = new Page5Mecha(container_, state);
-  page6_ = new Page6Summary(container_, state);
-  for (int i = 0; i < PAGE_COUNT; ++i) stack->addWidget(page(i));
+  new QStackedLayout(container_);
   static_cast<QVBoxLayout*>(layout())->addWidget(container_, 1);
-  stack->setCurrentIndex(current_page_);
 }
 
-QWidget* CharacterTab::page(int idx) const {
+void CharacterTab::ensure_page(int idx) {
+  if (idx < 0 || idx >= PAGE_COUNT || built_page(idx) != nullptr) return;
+  QWidget* page = nullptr;
+  switch (idx) {
+    case 0:
+      page = page1_ = new Page1(container_, state);
+      break;
+    case 1:
+      page = page2_ = new Page2(container_, state);
+      break;
+    case 2:
+      page = page3_ = new Page3(container_, state);
+      break;
+    case 3:
+      page = page4_ = new Page4(container_, state);  // its rows and figures come with it
+      break;
+    case 4:
+      page = page5_ = new Page5Mecha(container_, state);
+      break;
+    default:
+      page = page6_ = new Page6Summary(container_, state);  // filled each time it is shown
+      break;
+  }
+  static_cast<QStackedLayout*>(container_->layout())->addWidget(page);
+  // Made after the rest of the tab, wherever that is in the Tab order: Tab reaches the page
+  // right after the page buttons, where it is shown.
+  chain_tab_order_after(nav_btns_.back(), page);
+  // The lists show what the state holds now; filling them is no edit for the tab to hear.
+  auto saved = std::move(state->notify);
+  state->notify = [] {};
+  try {
+    if (idx == 0) page1_->refresh();
+    if (idx == 1) page2_->rebuild_lists();
+    if (idx == 2) page3_->rebuild_list();
+    if (idx == 4) page5_->rebuild_all_mechas();
+  } catch (...) {
+    state->notify = std::move(saved);
+    throw;
+  }
+  state->notify = std::move(saved);
+}
+
+QWidget* CharacterTab::built_page(int idx) const {
   const std::array<QWidget*, PAGE_COUNT> pages = {page1_, page2_, page3_, page4_, page5_, page6_};
   return (idx >= 0 && idx < PAGE_COUNT) ? pages[static_cast<std::size_t>(idx)] : nullptr;
 }
 
+QWidget* CharacterTab::page(int idx) {
+  ensure_page(idx);
+  return built_page(idx);
+}
+
+Page1* CharacterTab::page1() {
+  ensure_page(0);
+  return page1_;
+}
+
+Page2* CharacterTab::page2() {
+  ensure_page(1);
+  return page2_;
+}
+
+Page3* CharacterTab::page3() {
+  ensure_page(2);
+  return page3_;
+}
+
+Page4* CharacterTab::page4() {
+  ensure_page(3);
+  return page4_;
+}
+
+Page5Mecha* CharacterTab::page5() {
+  ensure_page(4);
+  return page5_;
+}
+
+Page6Summary* CharacterTab::page6() {
+  ensure_page(5);
+  return page6_;
+}
+
 void CharacterTab::show_page(int idx) {
   if (idx < 0 || idx >= PAGE_COUNT) return;
-  if (idx != current_page_) drop_focus_within(page(current_page_));
+  if (idx != current_page_) drop_focus_within(built_page(current_page_));
   current_page_ = idx;
-  if (container_ != nullptr) static_cast<QStackedLayout*>(container_->layout())->setCurrentIndex(idx);
+  const bool fresh = !page_built(idx);
+  ensure_page(idx);
+  static_cast<QStackedLayout*>(container_->layout())->setCurrentWidget(built_page(idx));
   for (int i = 0; i < PAGE_COUNT; ++i)
     nav_btns_[static_cast<std::size_t>(i)]->setStyleSheet(nav_style(i == idx));
-  if (idx == 5 && page6_ != nullptr) page6_->refresh();
-  if (idx == 4 && page5_ != nullptr) page5_->on_show();
+  if (idx == 5) page6_->refresh();
+  if (idx == 4 && !fresh) page5_->on_show();  // a page just built shows the state already
 }
 
 void CharacterTab::add_weapon(WeaponRecordPtr weapon) {
@@ -205,9 +276,10 @@ void CharacterTab::add_weapon(WeaponRecordPtr weapon) {
 
 void CharacterTab::update_all() {
   if (container_ == nullptr) return;  // notifications while the tab is being built
-  page1_->refresh();
-  page4_->refresh_all();
-  if (current_page_ == 5) page6_->refresh();
+  // A page not built yet computes its figures when it is.
+  if (page1_ != nullptr) page1_->refresh();
+  if (page4_ != nullptr) page4_->refresh_all();
+  if (current_page_ == 5 && page6_ != nullptr) page6_->refresh();
   refresh_status();
 }
 
@@ -252,10 +324,10 @@ void CharacterTab::on_name_change() {
 
 void CharacterTab::on_attr_formula_change() {
   if (container_ == nullptr) return;
-  page2_->rebuild_lists();
-  page3_->rebuild_list();
-  page5_->rebuild_active();
-  page2_->notify_formula_change();
+  if (page2_ != nullptr) page2_->rebuild_lists();
+  if (page3_ != nullptr) page3_->rebuild_list();
+  if (page5_ != nullptr) page5_->rebuild_active();
+  if (page2_ != nullptr) page2_->notify_formula_change();
   refresh_status();
 }
 
@@ -274,9 +346,10 @@ void CharacterTab::redo() { replay(&CharacterState::redo); }
 void CharacterTab::replay(bool (CharacterState::*step)()) {
   if (!((*state).*step)()) return;
   const StepPlace& place = state->history->last_place();
-  if (container_ != nullptr) {
-    page2_->rebuild_lists();
-    page3_->rebuild_list();
+  // Pages not built yet show the state as it is when they are.
+  if (page2_ != nullptr) page2_->rebuild_lists();
+  if (page3_ != nullptr) page3_->rebuild_list();
+  if (page5_ != nullptr) {
     if (place.list == &state->mechas) {
       page5_->rebuild_all_mechas();
     } else {
@@ -366,10 +439,10 @@ void CharacterTab::reveal(const StepPlace& place) {
 }
 
 void CharacterTab::rebuild_all_lists() {
-  page2_->rebuild_lists();
-  page3_->rebuild_list();
-  page4_->rebuild_all();
-  page5_->rebuild_all_mechas();
+  if (page2_ != nullptr) page2_->rebuild_lists();
+  if (page3_ != nullptr) page3_->rebuild_list();
+  if (page4_ != nullptr) page4_->rebuild_all();
+  if (page5_ != nullptr) page5_->rebuild_all_mechas();
 }
 
 void CharacterTab::rebuild_for_language() {
@@ -380,17 +453,18 @@ void CharacterTab::rebuild_for_language() {
   auto saved = std::move(state->notify);
   state->notify = [] {};
   try {
-    build_pages();
+    // The pages go first: reading the character back then feeds no page of the old language.
+    reset_pages();
     from_dict(*state, doc);
-    rebuild_all_lists();
   } catch (...) {
     state->notify = std::move(saved);
+    show_page(shown);
     throw;
   }
   state->notify = std::move(saved);
+  show_page(shown);
   update_all();
   if (!was_unsaved) state->mark_clean();
-  show_page(shown);
   rebuild_nav_labels();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The editor of one character inside the main window: the character's state, a navigation bar
 // with the file buttons, undo and redo, the CP status line and the page buttons, and the six
-// pages.
+// pages. A page is built from the state the first time it is shown or asked for, so a new tab
+// costs only the page it opens on; everything else reads and writes the state.
 #include <QFrame>
 #include <array>
 #include <string>
@@ -65,12 +66,11 @@ class CharacterTab : public QFrame {
   void redo();
   QPushButton* undo_button() const { return undo_btn_; }
   QPushButton* redo_button() const { return redo_btn_; }
-  // Builds the page container and the six pages anew (a language switch rebuilds them).
-  void build_pages();
-  // Serialises the character, rebuilds every page under the configuration now in force and
-  // reads the character back (a language switch).
+  // Serialises the character, drops every page, reads the character back under the
+  // configuration now in force and builds the page shown again (a language switch); the other
+  // pages are built in the new language when next shown.
   void rebuild_for_language();
-  // Rebuilds every list the pages show from the state (after a load or a language switch).
+  // Rebuilds every list the built pages show from the state (after a load).
   void rebuild_all_lists();
 
   // The file commands behind the navigation bar's buttons. Saving writes straight to the file
@@ -95,13 +95,16 @@ class CharacterTab : public QFrame {
   void set_notice_delay_ms(int ms) { notice_delay_ms_ = ms; }
   RememberedFile& file() { return file_; }
   QPushButton* nav_button(int idx) const { return nav_btns_[static_cast<std::size_t>(idx)]; }
-  QWidget* page(int idx) const;
-  Page1* page1() const { return page1_; }
-  Page2* page2() const { return page2_; }
-  Page3* page3() const { return page3_; }
-  Page4* page4() const { return page4_; }
-  Page5Mecha* page5() const { return page5_; }
-  Page6Summary* page6() const { return page6_; }
+  // The page at `idx` (0 to 5), built first if it never was; it stays hidden unless shown.
+  QWidget* page(int idx);
+  Page1* page1();
+  Page2* page2();
+  Page3* page3();
+  Page4* page4();
+  Page5Mecha* page5();
+  Page6Summary* page6();
+  // True once the page at `idx` was built (and not dropped by a language switch since).
+  bool page_built(int idx) const { return built_page(idx) != nullptr; }
 
  private:
   struct IoButton {
@@ -111,7 +114,12 @@ class CharacterTab : public QFrame {
   };
 
   void build_nav_bar();
+  // A new empty page container in place of the old one and its pages.
+  void reset_pages();
   void destroy_pages();
+  // Builds the page at `idx` from the state unless it exists.
+  void ensure_page(int idx);
+  QWidget* built_page(int idx) const;
   void on_name_change();
   void on_attr_formula_change();
   void replay(bool (CharacterState::*step)());

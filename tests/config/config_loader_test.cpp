@@ -174,6 +174,22 @@ TEST_F(ConfigLoaderTest, FailedSwitchLeavesEverythingInForce) {
   EXPECT_EQ(t("btn_save"), "Save it");
 }
 
+TEST_F(ConfigLoaderTest, AParsedDocumentGoesInForceAsItsFileWould) {
+  test::TempExeDir exe;
+  exe.install("rolk2nd_config_eng.toml", fixture_text("minimal.toml"));
+  apply_lang("eng", parse_toml_file(lang_file_path("eng")));
+  EXPECT_EQ(current_lang(), "eng");
+  EXPECT_EQ(t("btn_save"), "Save it");
+  const ConfigPtr before = config();
+  try {
+    apply_lang("eng", toml::parse(replaced(fixture_text("minimal.toml"), "[mecha]", "[mecha_x]")));
+    ADD_FAILURE();
+  } catch (const ConfigError& e) {
+    EXPECT_NE(std::string(e.what()).find("'rolk2nd_config_eng.toml'"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(config(), before);
+}
+
 TEST_F(ConfigLoaderTest, BothShippedFilesLoad) {
   for (const char* code : {"eng", "fra"}) {
     SCOPED_TRACE(code);

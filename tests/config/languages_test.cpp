@@ -35,6 +35,26 @@ TEST(Languages, ListSortedWithLabelsAndDefaultTruth) {
   EXPECT_EQ(langs[2].path, CONFIG_DIR() / "rolk2nd_config_fra.toml");
 }
 
+TEST(Languages, ScanKeepsEachParsedDocumentBesideItsEntry) {
+  test::TempExeDir exe;
+  exe.install("rolk2nd_config_fra.toml", lang_file("Français", "default = true"));
+  exe.install("rolk2nd_config_bad.toml", "[lang\n");
+  exe.install("rolk2nd_config_eng.toml", lang_file("English", ""));
+  const ScannedLangs scanned = scan_langs(CONFIG_DIR());
+  ASSERT_EQ(scanned.langs.size(), 2u);
+  ASSERT_EQ(scanned.docs.size(), 2u);
+  for (const char* code : {"eng", "fra"}) {
+    SCOPED_TRACE(code);
+    const toml::table* doc = scanned.doc_of(code);
+    ASSERT_NE(doc, nullptr);
+    const LangEntry& entry = scanned.langs[doc == &scanned.docs[0] ? 0 : 1];
+    EXPECT_EQ(entry.code, code);
+    EXPECT_EQ((*doc)["lang"]["label"].value<std::string>(), entry.label);
+  }
+  EXPECT_EQ(scanned.doc_of("bad"), nullptr);
+  EXPECT_EQ(scanned.doc_of("deu"), nullptr);
+}
+
 TEST(Languages, StartupChoiceAndWarnings) {
   const LangEntry eng{"eng", "English", "e", false}, fra{"fra", "Français", "f", false};
   auto marked = [](LangEntry e) {

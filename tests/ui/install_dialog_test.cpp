@@ -60,7 +60,8 @@ TEST_F(InstallDialogTest, InstallingBothWithFrenchAsDefaultStartsInFrench) {
     d->default_radio(1)->click();
     d->install_button()->click();
   });
-  const auto outcome = prepare_startup();
+  // A scan made before the installation found nothing: start-up reads the installed files.
+  const auto outcome = prepare_startup(scan_langs_early());
   EXPECT_FALSE(outcome.exit_status);
   EXPECT_FALSE(outcome.warning);
   EXPECT_EQ(current_lang(), "fra");

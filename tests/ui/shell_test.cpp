@@ -210,6 +210,18 @@ TEST(Startup, ExitStatusesAndWarnings) {
     EXPECT_NE(outcome.warning->find("English (eng), Français (fra)"), std::string::npos);
   }
   {
+    // The files read by an early scan are not read again: a later change is not seen.
+    test::TempInstall install;
+    install.install_minimal("eng", "English", true);
+    std::promise<ScannedLangs> early;
+    early.set_value(scan_langs(CONFIG_DIR()));
+    install.install("eng", test::with_replaced(test::fixture("config/minimal.toml"), "Save it", "Changed"));
+    EXPECT_FALSE(prepare_startup(early.get_future()).exit_status);
+    EXPECT_EQ(t("btn_save"), "Save it");
+    ASSERT_EQ(LANGS().size(), 1u);
+    EXPECT_EQ(LANGS()[0].label, "English");
+  }
+  {
     test::TempInstall install;
     install.install("eng",
                     test::with_replaced(test::fixture("config/minimal.toml"), "\"v * 2\"", "\"pow(v, 2)\""));

@@ -5,6 +5,7 @@
 // than linear shows as a rising figure per row:
 //   build/release/bin/ui_scaling_bench
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -53,6 +54,9 @@ double rss_kb() {
   statm >> pages_total >> pages_resident;
   return static_cast<double>(pages_resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1024.0;
 }
+
+// Heap in use in kB: unlike the resident size, it does not hide what reuses memory freed before.
+double heap_kb() { return static_cast<double>(::mallinfo2().uordblks) / 1024.0; }
 
 // The application, the shipped languages installed in a scratch folder, and the answering dialogs.
 fs::path start_program() {
@@ -203,6 +207,35 @@ void BM_HugeDetailsLoad(benchmark::State& s) {
   }
 }
 BENCHMARK(BM_HugeDetailsLoad)->Arg(1)->Arg(8)->Arg(60)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// `tabs` more empty tabs opened in the shown window, each shown and painted: the time and the
+// memory one more tab costs.
+void BM_NewTab(benchmark::State& s) {
+  start_program();
+  const auto tabs = static_cast<std::size_t>(s.range(0));
+  double kb = 0;
+  for (auto _ : s) {
+    s.PauseTiming();
+    auto app = std::make_unique<ROLKApp>();
+    app->resize(1400, 860);
+    app->show();
+    QApplication::processEvents();
+    const double before = heap_kb();
+    s.ResumeTiming();
+    for (std::size_t i = 0; i < tabs; ++i) {
+      app->new_tab();
+      QApplication::processEvents();
+    }
+    s.PauseTiming();
+    kb = heap_kb() - before;
+    app.reset();
+    QApplication::processEvents();
+    s.ResumeTiming();
+  }
+  s.counters["heap_kB_per_tab"] = kb / static_cast<double>(tabs);
+  s.counters["tabs"] = static_cast<double>(tabs);
+}
+BENCHMARK(BM_NewTab)->Arg(10)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // A switch to the other language with `tabs` tabs of 30 rows each.
 void BM_LanguageSwitch(benchmark::State& s) {

@@ -5,21 +5,29 @@
 #include <QIcon>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <initializer_list>
 
 namespace rolk {
 namespace {
 
-// Waits for the first paint of the window it watches, then looks the theme up and goes.
-class ThemeIconAfterPaint : public QObject {
+QIcon built_in_icon(std::initializer_list<int> sizes) {
+  QIcon icon;
+  for (const int size : sizes) icon.addFile(QString(":/icons/icon-%1.png").arg(size), QSize(size, size));
+  return icon;
+}
+
+// Waits until the window it watches is exposed, which paints it, then completes the icon and goes.
+class IconAfterExpose : public QObject {
  public:
-  explicit ThemeIconAfterPaint(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+  explicit IconAfterExpose(QWindow* window) : QObject(window) { window->installEventFilter(this); }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && !done_) {
+    if (event->type() == QEvent::Expose && !done_ && static_cast<QWindow*>(watched)->isExposed()) {
       done_ = true;
-      // After the paint is on screen, not inside it.
+      // After the paint is on screen, not before it.
       QTimer::singleShot(0, this, [this] {
-        prefer_theme_icon();
+        complete_window_icon();
         deleteLater();
       });
     }
@@ -36,18 +44,23 @@ void apply_app_identity(QApplication& app) {
   QApplication::setApplicationName("ROLK2nd_CharGen");
   QApplication::setApplicationVersion(ROLK_VERSION);
   QGuiApplication::setDesktopFileName(APP_ID);
-  // The icon compiled into the program, so a portable copy shows it too.
-  QIcon built_in;
-  for (const int size : {48, 128, 256})
-    built_in.addFile(QString(":/icons/icon-%1.png").arg(size), QSize(size, size));
-  app.setWindowIcon(built_in);
+  // The icon compiled into the program, so a portable copy shows it too; the small size serves
+  // the boxes shown before the main window.
+  app.setWindowIcon(built_in_icon({48}));
 }
 
-void prefer_theme_icon() {
+void complete_window_icon() {
   const QIcon themed = QIcon::fromTheme(APP_ID);
-  if (!themed.isNull() && !themed.availableSizes().isEmpty()) QApplication::setWindowIcon(themed);
+  const bool use_theme = !themed.isNull() && !themed.availableSizes().isEmpty();
+  QApplication::setWindowIcon(use_theme ? themed : built_in_icon({48, 128, 256}));
 }
 
-void prefer_theme_icon_once_painted(QWidget* window) { new ThemeIconAfterPaint(window); }
+void complete_window_icon_once_painted(QWidget* window) {
+  if (QWindow* handle = window->windowHandle()) {
+    new IconAfterExpose(handle);
+  } else {
+    complete_window_icon();  // not shown: nothing to wait for
+  }
+}
 
 }  // namespace rolk

@@ -8,13 +8,16 @@ namespace rolk {
 
 inline constexpr const char* APP_ID = "org.rolk2nd.CharGen";
 
-// Names the application after its id and gives every window the icon compiled into the program.
+// Names the application after its id and gives every window the small size of the icon compiled
+// into the program.
 void apply_app_identity(QApplication& app);
 
-// An icon theme entry of the program's id, when one is installed, replaces the built-in icon.
-void prefer_theme_icon();
-// The same once `window` has been painted for the first time: finding a theme entry reads the
-// whole theme index, which is no reason to keep the window from showing.
-void prefer_theme_icon_once_painted(QWidget* window);
+// The whole window icon: an icon theme entry of the program's id when one is installed, else
+// every size of the built-in icon.
+void complete_window_icon();
+// The same once the shown `window` has been painted for the first time: the large sizes take a
+// while to decode and a theme entry is found by reading the whole theme index, which is no reason
+// to keep the window from showing.
+void complete_window_icon_once_painted(QWidget* window);
 
 }  // namespace rolk

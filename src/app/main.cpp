@@ -34,8 +34,8 @@ int main(int argc, char** argv) {
   if (outcome.exit_status) return *outcome.exit_status;
 
   rolk::ROLKApp window;
-  rolk::prefer_theme_icon_once_painted(&window);
   window.show();
+  rolk::complete_window_icon_once_painted(&window);
   if (!args.files.empty()) {
     QTimer::singleShot(0, &window, [&window, &args] { rolk::open_character_files(window, args.files); });
   }

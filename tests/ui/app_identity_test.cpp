@@ -13,11 +13,17 @@
 namespace rolk {
 namespace {
 
-// An icon theme in a scratch folder; the program's icon in it at 32 px when `with_icon`.
+// An icon theme in a scratch folder, the program's icon in it at 32 px when `with_icon`; the
+// application's names and icon are restored afterwards.
 class ScratchIconTheme {
  public:
   explicit ScratchIconTheme(bool with_icon)
-      : saved_paths_(QIcon::themeSearchPaths()), saved_theme_(QIcon::themeName()), saved_icon_(qApp->windowIcon()) {
+      : saved_paths_(QIcon::themeSearchPaths()),
+        saved_theme_(QIcon::themeName()),
+        saved_icon_(qApp->windowIcon()),
+        saved_name_(QApplication::applicationName()),
+        saved_version_(QApplication::applicationVersion()),
+        saved_desktop_name_(QGuiApplication::desktopFileName()) {
     const QString theme = dir_.path() + "/scratch";
     QDir().mkpath(theme + "/32x32/apps");
     QFile index(theme + "/index.theme");
@@ -36,6 +42,9 @@ class ScratchIconTheme {
     QIcon::setThemeSearchPaths(saved_paths_);
     QIcon::setThemeName(saved_theme_);
     QApplication::setWindowIcon(saved_icon_);
+    QApplication::setApplicationName(saved_name_);
+    QApplication::setApplicationVersion(saved_version_);
+    QGuiApplication::setDesktopFileName(saved_desktop_name_);
   }
   ScratchIconTheme(const ScratchIconTheme&) = delete;
   ScratchIconTheme& operator=(const ScratchIconTheme&) = delete;
@@ -45,32 +54,27 @@ class ScratchIconTheme {
   QStringList saved_paths_;
   QString saved_theme_;
   QIcon saved_icon_;
+  QString saved_name_;
+  QString saved_version_;
+  QString saved_desktop_name_;
 };
 
-QIcon built_in_icon() {
-  QPixmap pixmap(48, 48);
-  pixmap.fill(Qt::blue);
-  return QIcon(pixmap);
-}
-
-TEST(AppIdentity, AThemeEntryReplacesTheBuiltInIconOnceTheWindowIsPainted) {
-  ScratchIconTheme theme(true);
-  QApplication::setWindowIcon(built_in_icon());
-  QWidget window;
-  prefer_theme_icon_once_painted(&window);
-  QApplication::processEvents();
-  EXPECT_EQ(QApplication::windowIcon().availableSizes(), QList<QSize>{QSize(48, 48)});  // not shown yet
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::windowIcon().availableSizes() == QList<QSize>{QSize(32, 32)}; }));
-}
-
-TEST(AppIdentity, WithoutAThemeEntryTheBuiltInIconStays) {
-  ScratchIconTheme theme(false);
-  QApplication::setWindowIcon(built_in_icon());
-  const qint64 key = QApplication::windowIcon().cacheKey();
-  prefer_theme_icon();
-  EXPECT_EQ(QApplication::windowIcon().cacheKey(), key);
+TEST(AppIdentity, TheWholeIconFollowsTheFirstPaintAThemeEntryFirst) {
+  for (const bool in_theme : {true, false}) {
+    SCOPED_TRACE(in_theme);
+    ScratchIconTheme theme(in_theme);
+    apply_app_identity(*qApp);
+    EXPECT_EQ(QApplication::windowIcon().availableSizes(), QList<QSize>{QSize(48, 48)});
+    QWidget window;
+    window.show();
+    complete_window_icon_once_painted(&window);
+    EXPECT_EQ(QApplication::windowIcon().availableSizes(), QList<QSize>{QSize(48, 48)});  // not painted yet
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QList<QSize> whole =
+        in_theme ? QList<QSize>{QSize(32, 32)} : QList<QSize>{QSize(48, 48), QSize(128, 128), QSize(256, 256)};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::windowIcon().availableSizes() == whole; }))
+        << QApplication::windowIcon().availableSizes().size();
+  }
 }
 
 }  // namespace

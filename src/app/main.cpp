@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
   }
   if (args.data_dir) rolk::set_data_dir(*args.data_dir);
   auto languages = rolk::scan_langs_early();
+  const auto fonts = rolk::load_font_config_early();
 
   QApplication app(argc, argv);
   rolk::apply_app_identity(app);

@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include "app/install_dialog.h"
 #include "config/config_loader.h"
 #include "config/folders.h"
@@ -15,6 +17,11 @@ std::string startup_formula_error_text(const std::string& message) {
 
 std::future<ScannedLangs> scan_langs_early() {
   return std::async(std::launch::async, [folder = CONFIG_DIR()] { return scan_langs(folder); });
+}
+
+std::future<void> load_font_config_early() {
+  // Loading it twice at once is safe: fontconfig keeps one of the results.
+  return std::async(std::launch::async, [] { FcInit(); });
 }
 
 StartupOutcome prepare_startup(std::future<ScannedLangs> early) {

@@ -18,6 +18,10 @@ struct StartupOutcome {
 // starts, the reading overlaps Qt's own start.
 std::future<ScannedLangs> scan_langs_early();
 
+// Loads the font configuration (fontconfig's, which Qt reads before it lays out its first text)
+// on a thread of its own while Qt starts.
+std::future<void> load_font_config_early();
+
 // Runs the start-up steps up to the main window. Error boxes go through the dialogs seam.
 // `early` is a scan from scan_langs_early(), used unless the files were installed meanwhile;
 // without one the files are read here.

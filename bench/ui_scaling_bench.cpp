@@ -47,12 +47,12 @@ class AnsweringDialogs : public Dialogs {
 
 AnsweringDialogs* answers = nullptr;
 
-// Resident memory of the process in kB.
-double rss_kb() {
-  std::ifstream statm("/proc/self/statm");
-  long pages_total = 0, pages_resident = 0;
-  statm >> pages_total >> pages_resident;
-  return static_cast<double>(pages_resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1024.0;
+// The heap in use in kB: what the widgets and their styling allocate. Resident memory would
+// also count freed pages the allocator keeps and pages not yet touched, so it moves in steps
+// unrelated to the load being measured.
+double heap_kb() {
+  const struct mallinfo2 info = ::mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / 1024.0;
 }
 
 // Heap in use in kB: unlike the resident size, it does not hide what reuses memory freed before.
@@ -127,13 +127,13 @@ void BM_CharacterLoad(benchmark::State& s) {
     CharacterTab* tab = app.active_tab();
     tab->show_page(1);
     QApplication::processEvents();
-    const double before = rss_kb();
+    const double before = heap_kb();
     s.ResumeTiming();
     tab->load();
     QApplication::processEvents();
     benchmark::DoNotOptimize(tab->status_text());
     s.PauseTiming();
-    kb = rss_kb() - before;
+    kb = heap_kb() - before;
     app.close_tab(app.active_idx());
     QApplication::processEvents();
     s.ResumeTiming();
@@ -159,7 +159,7 @@ void BM_ArsenalLoad(benchmark::State& s) {
   double kb = 0;
   for (auto _ : s) {
     s.PauseTiming();
-    const double before = rss_kb();
+    const double before = heap_kb();
     auto window = std::make_unique<ArsenalWindow>(nullptr);
     window->show();
     QApplication::processEvents();
@@ -167,7 +167,7 @@ void BM_ArsenalLoad(benchmark::State& s) {
     window->load();
     QApplication::processEvents();
     s.PauseTiming();
-    kb = rss_kb() - before;
+    kb = heap_kb() - before;
     window.reset();
     QApplication::processEvents();
     s.ResumeTiming();

@@ -15,6 +15,7 @@
 #include "formula/typed_value.h"
 #include "model/rules.h"
 #include "ui/kit/accessible.h"
+#include "ui/kit/kit_style.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/scrollable.h"
 #include "ui/kit/theme.h"
@@ -22,15 +23,6 @@
 
 namespace rolk {
 namespace {
-
-// The level and modifier fields here are plain: a mistyped number simply counts as 0 in the
-// totals, so the kit's red "not a whole number" border is turned off for this page.
-QString plain_spin_sheet() {
-  return QString(
-             "rolk--IntSpinBox[invalid=\"true\"] { border-color: %1; }\n"
-             "rolk--IntSpinBox[invalid=\"true\"]:focus { border-color: %2; }\n")
-      .arg(BORDER, ACCENT);
-}
 
 int chars_wide(const QFont& font, int chars) {
   return QFontMetrics(font).horizontalAdvance(QLatin1Char('0')) * chars + 4;
@@ -97,7 +89,9 @@ std::shared_ptr<Var> var_of(const OrderedMap<std::shared_ptr<Var>>& map, const s
 Page4::Page4(QWidget* container, CharacterStatePtr state) : QWidget(container), state_(std::move(state)) {
   setObjectName("page4Skills");
   set_colors(this, BG);
-  setStyleSheet(plain_spin_sheet());
+  // The level and modifier fields here are plain: a mistyped number simply counts as 0 in the
+  // totals, so the kit's red "not a whole number" border is turned off for this page.
+  mark_plain_numbers(this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   build();

@@ -39,6 +39,7 @@
 #include "ui/page4_skills.h"
 #include "ui/page5_mecha.h"
 #include "ui/weapon_list.h"
+#include "ui/themed_app.h"
 #include "ui_test_support.h"
 
 namespace rolk {
@@ -459,8 +460,8 @@ TEST_F(AccessibilityTest, PageAndTabButtonsPressWithSpaceAndEnter) {
 }
 
 TEST_F(AccessibilityTest, TheFocusIsMarked) {
+  const ThemedApp themed;
   QWidget window;
-  apply_theme(*qApp);
   auto* layout = new QVBoxLayout(&window);
   auto* entry = mk_entry(&window, make_text("x"), 10);
   auto* spin = mk_int_spinbox(&window, make_text("1"), 4);
@@ -486,7 +487,6 @@ TEST_F(AccessibilityTest, TheFocusIsMarked) {
     EXPECT_EQ(m.widget->grab().toImage().pixelColor(edge), m.focused);
     EXPECT_EQ(m.widget->grab().size(), m.widget->size());  // the mark takes no room
   }
-  qApp->setStyleSheet({});
 }
 
 TEST_F(AccessibilityTest, MessageBoxesExposeTitleTextAndButtons) {

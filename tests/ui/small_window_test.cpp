@@ -20,6 +20,7 @@
 #include "ui/kit/theme.h"
 #include "ui/mecha_editor.h"
 #include "ui/page5_mecha.h"
+#include "ui/themed_app.h"
 #include "ui_test_support.h"
 
 namespace rolk {
@@ -68,16 +69,8 @@ int expect_inside_regions(const QWidget* root, const QRegularExpression& pattern
   return checked;
 }
 
-// The program's look, which sets the sizes of the kit's buttons and fields, for one test.
-struct ProgramLook {
-  ProgramLook() { qApp->setStyleSheet(app_style_sheet()); }
-  ~ProgramLook() { qApp->setStyleSheet({}); }
-  ProgramLook(const ProgramLook&) = delete;
-  ProgramLook& operator=(const ProgramLook&) = delete;
-};
-
 TEST_F(SmallWindowTest, EveryRowFitsItsListAtTheMinimumSize) {
-  const ProgramLook look;
+  const ThemedApp look;  // it sets the sizes of the kit's buttons and fields
   ROLKApp app;
   CharacterTab* tab = app.active_tab();
   CharacterState& cs = *tab->state;

@@ -1,5 +1,6 @@
 #include "arsenal/ui/arsenal_window.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,6 +60,19 @@ void chain_tab_order(QWidget* before, QWidget* panel) {
       prev = w;
     }
   }
+}
+
+// The application's own colours for a plain field, rather than those of the window around it.
+QPalette application_palette() {
+  QPalette pal = QApplication::palette();
+  for (int group = 0; group < QPalette::NColorGroups; ++group) {
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+      const auto g = static_cast<QPalette::ColorGroup>(group);
+      const auto r = static_cast<QPalette::ColorRole>(role);
+      pal.setBrush(g, r, pal.brush(g, r));  // set, so the window's colours do not pass down
+    }
+  }
+  return pal;
 }
 
 }  // namespace
@@ -200,6 +214,7 @@ void ArsenalWindow::build_content() {
   filter_entry_ = new QLineEdit(content_);
   filter_entry_->setObjectName("arsFilter");
   filter_entry_->setFont(courier(9));
+  filter_entry_->setPalette(application_palette());
   filter_entry_->setPlaceholderText(ui_text("hint_type_to_filter", "Type part of a name"));
   filter_entry_->setText(filter_text_);
   name_after(filter_entry_, filter_caption);

@@ -118,10 +118,7 @@ void IntSpinBox::set_invalid(bool invalid) {
     return;
   }
   invalid_ = invalid;
-  // A property selector is matched at polish time only: polish again for the new border.
-  style()->unpolish(this);
-  style()->polish(this);
-  update();
+  update();  // the style draws the border from invalid()
 }
 
 void IntSpinBox::drop_watch() {

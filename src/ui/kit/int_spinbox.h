@@ -14,7 +14,7 @@ namespace rolk {
 
 class IntSpinBox : public QAbstractSpinBox {
   Q_OBJECT
-  // Read by the style sheet: true while the shown variable holds no whole number.
+  // True while the shown variable holds no whole number (the style marks the border).
   Q_PROPERTY(bool invalid READ invalid)
   // Read and written by assistive technology, which reaches a spin box's number through these.
   Q_PROPERTY(qlonglong value READ value WRITE set_value)

@@ -1,6 +1,6 @@
 #pragma once
-// The one dark colour theme shared by every window, its two font families and the application
-// style sheet built from them.
+// The one dark colour theme shared by every window, its two font families, and the style that
+// draws the kit's controls in them (kit_style.h).
 #include <QFont>
 #include <QString>
 
@@ -34,16 +34,7 @@ QFont courier(int point_size, bool bold = false);
 // padding, so the focused button keeps its size. Appended to the button's own style sheet.
 QString focus_mark_rule(const QString& selector, int vpad, int hpad);
 
-// The application-wide rules: kit entries, spin boxes and buttons, read-only drop-downs, vertical
-// scroll bars.
-QString app_style_sheet();
-
-// True for the colours the application style sheet has kit-button rules for: the constants above,
-// "white" and "black". A kit button in any other colour carries a style sheet of its own.
-bool sheet_has_button_colour(const QString& colour);
-
-// Fusion as the base style (kept as it is when Fusion is unavailable), the style sheet above and
-// the input rules of input_rules.h.
+// The kit's style over Fusion (kit_style.h) and the input rules of input_rules.h.
 void apply_theme(QApplication& app);
 
 // Solid background and text colour for a plain frame or label, through its palette, so the

@@ -5,10 +5,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
-#include <QVariant>
 
 #include "ui/kit/accessible.h"
+#include "ui/kit/kit_style.h"
 
 namespace rolk {
 namespace {
@@ -62,26 +61,8 @@ void set_btn_colors(QPushButton* button, const char* bg, const char* fg) {
   if (button == nullptr) {
     return;
   }
-  // Theme colours come from the application style sheet through two properties: a style sheet of
-  // its own would cost every button a parse and a style of its own.
-  const bool shared = sheet_has_button_colour(bg) && sheet_has_button_colour(fg);
-  button->setProperty("kitBtn", true);
-  button->setProperty("kitBg", shared ? QVariant(QString(bg)) : QVariant());
-  button->setProperty("kitFg", shared ? QVariant(QString(fg)) : QVariant());
-  const QString own =
-      shared ? QString()
-             : QString(
-                   "QPushButton { background: %1; color: %2; border: none; padding: 3px 8px; }"
-                   " QPushButton:hover, QPushButton:pressed { background: %3; color: black; }"
-                   " %4 QPushButton:focus:hover, QPushButton:focus:pressed { border-color: black; }")
-                   .arg(bg, fg, ACCENT2, focus_mark_rule("QPushButton", 3, 8));
-  if (button->styleSheet() != own) {
-    button->setStyleSheet(own);
-  } else if (button->testAttribute(Qt::WA_WState_Polished)) {
-    // Property selectors are matched when a widget is polished.
-    button->style()->unpolish(button);
-    button->style()->polish(button);
-  }
+  // Drawn by the kit's style from the colours the button carries.
+  mark_kit_button(button, bg, fg);
 }
 
 QLabel* mk_label(QWidget* parent, const QString& text, const QFont& font, const char* bg, const char* fg) {
@@ -107,11 +88,7 @@ QPushButton* mk_toggle_btn(QWidget* parent, const char* bg, int point_size, int 
   button->setFont(georgia(point_size));
   button->setCursor(Qt::PointingHandCursor);
   button->setFlat(true);
-  button->setStyleSheet(QString("QPushButton { background: %1; color: %2; border: none; text-align: left;"
-                                " padding: 1px %3px; }")
-                            .arg(bg, TEXT_DIM)
-                            .arg(side) +
-                        focus_mark_rule("QPushButton", 1, side));
+  mark_toggle_button(button, bg, side);
   press_on_enter(button);
   return button;
 }

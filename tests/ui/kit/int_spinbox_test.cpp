@@ -6,8 +6,10 @@
 #include <QWheelEvent>
 #include <memory>
 
+#include "ui/kit/kit_style.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
+#include "ui/themed_app.h"
 
 namespace rolk {
 namespace {
@@ -149,10 +151,10 @@ TEST(IntSpinBox, HighlightWatchSurvivesCallersStrippingTheirOwn) {
   EXPECT_TRUE(spin->invalid());
 }
 
-// What the user sees: the unfocused border pixel under the kit's style sheet.
-TEST(IntSpinBox, StyleSheetDrawsTheBorderColour) {
+// What the user sees: the unfocused border pixel under the kit's style.
+TEST(IntSpinBox, StyleDrawsTheBorderColour) {
+  const ThemedApp themed;
   QWidget window;
-  window.setStyleSheet(app_style_sheet());
   auto* layout = new QHBoxLayout(&window);
   auto var = make_int("1");
   IntSpinBox* spin = mk_int_spinbox(&window, var, 4, courier(10));
@@ -170,6 +172,23 @@ TEST(IntSpinBox, StyleSheetDrawsTheBorderColour) {
   spin->clearFocus();
   var->set("12");
   EXPECT_EQ(border_at_left(), QColor(BORDER));
+}
+
+// A table of figures where a mistyped number only counts as 0 keeps the usual border.
+TEST(IntSpinBox, PlainNumbersKeepTheirBorderWhenInvalid) {
+  const ThemedApp themed;
+  QWidget window;
+  mark_plain_numbers(&window);
+  auto* layout = new QHBoxLayout(&window);
+  auto var = make_int("1");
+  IntSpinBox* spin = mk_int_spinbox(&window, var, 4, courier(10));
+  layout->addWidget(spin);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  spin->clearFocus();
+  var->set("12x");
+  ASSERT_TRUE(spin->invalid());
+  EXPECT_EQ(spin->grab().toImage().pixelColor(0, spin->height() / 2), QColor(BORDER));
 }
 
 }  // namespace

@@ -6,30 +6,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMouseEvent>
-#include <QStyle>
-#include <QStyleFactory>
 #include <QTest>
 #include <cstdlib>
 
+#include "ui/themed_app.h"
+
 namespace rolk {
 namespace {
-
-// The application's theme for one test: style and style sheet as the program sets them, and
-// back afterwards, since other tests of this executable draw with the default ones.
-class ThemedApp {
- public:
-  ThemedApp() : style_(QApplication::style()->name()), sheet_(qApp->styleSheet()) { apply_theme(*qApp); }
-  ~ThemedApp() {
-    qApp->setStyleSheet(sheet_);
-    QApplication::setStyle(QStyleFactory::create(style_));
-  }
-  ThemedApp(const ThemedApp&) = delete;
-  ThemedApp& operator=(const ThemedApp&) = delete;
-
- private:
-  QString style_;
-  QString sheet_;
-};
 
 // The share of the item's pixels painted in `colour` (the style shades it a little).
 double share_in_colour(QAbstractItemView* view, int row, const QColor& colour) {

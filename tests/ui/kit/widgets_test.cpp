@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "ui/kit/input_rules.h"
+#include "ui/themed_app.h"
 
 namespace rolk {
 namespace {
@@ -37,13 +38,13 @@ TEST(MkBtn, CommandCanBeSwappedWithoutCuttingOtherConnections) {
   EXPECT_EQ(observer, 3);
 }
 
-// The colour a user sees, whether it comes from the shared sheet or the button's own.
+// The colour a user sees, a theme colour or any other.
 TEST(MkBtn, BackgroundColourIsDrawn) {
+  const ThemedApp themed;
   const char* const colours[] = {ACCENT, CARD, RED_C, "#123456"};
   for (const char* colour : colours) {
     SCOPED_TRACE(colour);
     QWidget window;
-    window.setStyleSheet(app_style_sheet());
     QPushButton* button = mk_btn(
         &window, "Go", [] {}, colour);
     button->adjustSize();
@@ -51,6 +52,20 @@ TEST(MkBtn, BackgroundColourIsDrawn) {
     set_btn_colors(button, GREEN);
     EXPECT_EQ(button->grab().toImage().pixelColor(1, 1), QColor(GREEN)) << "colours can change later";
   }
+}
+
+TEST(MkBtn, UnderThePointerItTurnsAccent2) {
+  const ThemedApp themed;
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  QPushButton* button = mk_btn(&window, "Go", [] {}, CARD);
+  layout->addWidget(button);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const QPoint inside(2, 2);  // past the focus frame, above the text
+  EXPECT_EQ(button->grab().toImage().pixelColor(inside), QColor(CARD));
+  QTest::mouseMove(button, button->rect().center());
+  EXPECT_EQ(button->grab().toImage().pixelColor(inside), QColor(ACCENT2));
 }
 
 TEST(InputRules, ClickedButtonsKeepNoFocusMarkTabStillShowsIt) {

@@ -55,9 +55,6 @@ double heap_kb() {
   return static_cast<double>(info.uordblks + info.hblkhd) / 1024.0;
 }
 
-// Heap in use in kB: unlike the resident size, it does not hide what reuses memory freed before.
-double heap_kb() { return static_cast<double>(::mallinfo2().uordblks) / 1024.0; }
-
 // The application, the shipped languages installed in a scratch folder, and the answering dialogs.
 fs::path start_program() {
   static const fs::path dir = [] {

@@ -194,8 +194,8 @@ TEST_F(FileCommandsTest, QuickSaveWritesTheRememberedFileWithoutADialog) {
   EXPECT_EQ(tab.tab_label_var->get(), "Bo");
   EXPECT_NE(read_file(folder / "bo.json").find("\"body\": \"5\""), std::string::npos);
   EXPECT_EQ(tab.notice_text(), "Character saved: bo.json");
-  QTest::qWait(150);
-  EXPECT_EQ(tab.notice_text(), "");  // the message clears itself
+  // The message clears itself (waited for generously: a busy machine delays the timer).
+  EXPECT_TRUE(QTest::qWaitFor([&tab] { return tab.notice_text().isEmpty(); }, 5000));
 
   // Save As always asks, and the new file is the one remembered from then on.
   fake->file_answers = {file("bo2.json")};

@@ -21,6 +21,7 @@
 #include "ui/kit/qt_text.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/wrap_row.h"
 #include "ui/page1_core.h"
 #include "ui/page2_attrs.h"
 #include "ui/page3_defects.h"
@@ -84,12 +85,17 @@ CharacterTab::~CharacterTab() {
 }
 
 void CharacterTab::build_nav_bar() {
-  auto* bar = new QFrame(this);
+  // The page buttons move under the file buttons where one row cannot hold both.
+  auto* bar = new WrapRow(this);
   bar->setObjectName("navBar");
   set_colors(bar, PANEL);
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(4, 5, 4, 5);
+  auto* row = new QHBoxLayout(bar->first());
+  row->setContentsMargins(4, 5, 0, 5);
   row->setSpacing(2);
+  auto* pages_row = new QHBoxLayout(bar->second());
+  pages_row->setContentsMargins(2, 5, 4, 5);
+  pages_row->setSpacing(2);
+  pages_row->addStretch(1);
 
   struct FileButton {
     const char* key;
@@ -106,23 +112,23 @@ void CharacterTab::build_nav_bar() {
   }};
   for (const auto& [key, fallback, command] : files) {
     auto* button = mk_btn(
-        bar, button_label(ui_text(key, fallback)), [this, command = command] { (this->*command)(); }, CARD,
+        bar->first(), button_label(ui_text(key, fallback)), [this, command = command] { (this->*command)(); }, CARD,
         "white", true);
     button->setObjectName(QString("io_") + key);
     row->addWidget(button);
     io_btns_.push_back({key, fallback, button});
   }
   undo_btn_ = mk_btn(
-      bar, "↶", [this] { undo(); }, CARD, "white", true);
+      bar->first(), "↶", [this] { undo(); }, CARD, "white", true);
   undo_btn_->setObjectName("undoButton");
   redo_btn_ = mk_btn(
-      bar, "↷", [this] { redo(); }, CARD, "white", true);
+      bar->first(), "↷", [this] { redo(); }, CARD, "white", true);
   redo_btn_->setObjectName("redoButton");
   row->addSpacing(6);
   row->addWidget(undo_btn_);
   row->addWidget(redo_btn_);
   row->addSpacing(12);
-  status_label_ = new QLabel(bar);
+  status_label_ = new QLabel(bar->first());
   status_label_->setObjectName("statusLine");
   status_label_->setFont(georgia(9));
   set_colors(status_label_, PANEL, TEXT_DIM);
@@ -131,21 +137,21 @@ void CharacterTab::build_nav_bar() {
   // The passing message takes the room left of the page buttons, so the status line stays whole.
   row->addSpacing(12);
   // It shortens itself rather than squeeze the page buttons.
-  notice_label_ = new ElidedLabel(bar);
+  notice_label_ = new ElidedLabel(bar->first());
   notice_label_->setObjectName("saveNotice");
   notice_label_->setFont(georgia(9));
   set_colors(notice_label_, PANEL, TEXT_DIM);
   row->addWidget(notice_label_, 1);
 
   for (int i = 0; i < PAGE_COUNT; ++i) {
-    auto* button = new QPushButton(button_label(ui_text(kNavPages[i].key, kNavPages[i].fallback)), bar);
+    auto* button = new QPushButton(button_label(ui_text(kNavPages[i].key, kNavPages[i].fallback)), bar->second());
     button->setObjectName(QString("nav_") + kNavPages[i].key);
     button->setFont(georgia(9, true));
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     connect(button, &QPushButton::clicked, this, [this, i] { show_page(i); });
     press_on_enter(button);
-    row->addWidget(button);
+    pages_row->addWidget(button);
     nav_btns_[static_cast<std::size_t>(i)] = button;
   }
   static_cast<QVBoxLayout*>(layout())->addWidget(bar);

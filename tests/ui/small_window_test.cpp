@@ -18,6 +18,7 @@
 #include "ui/kit/scrollable.h"
 #include "ui/kit/tab_strip.h"
 #include "ui/kit/theme.h"
+#include "ui/kit/wrap_row.h"
 #include "ui/mecha_editor.h"
 #include "ui/page5_mecha.h"
 #include "ui/themed_app.h"
@@ -170,6 +171,38 @@ TEST_F(SmallWindowTest, TwelveMechaScrollTheirStripAndKeepTheirNames) {
   page->switch_to(0);
   settle();
   EXPECT_TRUE(in_view(strip, page->findChild<QPushButton*>("mechaTab0")));
+}
+
+// A long translation wraps the navigation bar instead of cutting its buttons' texts; a short one
+// keeps it on one row.
+TEST_F(SmallWindowTest, TheNavigationBarWrapsRatherThanSqueezeItsButtons) {
+  install.install("fra", read_file(std::filesystem::path(ROLK_SOURCE_DATA_DIR) / "rolk2nd_config_fra.toml"));
+  install.start("eng");
+  const ThemedApp look;
+  ROLKApp app;
+  app.show();
+  struct Case {
+    const char* lang;
+    int width;
+    bool wrapped;
+  };
+  for (const Case& c : {Case{"eng", 1260, false}, Case{"fra", 1260, true}, Case{"fra", 1100, true}}) {
+    SCOPED_TRACE(std::string(c.lang) + " at " + std::to_string(c.width));
+    app.switch_language(c.lang);
+    app.resize(c.width, 700);
+    settle();
+    const auto* bar = app.active_tab()->findChild<WrapRow*>("navBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->wrapped(), c.wrapped);
+    int checked = 0;
+    for (const QPushButton* button : bar->findChildren<QPushButton*>()) {
+      if (!button->isVisible()) continue;
+      EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+      EXPECT_LE(button->mapTo(&app, QPoint(button->width(), 0)).x(), app.width()) << button->text().toStdString();
+      ++checked;
+    }
+    EXPECT_GE(checked, 14);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <unordered_map>
 
+#include "formula/formula_ast.h"
 #include "formula/formula_checker.h"
 
 namespace rolk {

@@ -12,10 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "formula/formula_ast.h"
 #include "formula/value.h"
 
 namespace rolk {
+
+struct Node;
 
 class FastProgram {
  public:
@@ -26,6 +27,8 @@ class FastProgram {
   // `args` are the bound values. True with the result in `out`; false to use the general form.
   // Defined below, inline, so the caller's fast path makes no further call.
   bool run(const std::int64_t* args, std::int64_t& out) const;
+  // How many bound values `run` reads.
+  std::size_t param_count() const { return param_count_; }
 
   static constexpr std::size_t kMaxRegisters = 256;
 
@@ -74,11 +77,15 @@ class FastProgram {
   if (param_count_ > 1) r[1] = args[1];
   std::copy(constants_.begin(), constants_.end(), r.begin() + static_cast<std::ptrdiff_t>(param_count_));
   const Instruction* const code = code_.data();
-  std::size_t pc = 0;
+  const Instruction* next = code;
   for (;;) {
-    const Instruction& in = code[pc++];
-    const std::int64_t a = (in.flags & kImmediateA) != 0 ? in.imm : r[in.a];
-    const std::int64_t b = (in.flags & kImmediateB) != 0 ? in.imm : r[in.b];
+    const Instruction& in = *next++;
+    // Both registers are read whatever the flags say (an unused operand names register 0,
+    // which always holds a value), so choosing needs no branch.
+    const std::int64_t ra = r[in.a];
+    const std::int64_t rb = r[in.b];
+    const std::int64_t a = (in.flags & kImmediateA) != 0 ? in.imm : ra;
+    const std::int64_t b = (in.flags & kImmediateB) != 0 ? in.imm : rb;
     std::int64_t v;
     switch (in.op) {
       case Op::Add:
@@ -117,30 +124,30 @@ class FastProgram {
       case Op::NonNegative:
         if (a < 0) return false;
         continue;
-      case Op::Jump: pc = in.target; continue;
+      case Op::Jump: next = code + in.target; continue;
       case Op::JumpIfZero:
-        if (a == 0) pc = in.target;
+        if (a == 0) next = code + in.target;
         continue;
       case Op::JumpIfNonZero:
-        if (a != 0) pc = in.target;
+        if (a != 0) next = code + in.target;
         continue;
       case Op::JumpIfEq:
-        if (a == b) pc = in.target;
+        if (a == b) next = code + in.target;
         continue;
       case Op::JumpIfNe:
-        if (a != b) pc = in.target;
+        if (a != b) next = code + in.target;
         continue;
       case Op::JumpIfLt:
-        if (a < b) pc = in.target;
+        if (a < b) next = code + in.target;
         continue;
       case Op::JumpIfLe:
-        if (a <= b) pc = in.target;
+        if (a <= b) next = code + in.target;
         continue;
       case Op::JumpIfGt:
-        if (a > b) pc = in.target;
+        if (a > b) next = code + in.target;
         continue;
       case Op::JumpIfGe:
-        if (a >= b) pc = in.target;
+        if (a >= b) next = code + in.target;
         continue;
       case Op::Return: out = a; return true;
       case Op::GiveUp: return false;

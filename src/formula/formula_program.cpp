@@ -291,45 +291,32 @@ class FormulaBase : public CompiledFormula {
  public:
   using CompiledFormula::operator();
   FormulaBase(std::string name, std::size_t param_count, std::optional<FastProgram> fast)
-      : CompiledFormula(std::move(name)), param_count_(param_count), fast_(std::move(fast)) {}
+      : CompiledFormula(std::move(name), std::move(fast)), param_count_(param_count) {}
 
   Value operator()(std::span<const Value> args) const override {
     check_count(args.size());
     std::int64_t ints[kMaxParams] = {};
     std::int64_t result = 0;
-    bool all_small = fast_.has_value();
+    bool all_small = fast().has_value();
     for (std::size_t i = 0; i < args.size() && all_small; ++i) {
       const std::int64_t* x = args[i].small_int();
       all_small = x != nullptr;
       if (all_small) ints[i] = *x;
     }
-    if (all_small && fast_->run(ints, result)) return result;
+    if (all_small && fast()->run(ints, result)) return result;
     return general(args.data());
   }
 
  protected:
+  // The caller has tried the fast form already.
   Value call(const Value* const* args, std::size_t count) const override {
     check_count(count);
-    std::int64_t ints[kMaxParams] = {};
-    std::int64_t result = 0;
-    bool all_small = fast_.has_value();
-    for (std::size_t i = 0; i < count && all_small; ++i) {
-      const std::int64_t* x = args[i]->small_int();
-      all_small = x != nullptr;
-      if (all_small) ints[i] = *x;
-    }
-    if (all_small && fast_->run(ints, result)) return result;
-    return general_copied(args, count);
-  }
-
- private:
-  // Kept out of line so the fast path above stays small.
-  [[gnu::noinline]] Value general_copied(const Value* const* args, std::size_t count) const {
     std::array<Value, kMaxParams> values;
     for (std::size_t i = 0; i < count; ++i) values[i] = *args[i];
     return general(values.data());
   }
 
+ private:
   void check_count(std::size_t count) const {
     if (count != param_count_)
       throw FormulaError("Formula '" + name() + "': called with " + std::to_string(count) + " values, it takes " +
@@ -347,7 +334,6 @@ class FormulaBase : public CompiledFormula {
   }
 
   std::size_t param_count_;
-  std::optional<FastProgram> fast_;
 };
 
 class ExpressionFormula final : public FormulaBase<ExpressionFormula> {

@@ -422,18 +422,44 @@ class FastCompiler {
     p.constants_ = std::move(kept_values);
     for (std::size_t i = 0; i < code_.size(); ++i) {
       const Pending& in = code_[i];
-      FastProgram::Instruction out{in.op, place_reg(in.dst), place_reg(in.a), place_reg(in.b), flags[i], 0, 0, 0};
+      FastProgram::Instruction out{in.op, place_reg(in.dst), place_reg(in.a), place_reg(in.b), flags[i], 0, 0, 0, 0};
       if (flags[i] == FastProgram::kImmediateA) out.imm = constants_[static_cast<std::size_t>(in.a.index)];
       if (flags[i] == FastProgram::kImmediateB) out.imm = constants_[static_cast<std::size_t>(in.b.index)];
       if (in.op == Op::Affine) {
-        out.imm = in.m;
-        out.imm2 = in.c;
+        out.m = in.m;
+        out.c = in.c;
       }
       if (in.returns) out.flags |= FastProgram::kReturns;
       if (in.label >= 0) out.target = static_cast<std::uint16_t>(labels_[static_cast<std::size_t>(in.label)]);
       p.code_.push_back(out);
     }
+    fall_into_returns(p.code_);
     return p;
+  }
+
+  // A conditional jump followed by the return of a whole number of the form m * x + c
+  // returns it itself when not taken. The return stays in place for other jumps to it.
+  static void fall_into_returns(std::vector<FastProgram::Instruction>& code) {
+    for (std::size_t i = 0; i + 1 < code.size(); ++i) {
+      FastProgram::Instruction& jump = code[i];
+      const FastProgram::Instruction& next = code[i + 1];
+      if (jump.op < Op::JumpIfZero || jump.op > Op::JumpIfGe) continue;
+      if (next.op == Op::Affine && (next.flags & FastProgram::kReturns) != 0) {
+        jump.dst = next.a;
+        jump.m = next.m;
+        jump.c = next.c;
+      } else if (next.op == Op::Return && (next.flags & FastProgram::kImmediateA) != 0) {
+        jump.m = 0;
+        jump.c = next.imm;
+      } else if (next.op == Op::Return) {
+        jump.dst = next.a;
+        jump.m = 1;
+        jump.c = 0;
+      } else {
+        continue;
+      }
+      jump.flags |= FastProgram::kFallsIntoReturn;
+    }
   }
 
   std::span<const std::string> params_;

@@ -35,7 +35,7 @@ class FastProgram {
   enum class Op : std::uint8_t {
     Add, Sub, Mul, FloorDiv, Mod, Pow,  // dst = a op b
     Neg, Abs, Move,                     // dst = op a
-    Affine,                             // dst = a * imm + imm2
+    Affine,                             // dst = a * m + c
     Max, Min,                           // dst = the larger (smaller) of a and b
     NonNegative,                        // give up unless a >= 0
     Jump,                               // to target
@@ -51,6 +51,10 @@ class FastProgram {
   // On an operation with a result (Add ... Affine, Max, Min): the result is the formula's,
   // which spares a Return after the last operation.
   static constexpr std::uint8_t kReturns = 4;
+  // On a conditional jump (JumpIfZero ... JumpIfGe) followed by the return of m * x + c:
+  // when the jump is not taken, the jump returns that value itself, x being register `dst`.
+  // This spares a step in the usual tiers of a cost formula, `if v <= 4: return v * 2`.
+  static constexpr std::uint8_t kFallsIntoReturn = 8;
   struct Instruction {
     Op op;
     std::uint8_t dst = 0;
@@ -59,7 +63,8 @@ class FastProgram {
     std::uint8_t flags = 0;
     std::uint16_t target = 0;
     std::int64_t imm = 0;
-    std::int64_t imm2 = 0;
+    std::int64_t m = 0;  // of Affine, and of a jump that falls into a return
+    std::int64_t c = 0;
   };
 
  private:
@@ -86,7 +91,8 @@ class FastProgram {
     const std::int64_t rb = r[in.b];
     const std::int64_t a = (in.flags & kImmediateA) != 0 ? in.imm : ra;
     const std::int64_t b = (in.flags & kImmediateB) != 0 ? in.imm : rb;
-    std::int64_t v;
+    std::int64_t v = 0;
+    bool taken = false;
     switch (in.op) {
       case Op::Add:
         if (!add_small(a, b, v)) return false;
@@ -117,7 +123,7 @@ class FastProgram {
         break;
       case Op::Move: v = a; break;
       case Op::Affine:
-        if (!mul_small(a, in.imm, v) || !add_small(v, in.imm2, v)) return false;
+        if (!mul_small(a, in.m, v) || !add_small(v, in.c, v)) return false;
         break;
       case Op::Max: v = b > a ? b : a; break;  // the first of equal values: the same number
       case Op::Min: v = b < a ? b : a; break;
@@ -125,33 +131,24 @@ class FastProgram {
         if (a < 0) return false;
         continue;
       case Op::Jump: next = code + in.target; continue;
-      case Op::JumpIfZero:
-        if (a == 0) next = code + in.target;
-        continue;
-      case Op::JumpIfNonZero:
-        if (a != 0) next = code + in.target;
-        continue;
-      case Op::JumpIfEq:
-        if (a == b) next = code + in.target;
-        continue;
-      case Op::JumpIfNe:
-        if (a != b) next = code + in.target;
-        continue;
-      case Op::JumpIfLt:
-        if (a < b) next = code + in.target;
-        continue;
-      case Op::JumpIfLe:
-        if (a <= b) next = code + in.target;
-        continue;
-      case Op::JumpIfGt:
-        if (a > b) next = code + in.target;
-        continue;
-      case Op::JumpIfGe:
-        if (a >= b) next = code + in.target;
-        continue;
+      case Op::JumpIfZero: taken = a == 0; break;
+      case Op::JumpIfNonZero: taken = a != 0; break;
+      case Op::JumpIfEq: taken = a == b; break;
+      case Op::JumpIfNe: taken = a != b; break;
+      case Op::JumpIfLt: taken = a < b; break;
+      case Op::JumpIfLe: taken = a <= b; break;
+      case Op::JumpIfGt: taken = a > b; break;
+      case Op::JumpIfGe: taken = a >= b; break;
       case Op::Return: out = a; return true;
       case Op::GiveUp: return false;
       default: __builtin_unreachable();  // the compiler above emits no other operation
+    }
+    if (in.op >= Op::JumpIfZero) {  // a conditional jump
+      if (taken)
+        next = code + in.target;
+      else if ((in.flags & kFallsIntoReturn) != 0)
+        return mul_small(r[in.dst], in.m, out) && add_small(out, in.c, out);
+      continue;
     }
     if ((in.flags & kReturns) != 0) {
       out = v;

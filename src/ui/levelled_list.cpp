@@ -13,6 +13,7 @@
 #include "formula/typed_value.h"
 #include "model/rules.h"
 #include "ui/kit/accessible.h"
+#include "ui/kit/lazy_rows.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/scrollable.h"
 #include "ui/kit/widgets.h"
@@ -72,6 +73,7 @@ LevelledList::LevelledList(QWidget* parent, CharacterStatePtr state, LevelledEnt
   rows_layout_ = new QVBoxLayout(region.inner);
   rows_layout_->setContentsMargins(4, 0, 4, 0);
   rows_layout_->setSpacing(1);
+  lazy_ = new LazyRows(region.outer, [this](std::size_t i) { fill_slot(i); });
   area_layout->addWidget(region.outer, 1);
   layout->addWidget(area, 1);
 }
@@ -211,13 +213,21 @@ void LevelledList::add() {
   report_change();
 }
 
-LevelledList::RowSlot LevelledList::make_slot(std::size_t index) {
+void LevelledList::add_slot() {
+  const std::size_t index = row_pool_.size();
   RowSlot s;
   s.bg = index % 2 == 0 ? CARD : PANEL;
   s.row = new QFrame;
   s.row->setObjectName(QString("row%1").arg(index));
   add_tab_walk_fence(s.row);
   set_colors(s.row, s.bg);
+  rows_layout_->addWidget(s.row);
+  row_pool_.push_back(s);
+  lazy_->add(s.row);
+}
+
+void LevelledList::fill_slot(std::size_t index) {
+  RowSlot& s = row_pool_[index];
   auto* rows = new QVBoxLayout(s.row);
   rows->setContentsMargins(4, 3, 4, 3);
   rows->setSpacing(2);
@@ -296,11 +306,13 @@ LevelledList::RowSlot LevelledList::make_slot(std::size_t index) {
   s.del->setObjectName(QString("rowDelete%1").arg(index));
   s.cost_choice->setObjectName(QString("rowCostChoice%1").arg(index));
   s.desc->setObjectName(QString("rowDesc%1").arg(index));
-  rows_layout_->addWidget(s.row);
-  // The row is made after the rest of the window: Tab reaches it after the row above it (or the
-  // add button), not after everything else.
-  chain_tab_order_after(index == 0 ? add_btn_ : last_in_tab_order(row_pool_[index - 1].row), s.row);
-  return s;
+  // The row is made after the rest of the window: Tab reaches it after the filled row above it
+  // (or the add button), not after everything else.
+  QFrame* above = lazy_->filled_above(index);
+  chain_tab_order_after(above == nullptr ? add_btn_ : last_in_tab_order(above), s.row);
+  if (!rebuilding_ && index < items_.size()) {
+    bind_row(index);  // came into view after the rebuild
+  }
 }
 
 void LevelledList::strip_watches(const LevelledEntry& entry) {
@@ -314,62 +326,77 @@ void LevelledList::rebuild() {
     strip_watches(*e);
   }
   std::erase_if(watched_, [](const auto& kv) { return kv.second.expired(); });
-  while (row_pool_.size() < items_.size()) {
-    row_pool_.push_back(make_slot(row_pool_.size()));
-  }
   cost_labels_.clear();
-
+  rebuilding_ = true;
+  while (row_pool_.size() < items_.size()) {
+    add_slot();
+  }
   for (std::size_t i = 0; i < items_.size(); ++i) {
-    const LevelledEntry& e = *items_[i];
-    RowSlot& s = row_pool_[i];
-    const QString shown = qstr(display_name(e.name));
-    s.name->setText(shown);
-    set_description(s.name, qstr(description(e.name)));
-    name_row(s, shown);
-    s.cost->setText(cost_text(e));
-    cost_labels_[i] = s.cost;
-    s.level->set_variable(e.level);
-    s.modifier->set_variable(e.modifier);
-    bind_var(s.desc, e.desc);
-
-    const std::vector<std::int64_t>* costs = costs_of(e.name);
-    if (costs != nullptr && costs->size() > 1) {
-      s.cost_choice->clear();
-      for (std::int64_t c : *costs) {
-        s.cost_choice->addItem(QString::number(c));
-      }
-      s.cost_choice->setCurrentIndex(s.cost_choice->findText(QString::number(e.base_cost)));
-      s.line3->show();
+    if (lazy_->filled(i)) {
+      bind_row(i);
     } else {
-      s.line3->hide();
+      const std::vector<std::int64_t>* costs = costs_of(items_[i]->name);
+      lazy_->set_shape(i, costs != nullptr && costs->size() > 1 ? 1 : 0);
     }
-
-    e.level->watch(
-        [this, i] {
-          update_cost(i);
-          report_change();
-        },
-        this);
-    e.modifier->watch(
-        [this, i] {
-          update_cost(i);
-          report_change();
-        },
-        this);
-    e.desc->watch([this] { report_change(); }, this);
-    for (const std::shared_ptr<ObservableBase>& var : {std::static_pointer_cast<ObservableBase>(e.level),
-                                                       std::static_pointer_cast<ObservableBase>(e.modifier),
-                                                       std::static_pointer_cast<ObservableBase>(e.desc)}) {
-      watched_[var.get()] = var;
-    }
-    if (s.row->isHidden()) {
-      s.row->show();
+    if (row_pool_[i].row->isHidden()) {
+      row_pool_[i].row->show();
     }
   }
+  rebuilding_ = false;
   for (std::size_t i = items_.size(); i < row_pool_.size(); ++i) {
     if (!row_pool_[i].row->isHidden()) {
       row_pool_[i].row->hide();
     }
+  }
+  lazy_->fill_in_view_soon();
+}
+
+void LevelledList::fill_all_rows() { lazy_->fill_all(); }
+
+void LevelledList::bind_row(std::size_t i) {
+  const LevelledEntry& e = *items_[i];
+  RowSlot& s = row_pool_[i];
+  const QString shown = qstr(display_name(e.name));
+  s.name->setText(shown);
+  set_description(s.name, qstr(description(e.name)));
+  name_row(s, shown);
+  s.cost->setText(cost_text(e));
+  cost_labels_[i] = s.cost;
+  s.level->set_variable(e.level);
+  s.modifier->set_variable(e.modifier);
+  bind_var(s.desc, e.desc);
+
+  const std::vector<std::int64_t>* costs = costs_of(e.name);
+  const bool several = costs != nullptr && costs->size() > 1;
+  if (several) {
+    s.cost_choice->clear();
+    for (std::int64_t c : *costs) {
+      s.cost_choice->addItem(QString::number(c));
+    }
+    s.cost_choice->setCurrentIndex(s.cost_choice->findText(QString::number(e.base_cost)));
+    s.line3->show();
+  } else {
+    s.line3->hide();
+  }
+  lazy_->set_shape(i, several ? 1 : 0);
+
+  e.level->watch(
+      [this, i] {
+        update_cost(i);
+        report_change();
+      },
+      this);
+  e.modifier->watch(
+      [this, i] {
+        update_cost(i);
+        report_change();
+      },
+      this);
+  e.desc->watch([this] { report_change(); }, this);
+  for (const std::shared_ptr<ObservableBase>& var : {std::static_pointer_cast<ObservableBase>(e.level),
+                                                     std::static_pointer_cast<ObservableBase>(e.modifier),
+                                                     std::static_pointer_cast<ObservableBase>(e.desc)}) {
+    watched_[var.get()] = var;
   }
 }
 

@@ -19,7 +19,8 @@
 // the mecha's MP line, and the units are the MP texts.
 //
 // Rows are pooled: a row's widgets are made once per position and pointed at whichever entry
-// holds that position at each rebuild; a list that shrinks hides its surplus rows.
+// holds that position at each rebuild; a list that shrinks hides its surplus rows. A long list
+// makes a row's widgets only when the row first comes near the visible part.
 #include <QFrame>
 #include <QString>
 #include <functional>
@@ -43,6 +44,7 @@ namespace rolk {
 
 class Entry;
 class IntSpinBox;
+class LazyRows;
 
 struct LevelledListOptions {
   QString title;                     // heading; none when empty
@@ -100,14 +102,20 @@ class LevelledList : public QFrame {
   // The "+ Add" button's action.
   void add();
 
+  // The pooled rows. Beyond the first few, a row's widgets are made when it first comes into
+  // view: until then only its frame (`row`) is set.
   const std::vector<RowSlot>& row_pool() const { return row_pool_; }
+  // Makes the widgets of every row now.
+  void fill_all_rows();
   LevelledEntries& items() const { return items_; }
 
  private:
   void build_add_panel();
   void choose_display_name(const QString& shown, bool redirect_separator);
   const std::vector<std::int64_t>* costs_of(const std::string& key) const;
-  RowSlot make_slot(std::size_t index);
+  void add_slot();
+  void fill_slot(std::size_t index);
+  void bind_row(std::size_t index);
   void name_row(RowSlot& slot, const QString& entry);
   QString cost_text(const LevelledEntry& entry) const;
   void update_cost(std::size_t index);
@@ -138,6 +146,8 @@ class LevelledList : public QFrame {
   bool choosing_ = false;
 
   QVBoxLayout* rows_layout_ = nullptr;
+  LazyRows* lazy_ = nullptr;
+  bool rebuilding_ = false;
   std::vector<RowSlot> row_pool_;
   std::map<std::size_t, QLabel*> cost_labels_;
   // Every variable this editor has watched, so that its watches go with it even on entries

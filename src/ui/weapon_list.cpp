@@ -14,6 +14,7 @@
 #include "model/rules.h"
 #include "ui/adv_def_panel.h"
 #include "ui/kit/accessible.h"
+#include "ui/kit/lazy_rows.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/scrollable.h"
 #include "ui/kit/widgets.h"
@@ -37,6 +38,7 @@ WeaponList::WeaponList(QWidget* parent, WeaponRecords& weapons, WeaponListOption
   rows_layout_ = new QVBoxLayout(region.inner);
   rows_layout_->setContentsMargins(4, 0, 4, 0);
   rows_layout_->setSpacing(1);
+  lazy_ = new LazyRows(region.outer, [this](std::size_t i) { fill_slot(i); });
   layout->addWidget(region.outer, 1);
 }
 
@@ -164,13 +166,21 @@ void WeaponList::add() {
   report_change();
 }
 
-WeaponList::WeaponSlot WeaponList::make_slot(std::size_t index) {
+void WeaponList::add_slot() {
+  const std::size_t index = pool_.size();
   WeaponSlot s;
   s.bg = index % 2 == 0 ? CARD : PANEL;
   s.row = new QFrame;
   s.row->setObjectName(QString("weapRow%1").arg(index));
   add_tab_walk_fence(s.row);
   set_colors(s.row, s.bg);
+  rows_layout_->addWidget(s.row);
+  pool_.push_back(s);
+  lazy_->add(s.row);
+}
+
+void WeaponList::fill_slot(std::size_t index) {
+  WeaponSlot& s = pool_[index];
   auto* rows = new QVBoxLayout(s.row);
   rows->setContentsMargins(4, 4, 4, 4);
   rows->setSpacing(2);
@@ -253,11 +263,13 @@ WeaponList::WeaponSlot WeaponList::make_slot(std::size_t index) {
   s.desc_entry->setObjectName(QString("weapDesc%1").arg(index));
   s.tb->setObjectName(QString("weapToggle%1").arg(index));
   s.adf->setObjectName(QString("weapPanel%1").arg(index));
-  rows_layout_->addWidget(s.row);
-  // The row is made after the rest of the window: Tab reaches it after the row above it (or the
-  // add button), not after everything else.
-  chain_tab_order_after(index == 0 ? add_btn_ : last_in_tab_order(pool_[index - 1].row), s.row);
-  return s;
+  // The row is made after the rest of the window: Tab reaches it after the filled row above it
+  // (or the add button), not after everything else.
+  QFrame* above = lazy_->filled_above(index);
+  chain_tab_order_after(above == nullptr ? add_btn_ : last_in_tab_order(above), s.row);
+  if (!rebuilding_ && index < weapons_.size()) {
+    bind_slot(index);  // came into view after the rebuild
+  }
 }
 
 void WeaponList::close_panel(WeaponSlot& slot) {
@@ -298,7 +310,7 @@ void WeaponList::set_row_figures(std::size_t index) {
 }
 
 void WeaponList::set_toggle_label(std::size_t index) {
-  if (index >= weapons_.size() || index >= pool_.size()) {
+  if (index >= weapons_.size() || !lazy_->filled(index)) {
     return;
   }
   const WeaponRecord& w = *weapons_[index];
@@ -307,7 +319,7 @@ void WeaponList::set_toggle_label(std::size_t index) {
 }
 
 void WeaponList::name_row(std::size_t index) {
-  if (index >= weapons_.size() || index >= pool_.size()) {
+  if (index >= weapons_.size() || !lazy_->filled(index)) {
     return;
   }
   // The row's fields are named after the weapon it shows now, as the summary calls it.
@@ -341,6 +353,7 @@ void WeaponList::bind_slot(std::size_t index) {
   s.lv_sb->set_range(w->gear->get() ? 0 : 1, 20);
   set_toggle_label(index);
   name_row(index);
+  lazy_->set_shape(index, 0);  // all rows are alike with their panels closed
 
   for (const TextVarPtr& var : {w->level, w->modifier, w->name, w->desc}) {
     var->unwatch_owner(this);
@@ -366,22 +379,29 @@ void WeaponList::rebuild() {
   cost_labels_.clear();
   damage_labels_.clear();
   std::erase_if(watched_, [](const auto& kv) { return kv.second.expired(); });
+  rebuilding_ = true;
   while (pool_.size() < n) {
-    pool_.push_back(make_slot(pool_.size()));
+    add_slot();
   }
   for (std::size_t i = 0; i < n; ++i) {
-    bind_slot(i);
+    if (lazy_->filled(i)) {
+      bind_slot(i);
+    }
     if (pool_[i].row->isHidden()) {
       pool_[i].row->show();
     }
   }
+  rebuilding_ = false;
   for (std::size_t i = n; i < pool_.size(); ++i) {
     if (!pool_[i].row->isHidden()) {
       pool_[i].row->hide();
     }
     close_panel(pool_[i]);
   }
+  lazy_->fill_in_view_soon();
 }
+
+void WeaponList::fill_all_rows() { lazy_->fill_all(); }
 
 void WeaponList::update_row(std::size_t index) {
   if (index >= weapons_.size()) {
@@ -412,6 +432,7 @@ void WeaponList::toggle_row(std::size_t index) {
   if (index >= weapons_.size() || index >= pool_.size()) {
     return;
   }
+  lazy_->fill(index);
   WeaponSlot& s = pool_[index];
   if (s.adf_open) {
     s.adf->hide();

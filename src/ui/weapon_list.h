@@ -19,6 +19,7 @@
 //
 // Rows are pooled: a row's widgets are made once per position and pointed at whichever record
 // holds that position at each rebuild. Every rebuild closes the rows' advantages/defects panels.
+// A long list makes a row's widgets only when the row first comes near the visible part.
 #include <QFrame>
 #include <QString>
 #include <cstddef>
@@ -41,6 +42,7 @@ namespace rolk {
 
 class Entry;
 class IntSpinBox;
+class LazyRows;
 
 struct WeaponListOptions {
   std::function<std::string()> attr_formula_cb;  // the attribute cost formula in force
@@ -111,12 +113,17 @@ class WeaponList : public QFrame {
   void delete_row(std::size_t index);
   void move_row(std::size_t index, int delta);
 
+  // The pooled rows. Beyond the first few, a row's widgets are made when it first comes into
+  // view: until then only its frame (`row`) is set.
   const std::vector<WeaponSlot>& pool() const { return pool_; }
+  // Makes the widgets of every row now.
+  void fill_all_rows();
   WeaponRecords& weapons() const { return weapons_; }
 
  private:
   void build_add_form();
-  WeaponSlot make_slot(std::size_t index);
+  void add_slot();
+  void fill_slot(std::size_t index);
   void bind_slot(std::size_t index);
   void name_row(std::size_t index);
   void close_panel(WeaponSlot& slot);
@@ -144,6 +151,8 @@ class WeaponList : public QFrame {
   bool nw_adf_open_ = false;
 
   QVBoxLayout* rows_layout_ = nullptr;
+  LazyRows* lazy_ = nullptr;
+  bool rebuilding_ = false;
   std::vector<WeaponSlot> pool_;
   std::map<std::size_t, QLabel*> cost_labels_;
   std::map<std::size_t, QLabel*> damage_labels_;

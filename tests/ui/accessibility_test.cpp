@@ -14,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -593,8 +595,9 @@ TEST_F(AccessibilityTest, AnAssistiveClientBuildsACharacter) {
 namespace rolk {
 namespace {
 
-// A long list is filled row by row, long after the window was built: Tab must still meet the
-// rows top to bottom, and each row's fields left to right, line by line.
+// A long list is filled row by row, long after the window was built, and its far rows only as
+// they come into view, in any order: Tab must still meet the rows top to bottom, and each row's
+// fields left to right, line by line.
 TEST_F(AccessibilityTest, TabFollowsTheVisualOrderAfterALongRebuild) {
   ROLKApp app;
   app.show();
@@ -608,6 +611,14 @@ TEST_F(AccessibilityTest, TabFollowsTheVisualOrderAfterALongRebuild) {
     tab->state->attributes.push_back(std::make_shared<LevelledEntry>(row.key, row.costs->front(), "1"));
   }
   tab->rebuild_all_lists();
+  QApplication::processEvents();
+  // The bottom comes into view first, then the rest is filled.
+  auto* region = child<QScrollArea>(attrs, "listRegion");
+  region->verticalScrollBar()->setValue(region->verticalScrollBar()->maximum());
+  QApplication::processEvents();
+  EXPECT_NE(attrs->row_pool()[199].level, nullptr);
+  EXPECT_EQ(attrs->row_pool()[100].level, nullptr);
+  attrs->fill_all_rows();
   QApplication::processEvents();
 
   std::vector<QWidget*> order;

@@ -1,0 +1,162 @@
+#include "ui/kit/lazy_rows.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QScrollBar>
+#include <QTimer>
+#include <algorithm>
+#include <utility>
+
+#include "ui/kit/scrollable.h"
+
+namespace rolk {
+namespace {
+
+// The height a row not filled yet keeps before any row has been measured.
+constexpr int GUESSED_HEIGHT = 48;
+// Filling what came into view can change heights and so what is in view: a few passes settle it.
+constexpr int FILL_PASSES = 4;
+
+}  // namespace
+
+LazyRows::LazyRows(ScrollRegion* region, std::function<void(std::size_t)> fill)
+    : QObject(region), region_(region), fill_(std::move(fill)) {
+  QScrollBar* bar = region->verticalScrollBar();
+  connect(bar, &QScrollBar::valueChanged, this, [this] { fill_in_view_soon(); });
+  connect(bar, &QScrollBar::rangeChanged, this, [this] { fill_in_view_soon(); });
+  region->installEventFilter(this);
+  region->viewport()->installEventFilter(this);
+}
+
+bool LazyRows::eventFilter(QObject* /*watched*/, QEvent* event) {
+  if (event->type() == QEvent::Show || event->type() == QEvent::Resize) {
+    fill_in_view_soon();
+  }
+  return false;
+}
+
+void LazyRows::add(QFrame* frame) {
+  rows_.push_back(Row{frame});
+  if (rows_.size() <= EAGER_ROWS) {
+    fill(rows_.size() - 1);
+  } else {
+    apply_height(rows_.back());
+  }
+}
+
+void LazyRows::fill(std::size_t index) {
+  if (index >= rows_.size() || rows_[index].filled) {
+    return;
+  }
+  Row& row = rows_[index];
+  row.filled = true;
+  row.frame->setMinimumHeight(0);
+  row.frame->setMaximumHeight(QWIDGETSIZE_MAX);
+  fill_(index);
+}
+
+void LazyRows::fill_all() {
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    fill(i);
+  }
+}
+
+QFrame* LazyRows::filled_above(std::size_t index) const {
+  for (std::size_t i = std::min(index, rows_.size()); i > 0; --i) {
+    if (rows_[i - 1].filled) {
+      return rows_[i - 1].frame;
+    }
+  }
+  return nullptr;
+}
+
+void LazyRows::set_shape(std::size_t index, int shape) {
+  if (index >= rows_.size()) {
+    return;
+  }
+  Row& row = rows_[index];
+  row.shape = shape;
+  if (!row.filled) {
+    apply_height(row);
+  } else if (!heights_.contains(shape)) {
+    // The first filled row of a shape tells how high its kind is; rows that guessed follow.
+    heights_[shape] = row.frame->sizeHint().height();
+    for (Row& other : rows_) {
+      if (!other.filled && other.shape == shape) {
+        apply_height(other);
+      }
+    }
+  }
+}
+
+int LazyRows::height_of(int shape) const {
+  if (const auto it = heights_.find(shape); it != heights_.end()) {
+    return it->second;
+  }
+  return heights_.empty() ? GUESSED_HEIGHT : heights_.begin()->second;
+}
+
+void LazyRows::apply_height(Row& row) const {
+  const int height = height_of(row.shape);
+  if (row.frame->minimumHeight() != height || row.frame->maximumHeight() != height) {
+    row.frame->setFixedHeight(height);
+  }
+}
+
+void LazyRows::fill_in_view_soon() {
+  if (pending_) {
+    return;
+  }
+  pending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    pending_ = false;
+    fill_in_view();
+  });
+}
+
+void LazyRows::fill_in_view() {
+  if (filling_ || region_ == nullptr || !region_->isVisible() || region_->widget() == nullptr) {
+    return;
+  }
+  filling_ = true;
+  QWidget* content = region_->widget();
+  for (int pass = 0; pass < FILL_PASSES; ++pass) {
+    // Positions are read from the layouts: let every pending layout run first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const int view = region_->viewport()->height();
+    const int shown_top = region_->verticalScrollBar()->value();
+    const int top = shown_top - view;
+    const int bottom = shown_top + 2 * view;
+    QWidget* parent = nullptr;
+    int offset = 0;
+    bool filled_any = false;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+      const Row& row = rows_[i];
+      if (row.filled || row.frame->isHidden()) {
+        continue;
+      }
+      if (row.frame->parentWidget() != parent) {
+        parent = row.frame->parentWidget();
+        if (parent == nullptr || (parent != content && !content->isAncestorOf(parent))) {
+          break;
+        }
+        offset = parent->mapTo(content, QPoint(0, 0)).y();
+      }
+      const int y = offset + row.frame->y();
+      if (y > bottom) {
+        break;  // the rows stand in order
+      }
+      if (y + row.frame->height() >= top) {
+        fill(i);
+        filled_any = true;
+      }
+    }
+    if (!filled_any) {
+      break;
+    }
+  }
+  filling_ = false;
+}
+
+}  // namespace rolk

@@ -73,7 +73,7 @@ LevelledList::LevelledList(QWidget* parent, CharacterStatePtr state, LevelledEnt
   rows_layout_ = new QVBoxLayout(region.inner);
   rows_layout_->setContentsMargins(4, 0, 4, 0);
   rows_layout_->setSpacing(1);
-  lazy_ = new LazyRows(region.outer, [this](std::size_t i) { fill_slot(i); });
+  lazy_ = new LazyRows(region.outer, rows_layout_, [this](std::size_t i) { fill_slot(i); });
   area_layout->addWidget(region.outer, 1);
   layout->addWidget(area, 1);
 }
@@ -221,7 +221,6 @@ void LevelledList::add_slot() {
   s.row->setObjectName(QString("row%1").arg(index));
   add_tab_walk_fence(s.row);
   set_colors(s.row, s.bg);
-  rows_layout_->addWidget(s.row);
   row_pool_.push_back(s);
   lazy_->add(s.row);
 }
@@ -338,15 +337,11 @@ void LevelledList::rebuild() {
       const std::vector<std::int64_t>* costs = costs_of(items_[i]->name);
       lazy_->set_shape(i, costs != nullptr && costs->size() > 1 ? 1 : 0);
     }
-    if (row_pool_[i].row->isHidden()) {
-      row_pool_[i].row->show();
-    }
+    lazy_->show_row(i, true);
   }
   rebuilding_ = false;
   for (std::size_t i = items_.size(); i < row_pool_.size(); ++i) {
-    if (!row_pool_[i].row->isHidden()) {
-      row_pool_[i].row->hide();
-    }
+    lazy_->show_row(i, false);
   }
   lazy_->fill_in_view_soon();
 }

@@ -38,7 +38,7 @@ WeaponList::WeaponList(QWidget* parent, WeaponRecords& weapons, WeaponListOption
   rows_layout_ = new QVBoxLayout(region.inner);
   rows_layout_->setContentsMargins(4, 0, 4, 0);
   rows_layout_->setSpacing(1);
-  lazy_ = new LazyRows(region.outer, [this](std::size_t i) { fill_slot(i); });
+  lazy_ = new LazyRows(region.outer, rows_layout_, [this](std::size_t i) { fill_slot(i); });
   layout->addWidget(region.outer, 1);
 }
 
@@ -174,7 +174,6 @@ void WeaponList::add_slot() {
   s.row->setObjectName(QString("weapRow%1").arg(index));
   add_tab_walk_fence(s.row);
   set_colors(s.row, s.bg);
-  rows_layout_->addWidget(s.row);
   pool_.push_back(s);
   lazy_->add(s.row);
 }
@@ -387,15 +386,11 @@ void WeaponList::rebuild() {
     if (lazy_->filled(i)) {
       bind_slot(i);
     }
-    if (pool_[i].row->isHidden()) {
-      pool_[i].row->show();
-    }
+    lazy_->show_row(i, true);
   }
   rebuilding_ = false;
   for (std::size_t i = n; i < pool_.size(); ++i) {
-    if (!pool_[i].row->isHidden()) {
-      pool_[i].row->hide();
-    }
+    lazy_->show_row(i, false);
     close_panel(pool_[i]);
   }
   lazy_->fill_in_view_soon();

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QScrollBar>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
 
@@ -20,8 +21,8 @@ constexpr int FILL_PASSES = 4;
 
 }  // namespace
 
-LazyRows::LazyRows(ScrollRegion* region, std::function<void(std::size_t)> fill)
-    : QObject(region), region_(region), fill_(std::move(fill)) {
+LazyRows::LazyRows(ScrollRegion* region, QVBoxLayout* layout, std::function<void(std::size_t)> fill)
+    : QObject(region), region_(region), fill_(std::move(fill)), layout_(layout) {
   QScrollBar* bar = region->verticalScrollBar();
   connect(bar, &QScrollBar::valueChanged, this, [this] { fill_in_view_soon(); });
   connect(bar, &QScrollBar::rangeChanged, this, [this] { fill_in_view_soon(); });
@@ -37,11 +38,38 @@ bool LazyRows::eventFilter(QObject* /*watched*/, QEvent* event) {
 }
 
 void LazyRows::add(QFrame* frame) {
+  if (rows_.size() % CHUNK_ROWS == 0) {
+    Chunk chunk;
+    chunk.widget = new QWidget(layout_->parentWidget());
+    chunk.layout = new QVBoxLayout(chunk.widget);
+    chunk.layout->setContentsMargins(0, 0, 0, 0);
+    chunk.layout->setSpacing(layout_->spacing());
+    chunk.widget->hide();  // until a row of it is shown
+    layout_->addWidget(chunk.widget);
+    chunks_.push_back(chunk);
+  }
+  frame->hide();  // until the caller shows it
+  chunks_.back().layout->addWidget(frame);
   rows_.push_back(Row{frame});
   if (rows_.size() <= EAGER_ROWS) {
     fill(rows_.size() - 1);
   } else {
     apply_height(rows_.back());
+  }
+}
+
+void LazyRows::show_row(std::size_t index, bool shown) {
+  if (index >= rows_.size() || rows_[index].frame->isHidden() != shown) {
+    return;
+  }
+  Chunk& chunk = chunks_[index / CHUNK_ROWS];
+  chunk.shown = shown ? chunk.shown + 1 : chunk.shown - 1;
+  if (shown && chunk.widget->isHidden()) {
+    chunk.widget->show();
+  }
+  rows_[index].frame->setVisible(shown);
+  if (!shown && chunk.shown == 0) {
+    chunk.widget->hide();
   }
 }
 
@@ -133,7 +161,7 @@ void LazyRows::fill_in_view() {
     bool filled_any = false;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
       const Row& row = rows_[i];
-      if (row.filled || row.frame->isHidden()) {
+      if (row.filled || !row.frame->isVisible()) {
         continue;
       }
       if (row.frame->parentWidget() != parent) {

@@ -5,14 +5,19 @@
 // shape has (rows of one shape are equally high: the caller says which shape each row has).
 // A list of a few rows never notices: the first EAGER_ROWS rows are filled as they are added.
 //
-//   LazyRows lazy(region, [this](std::size_t i) { fill_row(i); });
-//   QFrame* frame = new QFrame;            // the caller puts it in its layout
-//   lazy.add(frame);                       // fills it now when it is among the first rows
-//   ...
-//   lazy.set_shape(i, has_extra_line);     // at each rebuild, for rows not filled
-//   lazy.fill_in_view_soon();              // after a rebuild
+// The frames stand in blocks of CHUNK_ROWS rows, each block a plain widget placed in the rows'
+// layout: Qt works out what a moved widget overlaps by going over all of its siblings, so with
+// every row a sibling of every other one, laying out a long list took time with the square of
+// its rows.
 //
-// Filled rows stay filled; hiding a frame (a filter, a surplus pooled row) is the caller's.
+//   auto* lazy = new LazyRows(region, rows_layout, [this](std::size_t i) { fill_row(i); });
+//   lazy->add(new QFrame);                 // placed, and filled now when among the first rows
+//   ...
+//   lazy->set_shape(i, has_extra_line);    // at each rebuild, for every row
+//   lazy->show_row(i, i < count);          // rather than the frame's own show() and hide()
+//   lazy->fill_in_view_soon();             // after a rebuild
+//
+// Filled rows stay filled.
 #include <QObject>
 #include <QPointer>
 #include <cstddef>
@@ -21,6 +26,7 @@
 #include <vector>
 
 class QFrame;
+class QVBoxLayout;
 class QWidget;
 
 namespace rolk {
@@ -30,12 +36,16 @@ class ScrollRegion;
 class LazyRows : public QObject {
  public:
   static constexpr std::size_t EAGER_ROWS = 24;
+  static constexpr std::size_t CHUNK_ROWS = 64;
 
-  // `fill(i)` builds the content of row i into its frame.
-  LazyRows(ScrollRegion* region, std::function<void(std::size_t)> fill);
+  // `fill(i)` builds the content of row i into its frame. The rows go at the end of `layout`,
+  // a layout inside `region`, spaced as it spaces its items.
+  LazyRows(ScrollRegion* region, QVBoxLayout* layout, std::function<void(std::size_t)> fill);
 
-  // A new last row; filled at once when it is among the first EAGER_ROWS rows.
+  // A new last row, placed; filled at once when it is among the first EAGER_ROWS rows.
   void add(QFrame* frame);
+  // Shows or hides row `index` (a block whose rows are all hidden hides too).
+  void show_row(std::size_t index, bool shown);
   std::size_t size() const { return rows_.size(); }
   bool filled(std::size_t index) const { return index < rows_.size() && rows_[index].filled; }
   // Builds row `index` now unless it is filled already.
@@ -63,13 +73,20 @@ class LazyRows : public QObject {
     int shape = 0;
     bool filled = false;
   };
+  struct Chunk {
+    QWidget* widget = nullptr;
+    QVBoxLayout* layout = nullptr;
+    std::size_t shown = 0;  // rows of the block not hidden
+  };
   int height_of(int shape) const;
   void learn_heights();
   void apply_height(Row& row) const;
 
   QPointer<ScrollRegion> region_;
   std::function<void(std::size_t)> fill_;
+  QVBoxLayout* layout_;
   std::vector<Row> rows_;
+  std::vector<Chunk> chunks_;
   std::map<int, int> heights_;  // shape -> height of a filled row of that shape
   bool pending_ = false;
   bool filling_ = false;

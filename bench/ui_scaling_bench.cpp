@@ -171,7 +171,7 @@ void BM_ArsenalLoad(benchmark::State& s) {
   }
   s.counters["kB_per_weapon"] = kb / static_cast<double>(count);
 }
-BENCHMARK(BM_ArsenalLoad)->Arg(10)->Arg(100)->Arg(1000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArsenalLoad)->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // A character whose details text is one paragraph of `mb` megabytes, near the largest file read.
 void BM_HugeDetailsLoad(benchmark::State& s) {

@@ -24,11 +24,16 @@ QLabel* figure_label(QWidget* parent, const char* bg, const char* fg) {
 
 }  // namespace
 
-ArsenalSlot make_arsenal_slot(QWidget* parent, std::size_t index) {
+ArsenalSlot make_arsenal_row(std::size_t index) {
   ArsenalSlot s;
   s.bg = index % 2 == 0 ? CARD : PANEL;
-  s.row = new QFrame(parent);
+  s.row = new QFrame;
+  s.row->setObjectName("arsRow" + QString::number(index));
   set_colors(s.row, s.bg);
+  return s;
+}
+
+void fill_arsenal_slot(ArsenalSlot& s, std::size_t index) {
   auto* rows = new QVBoxLayout(s.row);
   rows->setContentsMargins(0, 4, 0, 4);
   rows->setSpacing(2);
@@ -95,7 +100,6 @@ ArsenalSlot make_arsenal_slot(QWidget* parent, std::size_t index) {
   rows->addLayout(panel_box);
 
   const QString n = QString::number(index);
-  s.row->setObjectName("arsRow" + n);
   s.name_entry->setObjectName("arsName" + n);
   s.up_btn->setObjectName("arsUp" + n);
   s.dn_btn->setObjectName("arsDown" + n);
@@ -109,7 +113,6 @@ ArsenalSlot make_arsenal_slot(QWidget* parent, std::size_t index) {
   s.desc_entry->setObjectName("arsDesc" + n);
   s.toggle->setObjectName("arsToggle" + n);
   s.panel->setObjectName("arsPanel" + n);
-  return s;
 }
 
 void name_slot_fields(const ArsenalSlot& slot, std::size_t index, const QString& weapon_name) {

@@ -34,9 +34,13 @@ struct ArsenalSlot {
   bool panel_open = false;
 };
 
-// The widgets of list position `index` inside `parent`, bound to nothing yet and with no
-// commands; objectNames end in the index ("arsName3"). Slot stripes follow the position.
-ArsenalSlot make_arsenal_slot(QWidget* parent, std::size_t index);
+// The frame of list position `index` ("arsRow3"), with the stripe of its position; its widgets
+// come later, from fill_arsenal_slot.
+ArsenalSlot make_arsenal_row(std::size_t index);
+
+// The widgets of the slot's row, bound to nothing yet and with no commands; objectNames end in
+// the index ("arsName3").
+void fill_arsenal_slot(ArsenalSlot& slot, std::size_t index);
 
 // Names the row's fields for assistive technology after the weapon they now show, in the
 // language in force ("Level of Rail Rifle"); the name entry by the row's position.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include "ui/kit/accessible.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/entry.h"
+#include "ui/kit/lazy_rows.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/scrollable.h"
 #include "ui/kit/widgets.h"
@@ -90,6 +92,7 @@ ArsenalWindow::ArsenalWindow(ArsenalHost* app) : QWidget(nullptr, Qt::Window), a
 
   const Scrollable region = scrollable(this, BG);
   region.outer->setObjectName("arsRegion");
+  region_ = region.outer;
   scroll_inner_ = region.inner;
   auto* inner = new QVBoxLayout(scroll_inner_);
   inner->setContentsMargins(0, 0, 0, 0);
@@ -173,6 +176,8 @@ void ArsenalWindow::refresh_title() {
   cost_labels_.clear();
   dmg_labels_.clear();
   pool_.clear();
+  delete lazy_;
+  lazy_ = nullptr;
   delete content_;  // the form, the heading and every row with its open panel
   content_ = nullptr;
   build_content();
@@ -231,6 +236,7 @@ void ArsenalWindow::build_content() {
   rows_layout_->setContentsMargins(4, 0, 4, 0);
   rows_layout_->setSpacing(2);
   col->addLayout(rows_layout_);
+  lazy_ = new LazyRows(region_, rows_layout_, [this](std::size_t i) { fill_slot(i); });
 
   empty_label_ = new QLabel(ui_text("arsenal_empty", "No weapons yet."), content_);
   empty_label_->setObjectName("arsEmpty");
@@ -251,18 +257,32 @@ void ArsenalWindow::build_content() {
   add_form_->findChild<QWidget*>("arsNewName")->setFocus();
 }
 
-ArsenalSlot& ArsenalWindow::new_slot() {
-  const std::size_t i = pool_.size();
-  ArsenalSlot s = make_arsenal_slot(content_, i);
+void ArsenalWindow::add_slot() {
+  const ArsenalSlot s = make_arsenal_row(pool_.size());
+  add_tab_walk_fence(s.row);
+  pool_.push_back(s);
+  lazy_->add(s.row);
+}
+
+void ArsenalWindow::fill_slot(std::size_t i) {
+  ArsenalSlot& s = pool_[i];
+  fill_arsenal_slot(s, i);
   // Slot i always shows weapon i, so its commands can name the position once.
   set_command(s.up_btn, [this, i] { move(i, -1); });
   set_command(s.dn_btn, [this, i] { move(i, +1); });
   set_command(s.del_btn, [this, i] { delete_weapon(i); });
   set_command(s.copy_btn, [this, i] { copy_to_char(i); });
   set_command(s.toggle, [this, i] { toggle_row(i); });
-  rows_layout_->addWidget(s.row);
-  pool_.push_back(s);
-  return pool_.back();
+  // Rows are made after the rest of the window: Tab reaches a row after the filled row above it
+  // (or the filter), and the quick-add button after the lowest filled row.
+  QFrame* above = lazy_->filled_above(i);
+  chain_tab_order_after(above == nullptr ? filter_entry_ : last_in_tab_order(above), s.row);
+  if (lazy_->filled_above(lazy_->size()) == s.row) {
+    QWidget::setTabOrder(last_focus_widget(s), quick_add_btn_);
+  }
+  if (!rebuilding_ && i < weapons_.size()) {
+    bind_slot(i);  // came into view after the rebuild
+  }
 }
 
 void ArsenalWindow::rebuild_list() {
@@ -272,31 +292,33 @@ void ArsenalWindow::rebuild_list() {
   const std::size_t n = weapons_.size();
   cost_labels_.clear();
   dmg_labels_.clear();
-  const std::size_t before = pool_.size();
+  rebuilding_ = true;
   while (pool_.size() < n) {
-    new_slot();
+    add_slot();
   }
   empty_label_->setVisible(n == 0);
   for (std::size_t i = 0; i < n; ++i) {
-    bind_slot(i);
+    if (lazy_->filled(i)) {
+      bind_slot(i);
+    }
   }
+  rebuilding_ = false;
   apply_filter();
   for (std::size_t i = n; i < pool_.size(); ++i) {
-    pool_[i].row->hide();
+    lazy_->show_row(i, false);
     close_panel(pool_[i]);
     release_slot(pool_[i]);
   }
-  if (pool_.size() > before) {
-    // Rows made now were created after the quick-add button; keep Tab in visual order.
-    QWidget::setTabOrder(last_focus_widget(pool_.back()), quick_add_btn_);
-  }
+  lazy_->fill_in_view_soon();
 }
+
+void ArsenalWindow::fill_all_rows() { lazy_->fill_all(); }
 
 void ArsenalWindow::apply_filter() {
   const std::string query = filter_text_.toStdString();
   for (std::size_t i = 0; i < weapons_.size() && i < pool_.size(); ++i) {
     const ArsenalWeapon& w = *weapons_[i];
-    pool_[i].row->setVisible(matches_search(w.cur_name(), query) || matches_search(w.cur_desc(), query));
+    lazy_->show_row(i, matches_search(w.cur_name(), query) || matches_search(w.cur_desc(), query));
   }
 }
 
@@ -318,6 +340,7 @@ void ArsenalWindow::bind_slot(std::size_t index) {
   update_row(index);
   name_slot_fields(s, index, qstr(w->name_var->get()));
   set_toggle_text(index);
+  lazy_->set_shape(index, 0);  // all rows are alike with their panels closed
 }
 
 void ArsenalWindow::watch_weapon(const ArsenalWeaponPtr& weapon) {
@@ -340,7 +363,7 @@ void ArsenalWindow::watch_weapon(const ArsenalWeaponPtr& weapon) {
 void ArsenalWindow::on_weapon_write(ArsenalWeapon& weapon) {
   weapon.store_vars();
   const auto index = index_of(&weapon);
-  if (!index || *index >= pool_.size()) {
+  if (!index || !lazy_->filled(*index)) {
     return;
   }
   ArsenalSlot& s = pool_[*index];
@@ -352,6 +375,9 @@ void ArsenalWindow::on_weapon_write(ArsenalWeapon& weapon) {
 }
 
 void ArsenalWindow::release_slot(ArsenalSlot& slot) {
+  if (slot.name_entry == nullptr) {
+    return;  // never filled
+  }
   // A hidden row lets go of the weapon it showed, which may have left the arsenal.
   unbind_var(slot.name_entry);
   slot.lv_sb->set_variable(nullptr);
@@ -370,7 +396,7 @@ void ArsenalWindow::close_panel(ArsenalSlot& slot) {
 }
 
 void ArsenalWindow::set_toggle_text(std::size_t index) {
-  if (index >= weapons_.size() || index >= pool_.size()) {
+  if (index >= weapons_.size() || !lazy_->filled(index)) {
     return;
   }
   const ArsenalWeapon& w = *weapons_[index];
@@ -498,6 +524,7 @@ void ArsenalWindow::toggle_row(std::size_t index) {
   if (index >= weapons_.size() || index >= pool_.size()) {
     return;
   }
+  lazy_->fill(index);
   ArsenalSlot& s = pool_[index];
   if (s.panel_open) {
     s.panel->hide();

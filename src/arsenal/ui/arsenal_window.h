@@ -21,6 +21,8 @@ namespace rolk {
 
 class ArsenalAddForm;
 class ArsenalHost;
+class LazyRows;
+class ScrollRegion;
 struct Scrollable;
 
 class ArsenalWindow : public QWidget {
@@ -68,13 +70,18 @@ class ArsenalWindow : public QWidget {
   void set_status_delay_ms(int ms) { status_delay_ms_ = ms; }
 
   ArsenalWeapons& weapons() { return weapons_; }
+  // The pooled rows. Beyond the first few, a row's widgets are made when it first comes into
+  // view: until then only its frame (`row`) is set.
   const std::vector<ArsenalSlot>& pool() const { return pool_; }
+  // Makes the widgets of every row now.
+  void fill_all_rows();
   ArsenalAddForm* add_form() const { return add_form_; }
 
  private:
   void build_top_bar(QVBoxLayout* layout);
   void build_content();
-  ArsenalSlot& new_slot();
+  void add_slot();
+  void fill_slot(std::size_t index);
   void bind_slot(std::size_t index);
   void watch_weapon(const ArsenalWeaponPtr& weapon);
   void on_weapon_write(ArsenalWeapon& weapon);
@@ -106,6 +113,9 @@ class ArsenalWindow : public QWidget {
   QWidget* content_ = nullptr;  // everything inside the scrollable region
   ArsenalAddForm* add_form_ = nullptr;
   QVBoxLayout* rows_layout_ = nullptr;
+  ScrollRegion* region_ = nullptr;
+  LazyRows* lazy_ = nullptr;  // over the rows of the content shown
+  bool rebuilding_ = false;
   QLabel* empty_label_ = nullptr;
   QPushButton* quick_add_btn_ = nullptr;
   QLineEdit* filter_entry_ = nullptr;

@@ -22,12 +22,14 @@
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/wrap_row.h"
+#include "ui/levelled_list.h"
 #include "ui/page1_core.h"
 #include "ui/page2_attrs.h"
 #include "ui/page3_defects.h"
 #include "ui/page4_skills.h"
 #include "ui/page5_mecha.h"
 #include "ui/page6_summary.h"
+#include "ui/weapon_list.h"
 
 namespace rolk {
 namespace {
@@ -436,6 +438,9 @@ void CharacterTab::reveal(const StepPlace& place) {
         if (w.get() == place.item) var = w->name.get();
     }
   }
+  // A row of a long list has its widgets only once it came into view.
+  for (auto* list : page(page_idx)->findChildren<LevelledList*>()) list->fill_row_of(var);
+  for (auto* list : page(page_idx)->findChildren<WeaponList*>()) list->fill_row_of(var);
   QWidget* field = bound_widget(page(page_idx), var);
   if (field == nullptr || !field->isVisibleTo(page(page_idx))) return;
   for (QWidget* up = field->parentWidget(); up != nullptr; up = up->parentWidget()) {

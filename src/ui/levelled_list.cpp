@@ -348,6 +348,16 @@ void LevelledList::rebuild() {
 
 void LevelledList::fill_all_rows() { lazy_->fill_all(); }
 
+void LevelledList::fill_row_of(const ObservableBase* var) {
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    const LevelledEntry& e = *items_[i];
+    if (e.level.get() == var || e.modifier.get() == var || e.desc.get() == var) {
+      lazy_->fill(i);
+      return;
+    }
+  }
+}
+
 void LevelledList::bind_row(std::size_t i) {
   const LevelledEntry& e = *items_[i];
   RowSlot& s = row_pool_[i];

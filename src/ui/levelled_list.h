@@ -107,6 +107,8 @@ class LevelledList : public QFrame {
   const std::vector<RowSlot>& row_pool() const { return row_pool_; }
   // Makes the widgets of every row now.
   void fill_all_rows();
+  // Makes the widgets of the row whose field shows `var`, if any (to show the place of an undo).
+  void fill_row_of(const ObservableBase* var);
   LevelledEntries& items() const { return items_; }
 
  private:

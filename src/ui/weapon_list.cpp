@@ -398,6 +398,17 @@ void WeaponList::rebuild() {
 
 void WeaponList::fill_all_rows() { lazy_->fill_all(); }
 
+void WeaponList::fill_row_of(const ObservableBase* var) {
+  for (std::size_t i = 0; i < weapons_.size(); ++i) {
+    const WeaponRecord& w = *weapons_[i];
+    if (w.name.get() == var || w.level.get() == var || w.modifier.get() == var || w.desc.get() == var ||
+        w.gear.get() == var) {
+      lazy_->fill(i);
+      return;
+    }
+  }
+}
+
 void WeaponList::update_row(std::size_t index) {
   if (index >= weapons_.size()) {
     return;

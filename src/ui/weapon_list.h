@@ -118,6 +118,8 @@ class WeaponList : public QFrame {
   const std::vector<WeaponSlot>& pool() const { return pool_; }
   // Makes the widgets of every row now.
   void fill_all_rows();
+  // Makes the widgets of the row whose field shows `var`, if any (to show the place of an undo).
+  void fill_row_of(const ObservableBase* var);
   WeaponRecords& weapons() const { return weapons_; }
 
  private:

@@ -53,6 +53,30 @@ TEST_F(HistoryUiTest, CtrlZInAFocusedDescriptionUndoesTheTypingThere) {
   EXPECT_EQ(tab->state->attributes[0]->desc->get(), "abc");
 }
 
+// Rows far down a long list get their widgets only when they come into view: undoing the delete
+// of one must still show it and put the focus in it.
+TEST_F(HistoryUiTest, UndoShowsARowOfALongListThatWasNeverInView) {
+  ROLKApp app;
+  app.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&app));
+  CharacterTab* tab = app.active_tab();
+  tab->show_page(1);
+  for (int i = 0; i < 200; ++i) {
+    tab->state->attributes.push_back(std::make_shared<LevelledEntry>("Agility", 1, "1"));
+  }
+  tab->rebuild_all_lists();
+  QApplication::processEvents();
+  ASSERT_EQ(attrs(tab)->row_pool()[150].level, nullptr);
+
+  tab->state->history->erase(list_ptr(tab->state->attributes), 150);
+  attrs(tab)->rebuild();
+  tab->undo();
+  QApplication::processEvents();
+  ASSERT_EQ(tab->state->attributes.size(), 200u);
+  ASSERT_NE(attrs(tab)->row_pool()[150].level, nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), attrs(tab)->row_pool()[150].level);
+}
+
 TEST_F(HistoryUiTest, TheButtonsAreEnabledAndNamedAfterTheStep) {
   CharacterTab tab(nullptr, nullptr);
   QPushButton* undo = tab.undo_button();

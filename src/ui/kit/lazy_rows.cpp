@@ -81,7 +81,16 @@ void LazyRows::fill(std::size_t index) {
   row.filled = true;
   row.frame->setMinimumHeight(0);
   row.frame->setMaximumHeight(QWIDGETSIZE_MAX);
+  // Widgets made inside a frame on screen would wait for a later event to appear: made while it
+  // is hidden, they appear with it, at once.
+  const bool shown = !row.frame->isHidden();
+  if (shown) {
+    row.frame->hide();
+  }
   fill_(index);
+  if (shown) {
+    row.frame->show();
+  }
 }
 
 void LazyRows::fill_all() {

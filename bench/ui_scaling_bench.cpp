@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -67,6 +68,11 @@ fs::path start_program() {
     apply_theme(*app);
     const fs::path d = fs::temp_directory_path() / ("rolk_scaling_" + std::to_string(::getpid()));
     fs::create_directories(d);
+    static const fs::path scratch = d;
+    std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(scratch, ignored);
+    });
     set_exe_dir(d);
     fs::create_directories(CONFIG_DIR());
     for (const char* code : {"eng", "fra"}) {
@@ -234,12 +240,14 @@ void BM_NewTab(benchmark::State& s) {
 }
 BENCHMARK(BM_NewTab)->Arg(10)->Iterations(2)->Unit(benchmark::kMillisecond);
 
-// A switch to the other language with `tabs` tabs of 30 rows each.
+// A switch to the other language with `tabs` tabs of `rows` rows each, every tab showing its
+// attributes and weapons.
 void BM_LanguageSwitch(benchmark::State& s) {
   const fs::path dir = start_program();
   const auto tabs = static_cast<std::size_t>(s.range(0));
-  const fs::path file = dir / "character_30.json";
-  write_text(file, document_text(character_doc(30)));
+  const auto rows = static_cast<std::size_t>(s.range(1));
+  const fs::path file = dir / ("character_" + std::to_string(rows) + ".json");
+  write_text(file, document_text(character_doc(rows)));
   answers->open_path = QString::fromStdString(file.string());
   ROLKApp app;
   app.resize(1400, 860);
@@ -247,6 +255,7 @@ void BM_LanguageSwitch(benchmark::State& s) {
   for (std::size_t i = 0; i < tabs; ++i) {
     if (i > 0) app.new_tab();
     app.active_tab()->load();
+    app.active_tab()->show_page(1);
   }
   QApplication::processEvents();
   bool french = false;
@@ -256,8 +265,17 @@ void BM_LanguageSwitch(benchmark::State& s) {
     QApplication::processEvents();
   }
   s.counters["tabs"] = static_cast<double>(tabs);
+  s.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_LanguageSwitch)->Arg(1)->Arg(10)->Arg(30)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LanguageSwitch)
+    ->Args({1, 10})
+    ->Args({1, 100})
+    ->Args({1, 1000})
+    ->Args({1, 5000})
+    ->Args({10, 30})
+    ->Args({30, 30})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace rolk

@@ -30,7 +30,8 @@ void start_qt() {
   }();
 }
 
-// A shown tab whose character holds 200 attributes and 60 weapons, its lists built once.
+// A shown tab whose character holds 200 attributes and 60 weapons, its lists built once with
+// every row filled, as after scrolling through them.
 std::unique_ptr<CharacterTab> big_tab() {
   start_qt();
   auto tab = std::make_unique<CharacterTab>(nullptr, nullptr);
@@ -50,6 +51,8 @@ std::unique_ptr<CharacterTab> big_tab() {
   tab->show();
   tab->show_page(1);
   tab->rebuild_all_lists();
+  tab->page2()->attr_list()->fill_all_rows();
+  tab->page2()->weap_list()->fill_all_rows();
   tab->update_all();
   QApplication::processEvents();
   return tab;

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -13,7 +15,12 @@ namespace {
 
 QIcon built_in_icon(std::initializer_list<int> sizes) {
   QIcon icon;
-  for (const int size : sizes) icon.addFile(QString(":/icons/icon-%1.png").arg(size), QSize(size, size));
+  for (const int size : sizes) {
+    // Read as PNG outright: guessing the format would load every image plugin installed to ask it.
+    QImageReader reader(QString(":/icons/icon-%1.png").arg(size), "png");
+    reader.setAutoDetectImageFormat(false);
+    icon.addPixmap(QPixmap::fromImage(reader.read()));
+  }
   return icon;
 }
 

@@ -21,6 +21,7 @@
 #include "ui/kit/accessible.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/input_rules.h"
+#include "ui/kit/kit_style.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/tab_strip.h"
 #include "ui/kit/theme.h"
@@ -37,15 +38,6 @@ const QString UNSAVED_MARK = " •";
 QString display_char_name(const CharacterTab* tab) {
   const std::string& name = tab->state->char_name->get();
   return name.empty() ? QString("Unnamed") : QString::fromStdString(name);
-}
-
-QString tab_button_style(bool active, bool close) {
-  return QString(
-             "QPushButton { background: %1; color: %2; border: none; padding: 5px %3px; }"
-             "QPushButton:pressed { background: %4; color: white; }")
-             .arg(active ? NAV_ACT : NAV_INACT, active ? "white" : TEXT_DIM, close ? "4" : "10",
-                  close ? RED_C : NAV_ACT) +
-         focus_mark_rule("QPushButton", 5, close ? 4 : 10);
 }
 
 }  // namespace
@@ -242,7 +234,7 @@ void ROLKApp::rebuild_tab_buttons() {
     set_elided_text(button, qstr(tabs_[i]->tab_label_var->get()), text_width, UNSAVED_MARK);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(tab_button_style(active, false));
+    mark_tab_button(button, active, 5, 10, NAV_ACT);
     connect(button, &QPushButton::clicked, this, [this, idx] { switch_to(idx); });
     press_on_enter(button);
     // The button follows the tab's label; its watch goes with the button.
@@ -258,7 +250,7 @@ void ROLKApp::rebuild_tab_buttons() {
       close->setFont(georgia(9, true));
       close->setFlat(true);
       close->setCursor(Qt::PointingHandCursor);
-      close->setStyleSheet(tab_button_style(active, true));
+      mark_tab_button(close, active, 5, 4, RED_C);
       connect(close, &QPushButton::clicked, this, [this, idx] { close_tab(idx); });
       press_on_enter(close);
       name_symbol_button(close, "a11y_close_tab", "Close tab", display_char_name(tabs_[i]));

@@ -18,6 +18,7 @@
 #include "ui/kit/binders.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/input_rules.h"
+#include "ui/kit/kit_style.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
@@ -46,14 +47,6 @@ constexpr std::array<NavPage, CharacterTab::PAGE_COUNT> kNavPages = {{
     {"page_mecha", "⑤ Mecha"},
     {"page_summary", "⑥ Summary"},
 }};
-
-QString nav_style(bool active) {
-  return QString(
-             "QPushButton { background: %1; color: %2; border: none; padding: 6px 8px; }"
-             "QPushButton:pressed { background: %3; color: white; }")
-             .arg(active ? NAV_ACT : NAV_INACT, active ? "white" : TEXT_DIM, NAV_ACT) +
-         focus_mark_rule("QPushButton", 6, 8);
-}
 
 }  // namespace
 
@@ -270,7 +263,7 @@ void CharacterTab::show_page(int idx) {
   ensure_page(idx);
   static_cast<QStackedLayout*>(container_->layout())->setCurrentWidget(built_page(idx));
   for (int i = 0; i < PAGE_COUNT; ++i)
-    nav_btns_[static_cast<std::size_t>(i)]->setStyleSheet(nav_style(i == idx));
+    mark_tab_button(nav_btns_[static_cast<std::size_t>(i)], i == idx, 6, 8, NAV_ACT);
   if (idx == 5) page6_->refresh();
   if (idx == 4 && !fresh) page5_->on_show();  // a page just built shows the state already
 }

@@ -14,6 +14,7 @@
 #include "formula/typed_value.h"
 #include "model/rules.h"
 #include "ui/kit/accessible.h"
+#include "ui/kit/kit_style.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/scrollable.h"
 #include "ui/kit/widgets.h"
@@ -261,9 +262,7 @@ QPlainTextEdit* Page1::notes_block(QWidget* parent, const QString& heading, cons
   box->setFont(georgia(9));
   box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  box->setStyleSheet(QString("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3; }"
-                             " QPlainTextEdit:focus { border-color: %4; }")
-                         .arg(ENTRY_BG, TEXT, BORDER, ACCENT));
+  mark_text_box(box);
   box->setMinimumWidth(QFontMetrics(box->font()).horizontalAdvance(QLatin1Char('0')) * 32);
   // Both ways without echo: the binding leaves a box alone that already shows the text, so the
   // cursor stays where the user is typing; a load replaces the content.

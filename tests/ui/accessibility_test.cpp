@@ -31,6 +31,7 @@
 #include "ui/character_tab.h"
 #include "ui/kit/accessible.h"
 #include "ui/kit/dialogs.h"
+#include "ui/kit/kit_style.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
 #include "ui/levelled_list.h"
@@ -469,7 +470,11 @@ TEST_F(AccessibilityTest, TheFocusIsMarked) {
   auto* spin = mk_int_spinbox(&window, make_text("1"), 4);
   QPushButton* button = mk_btn(
       &window, "+ Add", [] {}, CARD, "white", true);
-  for (QWidget* w : std::initializer_list<QWidget*>{entry, spin, button}) layout->addWidget(w);
+  auto* page_button = new QPushButton("② Attr & Weapons", &window);
+  mark_tab_button(page_button, false, 6, 8, NAV_ACT);
+  auto* box = new QPlainTextEdit(&window);
+  mark_text_box(box);
+  for (QWidget* w : std::initializer_list<QWidget*>{entry, spin, button, page_button, box}) layout->addWidget(w);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
@@ -480,7 +485,8 @@ TEST_F(AccessibilityTest, TheFocusIsMarked) {
   };
   for (const Mark& m :
        {Mark{entry, QColor(BORDER), QColor(ACCENT)}, Mark{spin, QColor(BORDER), QColor(ACCENT)},
-        Mark{button, QColor(CARD), QColor("white")}}) {
+        Mark{button, QColor(CARD), QColor("white")}, Mark{page_button, QColor(NAV_INACT), QColor("white")},
+        Mark{box, QColor(BORDER), QColor(ACCENT)}}) {
     SCOPED_TRACE(describe(m.widget).toStdString());
     const QPoint edge(0, m.widget->height() / 2);
     window.setFocus();

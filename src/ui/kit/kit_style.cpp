@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPolygonF>
 #include <QScrollBar>
 #include <QStyleFactory>
@@ -23,6 +24,9 @@ constexpr const char* KIT_BUTTON = "kitBtn";
 constexpr const char* KIT_BG = "kitBg";
 constexpr const char* KIT_FG = "kitFg";
 constexpr const char* KIT_TOGGLE = "kitToggle";  // the toggle's side padding
+constexpr const char* KIT_TAB = "kitTab";        // the tab button's padding, as a QSize(h, v)
+constexpr const char* KIT_PRESSED = "kitPressed";
+constexpr const char* KIT_TEXT_BOX = "kitTextBox";
 constexpr const char* PLAIN_NUMBERS = "kitPlainNumbers";
 
 // Field boxes: a one-pixel border, then one pixel above and below and two on either side.
@@ -43,7 +47,7 @@ constexpr int BUTTON_HPAD = 8;
 constexpr int SCROLL_W = 14;
 constexpr int SCROLL_MIN_THUMB = 20 + 2 * BORDER_W;
 
-enum class Kind { Other, Entry, Spin, Combo, ComboList, ComboFrame, Button, Toggle, VScroll };
+enum class Kind { Other, Entry, Spin, Combo, ComboList, ComboFrame, Button, Tab, Toggle, TextBox, VScroll };
 
 bool in_combo(const QWidget* w) {
   for (const QWidget* p = w->parentWidget(); p != nullptr; p = p->parentWidget()) {
@@ -74,10 +78,16 @@ Kind kind_of(const QWidget* w) {
     if (w->property(KIT_BUTTON).toBool()) {
       return Kind::Button;
     }
+    if (w->property(KIT_TAB).isValid()) {
+      return Kind::Tab;
+    }
     if (w->property(KIT_TOGGLE).isValid()) {
       return Kind::Toggle;
     }
     return Kind::Other;
+  }
+  if (qobject_cast<const QPlainTextEdit*>(w) != nullptr) {
+    return w->property(KIT_TEXT_BOX).toBool() ? Kind::TextBox : Kind::Other;
   }
   if (qobject_cast<const QAbstractItemView*>(w) != nullptr && in_combo(w)) {
     return Kind::ComboList;
@@ -179,6 +189,16 @@ bool hovered(const QStyleOption* opt) {
   return opt->state & (QStyle::State_MouseOver | QStyle::State_Sunken);
 }
 
+// A `width`-pixel frame just inside `r`.
+void draw_frame(QPainter* p, const QRect& r, int width, const QColor& colour) {
+  p->fillRect(QRect(r.left(), r.top(), r.width(), width), colour);
+  p->fillRect(QRect(r.left(), r.bottom() - width + 1, r.width(), width), colour);
+  p->fillRect(QRect(r.left(), r.top(), width, r.height()), colour);
+  p->fillRect(QRect(r.right() - width + 1, r.top(), width, r.height()), colour);
+}
+
+QSize tab_padding(const QWidget* w) { return w->property(KIT_TAB).toSize(); }
+
 }  // namespace
 
 void mark_kit_button(QWidget* button, const char* bg, const char* fg) {
@@ -186,6 +206,22 @@ void mark_kit_button(QWidget* button, const char* bg, const char* fg) {
   button->setProperty(KIT_BG, QColor(bg));
   button->setProperty(KIT_FG, QColor(fg));
   button->update();
+}
+
+void mark_tab_button(QWidget* button, bool active, int vpad, int hpad, const char* pressed_bg) {
+  button->setProperty(KIT_TAB, QSize(hpad, vpad));
+  button->setProperty(KIT_BG, QColor(active ? NAV_ACT : NAV_INACT));
+  button->setProperty(KIT_FG, QColor(active ? "white" : TEXT_DIM));
+  button->setProperty(KIT_PRESSED, QColor(pressed_bg));
+  button->update();
+}
+
+void mark_text_box(QPlainTextEdit* box) {
+  box->setProperty(KIT_TEXT_BOX, true);
+  QPalette pal = box->palette();
+  pal.setColor(QPalette::Base, QColor(ENTRY_BG));
+  pal.setColor(QPalette::Text, QColor(TEXT));
+  box->setPalette(pal);
 }
 
 void mark_toggle_button(QWidget* button, const char* bg, int side) {
@@ -243,6 +279,37 @@ void KitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
 void KitStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                            const QWidget* widget) const {
   const Kind kind = kind_of(widget);
+  if (element == CE_PushButton && kind == Kind::Tab) {
+    if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
+      const bool pressed = option->state & State_Sunken;
+      painter->fillRect(option->rect, colour_property(widget, pressed ? KIT_PRESSED : KIT_BG, NAV_INACT));
+      const QSize pad = tab_padding(widget);
+      if (option->state & State_HasFocus) {
+        draw_frame(painter, option->rect, std::clamp(pad.height(), 1, 2), QColor("white"));
+      }
+      QPalette pal = button->palette;
+      pal.setColor(QPalette::ButtonText, pressed ? QColor("white") : colour_property(widget, KIT_FG, "white"));
+      int flags = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextShowMnemonic;
+      if (!styleHint(SH_UnderlineShortcut, option, widget, nullptr)) {
+        flags |= Qt::TextHideMnemonic;
+      }
+      const QRect text_box = option->rect.adjusted(pad.width(), pad.height(), -pad.width(), -pad.height());
+      drawItemText(painter, text_box, flags, pal, option->state & State_Enabled, button->text,
+                   QPalette::ButtonText);
+      if (option->state & State_HasFocus) {
+        // Fusion's own mark around the text as well, as these buttons always had it.
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(*option);
+        focus.rect = text_box;
+        QProxyStyle::drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+      }
+      return;
+    }
+  }
+  if (element == CE_ShapedFrame && kind == Kind::TextBox) {
+    draw_frame(painter, option->rect, BORDER_W, field_border(option, widget));
+    return;
+  }
   if (element == CE_PushButton && (kind == Kind::Button || kind == Kind::Toggle)) {
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
     if (button == nullptr) {
@@ -253,13 +320,7 @@ void KitStyle::drawControl(ControlElement element, const QStyleOption* option, Q
     painter->fillRect(option->rect, hot ? QColor(ACCENT2) : colour_property(widget, KIT_BG, ACCENT));
     if (option->state & State_HasFocus) {
       // The focus frame takes its room from the padding: two pixels where there are three.
-      const int width = toggle ? 1 : 2;
-      const QColor frame = hot ? QColor("black") : QColor("white");
-      const QRect r = option->rect;
-      painter->fillRect(QRect(r.left(), r.top(), r.width(), width), frame);
-      painter->fillRect(QRect(r.left(), r.bottom() - width + 1, r.width(), width), frame);
-      painter->fillRect(QRect(r.left(), r.top(), width, r.height()), frame);
-      painter->fillRect(QRect(r.right() - width + 1, r.top(), width, r.height()), frame);
+      draw_frame(painter, option->rect, toggle ? 1 : 2, hot ? QColor("black") : QColor("white"));
     }
     const QColor fg = hot      ? QColor("black")
                       : toggle ? QColor(TEXT_DIM)
@@ -454,6 +515,10 @@ QSize KitStyle::sizeFromContents(ContentsType type, const QStyleOption* option, 
   if (type == CT_PushButton && kind == Kind::Button) {
     return size + QSize(2 * BUTTON_HPAD, 2 * BUTTON_VPAD);
   }
+  if (type == CT_PushButton && kind == Kind::Tab) {
+    const QSize pad = tab_padding(widget);
+    return size + QSize(2 * pad.width(), 2 * pad.height());
+  }
   if (type == CT_PushButton && kind == Kind::Toggle) {
     return size + QSize(2 * widget->property(KIT_TOGGLE).toInt(), 2);
   }
@@ -470,7 +535,7 @@ int KitStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const 
   if (vertical_bar && metric == PM_ScrollBarSliderMin) {
     return SCROLL_MIN_THUMB;
   }
-  if (metric == PM_DefaultFrameWidth && kind_of(widget) == Kind::ComboList) {
+  if (metric == PM_DefaultFrameWidth && (kind_of(widget) == Kind::ComboList || kind_of(widget) == Kind::TextBox)) {
     return BORDER_W;
   }
   return QProxyStyle::pixelMetric(metric, option, widget);

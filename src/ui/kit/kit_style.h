@@ -1,9 +1,11 @@
 #pragma once
 // The program's look for the controls that fill its lists: kit entries and spin boxes, read-only
-// drop-downs and their lists, kit buttons, panel toggles and vertical scroll bars, drawn over
-// Fusion. A style draws every widget with shared code: a style sheet would polish each of them
-// on its own, and every list row holds a score of them.
+// drop-downs and their lists, kit buttons, tab buttons, panel toggles, text boxes and vertical
+// scroll bars, drawn over Fusion. A style draws every widget with shared code: a style sheet
+// would polish each of them on its own, and every list row holds a score of them.
 #include <QProxyStyle>
+
+class QPlainTextEdit;
 
 namespace rolk {
 
@@ -38,6 +40,15 @@ class KitStyle : public QProxyStyle {
 // Marks a kit button: drawn flat in `bg` with `fg` text, ACCENT2 with black text while hovered
 // or pressed, with a white focus frame. Any colour works.
 void mark_kit_button(QWidget* button, const char* bg, const char* fg);
+
+// Marks a tab button (a page or a character tab, or its close button): flat in NAV_ACT with white
+// text while `active`, else NAV_INACT with TEXT_DIM text; `pressed_bg` with white text while
+// pressed; `vpad` x `hpad` pixels around the text. Its white focus frame (two pixels where the
+// padding allows, else one) takes its room from the padding. Marking it again restyles it.
+void mark_tab_button(QWidget* button, bool active, int vpad, int hpad, const char* pressed_bg);
+
+// Marks a text box: TEXT on ENTRY_BG inside a one-pixel BORDER border, ACCENT while focused.
+void mark_text_box(QPlainTextEdit* box);
 
 // Marks a panel toggle: flat on `bg`, TEXT_DIM text on the left after `side` pixels.
 void mark_toggle_button(QWidget* button, const char* bg, int side);

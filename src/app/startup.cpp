@@ -15,8 +15,19 @@ std::string startup_formula_error_text(const std::string& message) {
          "\n\nOnly arithmetic expressions are allowed.\nThe application cannot start.";
 }
 
-std::future<ScannedLangs> scan_langs_early() {
-  return std::async(std::launch::async, [folder = CONFIG_DIR()] { return scan_langs(folder); });
+std::future<EarlyLangs> scan_langs_early() {
+  return std::async(std::launch::async, [folder = CONFIG_DIR()] {
+    EarlyLangs early{scan_langs(folder), {}, nullptr};
+    early.code = choose_startup_language(early.scanned.langs).code;
+    if (const toml::table* doc = early.scanned.doc_of(early.code)) {
+      try {
+        early.config = build_config(*doc, early.code, lang_file_path(early.code).filename().string());
+      } catch (const std::exception&) {
+        // Built again where start-up can say why.
+      }
+    }
+    return early;
+  });
 }
 
 std::future<void> load_font_config_early() {
@@ -24,7 +35,7 @@ std::future<void> load_font_config_early() {
   return std::async(std::launch::async, [] { FcInit(); });
 }
 
-StartupOutcome prepare_startup(std::future<ScannedLangs> early) {
+StartupOutcome prepare_startup(std::future<EarlyLangs> early) {
   if (installation_needed()) {
     switch (run_install_dialog()) {
       case InstallResult::NothingInstalled:
@@ -38,11 +49,14 @@ StartupOutcome prepare_startup(std::future<ScannedLangs> early) {
   }
 
   // Each language file is read once: the scan's documents serve the language started in.
-  const ScannedLangs scanned = early.valid() ? early.get() : scan_langs(CONFIG_DIR());
+  const EarlyLangs ready = early.valid() ? early.get() : EarlyLangs{scan_langs(CONFIG_DIR()), {}, nullptr};
+  const ScannedLangs& scanned = ready.scanned;
   set_LANGS(scanned.langs);
   const StartupChoice choice = choose_startup_language(LANGS());
   try {
-    if (const toml::table* doc = scanned.doc_of(choice.code)) {
+    if (ready.config != nullptr && ready.code == choice.code) {
+      set_config(ready.config);
+    } else if (const toml::table* doc = scanned.doc_of(choice.code)) {
       apply_lang(choice.code, *doc);
     } else {
       apply_lang(choice.code);  // no file of that code was read: its error is the one to show

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "config/config.h"
 #include "config/languages.h"
 
 namespace rolk {
@@ -14,9 +15,18 @@ struct StartupOutcome {
   std::optional<std::string> warning;  // the default-language warning to show after the window
 };
 
-// Starts reading the installed language files on a thread of their own. Called before Qt
-// starts, the reading overlaps Qt's own start.
-std::future<ScannedLangs> scan_langs_early();
+// The installed language files read ahead, and the configuration of the language to start in
+// built from its file; `config` is null where building it failed (start-up builds it again to
+// say why).
+struct EarlyLangs {
+  ScannedLangs scanned;
+  std::string code;
+  ConfigPtr config;
+};
+
+// Starts reading the installed language files, and building the one to start in, on a thread of
+// their own. Called before Qt starts, the work overlaps Qt's own start.
+std::future<EarlyLangs> scan_langs_early();
 
 // Loads the font configuration (fontconfig's, which Qt reads before it lays out its first text)
 // on a thread of its own while Qt starts.
@@ -25,7 +35,7 @@ std::future<void> load_font_config_early();
 // Runs the start-up steps up to the main window. Error boxes go through the dialogs seam.
 // `early` is a scan from scan_langs_early(), used unless the files were installed meanwhile;
 // without one the files are read here.
-StartupOutcome prepare_startup(std::future<ScannedLangs> early = {});
+StartupOutcome prepare_startup(std::future<EarlyLangs> early = {});
 
 // The text of the start-up error box for a formula fault (or a file that is not TOML).
 std::string startup_formula_error_text(const std::string& message);

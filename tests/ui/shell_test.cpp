@@ -209,23 +209,34 @@ TEST(Startup, ExitStatusesAndWarnings) {
     ASSERT_TRUE(outcome.warning);
     EXPECT_NE(outcome.warning->find("English (eng), Français (fra)"), std::string::npos);
   }
-  {
-    // The files read by an early scan are not read again: a later change is not seen.
+  for (const bool built_ahead : {false, true}) {
+    // The files read by an early scan are not read again: a later change is not seen. The
+    // configuration is built from the scan's document, ahead on the scan's thread or here.
+    SCOPED_TRACE(built_ahead);
     test::TempInstall install;
     install.install_minimal("eng", "English", true);
-    std::promise<ScannedLangs> early;
-    early.set_value(scan_langs(CONFIG_DIR()));
+    std::future<EarlyLangs> early;
+    if (built_ahead) {
+      early = scan_langs_early();
+      early.wait();
+    } else {
+      std::promise<EarlyLangs> scanned;
+      scanned.set_value({scan_langs(CONFIG_DIR()), {}, nullptr});
+      early = scanned.get_future();
+    }
     install.install("eng", test::with_replaced(test::fixture("config/minimal.toml"), "Save it", "Changed"));
-    EXPECT_FALSE(prepare_startup(early.get_future()).exit_status);
+    EXPECT_FALSE(prepare_startup(std::move(early)).exit_status);
     EXPECT_EQ(t("btn_save"), "Save it");
     ASSERT_EQ(LANGS().size(), 1u);
     EXPECT_EQ(LANGS()[0].label, "English");
   }
-  {
+  for (const bool scanned_ahead : {false, true}) {
+    // A file that fails on the scan's thread is built again here to say why.
+    SCOPED_TRACE(scanned_ahead);
     test::TempInstall install;
     install.install("eng",
                     test::with_replaced(test::fixture("config/minimal.toml"), "\"v * 2\"", "\"pow(v, 2)\""));
-    EXPECT_EQ(prepare_startup().exit_status, 1);
+    EXPECT_EQ(prepare_startup(scanned_ahead ? scan_langs_early() : std::future<EarlyLangs>()).exit_status, 1);
     EXPECT_EQ(fake->asked.back().title, "Invalid formula in config");
     EXPECT_EQ(
         fake->asked.back().text.toStdString(),

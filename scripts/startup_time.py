@@ -10,6 +10,11 @@ then closes it the way a window manager does (WM_DELETE_WINDOW) and checks the e
 The empty window (build/release/bin/empty_window) is started, timed and closed the same way, one
 run of it before each run of the program, so both see the same load on a shared machine.
 Prints every time, both medians and their ratio.
+
+With --instructions it runs each of them once under valgrind's callgrind instead and counts the
+instructions the main thread executes up to the request that maps the window (callgrind dumps
+right after Qt's QXcbWindow::show): a measure the load of a shared machine does not move, for
+comparing changes. Work on other threads is left out, as it overlaps the main thread's.
 """
 import ctypes
 import shutil
@@ -124,10 +129,54 @@ def one_run(exe: Path, x11: X11, expected_title: str = TITLE) -> float:
     return elapsed * 1000
 
 
+def instructions_to_map(exe: Path, x11: X11, expected_title: str, scratch: Path) -> int:
+    """Instructions the main thread executed up to the map request, loading the libraries included."""
+    out = scratch / f"callgrind.{exe.name}"
+    cmd = ["valgrind", "--tool=callgrind", "--separate-threads=yes", f"--callgrind-out-file={out}",
+           "--dump-after=QXcbWindow::show*", str(exe)]
+    proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    window = None
+    while window is None:
+        if proc.poll() is not None:
+            sys.exit(f"{exe.name} ended with status {proc.returncode} under valgrind before showing its window")
+        window = x11.mapped_window()
+        if window is None:
+            time.sleep(0.01)
+    title = subprocess.run(["xdotool", "getwindowname", str(window)], capture_output=True,
+                           text=True).stdout.strip()
+    if title != expected_title:
+        sys.exit(f"the first window shown was {title!r}, not {expected_title!r}")
+    x11.close(window)
+    proc.wait(timeout=120)
+    # The dump at the map request holds the main thread (threads that ended before it are counted
+    # only in the dump at exit, under numbers later threads reuse).
+    try:
+        with open(f"{out}.1-01", encoding="utf-8") as f:
+            return next(int(line.split()[1]) for line in f if line.startswith("totals:"))
+    except (OSError, StopIteration):
+        sys.exit(f"callgrind wrote no dump at the map request of {exe.name}")
+
+
+def count_instructions() -> None:
+    if shutil.which("valgrind") is None:
+        sys.exit("valgrind is missing: apt-get install valgrind")
+    with tempfile.TemporaryDirectory() as tmp:
+        exe = prepare(Path(tmp))
+        x11 = X11()
+        empty = instructions_to_map(EMPTY, x11, EMPTY_TITLE, Path(tmp))
+        ours = instructions_to_map(exe, x11, TITLE, Path(tmp))
+    print(f"instructions of the main thread up to the map request: empty window {empty / 1e6:.1f}M, "
+          f"program {ours / 1e6:.1f}M")
+    print(f"ratio: {ours / empty:.2f}x the empty window")
+
+
 def main() -> None:
-    runs = int(sys.argv[1]) if len(sys.argv) > 1 else 10
     if not EMPTY.exists():
         sys.exit(f"{EMPTY} is missing: build it with  cmake --build build/release --target empty_window")
+    if "--instructions" in sys.argv[1:]:
+        count_instructions()
+        return
+    runs = int(sys.argv[1]) if len(sys.argv) > 1 else 10
     with tempfile.TemporaryDirectory() as tmp:
         exe = prepare(Path(tmp))
         x11 = X11()

@@ -640,5 +640,40 @@ TEST_F(AccessibilityTest, TabFollowsTheVisualOrderAfterALongRebuild) {
   }
 }
 
+// Tab from the last row made at once goes on into the rows below, which are made as the list
+// scrolls to follow the focus, instead of leaving the list.
+TEST_F(AccessibilityTest, TabWalksIntoRowsNotMadeYet) {
+  ROLKApp app;
+  app.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&app));
+  CharacterTab* tab = app.active_tab();
+  tab->show_page(1);
+  auto* attrs = child<LevelledList>(tab->page2(), "attrList");
+  for (std::size_t i = 0; i < 200; ++i) {
+    tab->state->attributes.push_back(std::make_shared<LevelledEntry>("Agility", 1, "1"));
+  }
+  tab->rebuild_all_lists();
+  QApplication::processEvents();
+  ASSERT_EQ(attrs->row_pool()[60].level, nullptr);
+
+  attrs->row_pool()[0].level->setFocus();
+  QApplication::processEvents();
+  const auto row_of_focus = [attrs]() -> int {
+    for (std::size_t i = 0; i < attrs->row_pool().size(); ++i) {
+      if (attrs->row_pool()[i].row->isAncestorOf(QApplication::focusWidget())) return static_cast<int>(i);
+    }
+    return -1;
+  };
+  int row = 0;
+  while (row >= 0 && row < 60) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    const int now = row_of_focus();
+    ASSERT_TRUE(now == row || now == row + 1) << "from row " << row << " to " << now;
+    row = now;
+  }
+  EXPECT_EQ(row, 60);
+}
+
 }  // namespace
 }  // namespace rolk

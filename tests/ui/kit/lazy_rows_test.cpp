@@ -1,0 +1,104 @@
+#include "ui/kit/lazy_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+#include <vector>
+
+#include "ui/kit/scrollable.h"
+
+namespace rolk {
+namespace {
+
+// A window of 300 pixels whose region lists `count` rows; a filled row is a 40-pixel label, or
+// 80 pixels for the rows of shape 1 (every tenth).
+struct RowWindow {
+  QWidget window;
+  ScrollRegion* region = nullptr;
+  LazyRows* lazy = nullptr;
+  std::vector<std::size_t> fill_order;
+
+  explicit RowWindow(std::size_t count) {
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const Scrollable s = scrollable(&window);
+    region = s.outer;
+    auto* rows = new QVBoxLayout(s.inner);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(1);
+    layout->addWidget(region);
+    lazy = new LazyRows(region, rows, [this](std::size_t i) {
+      fill_order.push_back(i);
+      auto* frame = region->widget()->findChild<QFrame*>(QString("row%1").arg(i));
+      auto* box = new QVBoxLayout(frame);
+      box->setContentsMargins(0, 0, 0, 0);
+      auto* label = new QLabel(QString("Row %1").arg(i), frame);
+      label->setFixedHeight(i % 10 == 0 ? 80 : 40);
+      box->addWidget(label);
+    });
+    for (std::size_t i = 0; i < count; ++i) {
+      auto* frame = new QFrame;
+      frame->setObjectName(QString("row%1").arg(i));
+      lazy->add(frame);
+      lazy->set_shape(i, i % 10 == 0 ? 1 : 0);
+      lazy->show_row(i, true);
+    }
+    window.resize(400, 300);
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+  }
+
+  std::size_t filled_count() const {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < lazy->size(); ++i) n += lazy->filled(i) ? 1 : 0;
+    return n;
+  }
+};
+
+TEST(LazyRowsTest, FillsTheFirstRowsAtOnceAndTheRestAsTheyComeIntoView) {
+  RowWindow w(1000);
+  // The first rows at once; what lies within a screen below them is filled too, nothing further.
+  EXPECT_TRUE(w.lazy->filled(LazyRows::EAGER_ROWS - 1));
+  EXPECT_LT(w.filled_count(), 40u);
+  // Unfilled rows keep the height of a filled row of their shape: the region is as tall as the
+  // list will be.
+  const int expected = 100 * 80 + 900 * 40 + 999;
+  EXPECT_NEAR(w.region->widget()->height(), expected, 4);
+
+  QScrollBar* bar = w.region->verticalScrollBar();
+  bar->setValue(bar->maximum());
+  QApplication::processEvents();
+  EXPECT_TRUE(w.lazy->filled(999));
+  EXPECT_FALSE(w.lazy->filled(500));
+  EXPECT_LT(w.filled_count(), 60u);
+  EXPECT_EQ(w.lazy->filled_above(500), w.region->widget()->findChild<QFrame*>("row23"));
+
+  w.lazy->fill_all();
+  EXPECT_EQ(w.filled_count(), 1000u);
+  EXPECT_EQ(w.fill_order.size(), 1000u);  // each row once
+}
+
+TEST(LazyRowsTest, ABlockWhoseRowsAreAllHiddenTakesNoRoom) {
+  RowWindow w(200);
+  const int full = w.region->widget()->sizeHint().height();
+  for (std::size_t i = 0; i < LazyRows::CHUNK_ROWS; ++i) w.lazy->show_row(i, false);
+  QApplication::processEvents();
+  const int without_first_block = w.region->widget()->sizeHint().height();
+  // The block's rows, their spacing and the spacing after the block are gone.
+  int rows_height = 0;
+  for (std::size_t i = 0; i < LazyRows::CHUNK_ROWS; ++i) rows_height += (i % 10 == 0 ? 80 : 40) + 1;
+  EXPECT_NEAR(full - without_first_block, rows_height, 2);
+
+  w.lazy->show_row(3, true);
+  QApplication::processEvents();
+  EXPECT_TRUE(w.region->widget()->findChild<QFrame*>("row3")->isVisible());
+}
+
+}  // namespace
+}  // namespace rolk

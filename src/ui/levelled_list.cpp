@@ -276,25 +276,6 @@ void LevelledList::fill_slot(std::size_t index) {
   l2->addWidget(s.desc, 1);
   rows->addWidget(line2);
 
-  s.line3 = new QWidget(s.row);
-  auto* l3 = new QHBoxLayout(s.line3);
-  l3->setContentsMargins(8, 0, 0, 0);
-  l3->setSpacing(3);
-  s.cost_choice_label =
-      mk_label(s.line3, ui_text("label_cost_lv", "Cost/Lv") + " " + opt_.cost_label + ":", georgia(8), s.bg);
-  l3->addWidget(s.cost_choice_label);
-  s.cost_choice = new QComboBox(s.line3);
-  s.cost_choice->setFont(georgia(8));
-  s.cost_choice->setMinimumContentsLength(3);
-  s.cost_choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  connect(s.cost_choice, &QComboBox::activated, this,
-          [this, index, combo = s.cost_choice](int i) { choose_row_cost(index, combo->itemText(i)); });
-  s.cost_choice_label->setBuddy(s.cost_choice);  // read out as the drop-down's caption
-  l3->addWidget(s.cost_choice);
-  l3->addStretch(1);
-  rows->addWidget(s.line3);
-  s.line3->hide();
-
   // Slot k always shows position k, so its widgets keep the names and commands of position k.
   s.name->setObjectName(QString("rowName%1").arg(index));
   s.up->setObjectName(QString("rowUp%1").arg(index));
@@ -303,7 +284,6 @@ void LevelledList::fill_slot(std::size_t index) {
   s.modifier->setObjectName(QString("rowMod%1").arg(index));
   s.cost->setObjectName(QString("rowCost%1").arg(index));
   s.del->setObjectName(QString("rowDelete%1").arg(index));
-  s.cost_choice->setObjectName(QString("rowCostChoice%1").arg(index));
   s.desc->setObjectName(QString("rowDesc%1").arg(index));
   // The row is made after the rest of the window: Tab reaches it after the filled row above it
   // (or the add button), not after everything else.
@@ -312,6 +292,30 @@ void LevelledList::fill_slot(std::size_t index) {
   if (!rebuilding_ && index < items_.size()) {
     bind_row(index);  // came into view after the rebuild
   }
+}
+
+void LevelledList::make_cost_choice(std::size_t index) {
+  RowSlot& s = row_pool_[index];
+  s.line3 = new QWidget(s.row);
+  auto* l3 = new QHBoxLayout(s.line3);
+  l3->setContentsMargins(8, 0, 0, 0);
+  l3->setSpacing(3);
+  s.cost_choice_label =
+      mk_label(s.line3, ui_text("label_cost_lv", "Cost/Lv") + " " + opt_.cost_label + ":", georgia(8), s.bg);
+  l3->addWidget(s.cost_choice_label);
+  s.cost_choice = new QComboBox(s.line3);
+  s.cost_choice->setObjectName(QString("rowCostChoice%1").arg(index));
+  s.cost_choice->setFont(georgia(8));
+  s.cost_choice->setMinimumContentsLength(3);
+  s.cost_choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  connect(s.cost_choice, &QComboBox::activated, this,
+          [this, index, combo = s.cost_choice](int i) { choose_row_cost(index, combo->itemText(i)); });
+  s.cost_choice_label->setBuddy(s.cost_choice);  // read out as the drop-down's caption
+  l3->addWidget(s.cost_choice);
+  l3->addStretch(1);
+  s.row->layout()->addWidget(s.line3);
+  s.line3->hide();
+  chain_tab_order_after(s.desc, s.line3);
 }
 
 void LevelledList::strip_watches(const LevelledEntry& entry) {
@@ -361,6 +365,11 @@ void LevelledList::fill_row_of(const ObservableBase* var) {
 void LevelledList::bind_row(std::size_t i) {
   const LevelledEntry& e = *items_[i];
   RowSlot& s = row_pool_[i];
+  const std::vector<std::int64_t>* costs = costs_of(e.name);
+  const bool several = costs != nullptr && costs->size() > 1;
+  if (several && s.line3 == nullptr) {
+    make_cost_choice(i);  // most entries offer one cost: the line is made when first needed
+  }
   const QString shown = qstr(display_name(e.name));
   s.name->setText(shown);
   set_description(s.name, qstr(description(e.name)));
@@ -371,8 +380,6 @@ void LevelledList::bind_row(std::size_t i) {
   s.modifier->set_variable(e.modifier);
   bind_var(s.desc, e.desc);
 
-  const std::vector<std::int64_t>* costs = costs_of(e.name);
-  const bool several = costs != nullptr && costs->size() > 1;
   if (several) {
     s.cost_choice->clear();
     for (std::int64_t c : *costs) {
@@ -380,7 +387,7 @@ void LevelledList::bind_row(std::size_t i) {
     }
     s.cost_choice->setCurrentIndex(s.cost_choice->findText(QString::number(e.base_cost)));
     s.line3->show();
-  } else {
+  } else if (s.line3 != nullptr) {
     s.line3->hide();
   }
   lazy_->set_shape(i, several ? 1 : 0);
@@ -410,7 +417,9 @@ void LevelledList::name_row(RowSlot& s, const QString& entry) {
   set_accessible_name(s.level, entry_field_name("a11y_level_of", "Level of {name}", entry));
   set_accessible_name(s.modifier, entry_field_name("a11y_modifier_of", "Modifier of {name}", entry));
   set_accessible_name(s.desc, entry_field_name("a11y_desc_of", "Description of {name}", entry));
-  set_accessible_name(s.cost_choice, entry_field_name("a11y_cost_lv_of", "Cost per level of {name}", entry));
+  if (s.cost_choice != nullptr) {
+    set_accessible_name(s.cost_choice, entry_field_name("a11y_cost_lv_of", "Cost per level of {name}", entry));
+  }
   name_symbol_button(s.up, "a11y_move_up", "Move up", entry);
   name_symbol_button(s.down, "a11y_move_down", "Move down", entry);
   name_symbol_button(s.del, "a11y_delete", "Delete", entry);

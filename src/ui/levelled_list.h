@@ -71,7 +71,7 @@ class LevelledList : public QFrame {
   struct RowSlot {
     QFrame* row = nullptr;
     QWidget* line1 = nullptr;
-    QWidget* line3 = nullptr;  // the cost choice, for entries that offer several costs
+    QWidget* line3 = nullptr;  // the cost choice, made for the first entry shown that offers several costs
     ElidedLabel* name = nullptr;
     QPushButton* up = nullptr;
     QPushButton* down = nullptr;
@@ -118,6 +118,7 @@ class LevelledList : public QFrame {
   void add_slot();
   void fill_slot(std::size_t index);
   void bind_row(std::size_t index);
+  void make_cost_choice(std::size_t index);
   void name_row(RowSlot& slot, const QString& entry);
   QString cost_text(const LevelledEntry& entry) const;
   void update_cost(std::size_t index);

@@ -147,7 +147,7 @@ TEST_F(LevelledListTest, UnknownKeysShowTheirKeyAndNoCostChoice) {
   const auto& pool = list->row_pool();
   EXPECT_EQ(pool[0].name->text(), "Mystery");
   EXPECT_EQ(pool[0].cost->text(), "10 CP");
-  EXPECT_FALSE(pool[0].line3->isVisible());
+  EXPECT_EQ(pool[0].line3, nullptr);  // made only for a row that needs it
   EXPECT_TRUE(pool[1].line3->isVisible());
 
   // Moving re-points the slots: the cost choice follows its entry.

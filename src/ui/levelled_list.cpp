@@ -285,10 +285,7 @@ void LevelledList::fill_slot(std::size_t index) {
   s.cost->setObjectName(QString("rowCost%1").arg(index));
   s.del->setObjectName(QString("rowDelete%1").arg(index));
   s.desc->setObjectName(QString("rowDesc%1").arg(index));
-  // The row is made after the rest of the window: Tab reaches it after the filled row above it
-  // (or the add button), not after everything else.
-  QFrame* above = lazy_->filled_above(index);
-  chain_tab_order_after(above == nullptr ? add_btn_ : last_in_tab_order(above), s.row);
+  lazy_->chain_tab_order(index, add_btn_);
   if (!rebuilding_ && index < items_.size()) {
     bind_row(index);  // came into view after the rebuild
   }

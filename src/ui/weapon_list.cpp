@@ -262,10 +262,7 @@ void WeaponList::fill_slot(std::size_t index) {
   s.desc_entry->setObjectName(QString("weapDesc%1").arg(index));
   s.tb->setObjectName(QString("weapToggle%1").arg(index));
   s.adf->setObjectName(QString("weapPanel%1").arg(index));
-  // The row is made after the rest of the window: Tab reaches it after the filled row above it
-  // (or the add button), not after everything else.
-  QFrame* above = lazy_->filled_above(index);
-  chain_tab_order_after(above == nullptr ? add_btn_ : last_in_tab_order(above), s.row);
+  lazy_->chain_tab_order(index, add_btn_);
   if (!rebuilding_ && index < weapons_.size()) {
     bind_slot(index);  // came into view after the rebuild
   }

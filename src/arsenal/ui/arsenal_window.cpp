@@ -273,10 +273,8 @@ void ArsenalWindow::fill_slot(std::size_t i) {
   set_command(s.del_btn, [this, i] { delete_weapon(i); });
   set_command(s.copy_btn, [this, i] { copy_to_char(i); });
   set_command(s.toggle, [this, i] { toggle_row(i); });
-  // Rows are made after the rest of the window: Tab reaches a row after the filled row above it
-  // (or the filter), and the quick-add button after the lowest filled row.
-  QFrame* above = lazy_->filled_above(i);
-  chain_tab_order_after(above == nullptr ? filter_entry_ : last_in_tab_order(above), s.row);
+  // Tab reaches the quick-add button after the lowest filled row.
+  lazy_->chain_tab_order(i, filter_entry_);
   if (lazy_->filled_above(lazy_->size()) == s.row) {
     QWidget::setTabOrder(last_focus_widget(s), quick_add_btn_);
   }

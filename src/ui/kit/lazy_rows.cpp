@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "ui/kit/accessible.h"
 #include "ui/kit/scrollable.h"
 
 namespace rolk {
@@ -106,6 +107,14 @@ QFrame* LazyRows::filled_above(std::size_t index) const {
     }
   }
   return nullptr;
+}
+
+void LazyRows::chain_tab_order(std::size_t index, QWidget* top) const {
+  if (index >= rows_.size()) {
+    return;
+  }
+  QFrame* above = filled_above(index);
+  chain_tab_order_after(above == nullptr ? top : last_in_tab_order(above), rows_[index].frame);
 }
 
 void LazyRows::set_shape(std::size_t index, int shape) {

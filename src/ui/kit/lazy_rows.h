@@ -52,9 +52,12 @@ class LazyRows : public QObject {
   void fill(std::size_t index);
   // Builds every row (a keyboard walk over the whole list, a test).
   void fill_all();
-  // The nearest filled row above `index`, or nullptr: a row filled late comes after it in the
-  // Tab order.
+  // The nearest filled row above `index`, or nullptr.
   QFrame* filled_above(std::size_t index) const;
+  // Puts the filled row `index` in the Tab order right after the filled row above it, or after
+  // `top` (what Tab reaches before the list) when there is none. A row filled late would
+  // otherwise be reached after everything else.
+  void chain_tab_order(std::size_t index, QWidget* top) const;
 
   // The shape of a row not filled yet decides the height it keeps.
   void set_shape(std::size_t index, int shape);

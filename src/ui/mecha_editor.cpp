@@ -14,6 +14,7 @@
 #include "formula/typed_value.h"
 #include "model/rules.h"
 #include "ui/kit/accessible.h"
+#include "ui/kit/kit_style.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/scrollable.h"
 #include "ui/kit/theme.h"
@@ -178,9 +179,7 @@ QWidget* MechaEditor::build_details(QWidget* parent) {
   details_->setFont(georgia(9));
   details_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   details_->setTabChangesFocus(true);
-  details_->setStyleSheet(QString("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3; }"
-                                  " QPlainTextEdit:focus { border-color: %4; }")
-                              .arg(ENTRY_BG, TEXT, BORDER, ACCENT));
+  mark_text_box(details_);
   details_->setMinimumWidth(QFontMetrics(details_->font()).horizontalAdvance(QLatin1Char('0')) * 20);
   bind_var(details_, mecha_->details);
   row->addWidget(details_, 1);

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "ui/kit/accessible.h"
+#include "ui/kit/kit_style.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/input_rules.h"
 #include "ui/kit/qt_text.h"
@@ -52,22 +53,12 @@ class NameLink : public QObject {
   WatchId id_ = 0;
 };
 
-QString tab_button_style(bool active, const char* pressed, int vpad, int hpad) {
-  return QString(
-             "QPushButton { background: %1; color: %2; border: none; padding: %4px %5px; }"
-             " QPushButton:pressed { background: %3; color: white; }")
-             .arg(active ? NAV_ACT : NAV_INACT, active ? "white" : TEXT_DIM, pressed)
-             .arg(vpad)
-             .arg(hpad) +
-         focus_mark_rule("QPushButton", vpad, hpad);
-}
-
 QPushButton* tab_button(QWidget* parent, bool active, const char* pressed, int vpad, int hpad) {
   auto* button = new QPushButton(parent);
   button->setFont(georgia(9, true));
   button->setFlat(true);
   button->setCursor(Qt::PointingHandCursor);
-  button->setStyleSheet(tab_button_style(active, pressed, vpad, hpad));
+  mark_tab_button(button, active, vpad, hpad, pressed);
   press_on_enter(button);
   return button;
 }

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QPalette>
 #include <QWidget>
-#include <algorithm>
 
 #include "ui/kit/input_rules.h"
 #include "ui/kit/kit_style.h"
@@ -19,15 +18,6 @@ QFont font_with_hint(const char* family, QFont::StyleHint hint, int point_size, 
 }
 
 }  // namespace
-
-QString focus_mark_rule(const QString& selector, int vpad, int hpad) {
-  const int width = std::clamp(vpad, 1, 2);
-  return QString("%1:focus { border: %2px solid white; padding: %3px %4px; }")
-      .arg(selector)
-      .arg(width)
-      .arg(std::max(vpad - width, 0))
-      .arg(std::max(hpad - width, 0));
-}
 
 QFont georgia(int point_size, bool bold, bool italic) {
   return font_with_hint("Georgia", QFont::Serif, point_size, bold, italic);

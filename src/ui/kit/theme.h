@@ -29,11 +29,6 @@ QFont georgia(int point_size, bool bold = false, bool italic = false);
 // "Courier" for numbers, costs and entry fields; the system's fixed-pitch face where missing.
 QFont courier(int point_size, bool bold = false);
 
-// The keyboard focus mark of a flat button whose style sheet pads it `vpad` x `hpad` pixels: a
-// white frame (two pixels where the padding allows, else one) that takes its room from the
-// padding, so the focused button keeps its size. Appended to the button's own style sheet.
-QString focus_mark_rule(const QString& selector, int vpad, int hpad);
-
 // The kit's style over Fusion (kit_style.h) and the input rules of input_rules.h.
 void apply_theme(QApplication& app);
 

@@ -5,7 +5,8 @@
 //   build/<release>/bin/formula_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //   python3 -m timeit -s 'def f(base_cost, level): return base_cost * level' 'f(3, 4)'
 //   python3 -m timeit -s 'def f(v): return min(max(v, 1), 10) ** 2' 'f(7)'
-//   python3 -m timeit -s $'def f(v):\n    if v <= 5:\n        return v * 2\n    return 10 + (v - 5) * 3' 'f(7)'
+//   python3 -m timeit -s $'def f(v):\n    if v <= 5:\n        return v * 2\n    return 10 + (v - 5) * 3'
+//   'f(7)'
 #include <benchmark/benchmark.h>
 
 #include "formula/formula.h"

@@ -41,7 +41,9 @@ class AnsweringDialogs : public Dialogs {
   bool ask_yes_no_warning(QWidget*, const QString&, const QString&) override { return true; }
   void info(QWidget*, const QString&, const QString&) override {}
   void warning(QWidget*, const QString&, const QString&) override {}
-  void error(QWidget*, const QString&, const QString& text) override { fprintf(stderr, "%s\n", qPrintable(text)); }
+  void error(QWidget*, const QString&, const QString& text) override {
+    fprintf(stderr, "%s\n", qPrintable(text));
+  }
   std::optional<QString> save_file(QWidget*, const FileDialogRequest&) override { return std::nullopt; }
   std::optional<QString> open_file(QWidget*, const FileDialogRequest&) override { return open_path; }
 };
@@ -77,7 +79,8 @@ fs::path start_program() {
     fs::create_directories(CONFIG_DIR());
     for (const char* code : {"eng", "fra"}) {
       const std::string file = std::string("rolk2nd_config_") + code + ".toml";
-      fs::copy_file(fs::path(ROLK_SOURCE_DATA_DIR) / file, CONFIG_DIR() / file, fs::copy_options::overwrite_existing);
+      fs::copy_file(fs::path(ROLK_SOURCE_DATA_DIR) / file, CONFIG_DIR() / file,
+                    fs::copy_options::overwrite_existing);
     }
     set_LANGS(available_langs());
     apply_lang("eng");
@@ -98,7 +101,8 @@ Json character_doc(std::size_t rows) {
   for (std::size_t i = 0; i < rows; ++i) {
     if (i % 4 < 2) {
       const CostedRow& row = cfg->ATTRIBUTES[i % cfg->ATTRIBUTES.size()];
-      st.attributes.push_back(std::make_shared<LevelledEntry>(row.key, row.costs->front(), std::to_string(1 + i % 5)));
+      st.attributes.push_back(
+          std::make_shared<LevelledEntry>(row.key, row.costs->front(), std::to_string(1 + i % 5)));
     } else if (i % 4 == 2) {
       const CostedRow& row = cfg->DEFECTS[i % cfg->DEFECTS.size()];
       st.defects.push_back(std::make_shared<LevelledEntry>(row.key, row.costs->front(), "1"));
@@ -111,7 +115,9 @@ Json character_doc(std::size_t rows) {
   return to_dict(st);
 }
 
-void write_text(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void write_text(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
 
 void BM_CharacterLoad(benchmark::State& s) {
   const fs::path dir = start_program();
@@ -144,7 +150,14 @@ void BM_CharacterLoad(benchmark::State& s) {
   s.counters["kB_per_row"] = kb / static_cast<double>(rows);
   s.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_CharacterLoad)->Arg(10)->Arg(100)->Arg(300)->Arg(1000)->Arg(5000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CharacterLoad)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ArsenalLoad(benchmark::State& s) {
   const fs::path dir = start_program();
@@ -177,7 +190,13 @@ void BM_ArsenalLoad(benchmark::State& s) {
   }
   s.counters["kB_per_weapon"] = kb / static_cast<double>(count);
 }
-BENCHMARK(BM_ArsenalLoad)->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArsenalLoad)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 
 // A character whose details text is one paragraph of `mb` megabytes, near the largest file read.
 void BM_HugeDetailsLoad(benchmark::State& s) {

@@ -1,7 +1,9 @@
 // Fuzzes the readers of outside files: JSON documents and TOML language files.
 //
 // Build and run (from the repository root; needs clang and libclang-rt-14-dev):
-//   cmake --preset fuzz && cmake --build --preset fuzz --target reader_fuzz && mkdir -p build/fuzz/reader_corpus && build/fuzz/bin/reader_fuzz -max_len=65536 -max_total_time=300 -timeout=2 build/fuzz/reader_corpus fuzz/reader_corpus
+//   cmake --preset fuzz && cmake --build --preset fuzz --target reader_fuzz && mkdir -p
+//   build/fuzz/reader_corpus && build/fuzz/bin/reader_fuzz -max_len=65536 -max_total_time=300 -timeout=2
+//   build/fuzz/reader_corpus fuzz/reader_corpus
 //
 // The first byte of an input picks the reader (even: JSON document, odd: TOML); the rest is the
 // file's text. Anything other than the readers' own errors, a crash, a sanitizer report, a leak

@@ -94,7 +94,8 @@ void Autosave::write_now() {
   }
   pending_.clear();
   if (std::exchange(arsenal_pending_, false) && app_.arsenal() != nullptr && app_.arsenal()->unsaved()) {
-    write(RECOVERY_ARSENAL, document_text(arsenal_to_json(app_.arsenal()->weapons())), app_.arsenal()->file());
+    write(RECOVERY_ARSENAL, document_text(arsenal_to_json(app_.arsenal()->weapons())),
+          app_.arsenal()->file());
   }
 }
 

@@ -36,9 +36,11 @@ QString filled(const char* key, const char* fallback, const Placeholders& values
 // Reads one kept document, checked as a load would check it. Throws on anything that does not fit.
 Kept read_kept(const fs::path& file) {
   const Json doc = parse_document(read_text_file(file));
-  const QString time = QFileInfo(QString::fromStdString(file.string())).lastModified().toString("yyyy-MM-dd HH:mm");
+  const QString time =
+      QFileInfo(QString::fromStdString(file.string())).lastModified().toString("yyyy-MM-dd HH:mm");
   if (file.stem() == RECOVERY_ARSENAL) {
-    return {file, true, Json(), arsenal_from_json(doc), ui_text("arsenal_title", "⚔  The Arsenal").trimmed() + " — " + time};
+    return {file, true, Json(), arsenal_from_json(doc),
+            ui_text("arsenal_title", "⚔  The Arsenal").trimmed() + " — " + time};
   }
   // A scratch character takes the document first, so a damaged one never reaches a tab.
   const auto scratch = CharacterState::create([] {});
@@ -97,27 +99,30 @@ void offer_recovery(ROLKApp& app) {
     }
   }
   if (!damaged.isEmpty())
-    dialogs().warning(&app, ui_text("recovery_damaged_title", "Damaged recovery file"),
-                      ui_text("recovery_damaged_body", "This kept work could not be read and was put aside:") +
-                          "\n\n" + damaged.join("\n\n"));
+    dialogs().warning(
+        &app, ui_text("recovery_damaged_title", "Damaged recovery file"),
+        ui_text("recovery_damaged_body", "This kept work could not be read and was put aside:") + "\n\n" +
+            damaged.join("\n\n"));
 
   bool remove_sessions = kept.empty();
   if (!kept.empty()) {
     QStringList lines;
     for (const Kept& k : kept) lines << "• " + k.line;
     const QString title = ui_text("recovery_title", "Recover unsaved work");
-    if (dialogs().ask_yes_no(&app, title,
-                             filled("recovery_body",
-                                    "The program did not end normally. This unsaved work was kept:\n{list}\n\n"
-                                    "Reopen it?",
-                                    {{"list", lines.join("\n").toStdString()}}))) {
+    if (dialogs().ask_yes_no(
+            &app, title,
+            filled("recovery_body",
+                   "The program did not end normally. This unsaved work was kept:\n{list}\n\n"
+                   "Reopen it?",
+                   {{"list", lines.join("\n").toStdString()}}))) {
       reopen(app, kept);
       app.autosave().write_now();  // the reopened work is safe again before the old copies go
       remove_sessions = true;
     } else {
       remove_sessions = dialogs().ask_yes_no_warning(
           &app, title,
-          ui_text("recovery_discard_body", "Discard the kept work for good?\n(No keeps it for the next start.)"));
+          ui_text("recovery_discard_body",
+                  "Discard the kept work for good?\n(No keeps it for the next start.)"));
     }
   }
   if (!remove_sessions) return;

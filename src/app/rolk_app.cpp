@@ -142,8 +142,9 @@ void ROLKApp::show_lang_in_force() {
   if (shown != codes) {
     lang_combo_->clear();
     for (const QString& code : codes) {
-      const auto it = std::find_if(LANGS().begin(), LANGS().end(),
-                                   [&](const LangEntry& lang) { return QString::fromStdString(lang.code) == code; });
+      const auto it = std::find_if(LANGS().begin(), LANGS().end(), [&](const LangEntry& lang) {
+        return QString::fromStdString(lang.code) == code;
+      });
       lang_combo_->addItem(QString::fromStdString(it->label), code);
     }
   }
@@ -345,7 +346,8 @@ void ROLKApp::closeEvent(QCloseEvent* event) {
     lines << QString::number(names.size()) + " character(s) have unsaved changes:\n" + names.join(", ");
   if (arsenal_ != nullptr && arsenal_->unsaved())
     lines << ui_text("msg_arsenal_unsaved", "The arsenal has unsaved weapons.");
-  if (!lines.isEmpty() && !dialogs().ask_yes_no(this, "Unsaved changes", lines.join("\n") + "\n\nQuit anyway?")) {
+  if (!lines.isEmpty() &&
+      !dialogs().ask_yes_no(this, "Unsaved changes", lines.join("\n") + "\n\nQuit anyway?")) {
     event->ignore();
     return;
   }

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/autosave.h"
-
 #include "arsenal/ui/arsenal_host.h"
 #include "arsenal/ui/arsenal_window.h"
 #include "ui/character_tab.h"

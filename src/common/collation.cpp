@@ -26,9 +26,9 @@ NameCollator::~NameCollator() = default;
 bool NameCollator::less(std::string_view a, std::string_view b) const {
   if (!collator_) return a < b;  // ICU without its data: code-point order is still an order
   UErrorCode status = U_ZERO_ERROR;
-  const UCollationResult result = collator_->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
-                                                         icu::StringPiece(b.data(), static_cast<int32_t>(b.size())),
-                                                         status);
+  const UCollationResult result =
+      collator_->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
+                             icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
   return U_SUCCESS(status) ? result == UCOL_LESS : a < b;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 // Ordering names as people of a language expect ("Électronique" between "Discrétion" and
 // "Escalade" in French), not by code point.
+#include <unicode/uversion.h>
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <unicode/uversion.h>
 
 U_NAMESPACE_BEGIN
 class Collator;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unicode/utf8.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,8 +12,6 @@
 #include <cstring>
 #include <mutex>
 #include <random>
-
-#include <unicode/utf8.h>
 
 #include "common/unicode.h"
 
@@ -115,7 +114,8 @@ std::string read_file(const std::filesystem::path& path) {
 std::string read_text_file(const std::filesystem::path& path) {
   std::string text = read_file(path);
   if (const auto at = first_invalid_utf8(text); at != std::string_view::npos)
-    throw FileError(FileError::Kind::Other, "'" + path.string() + "' is not valid UTF-8 text (invalid byte at offset " +
+    throw FileError(FileError::Kind::Other, "'" + path.string() +
+                                                "' is not valid UTF-8 text (invalid byte at offset " +
                                                 std::to_string(at) + ")");
   return text;
 }

@@ -40,8 +40,10 @@ std::optional<double> parse_decimal(std::string_view s) {
   if (body.empty()) return std::nullopt;
   bool digit_seen = false;
   for (char c : body) {
-    if (c >= '0' && c <= '9') digit_seen = true;
-    else if (c != '.' && c != 'e' && c != 'E' && c != '+' && c != '-') return std::nullopt;
+    if (c >= '0' && c <= '9')
+      digit_seen = true;
+    else if (c != '.' && c != 'e' && c != 'E' && c != '+' && c != '-')
+      return std::nullopt;
   }
   if (!digit_seen) return std::nullopt;
   std::string text(s.front() == '+' ? s.substr(1) : s);

@@ -2,10 +2,10 @@
 // How numbers are shown everywhere: whole numbers in plain decimal of any size; floating-point
 // numbers in the shortest form that reads back to the same value, always with a fractional
 // part, in exponent form from 1e16 up and below 1e-4 (2.0, 7.5, 1e+16, 1e-05).
+#include <gmpxx.h>
+
 #include <cstdint>
 #include <string>
-
-#include <gmpxx.h>
 
 namespace rolk {
 

@@ -41,6 +41,7 @@ std::vector<std::filesystem::path> abandoned_sessions(const std::filesystem::pat
 
 // Moves `file` into the folder "damaged" of `root` (it is never offered again but stays for the
 // user to look at) and returns its new path, or nothing when it could not be moved.
-std::optional<std::filesystem::path> put_aside(const std::filesystem::path& root, const std::filesystem::path& file);
+std::optional<std::filesystem::path> put_aside(const std::filesystem::path& root,
+                                               const std::filesystem::path& file);
 
 }  // namespace rolk

@@ -33,9 +33,13 @@ bool is_valid_utf8(std::string_view text) {
   return true;
 }
 
-std::string to_upper(std::string_view text) { return to_utf8(from_utf8(text).toUpper(icu::Locale::getRoot())); }
+std::string to_upper(std::string_view text) {
+  return to_utf8(from_utf8(text).toUpper(icu::Locale::getRoot()));
+}
 
-std::string case_fold(std::string_view text) { return to_utf8(from_utf8(text).foldCase(U_FOLD_CASE_DEFAULT)); }
+std::string case_fold(std::string_view text) {
+  return to_utf8(from_utf8(text).foldCase(U_FOLD_CASE_DEFAULT));
+}
 
 std::string search_fold(std::string_view text) {
   UErrorCode status = U_ZERO_ERROR;

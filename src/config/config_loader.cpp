@@ -169,7 +169,8 @@ void build_names(const Reader& r, const toml::table& doc, Config& cfg) {
     if (node == nullptr) continue;
     const auto& tbl = r.table(node, section);
     const std::string where = at(section, "entries");
-    if (const toml::node* entries = tbl.get("entries")) r.each_entry(r.array(entries, where), where, adder(*descs));
+    if (const toml::node* entries = tbl.get("entries"))
+      r.each_entry(r.array(entries, where), where, adder(*descs));
   }
   const auto add = adder(cfg.DESCS.entries);
   for (const char* section : {"attributes", "defects", "weapon_advantages", "weapon_defects",

@@ -246,7 +246,9 @@ constexpr std::array UI_KEY_TABLE = std::to_array<UiKey>({
     {"msg_file_changed_title", "File changed"},
     {"arsenal_load_over_body", "The arsenal has unsaved weapons.\nLoad another arsenal over them?"},
     {"msg_arsenal_unsaved", "The arsenal has unsaved weapons."},
-    {"note_long_text", "[Too long to edit here: {count} characters. The whole text is kept and saved unchanged; its beginning follows.]"},
+    {"note_long_text",
+     "[Too long to edit here: {count} characters. The whole text is kept and saved unchanged; its beginning "
+     "follows.]"},
     {"recovery_title", "Recover unsaved work"},
     {"recovery_body", "The program did not end normally. This unsaved work was kept:\n{list}\n\nReopen it?"},
     {"recovery_discard_body", "Discard the kept work for good?\n(No keeps it for the next start.)"},

@@ -27,7 +27,7 @@ struct Pending {
   Reg dst{Space::Arg, 0};
   Reg a{Space::Arg, 0};
   Reg b{Space::Arg, 0};
-  int label = -1;  // jump target
+  int label = -1;             // jump target
   std::int64_t m = 0, c = 0;  // of Affine
   bool returns = false;
 };
@@ -47,12 +47,18 @@ constexpr std::size_t kMaxInstructions = 65535;
 
 Op jump_for(NodeKind compare, bool when_true) {
   switch (compare) {
-    case NodeKind::Eq: return when_true ? Op::JumpIfEq : Op::JumpIfNe;
-    case NodeKind::NotEq: return when_true ? Op::JumpIfNe : Op::JumpIfEq;
-    case NodeKind::Lt: return when_true ? Op::JumpIfLt : Op::JumpIfGe;
-    case NodeKind::LtE: return when_true ? Op::JumpIfLe : Op::JumpIfGt;
-    case NodeKind::Gt: return when_true ? Op::JumpIfGt : Op::JumpIfLe;
-    default: return when_true ? Op::JumpIfGe : Op::JumpIfLt;
+    case NodeKind::Eq:
+      return when_true ? Op::JumpIfEq : Op::JumpIfNe;
+    case NodeKind::NotEq:
+      return when_true ? Op::JumpIfNe : Op::JumpIfEq;
+    case NodeKind::Lt:
+      return when_true ? Op::JumpIfLt : Op::JumpIfGe;
+    case NodeKind::LtE:
+      return when_true ? Op::JumpIfLe : Op::JumpIfGt;
+    case NodeKind::Gt:
+      return when_true ? Op::JumpIfGt : Op::JumpIfLe;
+    default:
+      return when_true ? Op::JumpIfGe : Op::JumpIfLt;
   }
 }
 
@@ -97,7 +103,8 @@ class FastCompiler {
     if (r.space == Space::Temp && !code_.empty()) {
       Pending& last = code_.back();
       const bool computes = last.op <= Op::Affine || last.op == Op::Max || last.op == Op::Min;
-      const bool jumped_to = std::find(labels_.begin(), labels_.end(), static_cast<int>(code_.size())) != labels_.end();
+      const bool jumped_to =
+          std::find(labels_.begin(), labels_.end(), static_cast<int>(code_.size())) != labels_.end();
       if (computes && !jumped_to && last.dst.space == Space::Temp && last.dst.index == r.index) {
         last.returns = true;
         return;
@@ -142,9 +149,13 @@ class FastCompiler {
           place(end);
           break;
         }
-        case NodeKind::Pass: break;
-        case NodeKind::Expr: value(*s.children.front()); break;  // for its failures only
-        default: throw Unsupported{};
+        case NodeKind::Pass:
+          break;
+        case NodeKind::Expr:
+          value(*s.children.front());
+          break;  // for its failures only
+        default:
+          throw Unsupported{};
       }
     }
   }
@@ -172,7 +183,8 @@ class FastCompiler {
         if (n.const_kind != ConstKind::Int || !parse_int(n.text, x)) return std::nullopt;
         return Linear{-1, 0, x};
       }
-      case NodeKind::Name: return Linear{param_index(n.text), 1, 0};
+      case NodeKind::Name:
+        return Linear{param_index(n.text), 1, 0};
       case NodeKind::UnaryOp: {
         if (c[0]->kind != NodeKind::UAdd && c[0]->kind != NodeKind::USub) return std::nullopt;
         std::optional<Linear> x = linear(*c[1]);
@@ -203,7 +215,8 @@ class FastCompiler {
         if (!ok) return std::nullopt;
         return out;
       }
-      default: return std::nullopt;
+      default:
+        return std::nullopt;
     }
   }
 
@@ -234,17 +247,31 @@ class FastCompiler {
         if (n.const_kind != ConstKind::Int || !parse_int(n.text, x)) throw Unsupported{};
         return constant(x);
       }
-      case NodeKind::Name: return {Space::Arg, param_index(n.text)};
+      case NodeKind::Name:
+        return {Space::Arg, param_index(n.text)};
       case NodeKind::BinOp: {
         Op op;
         switch (c[1]->kind) {
-          case NodeKind::Add: op = Op::Add; break;
-          case NodeKind::Sub: op = Op::Sub; break;
-          case NodeKind::Mult: op = Op::Mul; break;
-          case NodeKind::FloorDiv: op = Op::FloorDiv; break;
-          case NodeKind::Mod: op = Op::Mod; break;
-          case NodeKind::Pow: op = Op::Pow; break;
-          default: throw Unsupported{};  // `/` gives floating-point
+          case NodeKind::Add:
+            op = Op::Add;
+            break;
+          case NodeKind::Sub:
+            op = Op::Sub;
+            break;
+          case NodeKind::Mult:
+            op = Op::Mul;
+            break;
+          case NodeKind::FloorDiv:
+            op = Op::FloorDiv;
+            break;
+          case NodeKind::Mod:
+            op = Op::Mod;
+            break;
+          case NodeKind::Pow:
+            op = Op::Pow;
+            break;
+          default:
+            throw Unsupported{};  // `/` gives floating-point
         }
         const Reg a = value(*c[0]);
         const Reg b = value(*c[2]);
@@ -283,8 +310,10 @@ class FastCompiler {
         place(end);
         return dst;
       }
-      case NodeKind::Call: return call(n);
-      default: throw Unsupported{};  // comparisons give bools
+      case NodeKind::Call:
+        return call(n);
+      default:
+        throw Unsupported{};  // comparisons give bools
     }
   }
 
@@ -358,7 +387,8 @@ class FastCompiler {
         return;
       }
       case NodeKind::Constant:
-        if (n.const_kind == ConstKind::True || n.const_kind == ConstKind::False || n.const_kind == ConstKind::None) {
+        if (n.const_kind == ConstKind::True || n.const_kind == ConstKind::False ||
+            n.const_kind == ConstKind::None) {
           if ((n.const_kind == ConstKind::True) == when) jump(Op::Jump, label);
           return;
         }
@@ -374,7 +404,8 @@ class FastCompiler {
         place(end);
         return;
       }
-      default: break;
+      default:
+        break;
     }
     jump(when ? Op::JumpIfNonZero : Op::JumpIfZero, label, value(n));
   }
@@ -408,12 +439,14 @@ class FastCompiler {
     const std::size_t first_temp = params + kept_values.size();
     auto place_reg = [&](Reg r) -> std::uint8_t {
       switch (r.space) {
-        case Space::Arg: return static_cast<std::uint8_t>(r.index);
+        case Space::Arg:
+          return static_cast<std::uint8_t>(r.index);
         case Space::Const: {
           const int k = kept[static_cast<std::size_t>(r.index)];
           return static_cast<std::uint8_t>(k < 0 ? 0 : params + static_cast<std::size_t>(k));
         }
-        case Space::Temp: break;
+        case Space::Temp:
+          break;
       }
       return static_cast<std::uint8_t>(first_temp + static_cast<std::size_t>(r.index));
     };
@@ -422,7 +455,8 @@ class FastCompiler {
     p.constants_ = std::move(kept_values);
     for (std::size_t i = 0; i < code_.size(); ++i) {
       const Pending& in = code_[i];
-      FastProgram::Instruction out{in.op, place_reg(in.dst), place_reg(in.a), place_reg(in.b), flags[i], 0, 0, 0, 0};
+      FastProgram::Instruction out{
+          in.op, place_reg(in.dst), place_reg(in.a), place_reg(in.b), flags[i], 0, 0, 0, 0};
       if (flags[i] == FastProgram::kImmediateA) out.imm = constants_[static_cast<std::size_t>(in.a.index)];
       if (flags[i] == FastProgram::kImmediateB) out.imm = constants_[static_cast<std::size_t>(in.b.index)];
       if (in.op == Op::Affine) {

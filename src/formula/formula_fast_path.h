@@ -33,15 +33,29 @@ class FastProgram {
   static constexpr std::size_t kMaxRegisters = 256;
 
   enum class Op : std::uint8_t {
-    Add, Sub, Mul, FloorDiv, Mod, Pow,  // dst = a op b
-    Neg, Abs, Move,                     // dst = op a
-    Affine,                             // dst = a * m + c
-    Max, Min,                           // dst = the larger (smaller) of a and b
-    NonNegative,                        // give up unless a >= 0
-    Jump,                               // to target
-    JumpIfZero, JumpIfNonZero,          // on a
-    JumpIfEq, JumpIfNe, JumpIfLt, JumpIfLe, JumpIfGt, JumpIfGe,  // on a compared with b
-    Return,                             // the result is a
+    Add,
+    Sub,
+    Mul,
+    FloorDiv,
+    Mod,
+    Pow,  // dst = a op b
+    Neg,
+    Abs,
+    Move,    // dst = op a
+    Affine,  // dst = a * m + c
+    Max,
+    Min,          // dst = the larger (smaller) of a and b
+    NonNegative,  // give up unless a >= 0
+    Jump,         // to target
+    JumpIfZero,
+    JumpIfNonZero,  // on a
+    JumpIfEq,
+    JumpIfNe,
+    JumpIfLt,
+    JumpIfLe,
+    JumpIfGt,
+    JumpIfGe,  // on a compared with b
+    Return,    // the result is a
     GiveUp,
   };
   // A literal operand is carried in the instruction itself (`imm`, flagged), which spares
@@ -121,27 +135,55 @@ class FastProgram {
         else if (!sub_small(0, a, v))
           return false;
         break;
-      case Op::Move: v = a; break;
+      case Op::Move:
+        v = a;
+        break;
       case Op::Affine:
         if (!mul_small(a, in.m, v) || !add_small(v, in.c, v)) return false;
         break;
-      case Op::Max: v = b > a ? b : a; break;  // the first of equal values: the same number
-      case Op::Min: v = b < a ? b : a; break;
+      case Op::Max:
+        v = b > a ? b : a;
+        break;  // the first of equal values: the same number
+      case Op::Min:
+        v = b < a ? b : a;
+        break;
       case Op::NonNegative:
         if (a < 0) return false;
         continue;
-      case Op::Jump: next = code + in.target; continue;
-      case Op::JumpIfZero: taken = a == 0; break;
-      case Op::JumpIfNonZero: taken = a != 0; break;
-      case Op::JumpIfEq: taken = a == b; break;
-      case Op::JumpIfNe: taken = a != b; break;
-      case Op::JumpIfLt: taken = a < b; break;
-      case Op::JumpIfLe: taken = a <= b; break;
-      case Op::JumpIfGt: taken = a > b; break;
-      case Op::JumpIfGe: taken = a >= b; break;
-      case Op::Return: out = a; return true;
-      case Op::GiveUp: return false;
-      default: __builtin_unreachable();  // the compiler above emits no other operation
+      case Op::Jump:
+        next = code + in.target;
+        continue;
+      case Op::JumpIfZero:
+        taken = a == 0;
+        break;
+      case Op::JumpIfNonZero:
+        taken = a != 0;
+        break;
+      case Op::JumpIfEq:
+        taken = a == b;
+        break;
+      case Op::JumpIfNe:
+        taken = a != b;
+        break;
+      case Op::JumpIfLt:
+        taken = a < b;
+        break;
+      case Op::JumpIfLe:
+        taken = a <= b;
+        break;
+      case Op::JumpIfGt:
+        taken = a > b;
+        break;
+      case Op::JumpIfGe:
+        taken = a >= b;
+        break;
+      case Op::Return:
+        out = a;
+        return true;
+      case Op::GiveUp:
+        return false;
+      default:
+        __builtin_unreachable();  // the compiler above emits no other operation
     }
     if (in.op >= Op::JumpIfZero) {  // a conditional jump
       if (taken)

@@ -21,7 +21,7 @@ enum class TokenKind { Name, Keyword, Number, String, Op, Newline, Indent, Deden
 
 struct Token {
   TokenKind kind = TokenKind::End;
-  std::string text;  // identifier (NFKC-normalised), keyword, operator, or the literal as written
+  std::string text;       // identifier (NFKC-normalised), keyword, operator, or the literal as written
   std::size_t begin = 0;  // byte span in the source
   std::size_t end = 0;
   int line = 1;

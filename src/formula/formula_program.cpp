@@ -112,12 +112,18 @@ bool compare_as(const Value& a, const Value& b) {
 
 CompareFn compare_fn(NodeKind op) {
   switch (op) {
-    case NodeKind::Eq: return compare_as<Cmp::Eq>;
-    case NodeKind::NotEq: return compare_as<Cmp::NotEq>;
-    case NodeKind::Lt: return compare_as<Cmp::Lt>;
-    case NodeKind::LtE: return compare_as<Cmp::LtE>;
-    case NodeKind::Gt: return compare_as<Cmp::Gt>;
-    default: return compare_as<Cmp::GtE>;
+    case NodeKind::Eq:
+      return compare_as<Cmp::Eq>;
+    case NodeKind::NotEq:
+      return compare_as<Cmp::NotEq>;
+    case NodeKind::Lt:
+      return compare_as<Cmp::Lt>;
+    case NodeKind::LtE:
+      return compare_as<Cmp::LtE>;
+    case NodeKind::Gt:
+      return compare_as<Cmp::Gt>;
+    default:
+      return compare_as<Cmp::GtE>;
   }
 }
 
@@ -224,7 +230,8 @@ class Extreme final : public ExprNode {
 // (their own failures come first), then the call fails.
 class WrongArity final : public ExprNode {
  public:
-  WrongArity(std::string message, std::vector<ExprPtr> args) : message_(std::move(message)), args_(std::move(args)) {}
+  WrongArity(std::string message, std::vector<ExprPtr> args)
+      : message_(std::move(message)), args_(std::move(args)) {}
   Value eval(const Value* args) const override {
     for (const auto& a : args_) a->eval(args);
     throw ArithmeticError(message_);
@@ -265,10 +272,10 @@ bool run(const Block& block, const Value* args, Value& result) {
   return false;
 }
 
-
 class If final : public StmtNode {
  public:
-  If(ExprPtr test, Block body, Block orelse) : test_(std::move(test)), body_(std::move(body)), orelse_(std::move(orelse)) {}
+  If(ExprPtr test, Block body, Block orelse)
+      : test_(std::move(test)), body_(std::move(body)), orelse_(std::move(orelse)) {}
   bool exec(const Value* args, Value& result) const override {
     return run(test_->test(args) ? body_ : orelse_, args, result);
   }
@@ -319,8 +326,8 @@ class FormulaBase : public CompiledFormula {
  private:
   void check_count(std::size_t count) const {
     if (count != param_count_)
-      throw FormulaError("Formula '" + name() + "': called with " + std::to_string(count) + " values, it takes " +
-                         std::to_string(param_count_));
+      throw FormulaError("Formula '" + name() + "': called with " + std::to_string(count) +
+                         " values, it takes " + std::to_string(param_count_));
   }
 
   [[gnu::noinline]] Value general(const Value* args) const {
@@ -372,21 +379,31 @@ ExprPtr make_argument(std::size_t index) { return std::make_unique<Argument>(ind
 
 ExprPtr make_binary(NodeKind op, ExprPtr l, ExprPtr r) {
   switch (op) {
-    case NodeKind::Add: return std::make_unique<Binary<add>>(std::move(l), std::move(r));
-    case NodeKind::Sub: return std::make_unique<Binary<sub>>(std::move(l), std::move(r));
-    case NodeKind::Mult: return std::make_unique<Binary<mul>>(std::move(l), std::move(r));
-    case NodeKind::Div: return std::make_unique<Binary<truediv>>(std::move(l), std::move(r));
-    case NodeKind::FloorDiv: return std::make_unique<Binary<floordiv>>(std::move(l), std::move(r));
-    case NodeKind::Mod: return std::make_unique<Binary<mod>>(std::move(l), std::move(r));
-    default: return std::make_unique<Binary<power>>(std::move(l), std::move(r));
+    case NodeKind::Add:
+      return std::make_unique<Binary<add>>(std::move(l), std::move(r));
+    case NodeKind::Sub:
+      return std::make_unique<Binary<sub>>(std::move(l), std::move(r));
+    case NodeKind::Mult:
+      return std::make_unique<Binary<mul>>(std::move(l), std::move(r));
+    case NodeKind::Div:
+      return std::make_unique<Binary<truediv>>(std::move(l), std::move(r));
+    case NodeKind::FloorDiv:
+      return std::make_unique<Binary<floordiv>>(std::move(l), std::move(r));
+    case NodeKind::Mod:
+      return std::make_unique<Binary<mod>>(std::move(l), std::move(r));
+    default:
+      return std::make_unique<Binary<power>>(std::move(l), std::move(r));
   }
 }
 
 ExprPtr make_unary(NodeKind op, ExprPtr operand) {
   switch (op) {
-    case NodeKind::UAdd: return std::make_unique<Unary<plus>>(std::move(operand));
-    case NodeKind::USub: return std::make_unique<Unary<negate>>(std::move(operand));
-    default: return std::make_unique<Not>(std::move(operand));
+    case NodeKind::UAdd:
+      return std::make_unique<Unary<plus>>(std::move(operand));
+    case NodeKind::USub:
+      return std::make_unique<Unary<negate>>(std::move(operand));
+    default:
+      return std::make_unique<Not>(std::move(operand));
   }
 }
 
@@ -400,12 +417,18 @@ ExprPtr make_compare(std::vector<NodeKind> ops, std::vector<ExprPtr> operands) {
     ExprPtr l = std::move(operands[0]);
     ExprPtr r = std::move(operands[1]);
     switch (ops[0]) {
-      case NodeKind::Eq: return std::make_unique<CompareOne<Cmp::Eq>>(std::move(l), std::move(r));
-      case NodeKind::NotEq: return std::make_unique<CompareOne<Cmp::NotEq>>(std::move(l), std::move(r));
-      case NodeKind::Lt: return std::make_unique<CompareOne<Cmp::Lt>>(std::move(l), std::move(r));
-      case NodeKind::LtE: return std::make_unique<CompareOne<Cmp::LtE>>(std::move(l), std::move(r));
-      case NodeKind::Gt: return std::make_unique<CompareOne<Cmp::Gt>>(std::move(l), std::move(r));
-      default: return std::make_unique<CompareOne<Cmp::GtE>>(std::move(l), std::move(r));
+      case NodeKind::Eq:
+        return std::make_unique<CompareOne<Cmp::Eq>>(std::move(l), std::move(r));
+      case NodeKind::NotEq:
+        return std::make_unique<CompareOne<Cmp::NotEq>>(std::move(l), std::move(r));
+      case NodeKind::Lt:
+        return std::make_unique<CompareOne<Cmp::Lt>>(std::move(l), std::move(r));
+      case NodeKind::LtE:
+        return std::make_unique<CompareOne<Cmp::LtE>>(std::move(l), std::move(r));
+      case NodeKind::Gt:
+        return std::make_unique<CompareOne<Cmp::Gt>>(std::move(l), std::move(r));
+      default:
+        return std::make_unique<CompareOne<Cmp::GtE>>(std::move(l), std::move(r));
     }
   }
   std::vector<CompareFn> fns;
@@ -454,7 +477,8 @@ FormulaPtr make_expression_formula(std::string name, ExprPtr body, std::size_t p
   return std::make_shared<ExpressionFormula>(std::move(name), std::move(body), param_count, std::move(fast));
 }
 
-FormulaPtr make_body_formula(std::string name, Block body, std::size_t param_count, std::optional<FastProgram> fast) {
+FormulaPtr make_body_formula(std::string name, Block body, std::size_t param_count,
+                             std::optional<FastProgram> fast) {
   if (param_count > kMaxParams) throw std::logic_error("a formula binds at most two names");
   return std::make_shared<BodyFormula>(std::move(name), std::move(body), param_count, std::move(fast));
 }

@@ -67,6 +67,7 @@ StmtPtr make_if(ExprPtr test, Block body, Block orelse);
 // `fast` is the formula's fast form, when it has one.
 FormulaPtr make_expression_formula(std::string name, ExprPtr body, std::size_t param_count,
                                    std::optional<FastProgram> fast);
-FormulaPtr make_body_formula(std::string name, Block body, std::size_t param_count, std::optional<FastProgram> fast);
+FormulaPtr make_body_formula(std::string name, Block body, std::size_t param_count,
+                             std::optional<FastProgram> fast);
 
 }  // namespace rolk

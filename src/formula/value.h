@@ -3,6 +3,8 @@
 // Whole numbers that fit 64 bits stay in an int64 (no allocation); larger ones use GMP.
 // Arithmetic follows the language's rules exactly (floor division, remainder with the sign of
 // the divisor, `/` always floating-point, booleans counting as 1 and 0).
+#include <gmpxx.h>
+
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -10,8 +12,6 @@
 #include <stdexcept>
 #include <string>
 #include <variant>
-
-#include <gmpxx.h>
 
 namespace rolk {
 
@@ -30,21 +30,21 @@ class Value {
  public:
   enum class Kind { None, Bool, Int, Float };
 
-  Value() = default;  // None
-  Value(bool b) : v_(b) {}                   // NOLINT(google-explicit-constructor)
-  Value(int i) : v_(std::int64_t{i}) {}      // NOLINT(google-explicit-constructor)
-  Value(std::int64_t i) : v_(i) {}           // NOLINT(google-explicit-constructor)
-  Value(const mpz_class& z);                 // NOLINT(google-explicit-constructor) normalised to int64 when it fits
-  Value(mpz_class&& z);                      // NOLINT(google-explicit-constructor) the same, taking z's digits
-  Value(double d) : v_(d) {}                 // NOLINT(google-explicit-constructor)
+  Value() = default;                     // None
+  Value(bool b) : v_(b) {}               // NOLINT(google-explicit-constructor)
+  Value(int i) : v_(std::int64_t{i}) {}  // NOLINT(google-explicit-constructor)
+  Value(std::int64_t i) : v_(i) {}       // NOLINT(google-explicit-constructor)
+  Value(const mpz_class& z);  // NOLINT(google-explicit-constructor) normalised to int64 when it fits
+  Value(mpz_class&& z);       // NOLINT(google-explicit-constructor) the same, taking z's digits
+  Value(double d) : v_(d) {}  // NOLINT(google-explicit-constructor)
   static Value none() { return {}; }
 
   Kind kind() const;
   bool is_none() const { return kind() == Kind::None; }
   bool is_bool() const { return kind() == Kind::Bool; }
-  bool is_int() const { return kind() == Kind::Int; }      // whole number (not bool)
+  bool is_int() const { return kind() == Kind::Int; }  // whole number (not bool)
   bool is_float() const { return kind() == Kind::Float; }
-  bool is_number() const { return !is_none(); }            // bools count as numbers
+  bool is_number() const { return !is_none(); }  // bools count as numbers
 
   bool truthy() const;  // False, 0, 0.0 and None are false
   // Whole-number view of an Int or Bool (throws ArithmeticError for None and Float).
@@ -74,9 +74,15 @@ class Value {
 // The operators' cases for two 64-bit whole numbers, shared with the compiled formulas' fast
 // path. Each gives false when the general case must decide: on overflow, a divisor of 0 or
 // -1, a negative exponent or one above 63.
-inline bool add_small(std::int64_t x, std::int64_t y, std::int64_t& r) { return !__builtin_add_overflow(x, y, &r); }
-inline bool sub_small(std::int64_t x, std::int64_t y, std::int64_t& r) { return !__builtin_sub_overflow(x, y, &r); }
-inline bool mul_small(std::int64_t x, std::int64_t y, std::int64_t& r) { return !__builtin_mul_overflow(x, y, &r); }
+inline bool add_small(std::int64_t x, std::int64_t y, std::int64_t& r) {
+  return !__builtin_add_overflow(x, y, &r);
+}
+inline bool sub_small(std::int64_t x, std::int64_t y, std::int64_t& r) {
+  return !__builtin_sub_overflow(x, y, &r);
+}
+inline bool mul_small(std::int64_t x, std::int64_t y, std::int64_t& r) {
+  return !__builtin_mul_overflow(x, y, &r);
+}
 inline bool floordiv_small(std::int64_t x, std::int64_t y, std::int64_t& r) {
   if (y == 0 || y == -1) return false;
   r = x / y;

@@ -29,7 +29,8 @@ void for_each_word(std::string_view paragraph, Take take) {
     UChar32 cp = 0;
     U8_NEXT(s, i, length, cp);
     if (cp >= 0 && u_isUWhiteSpace(cp)) {
-      if (start >= 0 && !take(paragraph.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(at - start)))) {
+      if (start >= 0 &&
+          !take(paragraph.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(at - start)))) {
         return;
       }
       start = -1;
@@ -77,8 +78,8 @@ std::string truncated(const PdfCanvas& c, std::string_view text, Font font, doub
   return std::string(text);
 }
 
-std::vector<std::string> wrap_lines(const PdfCanvas& c, std::string_view text, double w, Font font, double size,
-                                    std::size_t max_lines) {
+std::vector<std::string> wrap_lines(const PdfCanvas& c, std::string_view text, double w, Font font,
+                                    double size, std::size_t max_lines) {
   std::string clean;
   clean.reserve(text.size());
   for (const char ch : text) {

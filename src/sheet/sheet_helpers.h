@@ -30,8 +30,8 @@ std::string truncated(const PdfCanvas& c, std::string_view text, Font font, doub
 // The lines of a multi-line text filled greedily into a box of width w (2 pt padding each side),
 // paragraphs kept, a blank line kept, a word wider than the box left whole on its own line; no
 // more than `max_lines` of them, the rest of the text left unread.
-std::vector<std::string> wrap_lines(const PdfCanvas& c, std::string_view text, double w, Font font, double size,
-                                    std::size_t max_lines = SIZE_MAX);
+std::vector<std::string> wrap_lines(const PdfCanvas& c, std::string_view text, double w, Font font,
+                                    double size, std::size_t max_lines = SIZE_MAX);
 
 // How many 3.5 mm lines a box of height h holds.
 std::size_t boxed_line_limit(double h);

@@ -80,8 +80,9 @@ void CharacterTab::write_to(const std::filesystem::path& path) {
 void CharacterTab::load() {
   if (state->unsaved()) {
     const std::string& name = state->char_name->get();
-    const QString text = filled("msg_load_over_body", "'{name}' has unsaved changes.\nLoad another character over it?",
-                                {{"name", name.empty() ? std::string("Unnamed") : name}});
+    const QString text =
+        filled("msg_load_over_body", "'{name}' has unsaved changes.\nLoad another character over it?",
+               {{"name", name.empty() ? std::string("Unnamed") : name}});
     if (!dialogs().ask_yes_no_warning(this, ui_text("msg_unsaved_title", "Unsaved changes"), text)) return;
   }
   const auto path = dialogs().open_file(this, character_dialog("Load Character", ""));

@@ -107,8 +107,8 @@ void CharacterTab::build_nav_bar() {
   }};
   for (const auto& [key, fallback, command] : files) {
     auto* button = mk_btn(
-        bar->first(), button_label(ui_text(key, fallback)), [this, command = command] { (this->*command)(); }, CARD,
-        "white", true);
+        bar->first(), button_label(ui_text(key, fallback)), [this, command = command] { (this->*command)(); },
+        CARD, "white", true);
     button->setObjectName(QString("io_") + key);
     row->addWidget(button);
     io_btns_.push_back({key, fallback, button});
@@ -139,7 +139,8 @@ void CharacterTab::build_nav_bar() {
   row->addWidget(notice_label_, 1);
 
   for (int i = 0; i < PAGE_COUNT; ++i) {
-    auto* button = new QPushButton(button_label(ui_text(kNavPages[i].key, kNavPages[i].fallback)), bar->second());
+    auto* button =
+        new QPushButton(button_label(ui_text(kNavPages[i].key, kNavPages[i].fallback)), bar->second());
     button->setObjectName(QString("nav_") + kNavPages[i].key);
     button->setFont(georgia(9, true));
     button->setFlat(true);

@@ -415,7 +415,8 @@ void LevelledList::name_row(RowSlot& s, const QString& entry) {
   set_accessible_name(s.modifier, entry_field_name("a11y_modifier_of", "Modifier of {name}", entry));
   set_accessible_name(s.desc, entry_field_name("a11y_desc_of", "Description of {name}", entry));
   if (s.cost_choice != nullptr) {
-    set_accessible_name(s.cost_choice, entry_field_name("a11y_cost_lv_of", "Cost per level of {name}", entry));
+    set_accessible_name(s.cost_choice,
+                        entry_field_name("a11y_cost_lv_of", "Cost per level of {name}", entry));
   }
   name_symbol_button(s.up, "a11y_move_up", "Move up", entry);
   name_symbol_button(s.down, "a11y_move_down", "Move down", entry);

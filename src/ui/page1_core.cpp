@@ -102,7 +102,8 @@ Page1::Page1(QWidget* container, CharacterStatePtr state) : QWidget(container), 
   formulas->setSpacing(8);
   const auto cfg = config();
   auto radio_block = [&](const QString& heading, const std::vector<std::string>& keys,
-                         const OrderedMap<std::string>& descs, const TextVarPtr& var, const QString& name_prefix) {
+                         const OrderedMap<std::string>& descs, const TextVarPtr& var,
+                         const QString& name_prefix) {
     QWidget* b = block(inner, heading);
     auto* row = new QHBoxLayout;
     row->setSpacing(24);
@@ -130,8 +131,8 @@ Page1::Page1(QWidget* container, CharacterStatePtr state) : QWidget(container), 
     bind_radios(choices, var);
     formulas->addWidget(b, 1);
   };
-  radio_block(ui_text("label_stat_formula", "Stat Cost Formula"), cfg->FORMULA_NAMES, cfg->DESCS.stat_formulas,
-              st.stat_formula, "statFormula_");
+  radio_block(ui_text("label_stat_formula", "Stat Cost Formula"), cfg->FORMULA_NAMES,
+              cfg->DESCS.stat_formulas, st.stat_formula, "statFormula_");
   radio_block(ui_text("label_attr_formula", "Attribute Cost Formula"), cfg->ATTR_FORMULAS,
               cfg->DESCS.attr_formulas, st.attr_formula, "attrFormula_");
   layout->addLayout(formulas);

@@ -148,7 +148,8 @@ QWidget* Page4::build_setting_bar(QWidget* parent) {
   row->setContentsMargins(8, 6, 12, 6);
   row->setSpacing(4);
 
-  QLabel* base_caption = cell_label(bar, ui_text("label_base_sp_colon", "Base SP:"), georgia(10), PANEL, TEXT);
+  QLabel* base_caption =
+      cell_label(bar, ui_text("label_base_sp_colon", "Base SP:"), georgia(10), PANEL, TEXT);
   row->addWidget(base_caption);
   Entry* base_sp = mk_entry(bar, state_->sp_total, 6);
   base_sp->setObjectName("baseSp");

@@ -8,9 +8,9 @@
 #include <algorithm>
 
 #include "ui/kit/accessible.h"
-#include "ui/kit/kit_style.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/input_rules.h"
+#include "ui/kit/kit_style.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/tab_strip.h"
 #include "ui/kit/theme.h"
@@ -221,7 +221,8 @@ void Page5Mecha::close_mecha(int index) {
   const auto i = static_cast<std::size_t>(index);
   const std::string& name = editors_[i]->mecha()->name->get();
   const QString shown = name.empty() ? QString("this mecha") : qstr(name);
-  if (!dialogs().ask_yes_no_warning(this, "Delete Mecha", "Delete \"" + shown + "\"?\nThis cannot be undone.")) {
+  if (!dialogs().ask_yes_no_warning(this, "Delete Mecha",
+                                    "Delete \"" + shown + "\"?\nThis cannot be undone.")) {
     return;
   }
   if (valid(active_idx_)) {

@@ -48,8 +48,8 @@ struct WeaponListOptions {
   std::function<std::string()> attr_formula_cb;  // the attribute cost formula in force
   std::function<void()> notify_cb;               // after a row's figures were recomputed
   std::function<QString()> cost_unit;            // the unit after costs; "CP" when not given
-  CharacterStatePtr state;                 // when given, its on_var() is the change report
-  std::shared_ptr<const void> keep_alive;  // the owner of the sequence (a mecha), kept alive
+  CharacterStatePtr state;                       // when given, its on_var() is the change report
+  std::shared_ptr<const void> keep_alive;        // the owner of the sequence (a mecha), kept alive
   // Called after every change report (add, delete, move, value edits): for a caller whose own
   // figures follow the sequence as a whole (a mecha's MP and HP line).
   std::function<void()> on_change;

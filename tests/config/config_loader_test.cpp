@@ -46,9 +46,11 @@ TEST_F(ConfigLoaderTest, BuildsEveryTableInFileOrder) {
   EXPECT_TRUE(cfg->WA_DICT.find("Devastating")->levelled);
 
   // Banned attributes stay buyable by characters but not by mecha.
-  EXPECT_EQ(keys_of(cfg->MECHA_ALL_ATTRIBUTES), (std::vector<std::string>{"Armour", "Flight", "── Mecha Only ──", "Thrusters"}));
+  EXPECT_EQ(keys_of(cfg->MECHA_ALL_ATTRIBUTES),
+            (std::vector<std::string>{"Armour", "Flight", "── Mecha Only ──", "Thrusters"}));
   EXPECT_TRUE(cfg->MECHA_ALL_ATTRIBUTES[2].is_separator());
-  EXPECT_EQ(keys_of(cfg->MECHA_ALL_DEFECTS), (std::vector<std::string>{"Fragile", "── Mecha Only ──", "Rusty"}));
+  EXPECT_EQ(keys_of(cfg->MECHA_ALL_DEFECTS),
+            (std::vector<std::string>{"Fragile", "── Mecha Only ──", "Rusty"}));
 
   EXPECT_EQ(cfg->SETTINGS, (std::vector<std::string>{"Fantasy", "Space"}));
   EXPECT_EQ(cfg->SKILLS.keys(), (std::vector<std::string>{"Swimming", "Riding"}));
@@ -80,7 +82,8 @@ TEST_F(ConfigLoaderTest, DescriptionsAreOptionalAndKeptPerKindOfEntry) {
   text = replaced(text, "{ name = \"Default\", expression = \"v * 2\" }",
                   "{ name = \"Default\", expression = \"v * 2\", desc = \"Two per point.\" }");
   text = replaced(text, "{ name = \"Cheap\",", "{ name = \"Cheap\", desc = \"One off.\",");
-  text = replaced(text, "[settings_names]", "[settings_desc]\nSpace = \"Among the stars.\"\n\n[settings_names]");
+  text =
+      replaced(text, "[settings_names]", "[settings_desc]\nSpace = \"Among the stars.\"\n\n[settings_names]");
   set_config(build(text));
   const Config& cfg = *config();
   EXPECT_EQ(description("Armour"), "Hält Schläge ab.");  // under its key
@@ -98,9 +101,11 @@ TEST_F(ConfigLoaderTest, DescriptionsAreOptionalAndKeptPerKindOfEntry) {
 }
 
 TEST_F(ConfigLoaderTest, SeparatorTakesItsTextFromTheNewFile) {
-  const auto cfg = build(replaced(fixture_text("minimal.toml"), "[ui]\n", "[ui]\nseparator_mecha_only = \"-- Mecha --\"\n"));
+  const auto cfg = build(
+      replaced(fixture_text("minimal.toml"), "[ui]\n", "[ui]\nseparator_mecha_only = \"-- Mecha --\"\n"));
   EXPECT_EQ(cfg->MECHA_ALL_DEFECTS[1].key, "-- Mecha --");
-  const auto no_ui = build(replaced(fixture_text("minimal.toml"), "[ui]\nbtn_save = \"Save it\"\nempty_text = \"\"\n", ""));
+  const auto no_ui =
+      build(replaced(fixture_text("minimal.toml"), "[ui]\nbtn_save = \"Save it\"\nempty_text = \"\"\n", ""));
   EXPECT_TRUE(no_ui->UI.empty());
   EXPECT_EQ(no_ui->MECHA_ALL_DEFECTS[1].key, "── Mecha Only ──");
 }
@@ -112,24 +117,32 @@ TEST_F(ConfigLoaderTest, RefusesIncompleteFilesNamingTableAndField) {
     std::string message_part;
   };
   const Case cases[] = {
-      {"skill without a setting's cost", "Fantasy = 1\nSpace = 2\n", "Fantasy = 1\n", "skills.zeta.Space is missing"},
+      {"skill without a setting's cost", "Fantasy = 1\nSpace = 2\n", "Fantasy = 1\n",
+       "skills.zeta.Space is missing"},
       {"weighted entry without weight", "name = \"Devastating\"\nweight = 1\n", "name = \"Devastating\"\n",
        "weapon_advantages[0].weight is missing"},
-      {"entry without key or name", "[[defects]]\nname = \"Fragile\"", "[[defects]]\nkey = \"\"", "defects[0] needs a 'name'"},
-      {"mistyped costs", "name = \"Flight\"\ncosts = [3]", "name = \"Flight\"\ncosts = \"3\"", "attributes[2].costs must be"},
-      {"empty costs", "name = \"Flight\"\ncosts = [3]", "name = \"Flight\"\ncosts = []", "attributes[2].costs must hold"},
+      {"entry without key or name", "[[defects]]\nname = \"Fragile\"", "[[defects]]\nkey = \"\"",
+       "defects[0] needs a 'name'"},
+      {"mistyped costs", "name = \"Flight\"\ncosts = [3]", "name = \"Flight\"\ncosts = \"3\"",
+       "attributes[2].costs must be"},
+      {"empty costs", "name = \"Flight\"\ncosts = [3]", "name = \"Flight\"\ncosts = []",
+       "attributes[2].costs must hold"},
       {"missing table", "[mecha]\nbanned_attributes = [\"Agility\"]\n", "", "mecha is missing"},
-      {"no attribute formula Default", "[attr_formulas]\nentries = [", "[attr_formulas]\nentries = [] \nold = [",
+      {"no attribute formula Default", "[attr_formulas]\nentries = [",
+       "[attr_formulas]\nentries = [] \nold = [",
        "attr_formulas.entries must hold a formula whose key is \"Default\""},
       {"modifier without per_level", "{ stat = \"CV\", per_level = 1 }", "{ stat = \"CV\" }",
        "attr_modifies.Agility.per_level is missing"},
-      {"no settings", "settings = [\"Fantasy\", \"Space\"]", "settings = []", "skills_config.settings must name"},
-      {"is_attack missing", "Space = 1\nis_attack = false", "Space = 1", "combat_skills.aaa.is_attack is missing"},
+      {"no settings", "settings = [\"Fantasy\", \"Space\"]", "settings = []",
+       "skills_config.settings must name"},
+      {"is_attack missing", "Space = 1\nis_attack = false", "Space = 1",
+       "combat_skills.aaa.is_attack is missing"},
       {"description not a text", "name = \"Flight\"\n", "name = \"Flight\"\ndesc = 3\n",
        "attributes[2].desc must be a text"},
       {"formula description not a text", "{ name = \"Cheap\",", "{ name = \"Cheap\", desc = [\"x\"],",
        "attr_formulas.entries[1].desc must be a text"},
-      {"skill description not a text", "notes = \"ignored\"", "desc = true", "skills.alpha.desc must be a text"},
+      {"skill description not a text", "notes = \"ignored\"", "desc = true",
+       "skills.alpha.desc must be a text"},
       {"setting description not a text", "[settings_names]", "[settings_desc]\nSpace = 1\n[settings_names]",
        "settings_desc.Space must be a text"},
   };
@@ -158,9 +171,10 @@ TEST_F(ConfigLoaderTest, FailedSwitchLeavesEverythingInForce) {
     apply_lang("bad");
     ADD_FAILURE();
   } catch (const FormulaCheckError& e) {
-    EXPECT_STREQ(e.what(),
-                 "Formula 'Default': forbidden call 'pow' — only ['abs', 'float', 'int', 'max', 'min', 'round'] are "
-                 "allowed.");
+    EXPECT_STREQ(
+        e.what(),
+        "Formula 'Default': forbidden call 'pow' — only ['abs', 'float', 'int', 'max', 'min', 'round'] are "
+        "allowed.");
   }
   try {
     apply_lang("broken");
@@ -193,7 +207,8 @@ TEST_F(ConfigLoaderTest, AParsedDocumentGoesInForceAsItsFileWould) {
 TEST_F(ConfigLoaderTest, BothShippedFilesLoad) {
   for (const char* code : {"eng", "fra"}) {
     SCOPED_TRACE(code);
-    const auto path = std::filesystem::path(ROLK_SOURCE_DATA_DIR) / ("rolk2nd_config_" + std::string(code) + ".toml");
+    const auto path =
+        std::filesystem::path(ROLK_SOURCE_DATA_DIR) / ("rolk2nd_config_" + std::string(code) + ".toml");
     const auto cfg = build_config_from_file(path, code);
     EXPECT_GE(cfg->ATTRIBUTES.size(), 40u);
     EXPECT_TRUE(cfg->attr_formula_fns.contains("Default"));

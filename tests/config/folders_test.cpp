@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "config/folders.h"
+
+#include <gtest/gtest.h>
 
 namespace rolk {
 namespace {

@@ -13,14 +13,15 @@ std::string lang_file(const std::string& label, const std::string& default_line)
 
 TEST(Languages, ListSortedWithLabelsAndDefaultTruth) {
   test::TempExeDir exe;
-  exe.install("rolk2nd_config_fra.toml", lang_file("Français", "default = \"no\""));  // non-empty text: marked
+  exe.install("rolk2nd_config_fra.toml",
+              lang_file("Français", "default = \"no\""));  // non-empty text: marked
   exe.install("rolk2nd_config_eng.toml", lang_file("English", "default = 0"));
   exe.install("rolk2nd_config_deu.toml", "title = 'no lang table'\n");
-  exe.install("rolk2nd_config_bad.toml", "[lang\n");               // not TOML: left out silently
+  exe.install("rolk2nd_config_bad.toml", "[lang\n");  // not TOML: left out silently
   std::string deep_key = "lang";
   for (int i = 0; i < 35000; ++i) deep_key += ".a";
-  exe.install("rolk2nd_config_zzz.toml", deep_key + " = 1\n");     // absurdly deep: left out too
-  exe.install("rolk2nd_config_odd.toml", "lang = 3\n");            // lang is not a table: left out
+  exe.install("rolk2nd_config_zzz.toml", deep_key + " = 1\n");    // absurdly deep: left out too
+  exe.install("rolk2nd_config_odd.toml", "lang = 3\n");           // lang is not a table: left out
   exe.install("rolk2nd_config_en_gb.toml", lang_file("GB", ""));  // its code would name another file
   exe.install("other.toml", lang_file("Other", "default = true"));
   const auto langs = available_langs();
@@ -68,14 +69,16 @@ TEST(Languages, StartupChoiceAndWarnings) {
 
   auto two = choose_startup_language({marked(eng), marked(fra)});
   EXPECT_EQ(two.code, "eng");
-  EXPECT_EQ(*two.warning,
-            "Multiple language files are marked as default:\n\n  English (eng), Français (fra)\n\n'English' was "
-            "used.\nPlease set  default = true  in only one TOML file.");
+  EXPECT_EQ(
+      *two.warning,
+      "Multiple language files are marked as default:\n\n  English (eng), Français (fra)\n\n'English' was "
+      "used.\nPlease set  default = true  in only one TOML file.");
 
   auto none = choose_startup_language({eng, fra});
   EXPECT_EQ(none.code, "eng");
   EXPECT_EQ(*none.warning,
-            "No language file is marked as default.\n\nAvailable languages:  English (eng), Français (fra)\n\n'English' "
+            "No language file is marked as default.\n\nAvailable languages:  English (eng), Français "
+            "(fra)\n\n'English' "
             "was used as fallback.\nPlease set  default = true  in one of your TOML files.");
 
   auto empty = choose_startup_language({});

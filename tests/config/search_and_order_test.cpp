@@ -44,7 +44,10 @@ TEST(SearchTest, QueriesFindNamesByAnyPartWithoutCaseOrAccents) {
       {"word", *eng, "grip", {"Titan's Grip"}},
       {"capitals", *eng, "GRIP", {"Titan's Grip"}},
       {"blanks around", *eng, "  grip ", {"Titan's Grip"}},
-      {"inside a word", *eng, "ens", {"Keen Senses", "Danger Sense", "Pocket Dimension", "No Sense of Direction"}},
+      {"inside a word",
+       *eng,
+       "ens",
+       {"Keen Senses", "Danger Sense", "Pocket Dimension", "No Sense of Direction"}},
       {"attributes and defects", *eng, "eye", {"Sharpshooter's Eye", "Night Eyes"}},
       {"accent not typed", *fra, "eclair", {"Pas éclair"}},
       {"accent typed in capitals", *fra, "ÉCLAIR", {"Pas éclair"}},
@@ -66,8 +69,8 @@ TEST(CollationTest, FrenchSkillsSortAccentedLettersWithTheirBaseLetter) {
     names.push_back(*fra->NAMES.find(key));
   std::vector<std::string> sorted;
   for (const std::size_t i : NameCollator("fra").order(names)) sorted.push_back(names[i]);
-  EXPECT_EQ(sorted, (std::vector<std::string>{"Déguisement", "Électronique", "Enquête", "Équitation", "Escalade",
-                                              "Tactique"}));
+  EXPECT_EQ(sorted, (std::vector<std::string>{"Déguisement", "Électronique", "Enquête", "Équitation",
+                                              "Escalade", "Tactique"}));
 }
 
 TEST(CollationTest, UnknownCodesUseTheRootOrderAndEqualNamesKeepTheirPlace) {

@@ -1,6 +1,6 @@
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "formula/formula.h"
 
@@ -33,12 +33,14 @@ std::string compile_message(Kind kind, const std::string& formula) {
 }
 
 std::string forbidden(const std::string& kind) {
-  return "Formula 'Default': forbidden construct '" + kind + "' — only arithmetic expressions are allowed in TOML formulas.";
+  return "Formula 'Default': forbidden construct '" + kind +
+         "' — only arithmetic expressions are allowed in TOML formulas.";
 }
 
 std::string unknown(const std::string& name) {
   return "Formula 'Default': unknown name '" + name +
-         "' — allowed names are: ['False', 'None', 'True', 'abs', 'base_cost', 'float', 'int', 'level', 'max', "
+         "' — allowed names are: ['False', 'None', 'True', 'abs', 'base_cost', 'float', 'int', 'level', "
+         "'max', "
          "'min', 'round', 'v'].";
 }
 
@@ -136,15 +138,15 @@ TEST(FormulaCheck, NamesAndCalls) {
 // the order of the construct.
 TEST(FormulaCheck, BreadthFirstOrder) {
   expect_check({
-      {"foo(x)", forbidden_call("foo")},                 // the call before its callee
-      {"x | 1", unknown("x")},                           // left operand before the operator
-      {"1 | x", forbidden("BitOr")},                     // the operator before the right operand
-      {"x in v", unknown("x")},                          // comparison: left, operators, right
+      {"foo(x)", forbidden_call("foo")},  // the call before its callee
+      {"x | 1", unknown("x")},            // left operand before the operator
+      {"1 | x", forbidden("BitOr")},      // the operator before the right operand
+      {"x in v", unknown("x")},           // comparison: left, operators, right
       {"v in x", forbidden("In")},
-      {"v if x.y else z[0]", forbidden("Attribute")},   // condition first
-      {"x if v[0] else y.z", forbidden("Subscript")},    // even before the true branch
-      {"abs(v, key=x)", forbidden("keyword")},           // arguments before keywords, all one level
-      {"round(x.y) + z", unknown("z")},                  // shallower fault wins
+      {"v if x.y else z[0]", forbidden("Attribute")},  // condition first
+      {"x if v[0] else y.z", forbidden("Subscript")},  // even before the true branch
+      {"abs(v, key=x)", forbidden("keyword")},         // arguments before keywords, all one level
+      {"round(x.y) + z", unknown("z")},                // shallower fault wins
       {"if v > 1:\n    return x\nreturn v.real", forbidden("Attribute")},
       {"if v > 1:\n    return v[0]\nreturn x", unknown("x")},
       {"def f():\n    return y\nreturn v", unknown("y")},  // a nested head passes the check
@@ -162,8 +164,9 @@ TEST(FormulaCheck, SyntaxErrorsGiveLineAndColumn) {
       {"v = 2", syntax("unexpected '=' (to compare, write '==')", 1, 3)},
       {"v\n+ 1", syntax("an expression continues on a new line only inside parentheses", 2, 1)},
       {"if v: 3",
-       syntax("'if' begins a statement; only a stat formula of several lines with 'return' may hold statements", 1,
-              1)},
+       syntax(
+           "'if' begins a statement; only a stat formula of several lines with 'return' may hold statements",
+           1, 1)},
       {"v if v > 2", syntax("expected 'else' after 'if' expression", 1, 11)},
       {"   ", syntax("the formula is empty", 1, 1)},
       {"v $ 2", syntax("invalid character '$' (U+0024)", 1, 3)},
@@ -173,7 +176,8 @@ TEST(FormulaCheck, SyntaxErrorsGiveLineAndColumn) {
       {"'open", syntax("unterminated string literal", 1, 1)},
       {"if v > 1\n    return 2\nreturn 1", syntax("expected ':'", 1, 9)},
       {"if v > 1:\nreturn 2", syntax("expected an indented block after 'if' on line 1", 2, 1)},
-      {"if v > 1:\n    return 2\n  return 1", syntax("unindent does not match any outer indentation level", 3, 3)},
+      {"if v > 1:\n    return 2\n  return 1",
+       syntax("unindent does not match any outer indentation level", 3, 3)},
       {"return v\n    return 2", syntax("unexpected indent", 2, 5)},
       {"else:\n    return 1", syntax("'else' without an 'if' before it at the same indentation", 1, 1)},
       {"return f() = 1", syntax("unexpected '=' (to compare, write '==')", 1, 12)},
@@ -204,26 +208,35 @@ TEST(FormulaCheck, CompileRejectsWhatCannotEvaluate) {
     const char* formula;
     const char* message;
   } cases[] = {
-      {Kind::Stat, "level * 2", "Formula 'Default': 'level' has no value in a stat formula; its bound name is 'v'."},
+      {Kind::Stat, "level * 2",
+       "Formula 'Default': 'level' has no value in a stat formula; its bound name is 'v'."},
       {Kind::Stat, "v + base_cost",
        "Formula 'Default': 'base_cost' has no value in a stat formula; its bound name is 'v'."},
       {Kind::Attr, "v * level",
-       "Formula 'Default': 'v' has no value in an attribute formula; its bound names are 'base_cost' and 'level'."},
+       "Formula 'Default': 'v' has no value in an attribute formula; its bound names are 'base_cost' and "
+       "'level'."},
       {Kind::Stat, "abs + 1", "Formula 'Default': 'abs' is a function and can only be called, as in abs(x)."},
-      {Kind::Stat, "max(v, round)", "Formula 'Default': 'round' is a function and can only be called, as in round(x)."},
+      {Kind::Stat, "max(v, round)",
+       "Formula 'Default': 'round' is a function and can only be called, as in round(x)."},
       {Kind::Stat, "v * len('abc')", nullptr},  // the check's own message comes first
-      {Kind::Stat, "'text'", "Formula 'Default': quoted text is not allowed — formulas work with numbers only."},
-      {Kind::Stat, "\"\"\"a\nb\"\"\"", "Formula 'Default': quoted text is not allowed — formulas work with numbers only."},
+      {Kind::Stat, "'text'",
+       "Formula 'Default': quoted text is not allowed — formulas work with numbers only."},
+      {Kind::Stat, "\"\"\"a\nb\"\"\"",
+       "Formula 'Default': quoted text is not allowed — formulas work with numbers only."},
       {Kind::Stat, "b'x' if v else 1",
        "Formula 'Default': quoted text is not allowed — formulas work with numbers only."},
       {Kind::Stat, "...", "Formula 'Default': '...' is not a number."},
-      {Kind::Stat, "2j", "Formula 'Default': imaginary number '2j' is not allowed — formulas work with real numbers only."},
-      {Kind::Stat, "0x10", "Formula 'Default': number '0x10' is not allowed — write numbers with decimal digits only."},
-      {Kind::Stat, "1_000", "Formula 'Default': number '1_000' is not allowed — write numbers with decimal digits only."},
+      {Kind::Stat, "2j",
+       "Formula 'Default': imaginary number '2j' is not allowed — formulas work with real numbers only."},
+      {Kind::Stat, "0x10",
+       "Formula 'Default': number '0x10' is not allowed — write numbers with decimal digits only."},
+      {Kind::Stat, "1_000",
+       "Formula 'Default': number '1_000' is not allowed — write numbers with decimal digits only."},
       {Kind::Stat, "def f():\n    return 1\nreturn v",
        "Formula 'Default': a function definition ('def') is not allowed inside a formula."},
       {Kind::Attr, "return base_cost * level",
-       "Formula 'Default': an attribute formula is a single expression — 'return' belongs only in stat formulas."},
+       "Formula 'Default': an attribute formula is a single expression — 'return' belongs only in stat "
+       "formulas."},
       {Kind::Attr, "(base_cost *\nlevel)", "compiles"},
       {Kind::Stat, "return v", "compiles"},
       {Kind::Stat, "(v +\n 1)", "compiles"},
@@ -240,7 +253,8 @@ TEST(FormulaCheck, CompileRejectsWhatCannotEvaluate) {
 
 TEST(FormulaCheck, OversizedLiteralIsRefusedAtLoad) {
   const std::string digits(40000, '9');
-  EXPECT_EQ(compile_message(Kind::Stat, digits).find("Formula 'Default': number '99999999999999999999...' is too large"),
+  EXPECT_EQ(compile_message(Kind::Stat, digits)
+                .find("Formula 'Default': number '99999999999999999999...' is too large"),
             0u);
   EXPECT_EQ(compile_message(Kind::Stat, "1" + std::string(30000, '0')), "compiles");
 }

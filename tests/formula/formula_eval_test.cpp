@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cmath>
 #include <limits>
-
-#include <gtest/gtest.h>
 
 #include "formula/formula.h"
 
@@ -201,8 +201,10 @@ TEST(FormulaEval, WholeNumberFormulasAcrossValues) {
        {big("9223372036854775811"), big("9223372036854775808"), 9223372036854775807, 9223372036854775804,
         9223372036854775801}},
       {"(v + 1) ** 40 if v > 0 else v",
-       {-3, 0, 1099511627776, big("9094947017729282379150390625"), big("1329227995784915872903807060280344576")}},
-      {"if v < 0:\n    return -1\nelif v == 0:\n    pass\nelif v < 5:\n    if v % 2:\n        return 10 + v\n    "
+       {-3, 0, 1099511627776, big("9094947017729282379150390625"),
+        big("1329227995784915872903807060280344576")}},
+      {"if v < 0:\n    return -1\nelif v == 0:\n    pass\nelif v < 5:\n    if v % 2:\n        return 10 + "
+       "v\n    "
        "return 20 + v\nelse:\n    v * 2\nreturn v * 100",
        {-1, 0, 11, 24, 700}},
   };
@@ -211,7 +213,8 @@ TEST(FormulaEval, WholeNumberFormulasAcrossValues) {
     for (std::size_t i = 0; i < std::size(vs); ++i) {
       SCOPED_TRACE(std::string(c.formula) + " with v = " + std::to_string(vs[i]));
       const Value got = (*f)(Value(vs[i]));
-      EXPECT_TRUE(got.same_as(c.expected[i])) << "got " << got.text() << ", expected " << c.expected[i].text();
+      EXPECT_TRUE(got.same_as(c.expected[i]))
+          << "got " << got.text() << ", expected " << c.expected[i].text();
     }
   }
 }
@@ -222,8 +225,8 @@ TEST(FormulaEval, WholeNumberFormulasAcrossValues) {
 TEST(FormulaEval, FoldedWholeNumberFormulasAreExactAtThe64BitEdge) {
   const std::int64_t max64 = std::numeric_limits<std::int64_t>::max();
   const std::int64_t min64 = std::numeric_limits<std::int64_t>::min();
-  const std::int64_t vs[] = {min64, min64 + 1, -(std::int64_t{1} << 62), -7, -1, 0, 1, 7,
-                             std::int64_t{1} << 62, max64 / 3, max64 - 1, max64};
+  const std::int64_t vs[] = {min64, min64 + 1, -(std::int64_t{1} << 62), -7,        -1,        0,
+                             1,     7,         std::int64_t{1} << 62,    max64 / 3, max64 - 1, max64};
   using Exact = mpz_class (*)(const mpz_class&);
   const struct {
     const char* formula;
@@ -234,21 +237,26 @@ TEST(FormulaEval, FoldedWholeNumberFormulasAreExactAtThe64BitEdge) {
       {"v * 3 - v * 2", [](const mpz_class& v) { return mpz_class(v); }},
       {"v - v + 1", [](const mpz_class&) { return mpz_class(1); }},
       {"2 * 3 * v + 4 * 5", [](const mpz_class& v) { return mpz_class(6 * v + 20); }},
-      {"+v - 9223372036854775807 - 1", [](const mpz_class& v) { return mpz_class(v - mpz_class("9223372036854775808")); }},
-      {"4611686018427387904 * 2 * v", [](const mpz_class& v) { return mpz_class(mpz_class("9223372036854775808") * v); }},
+      {"+v - 9223372036854775807 - 1",
+       [](const mpz_class& v) { return mpz_class(v - mpz_class("9223372036854775808")); }},
+      {"4611686018427387904 * 2 * v",
+       [](const mpz_class& v) { return mpz_class(mpz_class("9223372036854775808") * v); }},
       {"(v + 1) * (v - 1)", [](const mpz_class& v) { return mpz_class((v + 1) * (v - 1)); }},
-      {"(v * 2 + 1) // 2 + v % 5 * 3", [](const mpz_class& v) {
+      {"(v * 2 + 1) // 2 + v % 5 * 3",
+       [](const mpz_class& v) {
          mpz_class q, r;
          mpz_fdiv_q_ui(q.get_mpz_t(), mpz_class(v * 2 + 1).get_mpz_t(), 2);
          mpz_fdiv_r_ui(r.get_mpz_t(), v.get_mpz_t(), 5);
          return mpz_class(q + r * 3);
        }},
-      {"if v <= 4:\n    return v * 2\nelif v <= 8:\n    return 8 + (v - 4) * 3\nelse:\n    return 20 + (v - 8) * 4",
+      {"if v <= 4:\n    return v * 2\nelif v <= 8:\n    return 8 + (v - 4) * 3\nelse:\n    return 20 + (v - "
+       "8) * 4",
        [](const mpz_class& v) {
          if (v <= 4) return mpz_class(v * 2);
          return v <= 8 ? mpz_class(8 + (v - 4) * 3) : mpz_class(20 + (v - 8) * 4);
        }},
-      {"max(v * 2, 1 - v) if v > 0 else -v", [](const mpz_class& v) {
+      {"max(v * 2, 1 - v) if v > 0 else -v",
+       [](const mpz_class& v) {
          if (v <= 0) return mpz_class(-v);
          return v * 2 >= 1 - v ? mpz_class(v * 2) : mpz_class(1 - v);
        }},
@@ -300,7 +308,8 @@ TEST(FormulaEval, FailuresNameTheFormula) {
       {"None + v", 1, "Formula 'Default': arithmetic on no value (None) in '+'"},
       {"-None", 1, "Formula 'Default': arithmetic on no value (None) in '-'"},
       {"None < v", 1, "Formula 'Default': no value (None) cannot be compared by size"},
-      {"None", 1, "Formula 'Default': the formula gave no value (it ended without reaching 'return', or returned None)"},
+      {"None", 1,
+       "Formula 'Default': the formula gave no value (it ended without reaching 'return', or returned None)"},
       {"if v > 3:\n    return 1", 1,
        "Formula 'Default': the formula gave no value (it ended without reaching 'return', or returned None)"},
       {"if v > 3:\n    return 1\nreturn", 1,
@@ -314,7 +323,8 @@ TEST(FormulaEval, FailuresNameTheFormula) {
       {"int(1e400)", 0, "Formula 'Default': cannot convert infinity to a whole number"},
       {"round(1e400 - 1e400)", 0, "Formula 'Default': cannot convert NaN to a whole number"},
       {"round(v, 0.5)", 1, "Formula 'Default': round() needs a whole number of decimal places"},
-      {"round(1.7976931348623157e308, -308)", 0, "Formula 'Default': rounded value too large for floating-point"},
+      {"round(1.7976931348623157e308, -308)", 0,
+       "Formula 'Default': rounded value too large for floating-point"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.formula);

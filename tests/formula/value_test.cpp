@@ -1,10 +1,10 @@
 #include "formula/value.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace rolk {
 namespace {
@@ -84,7 +84,8 @@ TEST(Value, WholeNumbersBeyond64Bits) {
   // 2**54 + 3 lies between two doubles and is nearer the upper one.
   EXPECT_EQ(Value(pow2(54) + 3).to_double(), 18014398509481988.0);
   // 10**30 / 3, correctly rounded.
-  EXPECT_EQ(truediv(Value(mpz_class("1000000000000000000000000000000")), Value(3)).text(), "3.333333333333333e+29");
+  EXPECT_EQ(truediv(Value(mpz_class("1000000000000000000000000000000")), Value(3)).text(),
+            "3.333333333333333e+29");
   EXPECT_THROW(Value(pow2(1024)).to_double(), ArithmeticError);
 }
 
@@ -93,10 +94,19 @@ TEST(Value, WholeNumbersBeyond64Bits) {
 TEST(Value, WholeNumberOperatorsAgreeWithExactArithmeticAtThe64BitEdge) {
   const mpz_class max64(std::numeric_limits<std::int64_t>::max());
   const mpz_class min64(std::numeric_limits<std::int64_t>::min());
-  const std::vector<Value> operands = {
-      Value(0), Value(1), Value(-1), Value(true), Value(false), Value(3037000499), Value(-3037000500),
-      Value(max64), Value(min64), Value(mpz_class(max64 + 1)), Value(mpz_class(min64 - 1)),
-      Value(mpz_class(-pow2(100))), Value(pow2(127))};
+  const std::vector<Value> operands = {Value(0),
+                                       Value(1),
+                                       Value(-1),
+                                       Value(true),
+                                       Value(false),
+                                       Value(3037000499),
+                                       Value(-3037000500),
+                                       Value(max64),
+                                       Value(min64),
+                                       Value(mpz_class(max64 + 1)),
+                                       Value(mpz_class(min64 - 1)),
+                                       Value(mpz_class(-pow2(100))),
+                                       Value(pow2(127))};
   const struct {
     const char* name;
     Value (*op)(const Value&, const Value&);

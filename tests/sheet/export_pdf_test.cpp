@@ -136,12 +136,10 @@ TEST_F(ExportPdfTest, RichCharacterMetadataAndPageTexts) {
         "Melee Lv2 (6 SP) = 10 ACV \xE2\x80\x94 Longsword and shield, taught by the Gate ca Dodge Lv1 (3 SP) "
         "= 7 DCV",
         "Riding (Horses) Lv3 (5 SP) \xCE\xA8\xCF\x85\xCF\x87\xCE\xAE Lv1 (2 SP)",  // Greek, embedded
-        "Cooking Lv2 (2 SP) \xE2\x80\x94 Field rations",
-        "EQUIPMENT & ADVENTURING NOTES",
+        "Cooking Lv2 (2 SP) \xE2\x80\x94 Field rations", "EQUIPMENT & ADVENTURING NOTES",
         "a lucky copper coin \xE2\x82\xAC"
         "5.",
-        "Map of the mines \xE2\x80\x94 incomplete.",
-        "Page 1 / 4"},
+        "Map of the mines \xE2\x80\x94 incomplete.", "Page 1 / 4"},
        {"Enemies", "Minor Talent 25", "Warden of the Seventh Gate"}},
       {2,
        // The shield emoji: no installed font draws it; its replacement mark extracts as the emoji.

@@ -41,8 +41,8 @@
 #include "ui/page3_defects.h"
 #include "ui/page4_skills.h"
 #include "ui/page5_mecha.h"
-#include "ui/weapon_list.h"
 #include "ui/themed_app.h"
+#include "ui/weapon_list.h"
 #include "ui_test_support.h"
 
 namespace rolk {
@@ -474,7 +474,8 @@ TEST_F(AccessibilityTest, TheFocusIsMarked) {
   mark_tab_button(page_button, false, 6, 8, NAV_ACT);
   auto* box = new QPlainTextEdit(&window);
   mark_text_box(box);
-  for (QWidget* w : std::initializer_list<QWidget*>{entry, spin, button, page_button, box}) layout->addWidget(w);
+  for (QWidget* w : std::initializer_list<QWidget*>{entry, spin, button, page_button, box})
+    layout->addWidget(w);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
@@ -628,15 +629,18 @@ TEST_F(AccessibilityTest, TabFollowsTheVisualOrderAfterALongRebuild) {
   QApplication::processEvents();
 
   std::vector<QWidget*> order;
-  for (QWidget* w = attrs->add_button()->nextInFocusChain(); attrs->isAncestorOf(w); w = w->nextInFocusChain()) {
+  for (QWidget* w = attrs->add_button()->nextInFocusChain(); attrs->isAncestorOf(w);
+       w = w->nextInFocusChain()) {
     if (takes_tab_focus(w) && w->isVisibleTo(attrs)) order.push_back(w);
   }
   ASSERT_GE(order.size(), 200u * 4);
   for (std::size_t i = 1; i < order.size(); ++i) {
     const QPoint a = order[i - 1]->mapTo(attrs, QPoint(0, 0));
     const QPoint b = order[i]->mapTo(attrs, QPoint(0, 0));
-    const bool forward = b.y() > a.y() + order[i - 1]->height() / 2 || (std::abs(b.y() - a.y()) <= 4 && b.x() > a.x());
-    ASSERT_TRUE(forward) << describe(order[i - 1]).toStdString() << " then " << describe(order[i]).toStdString();
+    const bool forward =
+        b.y() > a.y() + order[i - 1]->height() / 2 || (std::abs(b.y() - a.y()) <= 4 && b.x() > a.x());
+    ASSERT_TRUE(forward) << describe(order[i - 1]).toStdString() << " then "
+                         << describe(order[i]).toStdString();
   }
 }
 

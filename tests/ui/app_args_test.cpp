@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "app/app_args.h"
+
+#include <gtest/gtest.h>
 
 namespace rolk {
 namespace {
@@ -34,9 +34,10 @@ TEST(AppArgs, WhatDoesNotFitIsNamed) {
     std::vector<std::string_view> args;
     const char* message;
   };
-  for (const Case& c : {Case{{"--bogus"}, "unknown option '--bogus'"}, Case{{"-x", "a.json"}, "unknown option '-x'"},
-                        Case{{"--data-dir"}, "option '--data-dir' needs a folder"},
-                        Case{{"--data-dir="}, "option '--data-dir' needs a folder"}}) {
+  for (const Case& c :
+       {Case{{"--bogus"}, "unknown option '--bogus'"}, Case{{"-x", "a.json"}, "unknown option '-x'"},
+        Case{{"--data-dir"}, "option '--data-dir' needs a folder"},
+        Case{{"--data-dir="}, "option '--data-dir' needs a folder"}}) {
     const auto result = parse_app_args(c.args);
     ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.message;
     EXPECT_EQ(std::get<std::string>(result), c.message);

@@ -1,5 +1,7 @@
 #include "app/app_identity.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -8,7 +10,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 namespace rolk {
 namespace {
@@ -70,8 +71,8 @@ TEST(AppIdentity, TheWholeIconFollowsTheFirstPaintAThemeEntryFirst) {
     complete_window_icon_once_painted(&window);
     EXPECT_EQ(QApplication::windowIcon().availableSizes(), QList<QSize>{QSize(48, 48)});  // not painted yet
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    const QList<QSize> whole =
-        in_theme ? QList<QSize>{QSize(32, 32)} : QList<QSize>{QSize(48, 48), QSize(128, 128), QSize(256, 256)};
+    const QList<QSize> whole = in_theme ? QList<QSize>{QSize(32, 32)}
+                                        : QList<QSize>{QSize(48, 48), QSize(128, 128), QSize(256, 256)};
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::windowIcon().availableSizes() == whole; }))
         << QApplication::windowIcon().availableSizes().size();
   }

@@ -17,7 +17,7 @@ struct AskedDialog {
 class FakeDialogs : public Dialogs {
  public:
   std::vector<AskedDialog> asked;
-  std::deque<bool> yes_no_answers;                   // default when empty: false
+  std::deque<bool> yes_no_answers;   // default when empty: false
   std::deque<QString> file_answers;  // an empty path, or none left: cancelled
 
   bool ask_yes_no(QWidget*, const QString& title, const QString& text) override {
@@ -26,11 +26,15 @@ class FakeDialogs : public Dialogs {
   bool ask_yes_no_warning(QWidget*, const QString& title, const QString& text) override {
     return next_answer("ask_yes_no_warning", title, text);
   }
-  void info(QWidget*, const QString& title, const QString& text) override { asked.push_back({"info", title, text, {}}); }
+  void info(QWidget*, const QString& title, const QString& text) override {
+    asked.push_back({"info", title, text, {}});
+  }
   void warning(QWidget*, const QString& title, const QString& text) override {
     asked.push_back({"warning", title, text, {}});
   }
-  void error(QWidget*, const QString& title, const QString& text) override { asked.push_back({"error", title, text, {}}); }
+  void error(QWidget*, const QString& title, const QString& text) override {
+    asked.push_back({"error", title, text, {}});
+  }
   std::optional<QString> save_file(QWidget*, const FileDialogRequest& request) override {
     return next_file("save_file", request);
   }

@@ -107,7 +107,8 @@ TEST_F(PickListTest, SearchIgnoresAccentsAndSkipsTheSeparator) {
   auto french = list_of(config()->ATTRIBUTES, "PP");
   type(french->name_combo(), "eclair");
   EXPECT_EQ(shown(french->name_combo()), QStringList({"Pas éclair"}));
-  EXPECT_EQ(french->name_combo()->itemText(french->name_combo()->findData("Pas éclair")), "Pas éclair — 4 PP/niv");
+  EXPECT_EQ(french->name_combo()->itemText(french->name_combo()->findData("Pas éclair")),
+            "Pas éclair — 4 PP/niv");
   french->name_combo()->hidePopup();
 
   apply_lang("eng");

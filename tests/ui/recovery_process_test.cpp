@@ -62,8 +62,9 @@ TEST_F(RecoveryProcessTest, AKilledProgramsWorkComesBackMarkedUnsaved) {
   editing->waitForFinished(10000);
 
   const QString out = run({"reopen"});
-  EXPECT_TRUE(out.contains("asked ask_yes_no|Recover unsaved work|The program did not end normally. This unsaved "
-                           "work was kept:\n• 'Kestrel' — "))
+  EXPECT_TRUE(
+      out.contains("asked ask_yes_no|Recover unsaved work|The program did not end normally. This unsaved "
+                   "work was kept:\n• 'Kestrel' — "))
       << out.toStdString();
   EXPECT_TRUE(out.contains("tab Kestrel •|4|\n")) << out.toStdString();
   EXPECT_TRUE(kept().empty());  // that program quit normally: nothing is left to offer
@@ -75,7 +76,8 @@ TEST_F(RecoveryProcessTest, ADamagedCopyIsReportedAndPutAsideAndStartUpGoesOn) {
   write_file_atomic(session / "lock", "");
   write_file_atomic(session / "character-1.json", "{\"name\": ");
   const QString out = run({"discard"});
-  EXPECT_TRUE(out.contains("asked warning|Damaged recovery file|This kept work could not be read and was put aside:"))
+  EXPECT_TRUE(
+      out.contains("asked warning|Damaged recovery file|This kept work could not be read and was put aside:"))
       << out.toStdString();
   EXPECT_TRUE(out.contains("tab New Character|1|\n")) << out.toStdString();
   EXPECT_TRUE(fs::exists(install.path() / "ROLK2nd Recovery" / "damaged" / "session-1-1-1-character-1.json"));

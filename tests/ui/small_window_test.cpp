@@ -198,7 +198,8 @@ TEST_F(SmallWindowTest, TheNavigationBarWrapsRatherThanSqueezeItsButtons) {
     for (const QPushButton* button : bar->findChildren<QPushButton*>()) {
       if (!button->isVisible()) continue;
       EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
-      EXPECT_LE(button->mapTo(&app, QPoint(button->width(), 0)).x(), app.width()) << button->text().toStdString();
+      EXPECT_LE(button->mapTo(&app, QPoint(button->width(), 0)).x(), app.width())
+          << button->text().toStdString();
       ++checked;
     }
     EXPECT_GE(checked, 14);

@@ -50,7 +50,8 @@ class TempInstall {
   }
   // Installs the small test language under `code` with the given label and default marking.
   void install_minimal(const std::string& code, const std::string& label, bool is_default) const {
-    std::string text = with_replaced(fixture("config/minimal.toml"), "label = \"Testish\"", "label = \"" + label + "\"");
+    std::string text =
+        with_replaced(fixture("config/minimal.toml"), "label = \"Testish\"", "label = \"" + label + "\"");
     text = with_replaced(text, "default = true", is_default ? "default = true" : "default = false");
     install(code, text);
   }

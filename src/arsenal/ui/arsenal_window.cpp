@@ -576,10 +576,10 @@ void ArsenalWindow::save() {
 }
 
 void ArsenalWindow::load() {
-  if (unsaved_ &&
-      !dialogs().ask_yes_no_warning(
-          this, ui_text("msg_unsaved_title", "Unsaved changes"),
-          ui_text("arsenal_load_over_body", "The arsenal has unsaved weapons.\nLoad another arsenal over them?"))) {
+  if (unsaved_ && !dialogs().ask_yes_no_warning(
+                      this, ui_text("msg_unsaved_title", "Unsaved changes"),
+                      ui_text("arsenal_load_over_body",
+                              "The arsenal has unsaved weapons.\nLoad another arsenal over them?"))) {
     return;
   }
   const auto path =

@@ -113,8 +113,8 @@ QString long_text_preview(const std::string& text) {
   std::size_t cut = std::min(PREVIEW_BYTES, text.size());
   // Never in the middle of a UTF-8 sequence.
   while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  const auto characters = std::count_if(text.begin(), text.end(),
-                                        [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  const auto characters = std::count_if(
+      text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
   const QString note = ui_text("note_long_text",
                                "[Too long to edit here: {count} characters. The whole text is kept and saved "
                                "unchanged; its beginning follows.]");

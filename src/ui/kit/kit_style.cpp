@@ -288,7 +288,8 @@ void KitStyle::drawControl(ControlElement element, const QStyleOption* option, Q
         draw_frame(painter, option->rect, std::clamp(pad.height(), 1, 2), QColor("white"));
       }
       QPalette pal = button->palette;
-      pal.setColor(QPalette::ButtonText, pressed ? QColor("white") : colour_property(widget, KIT_FG, "white"));
+      pal.setColor(QPalette::ButtonText,
+                   pressed ? QColor("white") : colour_property(widget, KIT_FG, "white"));
       int flags = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextShowMnemonic;
       if (!styleHint(SH_UnderlineShortcut, option, widget, nullptr)) {
         flags |= Qt::TextHideMnemonic;
@@ -535,7 +536,8 @@ int KitStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const 
   if (vertical_bar && metric == PM_ScrollBarSliderMin) {
     return SCROLL_MIN_THUMB;
   }
-  if (metric == PM_DefaultFrameWidth && (kind_of(widget) == Kind::ComboList || kind_of(widget) == Kind::TextBox)) {
+  if (metric == PM_DefaultFrameWidth &&
+      (kind_of(widget) == Kind::ComboList || kind_of(widget) == Kind::TextBox)) {
     return BORDER_W;
   }
   return QProxyStyle::pixelMetric(metric, option, widget);

@@ -56,7 +56,8 @@ PickList::PickList(QWidget* parent) : QComboBox(parent) {
   connect(this, &QComboBox::currentIndexChanged, this, [this] { describe_current(); });
 }
 
-void PickList::add_choice(const QString& text, const QString& name, const QString& description, bool enabled) {
+void PickList::add_choice(const QString& text, const QString& name, const QString& description,
+                          bool enabled) {
   addItem(text, name);
   const int row = count() - 1;
   setItemData(row, folded(name), FOLDED_ROLE);
@@ -74,7 +75,9 @@ void PickList::add_choice(const QString& text, const QString& name, const QStrin
   }
 }
 
-void PickList::describe_current() { set_description(this, itemData(currentIndex(), Qt::ToolTipRole).toString()); }
+void PickList::describe_current() {
+  set_description(this, itemData(currentIndex(), Qt::ToolTipRole).toString());
+}
 
 void PickList::build_popup() {
   popup_ = new QFrame(this, Qt::Popup);

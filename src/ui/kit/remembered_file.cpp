@@ -20,8 +20,8 @@ bool RememberedFile::may_overwrite(QWidget* parent, const std::filesystem::path&
   const std::optional<FileStamp> now = file_stamp(path);
   // A file that is gone holds nobody's work any more.
   if (!now || *now == *stamp_) return true;
-  const QString text =
-      ui_text("msg_file_changed_body", "'{file}' was changed by another program since you opened it.\nOverwrite?");
+  const QString text = ui_text("msg_file_changed_body",
+                               "'{file}' was changed by another program since you opened it.\nOverwrite?");
   return dialogs().ask_yes_no_warning(parent, ui_text("msg_file_changed_title", "File changed"),
                                       QString(text).replace("{file}", qstr(path.string())));
 }

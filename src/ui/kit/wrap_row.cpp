@@ -8,7 +8,10 @@
 namespace rolk {
 
 WrapRow::WrapRow(QWidget* parent)
-    : QFrame(parent), first_(new QWidget(this)), second_(new QWidget(this)), layout_(new QBoxLayout(QBoxLayout::LeftToRight, this)) {
+    : QFrame(parent),
+      first_(new QWidget(this)),
+      second_(new QWidget(this)),
+      layout_(new QBoxLayout(QBoxLayout::LeftToRight, this)) {
   layout_->setContentsMargins(0, 0, 0, 0);
   layout_->setSpacing(0);
   layout_->addWidget(first_, 1);

@@ -58,7 +58,8 @@ TEST(MkBtn, UnderThePointerItTurnsAccent2) {
   const ThemedApp themed;
   QWidget window;
   auto* layout = new QVBoxLayout(&window);
-  QPushButton* button = mk_btn(&window, "Go", [] {}, CARD);
+  QPushButton* button = mk_btn(
+      &window, "Go", [] {}, CARD);
   layout->addWidget(button);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "config/config.h"
+#include "model/character_report.h"
 
 namespace rolk {
 namespace {
@@ -178,7 +179,7 @@ std::string entry_field(const LevelledEntries& seq, const ObservableBase& var) {
 std::string weapon_field(const WeaponRecords& seq, const ObservableBase& var) {
   for (std::size_t i = 0; i < seq.size(); ++i) {
     const WeaponRecord& w = *seq[i];
-    const std::string name = w.name->get().empty() ? "Weapon " + std::to_string(i + 1) : w.name->get();
+    const std::string name = weapon_label(w.name->get(), i + 1);
     if (&var == w.name.get()) {
       std::string text = t("a11y_weapon_name", "Name of weapon {number}");
       if (const auto at = text.find("{number}"); at != std::string::npos) {

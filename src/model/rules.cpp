@@ -108,15 +108,9 @@ Value skills_spent(const OrderedMap<IntVarPtr>& levels, const OrderedMap<IntVarP
     if (!less(Value(0), level)) {
       continue;  // its SP adjustment does not count either
     }
-    // A skill that the configuration in force lacks, or prices nothing in this setting, costs 0.
-    std::int64_t price = 0;
-    if (const SkillPrices* p = prices.find(key); p != nullptr) {
-      if (const std::int64_t* c = p->costs.find(setting); c != nullptr) {
-        price = *c;
-      }
-    }
     const IntVarPtr* mod = mods.find(key);
-    total = add(total, add(mul(level, Value(price)), mod != nullptr ? int_value_or(*mod) : Value(0)));
+    total = add(total,
+                skill_cost(level, skill_price(prices, key, setting), mod != nullptr ? int_value_or(*mod) : Value(0)));
   }
   return total;
 }
@@ -288,6 +282,19 @@ Value cp_spent(const CharacterState& cs) {
   auto stat_cost = [&stat](const TextVarPtr& var) { return checked_result(stat(int_value_or(var)), stat); };
   const Value stats = add(add(stat_cost(cs.body), stat_cost(cs.mind)), stat_cost(cs.soul));
   return add_purchases(*cfg, stats, cs.attributes, cs.weapons, cs.defects, cs.attr_formula->get());
+}
+
+std::int64_t skill_price(const OrderedMap<SkillPrices>& table, const std::string& key, const std::string& setting) {
+  if (const SkillPrices* p = table.find(key); p != nullptr) {
+    if (const std::int64_t* c = p->costs.find(setting); c != nullptr) {
+      return *c;
+    }
+  }
+  return 0;
+}
+
+Value skill_cost(const Value& level, std::int64_t price, const Value& modifier) {
+  return add(mul(level, Value(price)), modifier);
 }
 
 Value sp_spent(const CharacterState& cs) {

@@ -9,7 +9,7 @@
 #include "common/unicode.h"
 #include "config/config.h"
 #include "formula/typed_value.h"
-#include "model/rules.h"
+#include "model/character_report.h"
 
 namespace rolk {
 namespace {
@@ -75,98 +75,57 @@ struct Labels {
   std::string level(const Value& level) const { return lv + " " + level.text(); }
 };
 
-// Attribute rows of a character (unit CP, with descriptions) or of a mecha (unit MP, without).
-void attribute_rows(SummaryWriter& w, const Labels& l, const LevelledEntries& entries,
-                    const std::string& formula, const std::string& unit, bool show_desc) {
-  for (const auto& e : entries) {
-    const Value level = int_value_or(e->level);
-    const Value cost = add(attr_cost(e->base_cost, level, formula), int_value_or(e->modifier));
-    const std::string label = display_name(e->name);
-    w.row(show_desc ? with_desc(label, e->desc->get()) : label,
-          l.level(level) + "  (" + cost.text() + " " + unit + ")");
+// Attribute rows of a character (unit CP, with descriptions) or of a mecha (unit MP, without);
+// defects give their cost back.
+void entry_rows(SummaryWriter& w, const Labels& l, const std::vector<EntryLine>& lines, const std::string& unit,
+                bool show_desc, bool refund) {
+  for (const EntryLine& e : lines) {
+    w.row(show_desc ? with_desc(e.name, e.desc) : e.name,
+          l.level(e.level) + "  (" + (refund ? "-" : "") + e.cost.value().text() + " " + unit + ")");
   }
 }
 
-// Defects are refunds and always costed by "Default", whatever the character chose.
-void defect_rows(SummaryWriter& w, const Labels& l, const LevelledEntries& entries, const std::string& unit,
+void weapon_rows(SummaryWriter& w, const Labels& l, const std::vector<WeaponLine>& weapons, const std::string& unit,
                  bool show_desc) {
-  for (const auto& e : entries) {
-    const Value level = int_value_or(e->level);
-    const Value refund = add(attr_cost(e->base_cost, level, "Default"), int_value_or(e->modifier));
-    const std::string label = display_name(e->name);
-    w.row(show_desc ? with_desc(label, e->desc->get()) : label,
-          l.level(level) + "  (-" + refund.text() + " " + unit + ")");
+  for (const WeaponLine& weap : weapons) {
+    const std::string damage = weap.damage.value().text();
+    const std::string cost = weap.cost.value().text();
+    w.row(show_desc ? with_desc(weap.label, weap.desc) : weap.label,
+          l.level(weap.level) + "  " + l.dmg + " " + damage + "  (" + cost + " " + unit + ")");
   }
 }
 
-void weapon_rows(SummaryWriter& w, const Labels& l, const WeaponRecords& weapons, const std::string& formula,
-                 const std::string& unit, bool show_desc) {
-  std::size_t position = 0;
-  for (const auto& weap : weapons) {
-    ++position;
-    const Value level = int_value_or(weap->level);
-    const std::string& name = weap->name->get();
-    const std::string label = name.empty() ? "Weapon " + std::to_string(position) : name;
-    const Value damage = weapon_damage(*weap, level);
-    const Value cost = weapon_cost(*weap, level, int_value_or(weap->modifier), formula);
-    w.row(show_desc ? with_desc(label, weap->desc->get()) : label,
-          l.level(level) + "  " + l.dmg + " " + damage.text() + "  (" + cost.text() + " " + unit + ")");
+// The section of a skill list with one row per skill bought; nothing at all when none is.
+void skill_rows(SummaryWriter& w, const Labels& l, const std::string& title, const std::vector<SkillLine>& skills) {
+  if (!skills.empty()) {
+    w.section(title);
   }
-}
-
-// The section of a skill list with one row per skill bought (level above 0), in the
-// character's skill order; nothing at all when none is bought.
-void skill_rows(SummaryWriter& w, const Labels& l, const std::string& title,
-                const OrderedMap<IntVarPtr>& levels, const OrderedMap<TextVarPtr>& descs,
-                const OrderedMap<IntVarPtr>& mods, const OrderedMap<SkillPrices>& prices,
-                const std::string& setting) {
-  bool any = false;
-  for (const auto& [key, var] : levels) {
-    const Value level = int_value_or(var);
-    if (!less(Value(0), level)) {
-      continue;
-    }
-    if (!any) {
-      w.section(title);
-    }
-    any = true;
-    std::int64_t price = 0;
-    if (const SkillPrices* p = prices.find(key); p != nullptr) {
-      if (const std::int64_t* c = p->costs.find(setting); c != nullptr) {
-        price = *c;
-      }
-    }
-    const IntVarPtr* mod = mods.find(key);
-    const Value cost = add(mul(level, Value(price)), mod != nullptr ? int_value_or(*mod) : Value(0));
-    const TextVarPtr* desc = descs.find(key);
-    w.row(with_desc(display_name(key), desc != nullptr && *desc ? (*desc)->get() : std::string()),
-          l.level(level) + "  (" + cost.text() + " " + l.sp_unit + ")");
+  for (const SkillLine& s : skills) {
+    w.row(with_desc(s.name, s.desc), l.level(s.level) + "  (" + s.cost.value().text() + " " + l.sp_unit + ")");
   }
 }
 
 }  // namespace
 
-std::string build_text_summary(const CharacterState& cs) {
-  const ConfigPtr cfg = config();
+std::string build_text_summary(const CharacterState& cs) { return build_text_summary(character_report(cs)); }
+
+std::string build_text_summary(const CharacterReport& r) {
   const Labels l;
-  const std::string& attr_formula = cs.attr_formula->get();
-  const Derived d = derived(cs);
+  const Derived& d = r.derived.value();
   SummaryWriter w;
 
   w.rule("=");
-  const std::string& name = cs.char_name->get();
-  w.line("  " + (name.empty() ? std::string("Unnamed") : name));
+  w.line("  " + (r.name.empty() ? std::string("Unnamed") : r.name));
   w.rule("=");
 
   w.section(t("section_core_values", "Core Values"));
-  w.row(t("label_stat_formula_row", "Stat Formula"), display_name(cs.stat_formula->get()));
-  const CompiledFormula& stat_fn = stat_formula_fn(*cfg, cs.stat_formula->get());
+  w.row(t("label_stat_formula_row", "Stat Formula"), display_name(r.stat_formula));
   const std::string cost_col = t("label_cp_cost_col", "CP Cost");
-  for (const auto& [key, fallback, value] :
-       {std::tuple{"label_body", "Body", d.body}, std::tuple{"label_mind", "Mind", d.mind},
-        std::tuple{"label_soul", "Soul", d.soul}}) {
-    const Value cost = stat_fn(value);
-    w.row(t(key, fallback) + " (" + cost_col + " " + cost.text() + " " + l.cp + ")", value.text());
+  for (const auto& [key, fallback, stat] : {std::tuple{"label_body", "Body", &r.stats[0]},
+                                            std::tuple{"label_mind", "Mind", &r.stats[1]},
+                                            std::tuple{"label_soul", "Soul", &r.stats[2]}}) {
+    w.row(t(key, fallback) + " (" + cost_col + " " + stat->cost.value().text() + " " + l.cp + ")",
+          stat->value.text());
   }
   w.row(t("label_health_points", "Health Points"), d.hp.text());
   w.row(t("label_energy_points", "Energy Points"), d.ep.text());
@@ -175,44 +134,41 @@ std::string build_text_summary(const CharacterState& cs) {
   w.row(t("label_shock_value", "Shock Value"), d.sv.text());
 
   w.section(t("section_char_points", "Character Points"));
-  w.row(t("label_cp_total_row", "CP total"), int_value_or(cs.cp_total).text());
-  w.row(t("label_cp_spent", "CP spent"), cp_spent(cs).text());
+  w.row(t("label_cp_total_row", "CP total"), r.cp.total.value().text());
+  w.row(t("label_cp_spent", "CP spent"), r.cp.spent.value().text());
 
-  if (!cs.attributes.empty()) {
+  if (!r.attributes.empty()) {
     w.section(t("section_attributes", "Attributes"));
-    attribute_rows(w, l, cs.attributes, attr_formula, l.cp, true);
+    entry_rows(w, l, r.attributes, l.cp, true, false);
   }
-  if (!cs.defects.empty()) {
+  if (!r.defects.empty()) {
     w.section(t("section_defects", "Defects"));
-    defect_rows(w, l, cs.defects, l.cp, true);
+    entry_rows(w, l, r.defects, l.cp, true, true);
   }
-  if (!cs.weapons.empty()) {
+  if (!r.weapons.empty()) {
     w.section(t("section_weapons", "Weapons"));
-    weapon_rows(w, l, cs.weapons, attr_formula, l.cp, true);
+    weapon_rows(w, l, r.weapons, l.cp, true);
   }
 
-  const std::string& setting = cs.skill_setting->get();
   w.section(t("section_skill_points", "Skill Points") + "  [" + t("label_setting_short", "Setting:") + " " +
-            display_name(setting) + "]");
-  const Value sp_total = sp_total_effective(cs, &d);
-  const Value spent = sp_spent(cs);
+            display_name(r.setting) + "]");
+  const Value& sp_total = r.sp.total.value();
+  const Value& spent = r.sp.spent.value();
   w.row(t("label_total_sp", "SP total"), sp_total.text());
   w.row(t("label_sp_spent", "SP spent"), spent.text());
   w.row(t("label_sp_remaining", "SP remaining"), sub(sp_total, spent).signed_text());
 
-  skill_rows(w, l, t("section_skills", "Skills"), cs.skill_levels, cs.skill_descs, cs.skill_mods, cfg->SKILLS,
-             setting);
-  skill_rows(w, l, t("section_combat_skills", "Combat Skills"), cs.combat_levels, cs.combat_descs,
-             cs.combat_mods, cfg->COMBAT_SKILLS, setting);
+  skill_rows(w, l, t("section_skills", "Skills"), r.skills);
+  skill_rows(w, l, t("section_combat_skills", "Combat Skills"), r.combat_skills);
 
-  for (const auto& ms : cs.mechas) {
-    w.section(t("label_mecha_prefix", "Mecha:") + " " + ms->name->get());
-    w.row(l.mecha_hp, mecha_hp(*ms).text());
-    w.row(t("label_mp_total_row", "MP total"), int_value_or(ms->mp_total).text());
-    w.row(t("label_mp_spent", "MP spent"), mp_spent(*ms, attr_formula).text());
-    attribute_rows(w, l, ms->attributes, attr_formula, l.mp, false);
-    weapon_rows(w, l, ms->weapons, attr_formula, l.mp, false);
-    defect_rows(w, l, ms->defects, l.mp, false);
+  for (const MechaReport& m : r.mechas) {
+    w.section(t("label_mecha_prefix", "Mecha:") + " " + m.name);
+    w.row(l.mecha_hp, m.hp.value().text());
+    w.row(t("label_mp_total_row", "MP total"), m.mp.total.value().text());
+    w.row(t("label_mp_spent", "MP spent"), m.mp.spent.value().text());
+    entry_rows(w, l, m.attributes, l.mp, false, false);
+    weapon_rows(w, l, m.weapons, l.mp, false);
+    entry_rows(w, l, m.defects, l.mp, false, true);
   }
 
   w.line({});

@@ -3,14 +3,16 @@
 // command-line tool prints: meant for a fixed-width font, pasted into chats and forum posts.
 #include <string>
 
+#include "model/character_report.h"
 #include "model/character_state.h"
 
 namespace rolk {
 
 // Every line of the summary joined with line feeds, without one after the last line. Labels
-// come from the configuration in force; numbers are costed afresh by the rules. Throws what the
+// come from the configuration in force, numbers from the character's report. Throws what the
 // rules throw (FormulaError, ArithmeticError) when a formula fails while being evaluated.
 std::string build_text_summary(const CharacterState& cs);
+std::string build_text_summary(const CharacterReport& report);
 
 // A unit taken from a text written for a "Label:" position ("SP:" gives "SP"): only the trailing
 // colons go, a blank before them stays.

@@ -9,7 +9,7 @@
 #include "config/config.h"
 #include "config/folders.h"
 #include "formula/typed_value.h"
-#include "model/rules.h"
+#include "model/character_report.h"
 #include "sheet/page_flow.h"
 #include "sheet/page_plan.h"
 #include "sheet/pdf_canvas.h"
@@ -24,8 +24,6 @@ using namespace sheet;
 
 namespace {
 
-const std::string DEFAULT_FORMULA = "Default";
-
 SheetError::Kind kind_of(const FileError& e) {
   return e.kind() == FileError::Kind::NotFound ? SheetError::Kind::NotFound : SheetError::Kind::Other;
 }
@@ -37,16 +35,15 @@ struct DrawnPages {
 
 // Draws the whole sheet. The footers read `total_pages`, or the planned count when it is 0; the
 // plan counts no page that a continued block adds.
-DrawnPages draw_sheet(PdfCanvas& c, const CharacterState& cs, std::size_t total_pages) {
-  const Derived d = derived(cs);
-  const std::string formula = cs.attr_formula->get();
-  const std::vector<AttrRow> attrs = attr_rows(cs.attributes, formula);
-  const std::vector<AttrRow> defs = attr_rows(cs.defects, DEFAULT_FORMULA);
-  const std::vector<SkillItem> skills = bought_skills(cs, d);
+DrawnPages draw_sheet(PdfCanvas& c, const CharacterReport& cs, std::size_t total_pages) {
+  const Derived& d = cs.derived.value();
+  const std::vector<AttrRow> attrs = attr_rows(cs.attributes);
+  const std::vector<AttrRow> defs = attr_rows(cs.defects);
+  const std::vector<SkillItem> skills = bought_skills(cs);
 
   std::vector<double> mecha_heights;
-  for (const auto& m : cs.mechas) {
-    mecha_heights.push_back(mecha_block_h(m->attributes.size(), m->defects.size(), m->weapons.size()));
+  for (const MechaReport& m : cs.mechas) {
+    mecha_heights.push_back(mecha_block_h(m.attributes.size(), m.defects.size(), m.weapons.size()));
   }
   const PagePlan plan =
       plan_pages(attrs.size(), defs.size(), weap_h(cs.weapons.size()), skill_h(skills.size()), mecha_heights);
@@ -61,33 +58,33 @@ DrawnPages draw_sheet(PdfCanvas& c, const CharacterState& cs, std::size_t total_
   auto rest = [&](std::span<const AttrRow> rows) { return rows.subspan(std::min(on_page1, rows.size())); };
 
   HeaderContent header;
-  header.name = cs.char_name->get();
+  header.name = cs.name;
   c.set_info("ROLK 2E \u2014 " + header.name, "ROLK Character Creator");
   if (const auto logo = find_logo()) {
     header.logo = c.load_image(decode_png(read_file(*logo), logo->string()));
   }
   HeaderContent first_header = header;
-  first_header.cp_text = cp_spent(cs).text() + "/" + int_value_or(cs.cp_total).text();
-  first_header.sp_text = sp_spent(cs).text() + "/" + sp_total_effective(cs, &d).text();
+  first_header.cp_text = cs.cp.spent.value().text() + "/" + cs.cp.total.value().text();
+  first_header.sp_text = cs.sp.spent.value().text() + "/" + cs.sp.total.value().text();
   PageFlow flow(
       c, [&](std::size_t page) { draw_header(c, page, total_pages, page == 1 ? first_header : header); });
 
   // Page 1: details, stats, the first rows of both columns, weapons, skills, notes; the blocks
   // after the columns continue on the next pages when they reach the page-number line.
   flow.new_page();
-  double y = draw_char_details(c, CONTENT_TOP, cs.char_details->get());
+  double y = draw_char_details(c, CONTENT_TOP, cs.details);
   y = draw_stats(c, y, d) - mm(1);
   const double ya = section(c, M, y, COL_W, t("pdf_attributes", "Attributes"));
   const double yd = section(c, COL2_X, y, COL_W, t("pdf_defects", "Defects"));
   const double end_a = draw_attr_table(c, M, ya, COL_W, first(all_attrs), t("pdf_col_cp", "CP"));
   const double end_d = draw_attr_table(c, COL2_X, yd, COL_W, first(all_defs), t("pdf_col_refund", "Refund"));
   flow.y = std::min(end_a, end_d) - mm(1);
-  draw_weapon_table(flow, M, FULL_W, t("pdf_weapons", "Weapons"), cs.weapons, t("pdf_col_cp", "CP"), formula);
+  draw_weapon_table(flow, M, FULL_W, t("pdf_weapons", "Weapons"), cs.weapons, t("pdf_col_cp", "CP"));
   draw_skills(flow, M, FULL_W, t("pdf_skills", "Skills"), skills);
   flow.make_room(mm(1) + SECT_H + EQUIP_H);
   draw_equip_notes(
       c, section(c, M, flow.y - mm(1), FULL_W, t("pdf_equip_notes", "Equipment & Adventuring Notes")),
-      cs.equip_notes->get());
+      cs.equip_notes);
 
   // Then what did not fit of either column, on as many pages as it takes.
   if (continued) {
@@ -100,7 +97,7 @@ DrawnPages draw_sheet(PdfCanvas& c, const CharacterState& cs, std::size_t total_
   for (const auto& group : plan.mecha_pages) {
     flow.new_page();
     for (const std::size_t i : group) {
-      draw_mecha(flow, *cs.mechas[i], formula);
+      draw_mecha(flow, cs.mechas[i]);
     }
   }
   return {flow.pages(), total_pages};
@@ -123,8 +120,9 @@ std::optional<fs::path> find_logo() {
   return std::nullopt;
 }
 
-std::string render_sheet(const CharacterState& state) {
+std::string render_sheet(const CharacterState& character) {
   try {
+    const CharacterReport state = character_report(character);
     // Drawn once with the planned page count; a sheet whose blocks had to continue on more pages
     // is drawn again with the count it turned out to need.
     std::size_t pages = 0;

@@ -13,7 +13,6 @@
 namespace rolk::sheet {
 namespace {
 
-const std::string DEFAULT_FORMULA = "Default";
 constexpr double ROW_H = mm(5);
 constexpr double SKILL_ROW_H = mm(4.5);
 constexpr double WEAPON_ROW_H = mm(9);  // its line of figures and its advantages line
@@ -30,13 +29,11 @@ void heading_row(PdfCanvas& c, double x, double y, double w,
 
 }  // namespace
 
-std::vector<AttrRow> attr_rows(const LevelledEntries& entries, const std::string& formula) {
+std::vector<AttrRow> attr_rows(const std::vector<EntryLine>& lines) {
   std::vector<AttrRow> rows;
-  rows.reserve(entries.size());
-  for (const auto& e : entries) {
-    const Value level = int_value_or(e->level);
-    rows.push_back({display_name(e->name), level,
-                    add(attr_cost(e->base_cost, level, formula), int_value_or(e->modifier)), e->desc->get()});
+  rows.reserve(lines.size());
+  for (const EntryLine& e : lines) {
+    rows.push_back({e.name, e.level, e.cost.value(), e.desc});
   }
   return rows;
 }
@@ -216,8 +213,7 @@ double draw_columns(PageFlow& flow, const Column& left, const Column& right) {
 }
 
 double draw_weapon_table(PageFlow& flow, double x, double w, std::string_view bar,
-                         const WeaponRecords& weapons, std::string_view cost_heading,
-                         const std::string& formula) {
+                         const std::vector<WeaponLine>& weapons, std::string_view cost_heading) {
   PdfCanvas& c = flow.canvas();
   flow.make_room(SECT_H + ROW_H + (weapons.empty() ? 0 : WEAPON_ROW_H));
   double y = section(c, x, flow.y, w, bar);
@@ -245,20 +241,16 @@ double draw_weapon_table(PageFlow& flow, double x, double w, std::string_view ba
       heading_row(c, x, y, w, heads);
       y -= ROW_H;
     }
-    const WeaponRecord& weap = *weapons[i];
-    const Value level = int_value_or(weap.level);
-    const Value modifier = int_value_or(weap.modifier);
-    const bool gear = weap.gear->get();
+    const WeaponLine& weap = weapons[i];
     rr(c, x, y - mm(9), w, mm(9), stripe(i));
-    const std::array<std::string, 5> cells = {weap.name->get(), level.text(),
-                                              weapon_cost(weap, level, modifier, formula).text(),
-                                              weapon_damage(weap, level).text(), gear ? "\u2713" : " "};
+    const std::array<std::string, 5> cells = {weap.name, weap.level.text(), weap.cost.value().text(),
+                                              weap.damage.value().text(), weap.gear ? "\u2713" : " "};
     for (std::size_t k = 0; k < cells.size(); ++k) {
       draw_text(c, starts[k] + 1, y - mm(3.8),
                 truncated(c, cells[k], Font::HelveticaBold, 7.5, widths[k] - 2), Font::HelveticaBold, 7.5,
                 C_BLACK);
     }
-    draw_text(c, x + dx + 1, y - mm(3.8), truncated(c, weap.desc->get(), Font::Helvetica, 7, desc_w),
+    draw_text(c, x + dx + 1, y - mm(3.8), truncated(c, weap.desc, Font::Helvetica, 7, desc_w),
               Font::Helvetica, 7, C_DIM);
     y -= ROW_H;
     std::string second = "  " + adv_label;
@@ -278,43 +270,25 @@ void draw_equip_notes(PdfCanvas& c, double y, std::string_view notes) {
   draw_boxed_text(c, M, y, FULL_W, EQUIP_H, notes);
 }
 
-std::vector<SkillItem> bought_skills(const CharacterState& cs, const Derived& derived) {
-  const auto cfg = config();
-  const std::string& setting = cs.skill_setting->get();
+std::vector<SkillItem> bought_skills(const CharacterReport& report) {
   const std::string lv = t("label_lv_col", "Lv");
   const std::string sp_label = t("pdf_sp", "SP");
   std::vector<SkillItem> items;
-
-  auto add_items = [&](const OrderedMap<IntVarPtr>& levels, const OrderedMap<IntVarPtr>& mods,
-                       const OrderedMap<TextVarPtr>& descs, const OrderedMap<SkillPrices>& table,
-                       bool combat) {
-    for (const auto& [key, var] : levels) {
-      const Value level = int_value_or(var);
-      if (!less(Value(0), level)) {
-        continue;
-      }
-      const SkillPrices* prices = table.find(key);
-      const std::int64_t* price = prices != nullptr ? prices->costs.find(setting) : nullptr;
-      const IntVarPtr* mod = mods.find(key);
-      const Value sp = add(mul(Value(price != nullptr ? *price : 0), level),
-                           mod != nullptr ? int_value_or(*mod) : Value(0));
-      std::string label =
-          display_name(key) + "  " + lv + level.text() + "  (" + sp.text() + " " + sp_label + ")";
+  auto add_items = [&](const std::vector<SkillLine>& skills, bool combat) {
+    for (const SkillLine& s : skills) {
+      std::string label = s.name + "  " + lv + s.level.text() + "  (" + s.cost.value().text() + " " + sp_label + ")";
       if (combat) {
-        // A combat skill the table does not describe counts as an attack.
-        const bool attack = prices == nullptr || prices->is_attack;
-        const Value total = add(level, attack ? derived.acv : derived.dcv);
-        label += "  = " + total.text() + " " + (attack ? t("label_acv", "ACV") : t("label_dcv", "DCV"));
+        label += "  = " + s.combat_value.value().text() + " " +
+                 (s.attack ? t("label_acv", "ACV") : t("label_dcv", "DCV"));
       }
-      const TextVarPtr* desc = descs.find(key);
-      if (desc != nullptr && !(*desc)->get().empty()) {
-        label += "  \u2014 " + (*desc)->get();
+      if (!s.desc.empty()) {
+        label += "  \u2014 " + s.desc;
       }
       items.push_back({std::move(label), combat});
     }
   };
-  add_items(cs.combat_levels, cs.combat_mods, cs.combat_descs, cfg->COMBAT_SKILLS, true);
-  add_items(cs.skill_levels, cs.skill_mods, cs.skill_descs, cfg->SKILLS, false);
+  add_items(report.combat_skills, true);
+  add_items(report.skills, false);
   return items;
 }
 
@@ -347,11 +321,11 @@ double draw_skills(PageFlow& flow, double x, double w, std::string_view bar,
   return flow.y;
 }
 
-double draw_mecha(PageFlow& flow, const MechaState& mecha, const std::string& formula) {
+double draw_mecha(PageFlow& flow, const MechaReport& mecha) {
   PdfCanvas& c = flow.canvas();
-  const Value mp = mp_spent(mecha, formula);
-  const Value mp_total = int_value_or(mecha.mp_total);
-  const Value hp = mecha_hp(mecha);
+  const Value& mp = mecha.mp.spent.value();
+  const Value& mp_total = mecha.mp.total.value();
+  const Value& hp = mecha.hp.value();
 
   // The title bar and details stay with the first rows of the mecha's tables.
   flow.make_room(mm(22) + SECT_H + 2 * ROW_H);
@@ -363,24 +337,23 @@ double draw_mecha(PageFlow& flow, const MechaState& mecha, const std::string& fo
   // A long name stops short of the MP and HP figures instead of running into them.
   const double name_room = stats_x - c.text_width(stats, Font::Helvetica, 8) - mm(4) - (M + 3);
   draw_text(c, M + 3, y - mm(5),
-            truncated(c, "\u2699  " + mecha.name->get(), Font::HelveticaBold, 10, name_room),
+            truncated(c, "\u2699  " + mecha.name, Font::HelveticaBold, 10, name_room),
             Font::HelveticaBold, 10, C_WHITE);
   draw_text(c, stats_x, y - mm(5), stats, Font::Helvetica, 8, C_MECHA_STAT, Align::Right);
   y -= mm(8);
 
   rr(c, M, y - MECHA_DET_H, FULL_W, MECHA_DET_H, C_YELLOW, C_RULE, 0.4);
-  draw_boxed_text(c, M, y, FULL_W, MECHA_DET_H, mecha.details->get());
+  draw_boxed_text(c, M, y, FULL_W, MECHA_DET_H, mecha.details);
   flow.y = y - mm(14);
 
-  const std::vector<AttrRow> attrs = attr_rows(mecha.attributes, formula);
-  const std::vector<AttrRow> defs = attr_rows(mecha.defects, DEFAULT_FORMULA);
+  const std::vector<AttrRow> attrs = attr_rows(mecha.attributes);
+  const std::vector<AttrRow> defs = attr_rows(mecha.defects);
   const std::string mp_heading = t("pdf_col_mp", "MP");
   const std::string refund_heading = t("pdf_col_refund", "Refund");
   draw_columns(flow, {t("pdf_mecha_attrs", "Mecha Attributes"), mp_heading, attrs, true},
                {t("pdf_mecha_defects", "Mecha Defects"), refund_heading, defs, true});
   flow.y -= mm(1);
-  draw_weapon_table(flow, M, FULL_W, t("pdf_mecha_weapons", "Mecha Weapons"), mecha.weapons, mp_heading,
-                    formula);
+  draw_weapon_table(flow, M, FULL_W, t("pdf_mecha_weapons", "Mecha Weapons"), mecha.weapons, mp_heading);
   flow.y -= mm(3);
   return flow.y;
 }

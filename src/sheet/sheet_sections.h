@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "formula/value.h"
+#include "model/character_report.h"
 #include "model/character_state.h"
 #include "model/levelled_entry.h"
 #include "model/mecha_state.h"
@@ -27,8 +28,9 @@ struct AttrRow {
   std::string notes;
 };
 
-// Attributes cost through the character's formula, defects always through "Default".
-std::vector<AttrRow> attr_rows(const LevelledEntries& entries, const std::string& formula);
+// The rows of the report's attribute or defect lines; throws the rule's error of a cost that
+// could not be computed.
+std::vector<AttrRow> attr_rows(const std::vector<EntryLine>& lines);
 
 struct HeaderContent {
   std::string name;  // as typed; an empty name prints as "Unnamed"
@@ -59,11 +61,9 @@ struct Column {
 double draw_columns(PageFlow& flow, const Column& left, const Column& right);
 
 // The section bar `bar` and the weapon table from flow.y, rows continued on following pages
-// under the table's heading row. Weapons are costed through the character's attribute formula,
-// also a mecha's weapons. Returns (and leaves in flow.y) the y where the next block starts.
+// under the table's heading row. Returns (and leaves in flow.y) the y where the next block starts.
 double draw_weapon_table(PageFlow& flow, double x, double w, std::string_view bar,
-                         const WeaponRecords& weapons, std::string_view cost_heading,
-                         const std::string& formula);
+                         const std::vector<WeaponLine>& weapons, std::string_view cost_heading);
 // The equipment-notes box under its section bar.
 void draw_equip_notes(PdfCanvas& c, double y, std::string_view notes);
 
@@ -77,13 +77,13 @@ struct SkillItem {
   bool combat = false;
 };
 // Combat skills first, then ordinary skills, in the character's order, those above level 0.
-std::vector<SkillItem> bought_skills(const CharacterState& cs, const Derived& derived);
+std::vector<SkillItem> bought_skills(const CharacterReport& report);
 // The section bar `bar` over two columns of skills, continued on following pages as the weapon
 // table is; draws nothing and returns flow.y unchanged when there is nothing to draw.
 double draw_skills(PageFlow& flow, double x, double w, std::string_view bar,
                    const std::vector<SkillItem>& skills);
 
 // A mecha's block from flow.y; its tables continue on following pages where they must.
-double draw_mecha(PageFlow& flow, const MechaState& mecha, const std::string& formula);
+double draw_mecha(PageFlow& flow, const MechaReport& mecha);
 
 }  // namespace rolk::sheet

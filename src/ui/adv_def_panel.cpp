@@ -10,7 +10,7 @@
 
 #include "config/config.h"
 #include "formula/typed_value.h"
-#include "model/rules.h"
+#include "model/character_report.h"
 #include "ui/kit/accessible.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/scrollable.h"
@@ -218,9 +218,10 @@ void build_adv_def_panel(QWidget* container, KeyLevels& advantages, KeyLevels& d
 
 QString adv_def_toggle_label(const KeyLevels& advantages, const KeyLevels& defects, bool open) {
   QString weights;
+  const auto [adv_weight, def_weight] = weapon_weights(advantages, defects);
   try {
-    const Value a = weap_adv_weight(advantages);
-    const Value d = weap_def_weight(defects);
+    const Value& a = adv_weight.value();
+    const Value& d = def_weight.value();
     QStringList parts;
     if (!equals(a, Value(0))) {
       parts << "+" + qstr(a.text());

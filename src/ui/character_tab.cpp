@@ -13,7 +13,7 @@
 #include "config/config.h"
 #include "formula/typed_value.h"
 #include "model/character_document.h"
-#include "model/rules.h"
+#include "model/character_report.h"
 #include "ui/kit/accessible.h"
 #include "ui/kit/binders.h"
 #include "ui/kit/elided_label.h"
@@ -262,10 +262,11 @@ void CharacterTab::show_page(int idx) {
   current_page_ = idx;
   const bool fresh = !page_built(idx);
   ensure_page(idx);
+  // The summary is brought up to date before it shows, never seen stale.
+  if (idx == 5) page6_->refresh();
   static_cast<QStackedLayout*>(container_->layout())->setCurrentWidget(built_page(idx));
   for (int i = 0; i < PAGE_COUNT; ++i)
     mark_tab_button(nav_btns_[static_cast<std::size_t>(i)], i == idx, 6, 8, NAV_ACT);
-  if (idx == 5) page6_->refresh();
   if (idx == 4 && !fresh) page5_->on_show();  // a page just built shows the state already
 }
 
@@ -301,15 +302,13 @@ void CharacterTab::refresh_status() {
   update_tab_label();
   refresh_history_buttons();
   const std::string label = t("label_cp_status", "CP:");
-  const Value total = int_value_or(state->cp_total);
-  try {
-    const Value spent = cp_spent(*state);
-    const bool over = less(total, spent);
-    status_var_->set(label + " " + spent.text() + "/" + total.text() + " (" +
-                     (over ? t("status_over", "OVER") : t("status_ok", "OK")) + ")");
-  } catch (const std::exception& e) {
+  const Budget cp = cp_budget(*state);
+  if (cp.spent.ok()) {
+    status_var_->set(label + " " + cp.spent.text() + "/" + cp.total.text() + " (" +
+                     (cp.over() ? t("status_over", "OVER") : t("status_ok", "OK")) + ")");
+  } else {
     // A formula that fails must not stop the editing: say why instead of the figure.
-    status_var_->set(label + " error/" + total.text() + " — " + e.what());
+    status_var_->set(label + " error/" + cp.total.text() + " — " + cp.spent.error());
   }
 }
 

@@ -11,7 +11,7 @@
 
 #include "common/int_or.h"
 #include "formula/typed_value.h"
-#include "model/rules.h"
+#include "model/character_report.h"
 #include "ui/kit/accessible.h"
 #include "ui/kit/lazy_rows.h"
 #include "ui/kit/qt_text.h"
@@ -424,15 +424,9 @@ void LevelledList::name_row(RowSlot& s, const QString& entry) {
 }
 
 QString LevelledList::cost_text(const LevelledEntry& entry) const {
-  try {
-    const std::string formula = opt_.linear ? std::string("Default") : state_->attr_formula->get();
-    const Value cost = rolk::add(attr_cost(entry.base_cost, int_value_or(entry.level), formula),
-                                 int_value_or(entry.modifier));
-    return qstr(cost.text()) + " " + opt_.cost_label;
-  } catch (const std::exception&) {
-    // A formula that fails shows in place of the figure; the editing goes on.
-    return "error " + opt_.cost_label;
-  }
+  // A formula that fails shows "error" in place of the figure; the editing goes on.
+  const std::string formula = opt_.linear ? std::string("Default") : state_->attr_formula->get();
+  return qstr(entry_cost(entry, formula).text()) + " " + opt_.cost_label;
 }
 
 void LevelledList::update_cost(std::size_t index) {

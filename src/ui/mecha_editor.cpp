@@ -12,7 +12,7 @@
 
 #include "config/config.h"
 #include "formula/typed_value.h"
-#include "model/rules.h"
+#include "model/character_report.h"
 #include "ui/kit/accessible.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/qt_text.h"
@@ -229,25 +229,12 @@ void MechaEditor::notify() {
 
 void MechaEditor::refresh_mp() {
   const QString used_label = ui_text("label_mp_used", "MP used:");
-  try {
-    const Value used = mp_spent(*mecha_, char_state_->attr_formula->get());
-    const Value total = int_value_or(mecha_->mp_total);
-    mp_label_->setText(used_label + " " + qstr(used.text()));
-    set_colors(mp_label_, PANEL, less(total, used) ? RED_C : GREEN);
-    mp_label_->setToolTip({});
-  } catch (const std::exception& e) {
-    // A formula that fails must not stop the editing: say so in place of the figure.
-    mp_label_->setText(used_label + " error");
-    mp_label_->setToolTip(qstr(e.what()));
-    set_colors(mp_label_, PANEL, RED_C);
-  }
-  std::string hp;
-  try {
-    hp = mecha_hp(*mecha_).text();
-  } catch (const std::exception&) {
-    hp = "error";
-  }
-  hp_label_->setText(ui_text("label_hp_display", "HP:") + " " + qstr(hp));
+  const Budget mp = mp_budget(*mecha_, char_state_->attr_formula->get());
+  // A formula that fails must not stop the editing: say so in place of the figure.
+  mp_label_->setText(used_label + " " + qstr(mp.spent.text()));
+  mp_label_->setToolTip(qstr(mp.spent.error()));
+  set_colors(mp_label_, PANEL, mp.over() || !mp.spent.ok() ? RED_C : GREEN);
+  hp_label_->setText(ui_text("label_hp_display", "HP:") + " " + qstr(mecha_hp_figure(*mecha_).text()));
 }
 
 void MechaEditor::rebuild() {

@@ -12,7 +12,7 @@
 
 #include "config/config.h"
 #include "formula/typed_value.h"
-#include "model/rules.h"
+#include "model/character_report.h"
 #include "ui/kit/accessible.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/qt_text.h"
@@ -278,38 +278,18 @@ QPlainTextEdit* Page1::notes_block(QWidget* parent, const QString& heading, cons
 int Page1::box_lines(const QPlainTextEdit* box) { return box->property(LINES_PROPERTY).toInt(); }
 
 void Page1::refresh() {
-  const auto cfg = config();
-  Value total(0);
-  bool total_ok = true;
-  for (const auto& [key, var] :
-       {std::pair{"Body", state_->body}, std::pair{"Mind", state_->mind}, std::pair{"Soul", state_->soul}}) {
-    QLabel* cost_label = stat_costs_.at(key);
-    try {
-      const Value cost = stat_formula_fn(*cfg, state_->stat_formula->get())(int_value_or(var));
-      if (cost.is_none()) {
-        throw FormulaError("no value");
-      }
-      cost_label->setText(qstr(cost.text()));
-      if (total_ok) {
-        total = add(total, cost);
-      }
-    } catch (const std::exception&) {
-      // A formula that fails shows in place of the figure; the editing goes on.
-      cost_label->setText("error");
-      total_ok = false;
-    }
+  const std::array<StatLine, 3> stats = stat_lines(*state_);
+  for (const StatLine& stat : stats) {
+    // A formula that fails, or gives no value, shows "error" in place of the figure; the editing
+    // goes on.
+    const Value* cost = stat.cost.get();
+    stat_costs_.at(stat.key)->setText(cost != nullptr && !cost->is_none() ? qstr(cost->text()) : "error");
   }
-  total_->setText(total_ok ? qstr(total.text()) : QString("error"));
+  total_->setText(qstr(stat_total(stats).text()));
 
-  try {
-    const Derived d = derived(*state_);
-    for (const auto& [key, value_label] : derived_) {
-      value_label->setText(qstr(d.at(key).text()));
-    }
-  } catch (const std::exception&) {
-    for (const auto& [key, value_label] : derived_) {
-      value_label->setText("error");
-    }
+  const Computed<Derived> d = derived_figures(*state_);
+  for (const auto& [key, value_label] : derived_) {
+    value_label->setText(d.ok() ? qstr(d.get()->at(key).text()) : QString("error"));
   }
 }
 

@@ -13,7 +13,7 @@
 #include "common/collation.h"
 #include "config/config.h"
 #include "formula/typed_value.h"
-#include "model/rules.h"
+#include "model/character_report.h"
 #include "ui/kit/accessible.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/qt_text.h"
@@ -66,16 +66,6 @@ std::vector<std::string> sorted_keys(const OrderedMap<SkillPrices>& table) {
     sorted.push_back(keys[i]);
   }
   return sorted;
-}
-
-std::int64_t price_of(const OrderedMap<SkillPrices>& table, const std::string& key,
-                      const std::string& setting) {
-  if (const SkillPrices* prices = table.find(key)) {
-    if (const std::int64_t* price = prices->costs.find(setting)) {
-      return *price;
-    }
-  }
-  return 0;
 }
 
 template <typename Var>
@@ -337,10 +327,9 @@ QWidget* Page4::build_column(QWidget* parent, bool combat) {
 }
 
 void Page4::refresh_row(const SkillRow& row, const std::string& setting) {
-  const std::int64_t price = price_of(skill_table(*config(), row.combat), row.key, setting);
-  const Value total = add(mul(int_value_or(row.level), Value(price)), int_value_or(row.mod));
-  row.price->setText(qstr(Value(price).text()));
-  row.total->setText(qstr(total.text()));
+  const SkillLine line = skill_line(*state_, row.key, row.combat, setting);
+  row.price->setText(qstr(Value(line.price).text()));
+  row.total->setText(qstr(line.cost.text()));
 }
 
 void Page4::refresh_all() {
@@ -352,15 +341,14 @@ void Page4::refresh_all() {
     return;
   }
   const QString label = ui_text("label_sp_display", "SP:");
-  try {
-    const Value spent = sp_spent(*state_);
-    const Value budget = sp_total_effective(*state_);
-    sp_label_->setText(label + " " + qstr(spent.text()) + "/" + qstr(budget.text()));
-    set_colors(sp_label_, PANEL, less(budget, spent) ? RED_C : GREEN);
-  } catch (const std::exception& e) {
+  const Budget sp = sp_budget(*state_);
+  if (sp.spent.ok() && sp.total.ok()) {
+    sp_label_->setText(label + " " + qstr(sp.spent.text()) + "/" + qstr(sp.total.text()));
+    set_colors(sp_label_, PANEL, sp.over() ? RED_C : GREEN);
+  } else {
     // A formula that fails must not stop the editing: say so in place of the figures.
     sp_label_->setText(label + " error");
-    sp_label_->setToolTip(qstr(e.what()));
+    sp_label_->setToolTip(qstr(sp.spent.ok() ? sp.total.error() : sp.spent.error()));
     set_colors(sp_label_, PANEL, RED_C);
   }
 }

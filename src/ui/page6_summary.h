@@ -1,34 +1,64 @@
 #pragma once
-// The summary page: a read-only overview of the whole character, rebuilt from the state each
-// time it is shown and after every change while it is shown, with a button that copies the
-// plain-text summary to the clipboard.
+// The summary page: a read-only overview of the whole character, laid out from the character's
+// report each time it is shown and after every change while it is shown, with a button that
+// copies the plain-text summary to the clipboard.
 #include <QWidget>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "model/character_state.h"
 
+class QFrame;
+
 namespace rolk {
+
+class LazyRows;
+class ScrollRegion;
+
+// A line of the overview as data: what it shows and how. Lines are compared to tell which ones
+// a refresh must build again.
+struct SummaryLine {
+  enum Kind { None, Name, Section, Mecha, SubHeading, Value, Cost, Triple, AdvDef };
+  Kind kind = None;
+  std::string a, b, c;      // its texts, left to right
+  const char* colour = "";  // of the value or cost, or of a sub-heading
+  int name_chars = 0;
+  int middle_chars = 0;
+  int indent = 20;
+  bool operator==(const SummaryLine&) const = default;
+};
 
 class Page6Summary : public QWidget {
   Q_OBJECT
 
  public:
   Page6Summary(QWidget* container, CharacterStatePtr state);
+  ~Page6Summary() override;
 
-  // Builds the whole overview again from the state as it is now.
+  // Brings the overview up to the state as it is now, building only the lines that changed.
   void refresh();
+  // Builds every line now, also those not scrolled into view yet.
+  void fill_all();
   // The plain-text summary of the character.
   std::string build_text_summary() const;
   // Puts the plain-text summary on the clipboard and says so.
   void copy_summary();
 
-  // The content of the last refresh (null before the first).
+  // The content of the overview (null before the first refresh).
   QWidget* content() const { return content_; }
 
  private:
+  void build_line(std::size_t index);
+  void rebuild_line(std::size_t index);
+
   CharacterStatePtr state_;
+  ScrollRegion* region_ = nullptr;
   QWidget* inner_ = nullptr;
   QWidget* content_ = nullptr;
+  LazyRows* lazy_ = nullptr;
+  std::vector<SummaryLine> lines_;  // what each frame shows, shown or pooled
+  std::vector<QFrame*> frames_;
 };
 
 }  // namespace rolk

@@ -11,7 +11,7 @@
 
 #include "config/config.h"
 #include "formula/typed_value.h"
-#include "model/rules.h"
+#include "model/character_report.h"
 #include "ui/adv_def_panel.h"
 #include "ui/kit/accessible.h"
 #include "ui/kit/lazy_rows.h"
@@ -136,9 +136,7 @@ void WeaponList::add() {
   KeyLevels advantages = nw_staging_adv_;
   KeyLevels defects = nw_staging_def_;
   std::string name = nw_name_->get();
-  if (name.empty()) {
-    name = "Weapon " + std::to_string(weapons_.size() + 1);
-  }
+  name = weapon_label(name, weapons_.size() + 1);
   auto weap = std::make_shared<WeaponRecord>(name, nw_level_->get(), nw_mod_->get(), nw_gear_->get(),
                                              nw_desc_->get());
   weap->advantages = std::move(advantages);
@@ -285,18 +283,9 @@ QString WeaponList::cost_unit() const { return opt_.cost_unit ? opt_.cost_unit()
 
 void WeaponList::set_row_figures(std::size_t index) {
   const WeaponRecord& w = *weapons_[index];
-  const Value level = int_value_or(w.level);
-  QString cost = "error";
-  QString damage = "error";
-  // A formula that fails shows in place of the figure; the editing goes on.
-  try {
-    cost = qstr(weapon_cost(w, level, int_value_or(w.modifier), formula()).text());
-  } catch (const std::exception&) {
-  }
-  try {
-    damage = qstr(weapon_damage(w, level).text());
-  } catch (const std::exception&) {
-  }
+  // A formula that fails shows "error" in place of the figure; the editing goes on.
+  const QString cost = qstr(weapon_cost_figure(w, formula()).text());
+  const QString damage = qstr(weapon_damage_figure(w).text());
   if (const auto it = cost_labels_.find(index); it != cost_labels_.end()) {
     it->second->setText(cost + " " + cost_unit());
   }
@@ -321,7 +310,7 @@ void WeaponList::name_row(std::size_t index) {
   // The row's fields are named after the weapon it shows now, as the summary calls it.
   WeaponSlot& s = pool_[index];
   const std::string& name = weapons_[index]->name->get();
-  const QString entry = name.empty() ? QString("Weapon %1").arg(index + 1) : qstr(name);
+  const QString entry = qstr(weapon_label(name, index + 1));
   QString name_field = ui_text("a11y_weapon_name", "Name of weapon {number}");
   set_accessible_name(s.name_entry, name_field.replace("{number}", QString::number(index + 1)));
   set_accessible_name(s.lv_sb, entry_field_name("a11y_level_of", "Level of {name}", entry));
@@ -421,13 +410,7 @@ void WeaponList::notify_formula_change() {
     if (it == cost_labels_.end()) {
       continue;
     }
-    const WeaponRecord& w = *weapons_[i];
-    QString cost = "error";
-    try {
-      cost = qstr(weapon_cost(w, int_value_or(w.level), int_value_or(w.modifier), f).text());
-    } catch (const std::exception&) {
-    }
-    it->second->setText(cost + " " + cost_unit());
+    it->second->setText(qstr(weapon_cost_figure(*weapons_[i], f).text()) + " " + cost_unit());
   }
 }
 

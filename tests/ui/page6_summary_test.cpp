@@ -19,11 +19,12 @@ using test::child;
 class Page6Test : public test::PagesTest {
  protected:
   // The texts of the content's labels named `name`, in the order shown.
-  static QStringList texts(const Page6Summary& page, const QString& name = {}) {
+  static QStringList texts(Page6Summary& page, const QString& name = {}) {
     QStringList out;
     if (page.content() == nullptr) {
       return out;
     }
+    page.fill_all();
     for (const QLabel* l : page.content()->findChildren<QLabel*>()) {
       if (name.isEmpty() || l->objectName() == name) {
         out << l->text();
@@ -32,7 +33,8 @@ class Page6Test : public test::PagesTest {
     return out;
   }
   // The texts of the strip (row) that holds a label reading `first`.
-  static QStringList strip_of(const Page6Summary& page, const QString& first) {
+  static QStringList strip_of(Page6Summary& page, const QString& first) {
+    page.fill_all();
     for (const QLabel* l : page.content()->findChildren<QLabel*>()) {
       if (l->text() != first) {
         continue;

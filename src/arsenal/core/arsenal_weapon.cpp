@@ -1,7 +1,7 @@
 #include "arsenal/core/arsenal_weapon.h"
 
 #include "formula/typed_value.h"
-#include "model/rules.h"
+#include "model/character_report.h"
 
 namespace rolk {
 
@@ -46,13 +46,14 @@ std::string ArsenalWeapon::cur_desc() const { return has_vars() ? desc_var->get(
 
 Value arsenal_cost(const ArsenalWeapon& weapon) {
   const WeaponShape shape{weapon.cur_gear(), weapon.advantages, weapon.defects};
-  return weapon_cost(shape, int_value_of(weapon.cur_level(), false),
-                     int_value_of(weapon.cur_modifier(), false), "Default");
+  return weapon_cost_figure(shape, int_value_of(weapon.cur_level(), false),
+                            int_value_of(weapon.cur_modifier(), false), "Default")
+      .value();
 }
 
 Value arsenal_damage(const ArsenalWeapon& weapon) {
   const WeaponShape shape{weapon.cur_gear(), weapon.advantages, weapon.defects};
-  return weapon_damage(shape, int_value_of(weapon.cur_level(), false));
+  return weapon_damage_figure(shape, int_value_of(weapon.cur_level(), false)).value();
 }
 
 WeaponRecordPtr to_weapon_record(const ArsenalWeapon& weapon) {

@@ -1,0 +1,230 @@
+#include "model/character_report.h"
+
+#include "config/config.h"
+#include "formula/formula.h"
+#include "formula/typed_value.h"
+
+namespace rolk {
+namespace {
+
+const std::string DEFAULT_FORMULA = "Default";
+
+std::string numbered(const std::string& name, const char* word, std::size_t position) {
+  return name.empty() ? word + std::to_string(position) : name;
+}
+
+template <typename V>
+V var_of(const OrderedMap<V>& map, const std::string& key) {
+  const V* var = map.find(key);
+  return var != nullptr ? *var : nullptr;
+}
+
+std::vector<EntryLine> entry_lines(const LevelledEntries& entries, const std::string& formula, bool refund) {
+  std::vector<EntryLine> lines;
+  lines.reserve(entries.size());
+  for (const LevelledEntryPtr& e : entries) {
+    lines.push_back(entry_line(*e, formula, refund));
+  }
+  return lines;
+}
+
+std::vector<WeaponLine> weapon_lines(const WeaponRecords& weapons, const std::string& formula) {
+  std::vector<WeaponLine> lines;
+  lines.reserve(weapons.size());
+  for (std::size_t i = 0; i < weapons.size(); ++i) {
+    lines.push_back(weapon_line(*weapons[i], i + 1, formula));
+  }
+  return lines;
+}
+
+// The skills of one table bought (level above 0), in the character's order.
+std::vector<SkillLine> bought_skills(const CharacterState& cs, const OrderedMap<IntVarPtr>& levels, bool combat,
+                                     const std::string& setting, const Computed<Derived>& derived) {
+  std::vector<SkillLine> lines;
+  for (const auto& [key, var] : levels) {
+    if (less(Value(0), int_value_or(var))) {
+      lines.push_back(skill_line(cs, key, combat, setting, &derived));
+    }
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::string weapon_label(const std::string& name, std::size_t position) {
+  return numbered(name, "Weapon ", position);
+}
+
+std::string mecha_label(const std::string& name, std::size_t position) {
+  return numbered(name, "Mecha ", position);
+}
+
+EntryLine entry_line(const LevelledEntry& entry, const std::string& formula, bool refund) {
+  return {entry.name, display_name(entry.name), entry.desc->get(), int_value_or(entry.level),
+          entry_cost(entry, refund ? DEFAULT_FORMULA : formula)};
+}
+
+Figure entry_cost(const LevelledEntry& entry, const std::string& formula) {
+  return Figure::of(
+      [&] { return add(attr_cost(entry.base_cost, int_value_or(entry.level), formula), int_value_or(entry.modifier)); });
+}
+
+WeaponLine weapon_line(const WeaponRecord& weapon, std::size_t position, const std::string& formula) {
+  WeaponLine line;
+  line.name = weapon.name->get();
+  line.label = weapon_label(line.name, position);
+  line.desc = weapon.desc->get();
+  line.level = int_value_or(weapon.level);
+  line.gear = weapon.gear->get();
+  const WeaponShape shape = shape_of(weapon);
+  line.cost = weapon_cost_figure(shape, line.level, int_value_or(weapon.modifier), formula);
+  line.damage = weapon_damage_figure(shape, line.level);
+  line.advantages = weapon.advantages;
+  line.defects = weapon.defects;
+  return line;
+}
+
+Figure weapon_cost_figure(const WeaponShape& weapon, const Value& level, const Value& modifier,
+                          const std::string& formula) {
+  return Figure::of([&] { return weapon_cost(weapon, level, modifier, formula); });
+}
+
+Figure weapon_damage_figure(const WeaponShape& weapon, const Value& level) {
+  return Figure::of([&] { return weapon_damage(weapon, level); });
+}
+
+Figure weapon_cost_figure(const WeaponRecord& weapon, const std::string& formula) {
+  return weapon_cost_figure(shape_of(weapon), int_value_or(weapon.level), int_value_or(weapon.modifier), formula);
+}
+
+Figure weapon_damage_figure(const WeaponRecord& weapon) {
+  return weapon_damage_figure(shape_of(weapon), int_value_or(weapon.level));
+}
+
+std::pair<Figure, Figure> weapon_weights(const KeyLevels& advantages, const KeyLevels& defects) {
+  return {Figure::of([&] { return weap_adv_weight(advantages); }),
+          Figure::of([&] { return weap_def_weight(defects); })};
+}
+
+SkillLine skill_line(const CharacterState& cs, const std::string& key, bool combat, const std::string& setting,
+                     const Computed<Derived>* derived) {
+  const auto cfg = config();
+  const OrderedMap<SkillPrices>& table = combat ? cfg->COMBAT_SKILLS : cfg->SKILLS;
+  const IntVarPtr level = var_of(combat ? cs.combat_levels : cs.skill_levels, key);
+  const IntVarPtr mod = var_of(combat ? cs.combat_mods : cs.skill_mods, key);
+  const TextVarPtr desc = var_of(combat ? cs.combat_descs : cs.skill_descs, key);
+
+  SkillLine line;
+  line.key = key;
+  line.name = display_name(key);
+  line.desc = desc ? desc->get() : std::string();
+  line.level = int_value_or(level);
+  line.price = skill_price(table, key, setting);
+  line.cost = Figure::of([&] { return skill_cost(line.level, line.price, int_value_or(mod)); });
+  if (combat) {
+    // A combat skill the table does not describe counts as an attack.
+    const SkillPrices* prices = table.find(key);
+    line.attack = prices == nullptr || prices->is_attack;
+    if (derived != nullptr) {
+      line.combat_value = Figure::of([&] {
+        const Derived& d = derived->value();
+        return add(line.level, line.attack ? d.acv : d.dcv);
+      });
+    }
+  }
+  return line;
+}
+
+bool Budget::over() const {
+  const Value* t = total.get();
+  const Value* s = spent.get();
+  return t != nullptr && s != nullptr && less(*t, *s);
+}
+
+Budget cp_budget(const CharacterState& cs) {
+  return {Figure(int_value_or(cs.cp_total)), Figure::of([&] { return cp_spent(cs); })};
+}
+
+Budget sp_budget(const CharacterState& cs) {
+  return {Figure::of([&] { return sp_total_effective(cs); }), Figure::of([&] { return sp_spent(cs); })};
+}
+
+Budget mp_budget(const MechaState& mecha, const std::string& attr_formula) {
+  return {Figure(int_value_or(mecha.mp_total)), Figure::of([&] { return mp_spent(mecha, attr_formula); })};
+}
+
+Figure mecha_hp_figure(const MechaState& mecha) {
+  return Figure::of([&] { return mecha_hp(mecha); });
+}
+
+MechaReport mecha_report(const MechaState& mecha, std::size_t position, const std::string& attr_formula) {
+  MechaReport r;
+  r.name = mecha.name->get();
+  r.label = mecha_label(r.name, position);
+  r.details = mecha.details->get();
+  r.mp = mp_budget(mecha, attr_formula);
+  r.hp = mecha_hp_figure(mecha);
+  r.attributes = entry_lines(mecha.attributes, attr_formula, false);
+  r.defects = entry_lines(mecha.defects, attr_formula, true);
+  r.weapons = weapon_lines(mecha.weapons, attr_formula);
+  return r;
+}
+
+std::array<StatLine, 3> stat_lines(const CharacterState& cs) {
+  std::array<StatLine, 3> lines = {StatLine{"Body", int_value_or(cs.body), {}},
+                                   StatLine{"Mind", int_value_or(cs.mind), {}},
+                                   StatLine{"Soul", int_value_or(cs.soul), {}}};
+  const auto cfg = config();
+  for (StatLine& line : lines) {
+    line.cost = Figure::of([&] { return stat_formula_fn(*cfg, cs.stat_formula->get())(line.value); });
+  }
+  return lines;
+}
+
+Figure stat_total(const std::array<StatLine, 3>& stats) {
+  return Figure::of([&] {
+    Value total(0);
+    for (const StatLine& stat : stats) {
+      const Value& cost = stat.cost.value();
+      if (cost.is_none()) {
+        throw FormulaError("Formula '" + std::string(stat.key) + "': gave no value");
+      }
+      total = add(total, cost);
+    }
+    return total;
+  });
+}
+
+Computed<Derived> derived_figures(const CharacterState& cs) {
+  return Computed<Derived>::of([&] { return derived(cs); });
+}
+
+CharacterReport character_report(const CharacterState& cs) {
+  CharacterReport r;
+  r.name = cs.char_name->get();
+  r.stat_formula = cs.stat_formula->get();
+  r.attr_formula = cs.attr_formula->get();
+  r.setting = cs.skill_setting->get();
+  r.details = cs.char_details->get();
+  r.equip_notes = cs.equip_notes->get();
+
+  r.stats = stat_lines(cs);
+  r.derived = derived_figures(cs);
+  r.cp = cp_budget(cs);
+  r.sp_base = int_value_or(cs.sp_total);
+  const Derived* d = r.derived.get();
+  r.sp = {Figure::of([&] { return sp_total_effective(cs, d); }), Figure::of([&] { return sp_spent(cs); })};
+
+  r.attributes = entry_lines(cs.attributes, r.attr_formula, false);
+  r.defects = entry_lines(cs.defects, r.attr_formula, true);
+  r.weapons = weapon_lines(cs.weapons, r.attr_formula);
+  r.skills = bought_skills(cs, cs.skill_levels, false, r.setting, r.derived);
+  r.combat_skills = bought_skills(cs, cs.combat_levels, true, r.setting, r.derived);
+  r.mechas.reserve(cs.mechas.size());
+  for (std::size_t i = 0; i < cs.mechas.size(); ++i) {
+    r.mechas.push_back(mecha_report(*cs.mechas[i], i + 1, r.attr_formula));
+  }
+  return r;
+}
+
+}  // namespace rolk

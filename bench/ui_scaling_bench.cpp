@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "config/languages.h"
 #include "model/character_document.h"
 #include "model/document.h"
+#include "ui/character_tab.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/theme.h"
 
@@ -258,6 +260,61 @@ void BM_NewTab(benchmark::State& s) {
   s.counters["tabs"] = static_cast<double>(tabs);
 }
 BENCHMARK(BM_NewTab)->Arg(10)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// The CPU time `work` takes, in ms: the summary page's goal is set in CPU time.
+template <typename Fn>
+double cpu_ms(Fn&& work) {
+  const std::clock_t start = std::clock();
+  work();
+  return 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+}
+
+// The summary page of a character of N rows: its first show after the load, then later shows
+// with one level changed in between (each show goes through the attributes page, as a player
+// would). Both are reported as CPU time.
+void BM_SummaryShow(benchmark::State& s) {
+  const fs::path dir = start_program();
+  const auto rows = static_cast<std::size_t>(s.range(0));
+  const fs::path file = dir / ("character_" + std::to_string(rows) + ".json");
+  write_text(file, document_text(character_doc(rows)));
+  answers->open_path = QString::fromStdString(file.string());
+  ROLKApp app;
+  app.resize(1400, 860);
+  app.show();
+  QApplication::processEvents();
+  double first = 0;
+  double later = 0;
+  int later_shows = 0;
+  for (auto _ : s) {
+    app.new_tab();
+    CharacterTab* tab = app.active_tab();
+    tab->load();
+    tab->show_page(1);
+    QApplication::processEvents();
+    first = cpu_ms([&] {
+      tab->show_page(5);
+      QApplication::processEvents();
+    });
+    for (int i = 0; i < 3; ++i) {
+      tab->show_page(1);
+      tab->state->attributes.front()->level->set(std::to_string(2 + i));
+      QApplication::processEvents();
+      later += cpu_ms([&] {
+        tab->show_page(5);
+        QApplication::processEvents();
+      });
+      ++later_shows;
+    }
+    s.PauseTiming();
+    app.close_tab(app.active_idx());
+    QApplication::processEvents();
+    s.ResumeTiming();
+  }
+  s.counters["first_show_cpu_ms"] = first;
+  s.counters["later_show_cpu_ms"] = later / later_shows;
+  s.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_SummaryShow)->Arg(100)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A switch to the other language with `tabs` tabs of `rows` rows each, every tab showing its
 // attributes and weapons.

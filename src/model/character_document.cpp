@@ -5,39 +5,12 @@
 
 #include "common/int_or.h"
 #include "config/config.h"
+#include "model/character_fields.h"
 #include "model/mecha_document.h"
 #include "model/record_document.h"
 
 namespace rolk {
 namespace {
-
-// The sixteen simple members in document order, with what an absent member reads as. An old
-// or hand-made document predates the new-character values, hence the different budgets and
-// stats.
-struct SimpleMember {
-  const char* member;
-  const TextVarPtr CharacterState::*var;
-  const char* absent;  // null: the first setting of the configuration in force
-};
-
-constexpr SimpleMember SIMPLE_MEMBERS[] = {
-    {"name", &CharacterState::char_name, "New Character"},
-    {"cp_total", &CharacterState::cp_total, "30"},
-    {"stat_formula", &CharacterState::stat_formula, "Default"},
-    {"attr_formula", &CharacterState::attr_formula, "Default"},
-    {"body", &CharacterState::body, "4"},
-    {"mind", &CharacterState::mind, "4"},
-    {"soul", &CharacterState::soul, "4"},
-    {"hp_mod", &CharacterState::hp_mod, "0"},
-    {"ep_mod", &CharacterState::ep_mod, "0"},
-    {"acv_mod", &CharacterState::acv_mod, "0"},
-    {"dcv_mod", &CharacterState::dcv_mod, "0"},
-    {"sv_mod", &CharacterState::sv_mod, "0"},
-    {"sp_total", &CharacterState::sp_total, "30"},
-    {"char_details", &CharacterState::char_details, ""},
-    {"equip_notes", &CharacterState::equip_notes, ""},
-    {"skill_setting", &CharacterState::skill_setting, nullptr},
-};
 
 // Skill values are JSON integers. One beyond 64 bits is written as its decimal text, which
 // reads back into the variable unchanged.
@@ -109,8 +82,8 @@ void read_text_map(const Json& data, const char* member, const OrderedMap<TextVa
 
 Json to_dict(const CharacterState& cs) {
   Json doc = Json::object();
-  for (const SimpleMember& m : SIMPLE_MEMBERS) {
-    doc[m.member] = (cs.*m.var)->get();
+  for (const CharacterField& f : CHARACTER_FIELDS) {
+    doc[f.key] = (cs.*f.var)->get();
   }
   doc["skill_levels"] = whole_map(cs.skill_levels, "skill_levels");
   doc["skill_descs"] = text_map(cs.skill_descs);
@@ -136,16 +109,16 @@ void from_dict(CharacterState& cs, const Json& data) {
 
   // Check and convert everything first; the state is touched only once all of it fits.
   Writes writes;
-  for (const SimpleMember& m : SIMPLE_MEMBERS) {
+  for (const CharacterField& f : CHARACTER_FIELDS) {
     std::string value;
-    if (auto text = doc::text_member(data, m.member, "")) {
+    if (auto text = doc::text_member(data, f.key, "")) {
       value = std::move(*text);
-    } else if (m.absent != nullptr) {
-      value = m.absent;
+    } else if (f.absent != nullptr) {
+      value = f.absent;
     } else if (const auto cfg = config(); !cfg->SETTINGS.empty()) {
       value = cfg->SETTINGS.front();
     }
-    writes.push_back([var = cs.*m.var, v = std::move(value)]() mutable { var->set(std::move(v)); });
+    writes.push_back([var = cs.*f.var, v = std::move(value)]() mutable { var->set(std::move(v)); });
   }
   read_skill_map(data, "skill_levels", cs.skill_levels, writes);
   read_text_map(data, "skill_descs", cs.skill_descs, writes);

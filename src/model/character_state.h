@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/observable.h"
@@ -34,27 +35,28 @@ class CharacterState : public std::enable_shared_from_this<CharacterState> {
   // the state and restores the tab's refresh afterwards.
   std::function<void()> notify;
 
-  // Widgets bind to the variables, so they are created once and never replaced.
-  const TextVarPtr char_name = make_text("New Character");
-  const TextVarPtr attr_formula = make_text("Default");
-  const TextVarPtr cp_total = make_text("20");
-  const TextVarPtr stat_formula = make_text("Default");
-  const TextVarPtr body = make_text("1");
-  const TextVarPtr mind = make_text("1");
-  const TextVarPtr soul = make_text("1");
-  const TextVarPtr hp_mod = make_text("0");
-  const TextVarPtr ep_mod = make_text("0");
-  const TextVarPtr acv_mod = make_text("0");
-  const TextVarPtr dcv_mod = make_text("0");
-  const TextVarPtr sv_mod = make_text("0");
+  // Widgets bind to the variables, so they are created once and never replaced. Their values
+  // for a new character, their document keys and their pages are in CHARACTER_FIELDS.
+  const TextVarPtr char_name = make_text();
+  const TextVarPtr attr_formula = make_text();
+  const TextVarPtr cp_total = make_text();
+  const TextVarPtr stat_formula = make_text();
+  const TextVarPtr body = make_text();
+  const TextVarPtr mind = make_text();
+  const TextVarPtr soul = make_text();
+  const TextVarPtr hp_mod = make_text();
+  const TextVarPtr ep_mod = make_text();
+  const TextVarPtr acv_mod = make_text();
+  const TextVarPtr dcv_mod = make_text();
+  const TextVarPtr sv_mod = make_text();
   const TextVarPtr char_details = make_text();
   const TextVarPtr equip_notes = make_text();
   LevelledEntries attributes;
   WeaponRecords weapons;
   LevelledEntries defects;
   std::vector<MechaStatePtr> mechas;
-  const TextVarPtr sp_total = make_text("20");
-  const TextVarPtr skill_setting;
+  const TextVarPtr sp_total = make_text();
+  const TextVarPtr skill_setting = make_text();
   // One variable per skill key of the configuration in force when the character was created,
   // in its order; a later language switch does not change the key sets.
   const OrderedMap<IntVarPtr> skill_levels;
@@ -67,7 +69,7 @@ class CharacterState : public std::enable_shared_from_this<CharacterState> {
   // The change report: marks the character unsaved, then notifies. List editors call it after
   // they add, delete, move or change entries.
   void on_var();
-  // Clears the unsaved flag and takes the current details and notes as the saved ones.
+  // Clears the unsaved flag and takes the current free texts (details, notes) as the saved ones.
   void mark_clean();
   bool unsaved() const { return unsaved_; }
 
@@ -84,17 +86,13 @@ class CharacterState : public std::enable_shared_from_this<CharacterState> {
   // Forgets every step and attaches the variables of every entry, weapon and mecha now held
   // (after a load or a language switch refilled the state).
   void reset_history();
-  // The name of a variable of this character as step labels show it; empty when not found.
-  std::string field_name(const ObservableBase& var) const;
 
  private:
-  void on_char_details_change();
-  void on_equip_notes_change();
   std::vector<ObservableBase*> watched_vars() const;
 
   bool unsaved_ = false;
-  std::string last_char_details_saved_;
-  std::string last_equip_notes_saved_;
+  // The free-text fields with the text last saved of each.
+  std::vector<std::pair<const TextVar*, std::string>> saved_texts_;
 };
 
 using CharacterStatePtr = std::shared_ptr<CharacterState>;

@@ -1,6 +1,7 @@
 #include "model/history.h"
 
 #include "config/config.h"
+#include "model/character_fields.h"
 #include "model/mecha_state.h"
 
 namespace rolk {
@@ -40,8 +41,8 @@ void adopt_vars(History& history, const WeaponRecord& weapon) {
 }
 
 void adopt_vars(History& history, const MechaState& mecha) {
-  for (const auto& var : {mecha.name, mecha.mp_total, mecha.details}) {
-    history.adopt(*var);
+  for (const MechaField& f : MECHA_FIELDS) {
+    history.adopt(*(mecha.*f.var));
   }
   for (const auto& seq : {&mecha.attributes, &mecha.defects}) {
     for (const LevelledEntryPtr& e : *seq) {

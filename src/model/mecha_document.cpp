@@ -1,6 +1,7 @@
 #include "model/mecha_document.h"
 
 #include "model/character_document.h"
+#include "model/character_fields.h"
 #include "model/character_state.h"
 #include "model/record_document.h"
 
@@ -11,16 +12,14 @@ MechaData read_mecha(const Json& value, const std::string& path) {
     doc::fail("", path.empty() ? "The document is not a JSON object" : path + " must be an object");
   }
   MechaData data;
-  if (auto name = doc::text_member(value, "name", path)) {
-    data.name = std::move(*name);
-  }
-  if (auto mp = doc::text_member(value, "mp_total", path)) {
-    data.mp_total = std::move(*mp);
-  } else if (auto cp = doc::text_member(value, "cp_total", path)) {
-    data.mp_total = std::move(*cp);
-  }
-  if (auto details = doc::text_member(value, "details", path)) {
-    data.details = std::move(*details);
+  for (std::size_t i = 0; i < MECHA_FIELDS.size(); ++i) {
+    const MechaField& f = MECHA_FIELDS[i];
+    auto text = doc::text_member(value, f.key, path);
+    if (!text && f.var == &MechaState::mp_total) {
+      // A mecha saved as a character document keeps its budget as CP.
+      text = doc::text_member(value, "cp_total", path);
+    }
+    data.fields[i] = text ? std::move(*text) : std::string(f.initial);
   }
   data.attributes = read_levelled_entries(value, "attributes", path);
   data.weapons = read_weapons(value, "weapons", path);
@@ -29,9 +28,9 @@ MechaData read_mecha(const Json& value, const std::string& path) {
 }
 
 void apply_mecha(MechaState& ms, MechaData data) {
-  ms.name->set(std::move(data.name));
-  ms.mp_total->set(std::move(data.mp_total));
-  ms.details->set(std::move(data.details));
+  for (std::size_t i = 0; i < MECHA_FIELDS.size(); ++i) {
+    (ms.*MECHA_FIELDS[i].var)->set(std::move(data.fields[i]));
+  }
   ms.attributes = std::move(data.attributes);
   ms.weapons = std::move(data.weapons);
   ms.defects = std::move(data.defects);
@@ -39,9 +38,9 @@ void apply_mecha(MechaState& ms, MechaData data) {
 
 Json to_dict(const MechaState& ms) {
   Json obj = Json::object();
-  obj["name"] = ms.name->get();
-  obj["mp_total"] = ms.mp_total->get();
-  obj["details"] = ms.details->get();
+  for (const MechaField& f : MECHA_FIELDS) {
+    obj[f.key] = (ms.*f.var)->get();
+  }
   obj["attributes"] = to_json(ms.attributes);
   obj["weapons"] = to_json(ms.weapons);
   obj["defects"] = to_json(ms.defects);

@@ -1,6 +1,7 @@
 #pragma once
 // The JSON form of a mecha: the mecha object inside a character document, and the standalone
 // document in which a single mecha is saved and imported.
+#include <array>
 #include <string>
 
 #include "model/document.h"
@@ -10,9 +11,7 @@ namespace rolk {
 
 // A mecha object as read and checked, before anything is written into a mecha.
 struct MechaData {
-  std::string name = "New Mecha";
-  std::string mp_total = "40";
-  std::string details;
+  std::array<std::string, 3> fields;  // the values of MECHA_FIELDS, in order
   LevelledEntries attributes;
   WeaponRecords weapons;
   LevelledEntries defects;

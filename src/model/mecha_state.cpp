@@ -1,5 +1,6 @@
 #include "model/mecha_state.h"
 
+#include "model/character_fields.h"
 #include "model/character_state.h"
 
 namespace rolk {
@@ -7,14 +8,15 @@ namespace rolk {
 MechaState::MechaState(std::function<void()> notify_cb, std::weak_ptr<CharacterState> char_state)
     : notify(std::move(notify_cb)), char_state_(std::move(char_state)), has_owner_(!char_state_.expired()) {
   // Tagged with `this` so the destructor can take them off variables that widgets may still hold.
-  for (const auto& var : {name, mp_total, details}) {
-    var->watch([this] { on_change(); }, this);
+  for (const MechaField& f : MECHA_FIELDS) {
+    (this->*f.var)->set(f.initial);
+    (this->*f.var)->watch([this] { on_change(); }, this);
   }
 }
 
 MechaState::~MechaState() {
-  for (const auto& var : {name, mp_total, details}) {
-    var->unwatch_owner(this);
+  for (const MechaField& f : MECHA_FIELDS) {
+    (this->*f.var)->unwatch_owner(this);
   }
 }
 

@@ -28,9 +28,10 @@ class MechaState {
 
   std::function<void()> notify;
 
-  // Widgets bind to these, so they are created once and never replaced.
-  const TextVarPtr name = make_text("New Mecha");
-  const TextVarPtr mp_total = make_text("40");
+  // Widgets bind to these, so they are created once and never replaced. Their values for a new
+  // mecha and their document keys are in MECHA_FIELDS.
+  const TextVarPtr name = make_text();
+  const TextVarPtr mp_total = make_text();
   const TextVarPtr details = make_text();
   LevelledEntries attributes;  // ordinary and mecha-only
   WeaponRecords weapons;

@@ -2,10 +2,10 @@
 // mecha, and exporting the PDF sheet. Every outcome is reported in a message box, except a
 // successful save: a passing message beside the status line says it, so saving often costs
 // nothing.
-#include "arsenal/core/placeholders.h"
 #include "common/files.h"
 #include "common/safe_filename.h"
 #include "config/folders.h"
+#include "config/placeholders.h"
 #include "model/character_document.h"
 #include "model/mecha_document.h"
 #include "sheet/export_pdf.h"

@@ -13,7 +13,9 @@
 #include "config/config.h"
 #include "formula/typed_value.h"
 #include "model/character_document.h"
+#include "model/character_fields.h"
 #include "model/character_report.h"
+#include "ui/field_names.h"
 #include "ui/kit/accessible.h"
 #include "ui/kit/binders.h"
 #include "ui/kit/elided_label.h"
@@ -55,6 +57,8 @@ CharacterTab::CharacterTab(QWidget* parent, TabHost* app)
   setObjectName("characterTab");
   set_colors(this, BG);
   state->notify = [this] { update_all(); };
+  // Steps are labelled with the fields' names in the language in force.
+  state->history->name_field = [st = state.get()](const ObservableBase& var) { return field_name(*st, var); };
   state->char_name->watch([this] { on_name_change(); }, this);
   state->attr_formula->watch([this] { on_attr_formula_change(); }, this);
   // Typing after the user came back to a field is a step of its own.
@@ -394,18 +398,20 @@ std::pair<int, int> CharacterTab::page_and_mecha_of(const StepPlace& place) cons
   if (has_entry(cs.defects)) return {2, -1};
   for (std::size_t i = 0; i < cs.mechas.size(); ++i) {
     const MechaState& m = *cs.mechas[i];
-    if (&m == place.item || is(m.name) || is(m.mp_total) || is(m.details) || has_entry(m.attributes) ||
-        has_weapon(m.weapons) || has_entry(m.defects))
+    if (&m == place.item || (place.var != nullptr && mecha_field_of(m, *place.var) != nullptr) ||
+        has_entry(m.attributes) || has_weapon(m.weapons) || has_entry(m.defects))
       return {4, static_cast<int>(i)};
   }
   if (place.list == &cs.mechas) return {4, -1};
+  if (place.var == nullptr) return {-1, -1};
+  if (const CharacterField* f = character_field_of(cs, *place.var)) return {static_cast<int>(f->page), -1};
   const auto in_map = [&](const auto& map) {
     return std::any_of(map.begin(), map.end(), [&](const auto& kv) { return is(kv.second); });
   };
-  if (is(cs.sp_total) || is(cs.skill_setting) || in_map(cs.skill_levels) || in_map(cs.skill_descs) ||
-      in_map(cs.skill_mods) || in_map(cs.combat_levels) || in_map(cs.combat_descs) || in_map(cs.combat_mods))
-    return {3, -1};
-  return {place.var != nullptr ? 0 : -1, -1};
+  if (in_map(cs.skill_levels) || in_map(cs.skill_descs) || in_map(cs.skill_mods) ||
+      in_map(cs.combat_levels) || in_map(cs.combat_descs) || in_map(cs.combat_mods))
+    return {static_cast<int>(TabPage::Skills), -1};
+  return {static_cast<int>(TabPage::Core), -1};
 }
 
 // Shows the page, the mecha and the field where a step undone or redone happened.

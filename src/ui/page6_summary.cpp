@@ -191,7 +191,8 @@ class LinesWriter {
   void value_row(const std::string& name, const std::string& value, const char* colour = TEXT) {
     push({SummaryLine::Value, name, value, {}, colour});
   }
-  void cost_row(const std::string& name, const std::string& info, const std::string& cost, const char* colour) {
+  void cost_row(const std::string& name, const std::string& info, const std::string& cost,
+                const char* colour) {
     push({SummaryLine::Cost, name, info, cost, colour});
   }
   void triple_row(const std::string& name, int name_chars, const std::string& middle, int middle_chars,
@@ -215,7 +216,9 @@ std::string entry_label(const std::string& name, const std::string& desc, const 
 std::vector<SummaryLine> summary_lines(const CharacterReport& r) {
   LinesWriter b;
   const Derived* d = r.derived.get();
-  auto derived_text = [&](const char* key) { return d != nullptr ? d->at(key).text() : std::string("error"); };
+  auto derived_text = [&](const char* key) {
+    return d != nullptr ? d->at(key).text() : std::string("error");
+  };
   const std::string cp = t("label_cp", "CP");
   const std::string mp = t("label_mp", "MP");
 
@@ -402,8 +405,8 @@ void Page6Summary::refresh() {
   for (std::size_t i = 0; i < next.size(); ++i) {
     if (i == lines_.size()) {
       lines_.push_back(std::move(next[i]));
+      // Frames are see-through: the content's background is theirs.
       frames_.push_back(new QFrame);
-      set_colors(frames_.back(), BG);
       lazy_->add(frames_.back());
     } else if (lines_[i] != next[i]) {
       lines_[i] = std::move(next[i]);

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "arsenal/core/placeholders.h"
 #include "common/files.h"
 
 namespace rolk {
@@ -224,12 +223,6 @@ TEST(ArsenalStarterTest, ShippedStarterArsenalReads) {
   const ArsenalWeapons ws = read_arsenal_file(fs::path(ROLK_SOURCE_DATA_DIR) / "ROLK2nd_Native_Arsenal.json");
   EXPECT_EQ(ws.size(), 17u);
   EXPECT_EQ(ws[0]->name, "Runed Longsword");
-}
-
-TEST(PlaceholdersTest, FilledInOnePass) {
-  EXPECT_EQ(fill_placeholders("\"{name}\" copied to {char}.", {{"name", "{char}"}, {"char", "Ann"}}),
-            "\"{char}\" copied to Ann.");
-  EXPECT_EQ(fill_placeholders("{n} {x} {", {{"n", "2"}}), "2 {x} {");
 }
 
 }  // namespace

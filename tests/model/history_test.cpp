@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "model/character_document.h"
+#include "model/character_fields.h"
 #include "model/character_state.h"
 #include "model_fixture.h"
 
@@ -158,15 +159,20 @@ TEST_F(HistoryTest, TheUnsavedMarkFollowsUndoAndRedoAroundTheSavedState) {
 }
 
 TEST_F(HistoryTest, StepsAreNamedAfterWhatTheyDid) {
+  // The interface names fields in the language in force; here a field goes by its document key.
+  cs->history->name_field = [c = cs.get()](const ObservableBase& var) {
+    const CharacterField* f = character_field_of(*c, var);
+    return f != nullptr ? std::string(f->key) : std::string("a row's field");
+  };
   cs->history->erase(list_ptr(cs->attributes), 0);
   EXPECT_EQ(cs->history->undo_label(), "delete 'Tough'");
   cs->attributes[0]->level->set("2");
-  EXPECT_EQ(cs->history->undo_label(), "change 'Level of Combat Mastery'");
+  EXPECT_EQ(cs->history->undo_label(), "change 'a row's field'");
   cs->char_name->set("Kim");
-  EXPECT_EQ(cs->history->undo_label(), "change 'Character Name'");
+  EXPECT_EQ(cs->history->undo_label(), "change 'name'");
   EXPECT_EQ(cs->history->redo_label(), "");
   ASSERT_TRUE(cs->undo());
-  EXPECT_EQ(cs->history->redo_label(), "change 'Character Name'");
+  EXPECT_EQ(cs->history->redo_label(), "change 'name'");
   EXPECT_EQ(cs->history->last_place().var, cs->char_name.get());
   ASSERT_TRUE(cs->undo());
   ASSERT_TRUE(cs->undo());

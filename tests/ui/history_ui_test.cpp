@@ -25,6 +25,26 @@ class HistoryUiTest : public test::ListsTest {
   test::ScopedFakeDialogs fake;
 };
 
+TEST_F(HistoryUiTest, StepsNameTheirFieldsInTheLanguageInForce) {
+  CharacterTab tab(nullptr, nullptr);
+  CharacterState& cs = *tab.state;
+  cs.attributes.push_back(std::make_shared<LevelledEntry>("Combat Mastery", 2));
+  cs.weapons.push_back(std::make_shared<WeaponRecord>());
+  cs.mechas.push_back(cs.new_mecha());
+  cs.reset_history();
+  const History& h = *cs.history;
+  cs.attributes[0]->level->set("2");
+  EXPECT_EQ(h.undo_label(), "change 'Level of Combat Mastery'");
+  cs.char_name->set("Kim");
+  EXPECT_EQ(h.undo_label(), "change 'Character Name'");
+  cs.sp_total->set("3");
+  EXPECT_EQ(h.undo_label(), "change 'Base SP'");
+  cs.weapons[0]->level->set("3");
+  EXPECT_EQ(h.undo_label(), "change 'Level of Weapon 1'");
+  cs.mechas[0]->mp_total->set("9");
+  EXPECT_EQ(h.undo_label(), "change 'MP total'");
+}
+
 TEST_F(HistoryUiTest, CtrlZInAFocusedDescriptionUndoesTheTypingThere) {
   ROLKApp app;
   app.show();

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <memory>
 
+#include "model/character_report.h"
 #include "model/text_summary.h"
 #include "page4_6_fixture.h"
 #include "ui/character_tab.h"
@@ -134,6 +135,17 @@ TEST_F(Page6Test, TheSpBonusRowShowsOnlyANonZeroBonusWithItsSign) {
       EXPECT_EQ(strip_of(*page, "SP bonus"), QStringList({"SP bonus", c.bonus}));
     }
   }
+}
+
+TEST_F(Page6Test, CostsCarryTheirModifiersAsTheReportHasThem) {
+  st->attributes.push_back(std::make_shared<LevelledEntry>("Agility", 2, "2", "", "3"));
+  st->defects.push_back(std::make_shared<LevelledEntry>("Fragile", 1, "1", "", "-1"));
+  page->refresh();
+  const CharacterReport report = character_report(*st);
+  EXPECT_EQ(report.attributes[0].cost.text(), "7");  // 2 x 2 + 3
+  EXPECT_EQ(strip_of(*page, "Agility"), QStringList({"Agility", "Lv 2", "7 CP"}));
+  EXPECT_EQ(strip_of(*page, "Fragile"), QStringList({"Fragile", "Lv 1", "-0 CP"}));
+  EXPECT_EQ(strip_of(*page, "CP spent"), QStringList({"CP spent", report.cp.spent.text().c_str()}));
 }
 
 TEST_F(Page6Test, CopyPutsTheTextSummaryOnTheClipboardAndSaysSo) {

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "arsenal/core/placeholders.h"
+#include "config/placeholders.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/widgets.h"
 

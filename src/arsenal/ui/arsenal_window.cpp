@@ -13,12 +13,12 @@
 #include <filesystem>
 
 #include "arsenal/core/arsenal_file.h"
-#include "arsenal/core/placeholders.h"
 #include "arsenal/ui/arsenal_add_form.h"
 #include "arsenal/ui/arsenal_host.h"
 #include "common/unicode.h"
 #include "config/config.h"
 #include "config/folders.h"
+#include "config/placeholders.h"
 #include "ui/adv_def_panel.h"
 #include "ui/kit/accessible.h"
 #include "ui/kit/dialogs.h"

@@ -1,4 +1,4 @@
-#include "arsenal/core/placeholders.h"
+#include "config/placeholders.h"
 
 namespace rolk {
 

@@ -13,7 +13,7 @@ PACKAGES=(cmake ninja-build g++ pkg-config
 PACKAGE_PACKAGES=(dpkg-dev file)
 # Tests, benchmarks, the sanitizer build, screenshots and the package checks; a CJK font so the
 # sheet's fallback for Chinese and Japanese is exercised.
-TEST_PACKAGES=(clang libclang-rt-14-dev
+TEST_PACKAGES=(clang libclang-rt-14-dev clang-format clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils xvfb xauth xdotool imagemagick fonts-droid-fallback
   desktop-file-utils appstream lintian)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the release build (core and UI tests,
-# benchmarks compiled, the Debian package checked) and the sanitizer build (AddressSanitizer +
-# UndefinedBehaviorSanitizer).
+# benchmarks compiled, the Debian package checked, formatting and clang-tidy) and the sanitizer
+# build (AddressSanitizer + UndefinedBehaviorSanitizer).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test || exit 1
@@ -17,5 +17,9 @@ for preset in release asan; do
   cmake --build --preset "$preset" || exit 1
   echo "=== $preset tests ==="
   ctest --preset "$preset" || status=1
+  if [ "$preset" = release ]; then
+    echo "=== format and clang-tidy ==="
+    bash scripts/lint.sh build/release || status=1
+  fi
 done
 exit $status

@@ -112,6 +112,7 @@ StartupChoice choose_startup_language(const std::vector<LangEntry>& langs) {
                                         "' was used.\nPlease set  default = true  in only one TOML file."};
   }
   std::vector<const LangEntry*> all;
+  all.reserve(langs.size());
   for (const auto& lang : langs) all.push_back(&lang);
   const std::string code = langs.empty() ? "eng" : langs.front().code;
   const std::string label = langs.empty() ? "English" : langs.front().label;

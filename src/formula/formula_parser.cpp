@@ -977,14 +977,16 @@ class Parser {
     n->text = t.text;
     const std::string& s = t.text;
     const char last = s.back();
-    if (last == 'j' || last == 'J')
+    // A prefixed literal (0x, 0o, 0b) is whole even where it holds an 'e' or 'E'.
+    const bool prefixed =
+        s.size() > 1 && s[0] == '0' && std::string_view("xXoObB").find(s[1]) != std::string_view::npos;
+    if (last == 'j' || last == 'J') {
       n->const_kind = ConstKind::Imaginary;
-    else if (s.size() > 1 && s[0] == '0' && std::string_view("xXoObB").find(s[1]) != std::string_view::npos)
-      n->const_kind = ConstKind::Int;
-    else if (s.find_first_of(".eE") != std::string::npos)
+    } else if (!prefixed && s.find_first_of(".eE") != std::string::npos) {
       n->const_kind = ConstKind::Float;
-    else
+    } else {
       n->const_kind = ConstKind::Int;
+    }
     return n;
   }
 

@@ -100,13 +100,13 @@ bool compare_as(const Value& a, const Value& b) {
   } else if constexpr (C == Cmp::NotEq) {
     return !equals(a, b);
   } else if constexpr (C == Cmp::Lt) {
-    return compare(a, b) < 0;
+    return std::is_lt(compare(a, b));
   } else if constexpr (C == Cmp::LtE) {
-    return compare(a, b) <= 0;
+    return std::is_lteq(compare(a, b));
   } else if constexpr (C == Cmp::Gt) {
-    return compare(a, b) > 0;
+    return std::is_gt(compare(a, b));
   } else {
-    return compare(a, b) >= 0;
+    return std::is_gteq(compare(a, b));
   }
 }
 
@@ -432,6 +432,7 @@ ExprPtr make_compare(std::vector<NodeKind> ops, std::vector<ExprPtr> operands) {
     }
   }
   std::vector<CompareFn> fns;
+  fns.reserve(ops.size());
   for (NodeKind op : ops) fns.push_back(compare_fn(op));
   return std::make_unique<CompareChain>(std::move(fns), std::move(operands));
 }

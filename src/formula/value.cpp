@@ -554,7 +554,7 @@ std::partial_ordering compare_general(const Value& a, const Value& b) {
 
 bool equals_general(const Value& a, const Value& b) {
   if (a.is_none() || b.is_none()) return a.is_none() && b.is_none();
-  return compare(a, b) == 0;
+  return std::is_eq(compare(a, b));
 }
 
 Value fn_abs(const Value& x) {
@@ -618,7 +618,7 @@ Value fn_max(std::span<const Value> xs) {
     throw ArithmeticError("max() needs at least two arguments (" + std::to_string(xs.size()) + " given)");
   std::size_t best = 0;
   for (std::size_t i = 1; i < xs.size(); ++i)
-    if (compare(xs[i], xs[best]) > 0) best = i;
+    if (std::is_gt(compare(xs[i], xs[best]))) best = i;
   return xs[best];
 }
 
@@ -627,7 +627,7 @@ Value fn_min(std::span<const Value> xs) {
     throw ArithmeticError("min() needs at least two arguments (" + std::to_string(xs.size()) + " given)");
   std::size_t best = 0;
   for (std::size_t i = 1; i < xs.size(); ++i)
-    if (compare(xs[i], xs[best]) < 0) best = i;
+    if (std::is_lt(compare(xs[i], xs[best]))) best = i;
   return xs[best];
 }
 

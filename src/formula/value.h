@@ -159,7 +159,7 @@ inline bool equals(const Value& a, const Value& b) {
   if (x && y) return *x == *y;
   return equals_general(a, b);
 }
-inline bool less(const Value& a, const Value& b) { return compare(a, b) < 0; }
+inline bool less(const Value& a, const Value& b) { return std::is_lt(compare(a, b)); }
 
 // The six functions.
 Value fn_abs(const Value& x);

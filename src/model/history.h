@@ -38,7 +38,7 @@ using ListPtr = std::shared_ptr<std::vector<std::shared_ptr<T>>>;
 // A list for the history: an aliasing pointer to `list` that keeps `owner` alive. A list owned
 // by the history's own owner passes no owner (the history never outlives it).
 template <typename T>
-ListPtr<T> list_ptr(std::vector<std::shared_ptr<T>>& list, std::shared_ptr<const void> owner = {}) {
+ListPtr<T> list_ptr(std::vector<std::shared_ptr<T>>& list, const std::shared_ptr<const void>& owner = {}) {
   return {std::const_pointer_cast<void>(owner), &list};
 }
 

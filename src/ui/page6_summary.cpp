@@ -182,29 +182,38 @@ class LineBuilder {
 // Collects the lines of one overview.
 class LinesWriter {
  public:
-  void name_line(const std::string& name) { push({SummaryLine::Name, name}); }
-  void section(const std::string& title) { push({SummaryLine::Section, title}); }
-  void mecha_heading(const std::string& title) { push({SummaryLine::Mecha, title}); }
+  void name_line(const std::string& name) { push(SummaryLine::Name, name); }
+  void section(const std::string& title) { push(SummaryLine::Section, title); }
+  void mecha_heading(const std::string& title) { push(SummaryLine::Mecha, title); }
   void sub_heading(const std::string& title, const char* colour) {
-    push({SummaryLine::SubHeading, title, {}, {}, colour});
+    push(SummaryLine::SubHeading, title).colour = colour;
   }
   void value_row(const std::string& name, const std::string& value, const char* colour = TEXT) {
-    push({SummaryLine::Value, name, value, {}, colour});
+    push(SummaryLine::Value, name, value).colour = colour;
   }
   void cost_row(const std::string& name, const std::string& info, const std::string& cost,
                 const char* colour) {
-    push({SummaryLine::Cost, name, info, cost, colour});
+    push(SummaryLine::Cost, name, info, cost).colour = colour;
   }
   void triple_row(const std::string& name, int name_chars, const std::string& middle, int middle_chars,
                   const std::string& cost) {
-    push({SummaryLine::Triple, name, middle, cost, "", name_chars, middle_chars});
+    SummaryLine& line = push(SummaryLine::Triple, name, middle, cost);
+    line.name_chars = name_chars;
+    line.middle_chars = middle_chars;
   }
-  void adv_def_row(const std::string& adv, const std::string& def) { push({SummaryLine::AdvDef, adv, def}); }
+  void adv_def_row(const std::string& adv, const std::string& def) { push(SummaryLine::AdvDef, adv, def); }
 
   std::vector<SummaryLine> take() { return std::move(lines_); }
 
  private:
-  void push(SummaryLine line) { lines_.push_back(std::move(line)); }
+  SummaryLine& push(SummaryLine::Kind kind, std::string a, std::string b = {}, std::string c = {}) {
+    SummaryLine& line = lines_.emplace_back();
+    line.kind = kind;
+    line.a = std::move(a);
+    line.b = std::move(b);
+    line.c = std::move(c);
+    return line;
+  }
   std::vector<SummaryLine> lines_;
 };
 

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -146,6 +147,31 @@ TEST_F(Page6Test, CostsCarryTheirModifiersAsTheReportHasThem) {
   EXPECT_EQ(strip_of(*page, "Agility"), QStringList({"Agility", "Lv 2", "7 CP"}));
   EXPECT_EQ(strip_of(*page, "Fragile"), QStringList({"Fragile", "Lv 1", "-0 CP"}));
   EXPECT_EQ(strip_of(*page, "CP spent"), QStringList({"CP spent", report.cp.spent.text().c_str()}));
+}
+
+TEST_F(Page6Test, ARefreshBuildsOnlyTheLinesThatChanged) {
+  st->attributes.push_back(std::make_shared<LevelledEntry>("Agility", 2, "2"));
+  page->refresh();
+  page->fill_all();
+  auto label_reading = [&](const QString& text) -> QLabel* {
+    for (QLabel* l : page->content()->findChildren<QLabel*>()) {
+      if (l->text() == text) return l;
+    }
+    return nullptr;
+  };
+  QPointer<QLabel> heading = label_reading("Core Values");
+  QPointer<QLabel> cost = label_reading("4 CP");
+  ASSERT_TRUE(heading && cost);
+  st->attributes[0]->level->set("3");
+  page->refresh();
+  EXPECT_TRUE(heading);  // untouched
+  EXPECT_FALSE(cost);    // its line was built again
+  EXPECT_EQ(strip_of(*page, "Agility"), QStringList({"Agility", "Lv 3", "6 CP"}));
+  // A shorter overview leaves no stale line behind.
+  st->attributes.clear();
+  page->refresh();
+  EXPECT_FALSE(texts(*page).contains("Agility"));
+  EXPECT_EQ(texts(*page, "summarySection"), QStringList({"Core Values", "Character Points", "Skill Points"}));
 }
 
 TEST_F(Page6Test, CopyPutsTheTextSummaryOnTheClipboardAndSaysSo) {

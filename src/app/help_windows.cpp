@@ -21,6 +21,7 @@
 #include "config/folders.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/theme.h"
+#include "ui/kit/widgets.h"
 
 namespace rolk {
 namespace {
@@ -190,10 +191,10 @@ QWidget* show_about(QWidget* parent) {
   const QString folder = qstr(data_dir().string());
   line(ui_text("about_data_folder", "Data folder:"), "aboutDataTitle");
   line(folder, "aboutDataFolder", true);
-  auto* open = new QPushButton(ui_text("about_open_folder", "Open Data Folder"), window);
+  auto* open = mk_btn(
+      window, button_label(ui_text("about_open_folder", "Open Data Folder")),
+      [folder] { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }, CARD, "white", true);
   open->setObjectName("aboutOpenFolder");
-  QObject::connect(open, &QPushButton::clicked, window,
-                   [folder] { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); });
   auto* row = new QHBoxLayout;
   row->addWidget(open);
   row->addStretch(1);

@@ -24,7 +24,7 @@ const std::array<Theme, 3> THEMES = {{
      false},
     {ThemeId::Light,
      "light",
-     {"#f3f4f7", "#e6e9ef", "#d3dbe9", "#b0213f", "#94560a", "#5b45c9", "#1b1f2a", "#3f4756", "#fdfdfe",
+     {"#f3f4f7", "#e6e9ef", "#d3dbe9", "#b0213f", "#7f4a05", "#5b45c9", "#1b1f2a", "#3f4756", "#fdfdfe",
       "#b8c1d1", "#b0213f", "#b8c1d1", "#1d7a45", "#b3261e"},
      true},
     {ThemeId::HighContrast,

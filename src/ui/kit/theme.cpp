@@ -174,8 +174,8 @@ void retheme(QApplication& app, const Theme& old_theme) {
     const auto it = moved.find(c.rgb());
     return it == moved.end() ? c : it->second;
   };
-  QApplication::setPalette(theme_palette());
-  for (QWidget* w : QApplication::allWidgets()) {
+  app.setPalette(theme_palette());
+  for (QWidget* w : app.allWidgets()) {
     if (w->property(ASKED_FG).isValid()) {
       set_colors(w, qPrintable(move(w->property(ASKED_BG).value<QColor>()).name()),
                  qPrintable(move(w->property(ASKED_FG).value<QColor>()).name()));
@@ -206,7 +206,6 @@ void retheme(QApplication& app, const Theme& old_theme) {
     }
     w->update();
   }
-  (void)app;
 }
 
 }  // namespace rolk

@@ -34,7 +34,7 @@ void start_qt() {
 // every row filled, as after scrolling through them.
 std::unique_ptr<CharacterTab> big_tab() {
   start_qt();
-  auto tab = std::make_unique<CharacterTab>(nullptr, nullptr);
+  auto tab = std::make_unique<CharacterTab>(nullptr);
   CharacterState& st = *tab->state;
   const auto cfg = config();
   for (std::size_t i = 0; st.attributes.size() < 200; ++i) {

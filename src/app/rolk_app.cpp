@@ -1,18 +1,26 @@
 #include "app/rolk_app.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStringList>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
 #include <vector>
 
+#include "app/help_windows.h"
+#include "app/open_files.h"
 #include "arsenal/ui/arsenal_window.h"
 #include "common/collation.h"
 #include "config/config.h"
@@ -34,6 +42,9 @@ namespace {
 constexpr int TAB_TEXT_CHARS = 24;
 // Appended to a tab's label while its character has unsaved changes.
 const QString UNSAVED_MARK = " •";
+// The window's first size and its smallest, where the screen has room for them.
+constexpr QSize FIRST_SIZE(1260, 760);
+constexpr QSize SMALLEST_SIZE(1100, 640);
 
 QString display_char_name(const CharacterTab* tab) {
   const std::string& name = tab->state->char_name->get();
@@ -42,38 +53,153 @@ QString display_char_name(const CharacterTab* tab) {
 
 }  // namespace
 
-ROLKApp::ROLKApp() : autosave_(std::make_unique<Autosave>(*this)) {
+ROLKApp::ROLKApp()
+    : autosave_(std::make_unique<Autosave>(*this)), settings_(std::make_unique<AppSettings>()) {
+  if (settings_->theme() != theme().id) {
+    const Theme& old = theme();
+    set_theme(settings_->theme());
+    retheme(*qApp, old);
+  }
   expose_as_window(this);
   setObjectName("mainWindow");
   setWindowTitle("ROLK 2nd Edition — Character Creator");
   set_colors(this, BG);
-  resize(1260, 760);
-  setMinimumSize(1100, 640);
+  actions_ = new AppActions(this);
+  menuBar()->setObjectName("menuBar");
 
-  auto* layout = new QVBoxLayout(this);
+  // Where the screen is smaller than the window's smallest size, the content scrolls instead
+  // of running off the screen.
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName("windowScroll");
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  set_colors(scroll_, BG);
+  set_colors(scroll_->viewport(), BG);
+  content_ = new QWidget;
+  content_->setObjectName("windowContent");
+  set_colors(content_, BG);
+  auto* layout = new QVBoxLayout(content_);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  build_top_bar();
-  char_area_ = new QWidget(this);
+  build_top_bar(content_);
+  char_area_ = new QWidget(content_);
   char_area_->setObjectName("charArea");
   set_colors(char_area_, BG);
   auto* area_layout = new QVBoxLayout(char_area_);
   area_layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(char_area_, 1);
+  content_->setMinimumSize(SMALLEST_SIZE - QSize(0, menuBar()->sizeHint().height()));
+  scroll_->setWidget(content_);
+  setCentralWidget(scroll_);
+  resize(FIRST_SIZE);
+  setMinimumSize(SMALLEST_SIZE);
+  restoreGeometry(settings_->geometry());
+  restoreState(settings_->window_state());
 
+  connect_actions();
   new_tab();
-  // Ctrl+Z reaches the shown character from every window of the program, entries included.
-  qApp->installEventFilter(this);
 }
 
 ROLKApp::~ROLKApp() {
-  qApp->removeEventFilter(this);
   delete arsenal_;
-  for (CharacterTab* tab : tabs_) tab->disconnect_host();
+  // The tabs go after this window's members: nothing they say may reach it any more.
+  for (CharacterTab* tab : tabs_) tab->disconnect(this);
 }
 
-void ROLKApp::build_top_bar() {
-  auto* bar = new QFrame(this);
+void ROLKApp::connect_actions() {
+  AppActions& a = *actions_;
+  const auto on_tab = [this](void (CharacterTab::*command)()) {
+    return [this, command] {
+      if (CharacterTab* tab = active_tab()) (tab->*command)();
+    };
+  };
+  connect(a.new_tab, &QAction::triggered, this, [this] { new_tab(); });
+  connect(a.open, &QAction::triggered, this, on_tab(&CharacterTab::load));
+  connect(a.save, &QAction::triggered, this, on_tab(&CharacterTab::save));
+  connect(a.save_as, &QAction::triggered, this, on_tab(&CharacterTab::save_as));
+  connect(a.export_pdf, &QAction::triggered, this, on_tab(&CharacterTab::export_sheet));
+  connect(a.close_tab, &QAction::triggered, this, [this] { close_tab(active_idx_); });
+  connect(a.quit, &QAction::triggered, this, &QWidget::close);
+  connect(a.undo, &QAction::triggered, this, [this] { undo_in(QApplication::activeWindow()); });
+  connect(a.redo, &QAction::triggered, this, [this] { undo_in(QApplication::activeWindow(), true); });
+  connect(a.recent_menu, &QMenu::aboutToShow, this, [this] { fill_recent_menu(); });
+  for (QAction* action : a.theme_actions) {
+    action->setChecked(action->data().toInt() == static_cast<int>(theme().id));
+    connect(action, &QAction::triggered, this,
+            [this, action] { choose_theme(static_cast<ThemeId>(action->data().toInt())); });
+  }
+  connect(a.user_guide, &QAction::triggered, this, [this] { show_user_guide(this); });
+  connect(a.shortcuts, &QAction::triggered, this,
+          [this] { show_shortcuts(this, actions_->with_shortcuts()); });
+  connect(a.about, &QAction::triggered, this, [this] { show_about(this); });
+  fill_recent_menu();
+}
+
+void ROLKApp::fill_recent_menu() {
+  QMenu* menu = actions_->recent_menu;
+  menu->clear();
+  const QStringList files = settings_->recent_files();
+  for (int i = 0; i < files.size(); ++i) {
+    // The number is the entry's mnemonic; an '&' of the path is shown as written.
+    QString shown = files[i];
+    QAction* item = menu->addAction(QString("&%1 %2").arg((i + 1) % 10).arg(shown.replace('&', "&&")));
+    item->setObjectName(QString("recent%1").arg(i));
+    item->setData(files[i]);
+    connect(item, &QAction::triggered, this, [this, path = files[i]] { open_recent(path); });
+  }
+  if (files.isEmpty()) {
+    menu->addAction(ui_text("recent_none", "No recent files"))->setEnabled(false);
+  }
+  menu->addSeparator();
+  QAction* clear = menu->addAction(ui_text("act_clear_recent", "&Clear List"));
+  clear->setObjectName("recentClear");
+  clear->setEnabled(!files.isEmpty());
+  connect(clear, &QAction::triggered, this, [this] {
+    settings_->clear_recent();
+    fill_recent_menu();
+  });
+}
+
+void ROLKApp::open_recent(const QString& path) {
+  if (!QFileInfo(path).isFile()) {
+    settings_->remove_recent(path);
+    fill_recent_menu();
+    dialogs().warning(
+        this, ui_text("msg_recent_missing_title", "File not found"),
+        ui_text("msg_recent_missing_body", "'{file}' no longer exists. It was removed from the recent files.")
+            .replace("{file}", path));
+    return;
+  }
+  open_character_files(*this, {std::filesystem::path(path.toStdString())});
+}
+
+void ROLKApp::choose_theme(ThemeId id) {
+  settings_->set_theme(id);
+  for (QAction* action : actions_->theme_actions)
+    action->setChecked(action->data().toInt() == static_cast<int>(id));
+  if (id == theme().id) return;
+  const Theme& old = theme();
+  set_theme(id);
+  retheme(*qApp, old);
+}
+
+void ROLKApp::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  fit_to_screen();
+}
+
+void ROLKApp::fit_to_screen() {
+  const QScreen* where = screen();
+  if (where == nullptr) return;
+  // The frame the window manager adds is known once the window is shown; until then none.
+  const QSize frame = frameGeometry().size() - geometry().size();
+  const QSize room = where->availableGeometry().size() - frame;
+  setMinimumSize(SMALLEST_SIZE.boundedTo(room));
+  if (width() > room.width() || height() > room.height()) resize(size().boundedTo(room));
+}
+
+void ROLKApp::build_top_bar(QWidget* content) {
+  auto* bar = new QFrame(content);
   bar->setObjectName("topBar");
   set_colors(bar, CARD);
   auto* row = new QHBoxLayout(bar);
@@ -90,6 +216,7 @@ void ROLKApp::build_top_bar() {
       bar, button_label(ui_text("btn_new_tab", "+ New Character")), [this] { new_tab(); }, NAV_INACT, "white",
       true);
   new_tab_btn_->setObjectName("newTabButton");
+  new_tab_btn_->setToolTip(shortcut_tooltip(actions_->new_tab));
   row->addWidget(new_tab_btn_);
   arsenal_btn_ = mk_btn(
       bar, "⚔ The Arsenal", [this] { open_arsenal(); }, ACCENT3, "white", true);
@@ -120,7 +247,7 @@ void ROLKApp::build_top_bar() {
             [this](int) { on_lang_change(lang_combo_->currentText()); });
     row->addWidget(lang_combo_);
   }
-  static_cast<QVBoxLayout*>(layout())->addWidget(bar);
+  static_cast<QVBoxLayout*>(content->layout())->addWidget(bar);
 }
 
 void ROLKApp::show_lang_in_force() {
@@ -164,8 +291,16 @@ std::optional<std::string> ROLKApp::add_weapon_to_shown(WeaponRecordPtr weapon) 
 }
 
 void ROLKApp::new_tab() {
-  auto* tab = new CharacterTab(char_area_, this);
+  auto* tab = new CharacterTab(char_area_);
   tab->hide();
+  connect(tab, &CharacterTab::label_changed, this, &ROLKApp::relabel_tab);
+  connect(tab, &CharacterTab::changed, this,
+          [this](CharacterTab* changed) { autosave_->tab_changed(changed); });
+  connect(tab, &CharacterTab::file_used, this, [this](CharacterTab*, const QString& path) {
+    settings_->add_recent(path);
+    fill_recent_menu();
+  });
+  name_file_buttons(tab);
   char_area_->layout()->addWidget(tab);
   tabs_.push_back(tab);
   new_tab_btn_->setText(button_label(ui_text("btn_new_tab", "+ New Character")));
@@ -185,7 +320,7 @@ void ROLKApp::switch_to(int idx) {
   drop_focus_within(active_tab());
   active_idx_ = idx;
   lay_out_active();
-  rebuild_tab_buttons();
+  mark_active_buttons();
 }
 
 void ROLKApp::close_tab(int idx) {
@@ -203,26 +338,50 @@ void ROLKApp::close_tab(int idx) {
   rebuild_tab_buttons();
 }
 
-void ROLKApp::tab_changed(CharacterTab* tab) { autosave_->tab_changed(tab); }
-
 void ROLKApp::arsenal_changed() { autosave_->arsenal_changed(); }
 
-void ROLKApp::update_tab_label(CharacterTab* tab) {
-  if (std::find(tabs_.begin(), tabs_.end(), tab) != tabs_.end()) rebuild_tab_buttons();
+void ROLKApp::relabel_tab(CharacterTab* tab) {
+  const auto it = std::find(tabs_.begin(), tabs_.end(), tab);
+  const auto i = static_cast<std::size_t>(it - tabs_.begin());
+  if (it == tabs_.end() || i >= tab_btns_.size()) return;  // its button is made after it
+  set_elided_text(tab_btns_[i], qstr(tab->tab_label_var->get()),
+                  chars_width(georgia(9, true), TAB_TEXT_CHARS), UNSAVED_MARK);
+  if (i < close_btns_.size())
+    name_symbol_button(close_btns_[i], "a11y_close_tab", "Close tab", display_char_name(tab));
+}
+
+void ROLKApp::mark_active_buttons() {
+  for (std::size_t i = 0; i < tab_btns_.size(); ++i) {
+    const bool active = static_cast<int>(i) == active_idx_;
+    mark_tab_button(tab_btns_[i], active, 5, 10, NAV_ACT);
+    if (i < close_btns_.size()) mark_tab_button(close_btns_[i], active, 5, 4, RED_C);
+    if (active) tab_strip_->keep_visible(tab_btns_[i]->parentWidget());
+  }
+}
+
+void ROLKApp::name_file_buttons(CharacterTab* tab) {
+  const std::pair<const char*, QAction*> named[] = {
+      {"io_btn_save", actions_->save},
+      {"io_btn_save_as", actions_->save_as},
+      {"io_btn_load", actions_->open},
+      {"io_btn_pdf", actions_->export_pdf},
+  };
+  for (const auto& [name, action] : named) {
+    if (auto* button = tab->findChild<QPushButton*>(name)) button->setToolTip(shortcut_tooltip(action));
+  }
 }
 
 void ROLKApp::rebuild_tab_buttons() {
   QHBoxLayout* tab_row = tab_strip_->row();
   tab_strip_->keep_visible(nullptr);
+  tab_btns_.clear();
+  close_btns_.clear();
   while (QLayoutItem* item = tab_row->takeAt(0)) {
     delete item->widget();
     delete item;
   }
   QWidget* frame = tab_strip_->content();
-  // Long names are elided to this width rather than widening the button; the unsaved mark stays.
-  const int text_width = chars_width(georgia(9, true), TAB_TEXT_CHARS);
   for (std::size_t i = 0; i < tabs_.size(); ++i) {
-    const bool active = static_cast<int>(i) == active_idx_;
     const int idx = static_cast<int>(i);
     // One group per tab, so the strip can scroll a tab into view with its close button.
     auto* group = new QWidget(frame);
@@ -232,35 +391,29 @@ void ROLKApp::rebuild_tab_buttons() {
     auto* button = new QPushButton(group);
     button->setObjectName(QString("tabButton%1").arg(i));
     button->setFont(georgia(9, true));
-    set_elided_text(button, qstr(tabs_[i]->tab_label_var->get()), text_width, UNSAVED_MARK);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    mark_tab_button(button, active, 5, 10, NAV_ACT);
     connect(button, &QPushButton::clicked, this, [this, idx] { switch_to(idx); });
     press_on_enter(button);
-    // The button follows the tab's label; its watch goes with the button.
-    const auto label = tabs_[i]->tab_label_var;
-    const WatchId id = label->watch([button, text_width, var = label.get()] {
-      set_elided_text(button, qstr(var->get()), text_width, UNSAVED_MARK);
-    });
-    connect(button, &QObject::destroyed, [label, id] { label->unwatch(id); });
     group_row->addWidget(button);
+    tab_btns_.push_back(button);
     if (tabs_.size() > 1) {
       auto* close = new QPushButton("×", group);
       close->setObjectName(QString("tabClose%1").arg(i));
       close->setFont(georgia(9, true));
       close->setFlat(true);
       close->setCursor(Qt::PointingHandCursor);
-      mark_tab_button(close, active, 5, 4, RED_C);
       connect(close, &QPushButton::clicked, this, [this, idx] { close_tab(idx); });
       press_on_enter(close);
-      name_symbol_button(close, "a11y_close_tab", "Close tab", display_char_name(tabs_[i]));
       group_row->addWidget(close);
+      close_btns_.push_back(close);
     }
     tab_row->addWidget(group);
-    if (active) tab_strip_->keep_visible(group);
+    relabel_tab(tabs_[i]);
   }
   tab_row->addStretch(1);
+  mark_active_buttons();
+  actions_->close_tab->setEnabled(tabs_.size() > 1);
   // The buttons are made after everything else of the window: Tab reaches them where they are
   // shown, between the arsenal button and the language drop-down.
   chain_tab_order_after(arsenal_btn_, tab_strip_->content());
@@ -295,48 +448,6 @@ void ROLKApp::undo_in(QObject* where, bool redo) {
   }
 }
 
-bool ROLKApp::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const bool ctrl_only = (key->modifiers() & Qt::ControlModifier) &&
-                           !(key->modifiers() & (Qt::AltModifier | Qt::MetaModifier));
-    // The program's history takes these keys from text fields too: typing is a step of it.
-    const bool shift = (key->modifiers() & Qt::ShiftModifier) != 0;
-    if (ctrl_only && key->key() == Qt::Key_Z) {
-      undo_in(watched, shift);
-      return true;
-    }
-    if (ctrl_only && !shift && key->key() == Qt::Key_Y) {
-      undo_in(watched, true);
-      return true;
-    }
-    // The file commands of the tab shown, from the main window only.
-    CharacterTab* tab = active_tab();
-    const bool in_main = ctrl_only && tab != nullptr && QApplication::activeWindow() == this &&
-                         QApplication::activeModalWidget() == nullptr;
-    if (in_main && (key->modifiers() & Qt::ShiftModifier) && key->key() == Qt::Key_S) {
-      tab->save_as();
-      return true;
-    }
-    if (in_main && !(key->modifiers() & Qt::ShiftModifier)) {
-      switch (key->key()) {
-        case Qt::Key_S:
-          tab->save();
-          return true;
-        case Qt::Key_O:
-          tab->load();
-          return true;
-        case Qt::Key_P:
-          tab->export_sheet();
-          return true;
-        default:
-          break;
-      }
-    }
-  }
-  return QWidget::eventFilter(watched, event);
-}
-
 void ROLKApp::closeEvent(QCloseEvent* event) {
   QStringList names;
   for (const auto* tab : tabs_)
@@ -351,6 +462,7 @@ void ROLKApp::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  settings_->set_window(saveGeometry(), saveState());
   event->accept();
 }
 
@@ -390,6 +502,9 @@ void ROLKApp::switch_language(const std::string& lang_code) {
   }
   // The top bar speaks the new language at once, not only from the next new tab on.
   new_tab_btn_->setText(button_label(ui_text("btn_new_tab", "+ New Character")));
+  actions_->relabel();
+  new_tab_btn_->setToolTip(shortcut_tooltip(actions_->new_tab));
+  for (CharacterTab* tab : tabs_) name_file_buttons(tab);
   tab_strip_->name_arrows();
   rebuild_tab_buttons();
   if (arsenal_ != nullptr) arsenal_->refresh_title();

@@ -1,11 +1,13 @@
 #pragma once
 // The main window: one tab per open character, the top bar with the new-character button, the
-// weapon library button, the language drop-down and the tab buttons.
+// weapon library button, the language drop-down and the tab buttons, and the menu bar.
+#include <QMainWindow>
 #include <QPointer>
-#include <QWidget>
 #include <memory>
 #include <vector>
 
+#include "app/app_actions.h"
+#include "app/app_settings.h"
 #include "app/autosave.h"
 #include "arsenal/ui/arsenal_host.h"
 #include "arsenal/ui/arsenal_window.h"
@@ -13,12 +15,13 @@
 
 class QComboBox;
 class QPushButton;
+class QScrollArea;
 
 namespace rolk {
 
 class TabStrip;
 
-class ROLKApp : public QWidget, public TabHost, public ArsenalHost {
+class ROLKApp : public QMainWindow, public ArsenalHost {
   Q_OBJECT
 
  public:
@@ -27,8 +30,6 @@ class ROLKApp : public QWidget, public TabHost, public ArsenalHost {
 
   CharacterTab* active_tab() const;
   std::optional<std::string> add_weapon_to_shown(WeaponRecordPtr weapon) override;
-  void update_tab_label(CharacterTab* tab) override;
-  void tab_changed(CharacterTab* tab) override;
   void arsenal_changed() override;
   // Carries every open character over to another installed language.
   void switch_language(const std::string& lang_code);
@@ -40,6 +41,10 @@ class ROLKApp : public QWidget, public TabHost, public ArsenalHost {
   // Undo (redo) in the window that `where` belongs to: the arsenal's own history for the
   // arsenal window, else the history of the tab shown.
   void undo_in(QObject* where, bool redo = false);
+  // Opens a file of Open Recent; one that is gone leaves the list with a message.
+  void open_recent(const QString& path);
+  // Draws every window in another theme from now on, and remembers the choice.
+  void choose_theme(ThemeId id);
 
   const std::vector<CharacterTab*>& tabs() const { return tabs_; }
   int active_idx() const { return active_idx_; }
@@ -47,29 +52,49 @@ class ROLKApp : public QWidget, public TabHost, public ArsenalHost {
   QComboBox* lang_combo() const { return lang_combo_; }
   TabStrip* tab_strip() const { return tab_strip_; }
   Autosave& autosave() { return *autosave_; }
+  AppActions& actions() { return *actions_; }
+  AppSettings& settings() { return *settings_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
-  void build_top_bar();
+  void build_top_bar(QWidget* content);
+  void connect_actions();
   void rebuild_tab_buttons();
+  // The button of `tab` shows its label again; the others stay as they are.
+  void relabel_tab(CharacterTab* tab);
+  void mark_active_buttons();
+  void name_file_buttons(CharacterTab* tab);
+  void fill_recent_menu();
   void on_lang_change(const QString& label);
   void show_lang_in_force();
   // Shows the tab at `idx` over the whole character area, hiding the others.
   void lay_out_active();
+  // The window's smallest size, and its size, kept within the screen it is on; the content
+  // scrolls where the screen is smaller than it.
+  void fit_to_screen();
 
   // Made first and let go of last: every tab and the arsenal report their changes to it.
   std::unique_ptr<Autosave> autosave_;
+  std::unique_ptr<AppSettings> settings_;
+  AppActions* actions_ = nullptr;
   std::vector<CharacterTab*> tabs_;
+  // The button and close button of each tab, in tab order (the close button only with two tabs
+  // or more).
+  std::vector<QPushButton*> tab_btns_;
+  std::vector<QPushButton*> close_btns_;
   int active_idx_ = -1;
   QPointer<ArsenalWindow> arsenal_;
+  QScrollArea* scroll_ = nullptr;
+  QWidget* content_ = nullptr;
   QPushButton* new_tab_btn_ = nullptr;
   QPushButton* arsenal_btn_ = nullptr;
   TabStrip* tab_strip_ = nullptr;
   QComboBox* lang_combo_ = nullptr;
   QWidget* char_area_ = nullptr;
+  bool placed_ = false;
 };
 
 }  // namespace rolk

@@ -74,6 +74,7 @@ void CharacterTab::write_to(const std::filesystem::path& path) {
   }
   file_.remember(path);
   state->mark_clean();
+  emit file_used(this, QString::fromStdString(path.string()));
   show_notice(filled("status_char_saved", "Character saved: {file}", {{"file", path.filename().string()}}));
 }
 
@@ -98,6 +99,7 @@ bool CharacterTab::load_file(const QString& path) {
   }
   file_.remember(to_path(path));
   state->mark_clean();
+  emit file_used(this, path);
   return true;
 }
 

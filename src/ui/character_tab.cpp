@@ -52,8 +52,7 @@ constexpr std::array<NavPage, CharacterTab::PAGE_COUNT> kNavPages = {{
 
 }  // namespace
 
-CharacterTab::CharacterTab(QWidget* parent, TabHost* app)
-    : QFrame(parent), state(CharacterState::create([] {})), app_(app) {
+CharacterTab::CharacterTab(QWidget* parent) : QFrame(parent), state(CharacterState::create([] {})) {
   setObjectName("characterTab");
   set_colors(this, BG);
   state->notify = [this] { update_all(); };
@@ -318,14 +317,14 @@ void CharacterTab::refresh_status() {
 
 void CharacterTab::update_tab_label() {
   const std::string& name = state->char_name->get();
-  tab_label_var->set((name.empty() ? std::string("Unnamed") : name) + (state->unsaved() ? " •" : ""));
-  if (app_ != nullptr) app_->tab_changed(this);
+  std::string label = (name.empty() ? std::string("Unnamed") : name) + (state->unsaved() ? " •" : "");
+  const bool relabel = label != tab_label_var->get();
+  tab_label_var->set(std::move(label));
+  if (relabel) emit label_changed(this);
+  emit changed(this);
 }
 
-void CharacterTab::on_name_change() {
-  update_tab_label();
-  if (app_ != nullptr) app_->update_tab_label(this);
-}
+void CharacterTab::on_name_change() { update_tab_label(); }
 
 void CharacterTab::on_attr_formula_change() {
   if (container_ == nullptr) return;

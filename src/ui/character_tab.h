@@ -27,22 +27,13 @@ class Page4;
 class Page5Mecha;
 class Page6Summary;
 
-// What a tab needs of the main window that holds it.
-class TabHost {
- public:
-  virtual ~TabHost() = default;
-  virtual void update_tab_label(CharacterTab* tab) = 0;
-  // Told on every refresh of the tab, so unsaved work can be kept safe.
-  virtual void tab_changed(CharacterTab*) {}
-};
-
 class CharacterTab : public QFrame {
   Q_OBJECT
 
  public:
   static constexpr int PAGE_COUNT = 6;
 
-  CharacterTab(QWidget* parent, TabHost* app);
+  explicit CharacterTab(QWidget* parent = nullptr);
   ~CharacterTab() override;
 
   const CharacterStatePtr state;
@@ -58,8 +49,6 @@ class CharacterTab : public QFrame {
   void refresh_status();
   void update_tab_label();
   void rebuild_nav_labels();
-  // The main window is going: nothing may be reported to it any more.
-  void disconnect_host() { app_ = nullptr; }
   // Undoes (redoes) the newest step of the character's history and shows where it happened
   // (Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y, the ↶ and ↷ buttons).
   void undo();
@@ -106,6 +95,14 @@ class CharacterTab : public QFrame {
   // True once the page at `idx` was built (and not dropped by a language switch since).
   bool page_built(int idx) const { return built_page(idx) != nullptr; }
 
+ signals:
+  // The text of tab_label_var changed (the name, or the unsaved mark).
+  void label_changed(rolk::CharacterTab* tab);
+  // Sent on every refresh of the tab, so unsaved work can be kept safe.
+  void changed(rolk::CharacterTab* tab);
+  // A character file was loaded into this tab or the character saved to it.
+  void file_used(rolk::CharacterTab* tab, const QString& path);
+
  private:
   struct IoButton {
     const char* key;
@@ -129,7 +126,6 @@ class CharacterTab : public QFrame {
   void write_to(const std::filesystem::path& path);
   void show_notice(const QString& text);
 
-  TabHost* app_;
   int current_page_ = 0;
   const TextVarPtr status_var_ = make_text();
   QLabel* status_label_ = nullptr;

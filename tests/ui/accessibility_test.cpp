@@ -245,7 +245,7 @@ TEST_F(AccessibilityTest, ControlsAreNamedAfterTheirCaptions) {
 }
 
 TEST_F(AccessibilityTest, RowNamesFollowTheirEntry) {
-  CharacterTab tab(nullptr, nullptr);
+  CharacterTab tab(nullptr);
   auto* attrs = child<LevelledList>(tab.page2(), "attrList");
   attrs->add();  // Agility
   attrs->name_combo()->setCurrentIndex(2);
@@ -310,7 +310,7 @@ TEST_F(AccessibilityTest, NamesFollowALanguageSwitch) {
 }
 
 TEST_F(AccessibilityTest, FiguresReadTheirCurrentTextLive) {
-  CharacterTab tab(nullptr, nullptr);
+  CharacterTab tab(nullptr);
   auto* attrs = child<LevelledList>(tab.page2(), "attrList");
   attrs->add();
   child<WeaponList>(tab.page2(), "weapList")->add();

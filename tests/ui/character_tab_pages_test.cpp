@@ -46,7 +46,7 @@ class CharacterTabPagesTest : public ::testing::Test {
 
   // A character with something on every page.
   static Json full_character() {
-    CharacterTab source(nullptr, nullptr);
+    CharacterTab source(nullptr);
     CharacterState& s = *source.state;
     s.char_name->set("Ann");
     s.attributes.push_back(std::make_shared<LevelledEntry>("Agility", 2, "3", "quick", "0"));
@@ -64,7 +64,7 @@ class CharacterTabPagesTest : public ::testing::Test {
 };
 
 TEST_F(CharacterTabPagesTest, ANewTabBuildsOnlyThePageItOpensOnAndEachOtherWhenShown) {
-  CharacterTab tab(nullptr, nullptr);
+  CharacterTab tab(nullptr);
   EXPECT_TRUE(tab.page_built(0));
   EXPECT_FALSE(any_built_but(tab, 0));
   tab.show_page(3);
@@ -81,7 +81,7 @@ TEST_F(CharacterTabPagesTest, ANewTabBuildsOnlyThePageItOpensOnAndEachOtherWhenS
 }
 
 TEST_F(CharacterTabPagesTest, PagesBuiltAfterALoadShowTheCharacterAndLeaveItClean) {
-  CharacterTab tab(nullptr, nullptr);
+  CharacterTab tab(nullptr);
   tab.replace_character(full_character());
   tab.state->mark_clean();
   const std::string status = tab.status_text().toStdString();
@@ -103,7 +103,7 @@ TEST_F(CharacterTabPagesTest, PagesBuiltAfterALoadShowTheCharacterAndLeaveItClea
 }
 
 TEST_F(CharacterTabPagesTest, UndoAndRedoOfAPageNeverShownShowItWithTheStep) {
-  CharacterTab tab(nullptr, nullptr);
+  CharacterTab tab(nullptr);
   CharacterState& s = *tab.state;
   s.history->insert(list_ptr(s.defects), 0, std::make_shared<LevelledEntry>("Fragile", 1, "2", "", "0"));
   s.on_var();
@@ -122,7 +122,7 @@ TEST_F(CharacterTabPagesTest, UndoAndRedoOfAPageNeverShownShowItWithTheStep) {
 TEST_F(CharacterTabPagesTest, ALanguageSwitchKeepsOnlyThePageShownAndTheRestFollowTheNewTexts) {
   install.install("fra", test::with_replaced(test::fixture("config/minimal.toml"), "[ui]\n",
                                              "[ui]\nlabel_attributes = \"Attributs\"\n"));
-  CharacterTab tab(nullptr, nullptr);
+  CharacterTab tab(nullptr);
   tab.replace_character(full_character());
   tab.show_page(1);
   tab.show_page(3);
@@ -137,7 +137,7 @@ TEST_F(CharacterTabPagesTest, ALanguageSwitchKeepsOnlyThePageShownAndTheRestFoll
 }
 
 TEST_F(CharacterTabPagesTest, SaveMechaOfAMechaPageNeverShownSavesTheFirstMecha) {
-  CharacterTab tab(nullptr, nullptr);
+  CharacterTab tab(nullptr);
   tab.replace_character(full_character());
   const auto path = install.path() / "bolt.json";
   fake->file_answers = {QString::fromStdString(path.string())};

@@ -28,7 +28,7 @@ class FileCommandsTest : public ::testing::Test {
 };
 
 TEST_F(FileCommandsTest, SaveAndLoadGiveBackTheCharacterAndACleanTab) {
-  CharacterTab saved_tab(nullptr, nullptr);
+  CharacterTab saved_tab(nullptr);
   auto& s = *saved_tab.state;
   s.char_name->set("Ann: the/Bold");
   s.body->set("4");
@@ -47,7 +47,7 @@ TEST_F(FileCommandsTest, SaveAndLoadGiveBackTheCharacterAndACleanTab) {
   EXPECT_EQ(saved_tab.notice_text(), "Character saved: ann.json");
   EXPECT_FALSE(s.unsaved());
 
-  CharacterTab loaded_tab(nullptr, nullptr);
+  CharacterTab loaded_tab(nullptr);
   fake->file_answers = {file("ann.json")};
   loaded_tab.load();
   EXPECT_EQ(fake->asked.back().title, "Loaded");
@@ -66,7 +66,7 @@ TEST_F(FileCommandsTest, SaveAndLoadGiveBackTheCharacterAndACleanTab) {
 }
 
 TEST_F(FileCommandsTest, AFailedSaveKeepsTheOldFileAndTheUnsavedMark) {
-  CharacterTab tab(nullptr, nullptr);
+  CharacterTab tab(nullptr);
   tab.state->char_name->set("");
   fake->file_answers = {file("c.json")};
   tab.save();
@@ -87,7 +87,7 @@ TEST_F(FileCommandsTest, RefusedFilesLeaveTheCharacterAsItWas) {
   write_file_atomic(folder / "latin1.json", "{\"char_name\": \"\xE9\"}");
   write_file_atomic(folder / "mistyped.json",
                     "{\"char_name\": \"X\", \"attributes\": [{\"name\": \"A\", \"base_cost\": \"2\"}]}");
-  CharacterTab tab(nullptr, nullptr);
+  CharacterTab tab(nullptr);
   tab.state->char_name->set("Kept");
   tab.state->mark_clean();
   for (const char* name : {"truncated.json", "bom.json", "latin1.json", "mistyped.json", "missing.json"}) {
@@ -103,13 +103,13 @@ TEST_F(FileCommandsTest, RefusedFilesLeaveTheCharacterAsItWas) {
 }
 
 TEST_F(FileCommandsTest, ACharacterFileImportsAsAMecha) {
-  CharacterTab source(nullptr, nullptr);
+  CharacterTab source(nullptr);
   source.state->char_name->set("Ranger");
   source.state->attributes.push_back(std::make_shared<LevelledEntry>("Flight", 3));
   fake->file_answers = {file("ranger.json")};
   source.save();
 
-  CharacterTab tab(nullptr, nullptr);
+  CharacterTab tab(nullptr);
   tab.state->mark_clean();
   fake->file_answers = {file("ranger.json")};
   tab.load_mecha();
@@ -119,14 +119,14 @@ TEST_F(FileCommandsTest, ACharacterFileImportsAsAMecha) {
   EXPECT_EQ(tab.state->mechas[0]->attributes.size(), 1u);
   EXPECT_TRUE(tab.state->unsaved());  // importing leaves the character unsaved
 
-  CharacterTab empty(nullptr, nullptr);
+  CharacterTab empty(nullptr);
   empty.save_mecha();  // a character without mecha has none to save
   EXPECT_EQ(fake->asked.back().title, "No Mecha");
   EXPECT_EQ(fake->asked.back().text, "No mecha selected to save.");
 }
 
 TEST_F(FileCommandsTest, SaveMechaAndLoadMechaKeepTheActiveMecha) {
-  CharacterTab tab(nullptr, nullptr);
+  CharacterTab tab(nullptr);
   tab.page5()->new_mecha();
   tab.page5()->new_mecha();  // the second one is active and is the one saved
   const MechaStatePtr mecha = tab.state->mechas[1];
@@ -143,7 +143,7 @@ TEST_F(FileCommandsTest, SaveMechaAndLoadMechaKeepTheActiveMecha) {
   EXPECT_EQ(fake->asked.back().text, "Mecha saved:\n" + file("wolf.json"));
   EXPECT_FALSE(tab.state->unsaved());  // saving a mecha alone leaves the character's mark alone
 
-  CharacterTab other(nullptr, nullptr);
+  CharacterTab other(nullptr);
   other.state->mark_clean();
   fake->file_answers = {file("wolf.json")};
   other.load_mecha();
@@ -162,7 +162,7 @@ TEST_F(FileCommandsTest, SaveMechaAndLoadMechaKeepTheActiveMecha) {
 }
 
 TEST_F(FileCommandsTest, PdfExportOutcomes) {
-  CharacterTab tab(nullptr, nullptr);
+  CharacterTab tab(nullptr);
   tab.state->char_name->set("Ann");
   fake->file_answers = {file("ann.pdf"), QString::fromStdString((folder / "missing" / "x.pdf").string()),
                         QString::fromStdString(folder.string())};
@@ -181,7 +181,7 @@ TEST_F(FileCommandsTest, PdfExportOutcomes) {
 
 TEST_F(FileCommandsTest, QuickSaveWritesTheRememberedFileWithoutADialog) {
   write_file_atomic(folder / "bo.json", "{\"name\": \"Bo\"}");
-  CharacterTab tab(nullptr, nullptr);
+  CharacterTab tab(nullptr);
   tab.set_notice_delay_ms(50);
   fake->file_answers = {file("bo.json")};
   tab.load();
@@ -208,7 +208,7 @@ TEST_F(FileCommandsTest, QuickSaveWritesTheRememberedFileWithoutADialog) {
 }
 
 TEST_F(FileCommandsTest, SavingOverAFileAnotherProgramChangedAsksFirst) {
-  CharacterTab tab(nullptr, nullptr);
+  CharacterTab tab(nullptr);
   fake->file_answers = {file("c.json")};
   tab.save();
   write_file_atomic(folder / "c.json", "{\"char_name\": \"Theirs\"}");  // another writer
@@ -235,7 +235,7 @@ TEST_F(FileCommandsTest, SavingOverAFileAnotherProgramChangedAsksFirst) {
 
 TEST_F(FileCommandsTest, LoadingOverUnsavedWorkAsksAndNoChangesNothing) {
   write_file_atomic(folder / "other.json", "{\"name\": \"Other\"}");
-  CharacterTab tab(nullptr, nullptr);
+  CharacterTab tab(nullptr);
   tab.state->char_name->set("");
   fake->yes_no_answers = {false};
   fake->file_answers = {file("other.json")};

@@ -26,7 +26,7 @@ class HistoryUiTest : public test::ListsTest {
 };
 
 TEST_F(HistoryUiTest, StepsNameTheirFieldsInTheLanguageInForce) {
-  CharacterTab tab(nullptr, nullptr);
+  CharacterTab tab(nullptr);
   CharacterState& cs = *tab.state;
   cs.attributes.push_back(std::make_shared<LevelledEntry>("Combat Mastery", 2));
   cs.weapons.push_back(std::make_shared<WeaponRecord>());
@@ -48,6 +48,8 @@ TEST_F(HistoryUiTest, StepsNameTheirFieldsInTheLanguageInForce) {
 TEST_F(HistoryUiTest, CtrlZInAFocusedDescriptionUndoesTheTypingThere) {
   ROLKApp app;
   app.show();
+  app.activateWindow();  // keys reach the active window
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&app));
   CharacterTab* tab = app.active_tab();
   tab->show_page(1);
   for (int i = 0; i < 2; ++i) {
@@ -98,7 +100,7 @@ TEST_F(HistoryUiTest, UndoShowsARowOfALongListThatWasNeverInView) {
 }
 
 TEST_F(HistoryUiTest, TheButtonsAreEnabledAndNamedAfterTheStep) {
-  CharacterTab tab(nullptr, nullptr);
+  CharacterTab tab(nullptr);
   QPushButton* undo = tab.undo_button();
   QPushButton* redo = tab.redo_button();
   EXPECT_FALSE(undo->isEnabled());

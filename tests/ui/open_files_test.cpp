@@ -25,7 +25,7 @@ class OpenFilesTest : public ::testing::Test {
   }
   // A saved character named `name`.
   fs::path character_file(const std::string& name) const {
-    CharacterTab tab(nullptr, nullptr);
+    CharacterTab tab(nullptr);
     tab.state->char_name->set(name);
     const fs::path file = install.path() / (name + ".json");
     write_file_atomic(file, document_text(to_dict(*tab.state)));

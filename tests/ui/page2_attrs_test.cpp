@@ -27,7 +27,7 @@ class PagesTest : public test::ListsTest {
  protected:
   void SetUp() override {
     test::ListsTest::SetUp();
-    tab = std::make_unique<CharacterTab>(nullptr, nullptr);
+    tab = std::make_unique<CharacterTab>(nullptr);
   }
   LevelledList* attrs() const { return tab->page2()->attr_list(); }
   WeaponList* weaps() const { return tab->page2()->weap_list(); }

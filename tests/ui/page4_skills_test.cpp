@@ -28,7 +28,7 @@ void set_var(const OrderedMap<IntVarPtr>& map, const std::string& key, const std
 }
 
 TEST_F(Page4Test, ChoosingASettingRepricesEveryRowAndWritesTheStateOnce) {
-  CharacterTab tab(nullptr, nullptr);
+  CharacterTab tab(nullptr);
   const CharacterStatePtr& st = tab.state;
   Page4* page = tab.page4();
   set_var(st->skill_levels, "Alpha", "2");
@@ -66,7 +66,7 @@ TEST_F(Page4Test, ChoosingASettingRepricesEveryRowAndWritesTheStateOnce) {
 }
 
 TEST_F(Page4Test, LevelZeroWithAModifierShowsATotalButSpendsNothing) {
-  CharacterTab tab(nullptr, nullptr);
+  CharacterTab tab(nullptr);
   Page4* page = tab.page4();
   auto* level = child<IntSpinBox>(page, "skillLevel:Beta");
   auto* mod = child<IntSpinBox>(page, "skillMod:Beta");
@@ -100,7 +100,7 @@ TEST_F(Page4Test, SpStatusTurnsRedOnlyBeyondTheBudgetWithItsBonus) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CharacterTab tab(nullptr, nullptr);
+    CharacterTab tab(nullptr);
     const CharacterStatePtr& st = tab.state;
     for (int i = 0; i < c.scholar_levels; ++i) {
       st->attributes.push_back(std::make_shared<LevelledEntry>("Scholar", 1));
@@ -121,7 +121,7 @@ TEST_F(Page4Test, ALoadChangesTheShownSettingWithoutTheUser) {
     const char* shown;  // the item, or the placeholder for a key this file does not list
   };
   const Case cases[] = {{"Space", 1, "Star Lanes"}, {"Fantasy", 0, "Sword & Sorcery"}, {"Noir", -1, "Noir"}};
-  CharacterTab tab(nullptr, nullptr);
+  CharacterTab tab(nullptr);
   auto* combo = child<QComboBox>(tab.page4(), "settingCombo");
   ASSERT_NE(combo, nullptr);
   for (const Case& c : cases) {
@@ -136,7 +136,7 @@ TEST_F(Page4Test, ALoadChangesTheShownSettingWithoutTheUser) {
 }
 
 TEST_F(Page4Test, RowsFollowTheShownNamesInTheLanguagesOrder) {
-  CharacterTab tab(nullptr, nullptr);
+  CharacterTab tab(nullptr);
   QStringList order;
   for (const QLabel* l : child(tab.page4(), "skillColumn")->findChildren<QLabel*>()) {
     if (l->objectName().startsWith("skillName:")) {

@@ -47,7 +47,7 @@ class Page5Test : public test::PagesTest {
 };
 
 TEST_F(Page5Test, ANewMechaHasTheDefaultsAndMarksTheCharacter) {
-  CharacterTab tab(nullptr, nullptr);
+  CharacterTab tab(nullptr);
   Page5Mecha* page = tab.page5();
   EXPECT_FALSE(child(page, "mechaEmpty")->isHidden());
   EXPECT_EQ(page->active_idx(), -1);
@@ -90,7 +90,7 @@ TEST_F(Page5Test, ClosingAMechaShowsExactlyTheEditorThatTakesItsPlace) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CharacterTab tab(nullptr, nullptr);
+    CharacterTab tab(nullptr);
     Page5Mecha* page = tab.page5();
     for (const char* name : {"A", "B", "C"}) {
       page->new_mecha();
@@ -114,7 +114,7 @@ TEST_F(Page5Test, ClosingAMechaShowsExactlyTheEditorThatTakesItsPlace) {
 }
 
 TEST_F(Page5Test, ClosingAsksFirstAndTheLastCloseLeavesTheEmptyLabel) {
-  CharacterTab tab(nullptr, nullptr);
+  CharacterTab tab(nullptr);
   Page5Mecha* page = tab.page5();
   page->new_mecha();
   tab.state->mechas[0]->name->set("");
@@ -137,7 +137,7 @@ TEST_F(Page5Test, ClosingAsksFirstAndTheLastCloseLeavesTheEmptyLabel) {
 }
 
 TEST_F(Page5Test, MpAndHpFollowEveryChangeAtOnce) {
-  CharacterTab tab(nullptr, nullptr);
+  CharacterTab tab(nullptr);
   Page5Mecha* page = tab.page5();
   page->new_mecha();
   MechaEditor* editor = page->editors()[0];
@@ -183,7 +183,7 @@ TEST_F(Page5Test, MpAndHpFollowEveryChangeAtOnce) {
 }
 
 TEST_F(Page5Test, AFailingFormulaShowsErrorInRedAndKeepsTheHp) {
-  CharacterTab tab(nullptr, nullptr);
+  CharacterTab tab(nullptr);
   Page5Mecha* page = tab.page5();
   page->new_mecha();
   MechaEditor* editor = page->editors()[0];
@@ -195,7 +195,7 @@ TEST_F(Page5Test, AFailingFormulaShowsErrorInRedAndKeepsTheHp) {
 }
 
 TEST_F(Page5Test, ALoadShowsTheFirstMechaWithItsDetailsBoxSized) {
-  CharacterTab tab(nullptr, nullptr);
+  CharacterTab tab(nullptr);
   test::make_rich(*tab.state);
   tab.rebuild_all_lists();
   Page5Mecha* page = tab.page5();
@@ -227,7 +227,7 @@ TEST_F(Page5Test, ALoadShowsTheFirstMechaWithItsDetailsBoxSized) {
 }
 
 TEST_F(Page5Test, ATallDetailsBoxScrollsTheEditorInsteadOfSqueezingItsLists) {
-  CharacterTab tab(nullptr, nullptr);
+  CharacterTab tab(nullptr);
   tab.page5()->new_mecha();
   tab.show_page(4);
   tab.resize(1260, 728);  // the character area of the window's first size

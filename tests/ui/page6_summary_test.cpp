@@ -202,7 +202,7 @@ TEST_F(Page6Test, AFailingFormulaShowsErrorInPlaceOfItsFiguresOnly) {
 }
 
 TEST_F(Page6Test, TheTabRebuildsTheSummaryOnlyWhileItIsShown) {
-  CharacterTab tab(nullptr, nullptr);
+  CharacterTab tab(nullptr);
   Page6Summary* summary = tab.page6();
   EXPECT_EQ(summary->content(), nullptr);
   tab.state->char_name->set("Bo");

@@ -108,6 +108,12 @@ TEST_F(ShellTest, StatusLineAndTabLabel) {
 }
 
 TEST_F(ShellTest, CtrlZUndoesInTheWindowItIsPressedIn) {
+  // Keys reach the window the user works in, the active one.
+  const auto press_in = [](QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, key, modifiers);
+  };
   ROLKApp app;
   app.show();
   CharacterTab* tab = app.active_tab();
@@ -116,14 +122,14 @@ TEST_F(ShellTest, CtrlZUndoesInTheWindowItIsPressedIn) {
   app.open_arsenal();
   const std::size_t weapons = app.arsenal()->weapons().size();
   app.arsenal()->quick_add();
-  QTest::keyClick(app.arsenal(), Qt::Key_Z, Qt::ControlModifier);  // the arsenal's own history
+  press_in(app.arsenal(), Qt::Key_Z, Qt::ControlModifier);  // the arsenal's own history
   EXPECT_EQ(app.arsenal()->weapons().size(), weapons);
   EXPECT_EQ(tab->state->attributes.size(), 1u);
-  QTest::keyClick(&app, Qt::Key_Z, Qt::ControlModifier);  // the tab's
+  press_in(&app, Qt::Key_Z, Qt::ControlModifier);  // the tab's
   EXPECT_TRUE(tab->state->attributes.empty());
-  QTest::keyClick(&app, Qt::Key_Y, Qt::ControlModifier);
+  press_in(&app, Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(tab->state->attributes, (LevelledEntries{entry}));
-  QTest::keyClick(app.arsenal(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  press_in(app.arsenal(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(app.arsenal()->weapons().size(), weapons + 1);
   app.open_arsenal();  // a second press raises the same window
   int arsenals = 0;

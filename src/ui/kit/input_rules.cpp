@@ -5,12 +5,46 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextEdit>
 
 #include "ui/kit/scrollable.h"
 
 namespace rolk {
 namespace {
+
+// Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y belong to the program's history, which records typing too: a
+// text field leaves them to the window's undo and redo commands instead of undoing on its own.
+class HistoryKeys : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::ShortcutOverride) {
+      return false;
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers();
+    const bool ctrl_only = (mods & Qt::ControlModifier) && !(mods & (Qt::AltModifier | Qt::MetaModifier));
+    if (ctrl_only && (key->key() == Qt::Key_Z || key->key() == Qt::Key_Y)) {
+      event->ignore();
+      return true;
+    }
+    return false;
+  }
+};
+
+HistoryKeys* history_keys() {
+  static QPointer<HistoryKeys> keys;
+  if (keys == nullptr) {
+    keys = new HistoryKeys(QCoreApplication::instance());
+  }
+  return keys;
+}
 
 // Adjusts each widget's focus policy when it is polished, before it is first shown: widgets made
 // anywhere (message boxes and file dialogs included) follow the same rules.
@@ -34,6 +68,10 @@ class FocusRules : public QObject {
     } else if ((qobject_cast<QComboBox*>(w) != nullptr || qobject_cast<QAbstractSpinBox*>(w) != nullptr) &&
                policy == Qt::WheelFocus) {
       w->setFocusPolicy(Qt::StrongFocus);
+    }
+    if (qobject_cast<QLineEdit*>(w) != nullptr || qobject_cast<QAbstractSpinBox*>(w) != nullptr ||
+        qobject_cast<QPlainTextEdit*>(w) != nullptr || qobject_cast<QTextEdit*>(w) != nullptr) {
+      w->installEventFilter(history_keys());
     }
   }
 };

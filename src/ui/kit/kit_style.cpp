@@ -181,7 +181,7 @@ QPalette field_palette(const QPalette& base) {
     set_all_groups(pal, role, QColor(ENTRY_BG));
   }
   set_all_groups(pal, QPalette::Highlight, QColor(ACCENT));
-  set_all_groups(pal, QPalette::HighlightedText, QColor("white"));
+  set_all_groups(pal, QPalette::HighlightedText, readable_on(QColor("white"), QColor(ACCENT)));
   return pal;
 }
 
@@ -282,14 +282,15 @@ void KitStyle::drawControl(ControlElement element, const QStyleOption* option, Q
   if (element == CE_PushButton && kind == Kind::Tab) {
     if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
       const bool pressed = option->state & State_Sunken;
-      painter->fillRect(option->rect, colour_property(widget, pressed ? KIT_PRESSED : KIT_BG, NAV_INACT));
+      const QColor bg = colour_property(widget, pressed ? KIT_PRESSED : KIT_BG, NAV_INACT);
+      painter->fillRect(option->rect, bg);
       const QSize pad = tab_padding(widget);
       if (option->state & State_HasFocus) {
         draw_frame(painter, option->rect, std::clamp(pad.height(), 1, 2), QColor("white"));
       }
       QPalette pal = button->palette;
       pal.setColor(QPalette::ButtonText,
-                   pressed ? QColor("white") : colour_property(widget, KIT_FG, "white"));
+                   readable_on(pressed ? QColor("white") : colour_property(widget, KIT_FG, "white"), bg));
       int flags = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextShowMnemonic;
       if (!styleHint(SH_UnderlineShortcut, option, widget, nullptr)) {
         flags |= Qt::TextHideMnemonic;
@@ -318,7 +319,8 @@ void KitStyle::drawControl(ControlElement element, const QStyleOption* option, Q
     }
     const bool toggle = kind == Kind::Toggle;
     const bool hot = !toggle && hovered(option);
-    painter->fillRect(option->rect, hot ? QColor(ACCENT2) : colour_property(widget, KIT_BG, ACCENT));
+    const QColor bg = hot ? QColor(ACCENT2) : colour_property(widget, KIT_BG, ACCENT);
+    painter->fillRect(option->rect, bg);
     if (option->state & State_HasFocus) {
       // The focus frame takes its room from the padding: two pixels where there are three.
       draw_frame(painter, option->rect, toggle ? 1 : 2, hot ? QColor("black") : QColor("white"));
@@ -327,7 +329,7 @@ void KitStyle::drawControl(ControlElement element, const QStyleOption* option, Q
                       : toggle ? QColor(TEXT_DIM)
                                : colour_property(widget, KIT_FG, "white");
     QPalette pal = button->palette;
-    pal.setColor(QPalette::ButtonText, fg);
+    pal.setColor(QPalette::ButtonText, readable_on(fg, bg));
     const int hpad = toggle ? widget->property(KIT_TOGGLE).toInt() : BUTTON_HPAD;
     const int vpad = toggle ? 1 : BUTTON_VPAD;
     const QRect text_box = option->rect.adjusted(hpad, vpad, -hpad, -vpad);

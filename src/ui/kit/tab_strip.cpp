@@ -132,9 +132,12 @@ bool TabStrip::eventFilter(QObject* watched, QEvent* event) {
       }
       break;
     case QEvent::Resize:
-    case QEvent::Move:
     case QEvent::Show:
       show_current();
+      break;
+    case QEvent::Move:
+      // The content moves whenever the strip scrolls: only the chosen tab moving brings it back.
+      if (watched == current_) show_current();
       break;
     case QEvent::Wheel:
       if (watched == area_->viewport()) {

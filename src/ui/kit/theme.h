@@ -1,39 +1,83 @@
 #pragma once
-// The one dark colour theme shared by every window, its two font families, and the style that
-// draws the kit's controls in them (kit_style.h).
+// The colour themes shared by every window (the dark one by default), the two font families, and
+// the style that draws the kit's controls in them (kit_style.h).
 #include <QFont>
+#include <QPalette>
 #include <QString>
+#include <array>
+#include <string_view>
 
 class QApplication;
 class QWidget;
 
 namespace rolk {
 
-inline constexpr const char* BG = "#1a1a2e";         // window and page background
-inline constexpr const char* PANEL = "#16213e";      // panels, forms, odd rows, regions
-inline constexpr const char* CARD = "#0f3460";       // top bar, even rows, small buttons, arrows
-inline constexpr const char* ACCENT = "#e94560";     // headings, focused border, buttons
-inline constexpr const char* ACCENT2 = "#f5a623";    // costs and totals, active button
-inline constexpr const char* ACCENT3 = "#7b68ee";    // defects, the arsenal button
-inline constexpr const char* TEXT = "#eaeaea";       // normal and entry text
-inline constexpr const char* TEXT_DIM = "#8892a4";   // field labels, inactive navigation
-inline constexpr const char* ENTRY_BG = "#0d2137";   // entry and spin-box fields
-inline constexpr const char* BORDER = "#2a3f5f";     // unfocused border, rules, active scroll bar
-inline constexpr const char* NAV_ACT = "#e94560";    // active navigation / tab button
-inline constexpr const char* NAV_INACT = "#2a3f5f";  // inactive navigation / tab button
-inline constexpr const char* GREEN = "#2ecc71";      // derived values, within budget, advantages
-inline constexpr const char* RED_C = "#e74c3c";      // delete/close, over budget, invalid number
+// A colour of the theme in force, named by its use. It reads as the colour's "#rrggbb" text, so
+// it goes wherever a colour name does.
+struct ThemeColour {
+  int role;
+  operator const char*() const;  // NOLINT(google-explicit-constructor): used as a colour name
+};
+
+inline constexpr ThemeColour BG{0};          // window and page background
+inline constexpr ThemeColour PANEL{1};       // panels, forms, odd rows, regions
+inline constexpr ThemeColour CARD{2};        // top bar, even rows, small buttons, arrows
+inline constexpr ThemeColour ACCENT{3};      // headings, focused border, buttons
+inline constexpr ThemeColour ACCENT2{4};     // costs and totals, active button
+inline constexpr ThemeColour ACCENT3{5};     // defects, the arsenal button
+inline constexpr ThemeColour TEXT{6};        // normal and entry text
+inline constexpr ThemeColour TEXT_DIM{7};    // field labels, inactive navigation
+inline constexpr ThemeColour ENTRY_BG{8};    // entry and spin-box fields
+inline constexpr ThemeColour BORDER{9};      // unfocused border, rules, active scroll bar
+inline constexpr ThemeColour NAV_ACT{10};    // active navigation / tab button
+inline constexpr ThemeColour NAV_INACT{11};  // inactive navigation / tab button
+inline constexpr ThemeColour GREEN{12};      // derived values, within budget, advantages
+inline constexpr ThemeColour RED_C{13};      // delete/close, over budget, invalid number
+inline constexpr int THEME_ROLES = 14;
+
+enum class ThemeId { Dark, Light, HighContrast };
+
+struct Theme {
+  ThemeId id;
+  const char* key;  // its name in the settings file
+  std::array<const char*, THEME_ROLES> colours;
+  // Text drawn in a fixed colour on a themed background (white on a button) turns black or white,
+  // whichever reads better, where it would read poorly. Off for the dark theme, which is drawn
+  // exactly as designed.
+  bool readable_text;
+};
+
+const std::array<Theme, 3>& themes();
+const Theme& theme();
+// Makes `id` the theme in force for everything drawn or coloured from now on; apply_theme and
+// retheme() bring what exists over.
+void set_theme(ThemeId id);
+// The theme of a settings name; the dark theme for a name it does not know.
+ThemeId theme_by_key(std::string_view key);
+
+// Contrast ratio of two colours after WCAG 2 (1 to 21).
+double contrast_ratio(const QColor& a, const QColor& b);
+// `fg` as shown on `bg` in the theme in force (see Theme::readable_text).
+QColor readable_on(const QColor& fg, const QColor& bg);
+
+// One palette for the whole application, so stock dialogs, menus and tooltips wear the theme.
+QPalette theme_palette();
 
 // "Georgia" for labels, buttons and headings; the system's serif face where Georgia is missing.
 QFont georgia(int point_size, bool bold = false, bool italic = false);
 // "Courier" for numbers, costs and entry fields; the system's fixed-pitch face where missing.
 QFont courier(int point_size, bool bold = false);
 
-// The kit's style over Fusion (kit_style.h) and the input rules of input_rules.h.
+// The kit's style over Fusion (kit_style.h), the theme's palette and the input rules of
+// input_rules.h.
 void apply_theme(QApplication& app);
 
 // Solid background and text colour for a plain frame or label, through its palette, so the
 // colour does not cascade into the children the way a widget style sheet would.
 void set_colors(QWidget* widget, const char* background, const char* foreground = TEXT);
+
+// Brings every existing window over to the theme in force after set_theme(): each colour that
+// was the old theme's colour of a use becomes the new theme's colour of that use.
+void retheme(QApplication& app, const Theme& old_theme);
 
 }  // namespace rolk

@@ -1,0 +1,139 @@
+#include "app/app_actions.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QKeySequence>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+
+#include "ui/kit/qt_text.h"
+#include "ui/kit/theme.h"
+
+namespace rolk {
+namespace {
+
+// The platform's keys for a command, or `own` where the platform has none for it.
+QList<QKeySequence> keys_or(QKeySequence::StandardKey standard, const QKeySequence& own) {
+  QList<QKeySequence> keys = QKeySequence::keyBindings(standard);
+  if (keys.isEmpty()) keys << own;
+  return keys;
+}
+
+struct ThemeLabel {
+  const char* key;
+  const char* fallback;
+};
+constexpr std::array<ThemeLabel, 3> THEME_LABELS = {{
+    {"theme_dark", "&Dark"},
+    {"theme_light", "&Light"},
+    {"theme_high_contrast", "&High Contrast"},
+}};
+
+}  // namespace
+
+QString plain_text(const QAction* action) {
+  QString text = action->text();
+  text.remove(QRegularExpression("&(?!&)"));
+  return text.replace("&&", "&");
+}
+
+QString shortcut_tooltip(const QAction* action) {
+  const QKeySequence keys = action->shortcut();
+  if (keys.isEmpty()) return plain_text(action);
+  return plain_text(action) + " (" + keys.toString(QKeySequence::NativeText) + ")";
+}
+
+AppActions::AppActions(QMainWindow* window) : QObject(window) {
+  QMenu* file = make_menu(window, "menuFile", "menu_file", "&File");
+  new_tab = make(file, "actNewTab", "act_new_tab", "&New Character");
+  new_tab->setShortcuts(QKeySequence::New);
+  open = make(file, "actOpen", "act_open", "&Open…");
+  open->setShortcuts(QKeySequence::Open);
+  recent_menu = file->addMenu(QString());
+  recent_menu->setObjectName("menuRecent");
+  labelled_.push_back({recent_menu, "menu_recent", "Open &Recent"});
+  file->addSeparator();
+  save = make(file, "actSave", "act_save", "&Save");
+  save->setShortcuts(QKeySequence::Save);
+  save_as = make(file, "actSaveAs", "act_save_as", "Save &As…");
+  save_as->setShortcuts(keys_or(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)));
+  export_pdf = make(file, "actExportPdf", "act_export_pdf", "&Export PDF…");
+  export_pdf->setShortcuts(QKeySequence::Print);
+  file->addSeparator();
+  close_tab = make(file, "actCloseTab", "act_close_tab", "&Close Tab");
+  close_tab->setShortcuts(keys_or(QKeySequence::Close, QKeySequence(Qt::CTRL | Qt::Key_W)));
+  quit = make(file, "actQuit", "act_quit", "&Quit");
+  quit->setShortcuts(keys_or(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)));
+  quit->setMenuRole(QAction::QuitRole);
+
+  QMenu* edit = make_menu(window, "menuEdit", "menu_edit", "&Edit");
+  undo = make(edit, "actUndo", "act_undo", "&Undo");
+  redo = make(edit, "actRedo", "act_redo", "&Redo");
+  // The program's history answers these keys in every window, the arsenal's included; Shift
+  // with Z redoes, as Ctrl+Y does.
+  undo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+  redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  undo->setShortcutContext(Qt::ApplicationShortcut);
+  redo->setShortcutContext(Qt::ApplicationShortcut);
+
+  QMenu* view = make_menu(window, "menuView", "menu_view", "&View");
+  QMenu* theme_menu = view->addMenu(QString());
+  theme_menu->setObjectName("menuTheme");
+  labelled_.push_back({theme_menu, "menu_theme", "&Theme"});
+  theme_group = new QActionGroup(this);
+  for (std::size_t i = 0; i < themes().size(); ++i) {
+    QAction* action = theme_menu->addAction(QString());
+    action->setObjectName(QString("actTheme_") + themes()[i].key);
+    action->setCheckable(true);
+    action->setData(static_cast<int>(themes()[i].id));
+    theme_group->addAction(action);
+    labelled_.push_back({action, THEME_LABELS[i].key, THEME_LABELS[i].fallback});
+    theme_actions.push_back(action);
+  }
+
+  QMenu* help = make_menu(window, "menuHelp", "menu_help", "&Help");
+  user_guide = make(help, "actUserGuide", "act_user_guide", "&User Guide");
+  user_guide->setShortcuts(keys_or(QKeySequence::HelpContents, QKeySequence(Qt::Key_F1)));
+  shortcuts = make(help, "actShortcuts", "act_shortcuts", "&Keyboard Shortcuts");
+  help->addSeparator();
+  about = make(help, "actAbout", "act_about", "&About ROLK2nd_CharGen");
+  about->setMenuRole(QAction::AboutRole);
+  relabel();
+}
+
+QAction* AppActions::make(QMenu* menu, const char* name, const char* key, const char* fallback) {
+  QAction* action = menu->addAction(QString());
+  action->setObjectName(name);
+  labelled_.push_back({action, key, fallback});
+  ordered_.push_back(action);
+  return action;
+}
+
+QMenu* AppActions::make_menu(QMainWindow* window, const char* name, const char* key, const char* fallback) {
+  QMenu* menu = window->menuBar()->addMenu(QString());
+  menu->setObjectName(name);
+  labelled_.push_back({menu->menuAction(), key, fallback});
+  return menu;
+}
+
+std::vector<QAction*> AppActions::with_shortcuts() const {
+  std::vector<QAction*> out;
+  for (QAction* action : ordered_)
+    if (!action->shortcuts().isEmpty()) out.push_back(action);
+  return out;
+}
+
+void AppActions::relabel() {
+  for (const Labelled& item : labelled_) {
+    const QString text = ui_text(item.key, item.fallback);
+    if (auto* action = qobject_cast<QAction*>(item.target)) {
+      action->setText(text);
+    } else if (auto* menu = qobject_cast<QMenu*>(item.target)) {
+      menu->setTitle(text);
+    }
+  }
+}
+
+}  // namespace rolk

@@ -1,0 +1,62 @@
+#pragma once
+// The main window's commands as actions, shared by its menu bar, its keyboard shortcuts and the
+// buttons that run the same command, with their texts from the UI strings in force.
+#include <QObject>
+#include <QString>
+#include <array>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QMainWindow;
+class QMenu;
+
+namespace rolk {
+
+class AppActions : public QObject {
+  Q_OBJECT
+
+ public:
+  // Creates the actions and the window's menu bar.
+  explicit AppActions(QMainWindow* window);
+
+  QAction* new_tab = nullptr;
+  QAction* open = nullptr;
+  QAction* save = nullptr;
+  QAction* save_as = nullptr;
+  QAction* export_pdf = nullptr;
+  QAction* close_tab = nullptr;
+  QAction* quit = nullptr;
+  QAction* undo = nullptr;
+  QAction* redo = nullptr;
+  QAction* user_guide = nullptr;
+  QAction* shortcuts = nullptr;
+  QAction* about = nullptr;
+  QMenu* recent_menu = nullptr;
+  QActionGroup* theme_group = nullptr;
+  // One per theme, in the order of themes().
+  std::vector<QAction*> theme_actions;
+
+  // Every command with a keyboard shortcut, in menu order.
+  std::vector<QAction*> with_shortcuts() const;
+  // Texts again from the UI strings in force (after a language switch).
+  void relabel();
+
+ private:
+  struct Labelled {
+    QObject* target;  // an action or a menu
+    const char* key;
+    const char* fallback;
+  };
+  QAction* make(QMenu* menu, const char* name, const char* key, const char* fallback);
+  QMenu* make_menu(QMainWindow* window, const char* name, const char* key, const char* fallback);
+  std::vector<Labelled> labelled_;
+  std::vector<QAction*> ordered_;
+};
+
+// An action's text as a button or list shows it: without its mnemonic mark.
+QString plain_text(const QAction* action);
+// "Save (Ctrl+S)": a tooltip naming the action's first shortcut.
+QString shortcut_tooltip(const QAction* action);
+
+}  // namespace rolk

@@ -294,12 +294,17 @@ QString CharacterTab::status_text() const { return QString::fromStdString(status
 
 QString CharacterTab::notice_text() const { return notice_label_->text(); }
 
-void CharacterTab::show_notice(const QString& text) {
+void CharacterTab::show_notice(const QString& text, bool lasting) {
   notice_label_->setText(text);
   notice_label_->setToolTip(text);
-  QTimer::singleShot(notice_delay_ms_, notice_label_, [label = notice_label_, text] {
-    if (label->text() == text) label->clear();
-  });
+  if (lasting) return;
+  QTimer::singleShot(notice_delay_ms_, notice_label_, [this, text] { clear_notice(text); });
+}
+
+void CharacterTab::clear_notice(const QString& text) {
+  if (notice_label_->text() != text) return;
+  notice_label_->clear();
+  notice_label_->setToolTip({});
 }
 
 void CharacterTab::refresh_status() {

@@ -45,6 +45,17 @@ QString one_line(const QString& text, int* pos) {
   return out;
 }
 
+QString bounded_line(const QString& text, qsizetype max_chars) {
+  const qsizetype half = std::max<qsizetype>(max_chars / 2, 1);
+  if (text.size() <= 2 * half) return one_line(text);
+  qsizetype head = half;
+  qsizetype tail = text.size() - half;
+  // Never half of a surrogate pair.
+  if (text[head - 1].isHighSurrogate()) --head;
+  if (text[tail].isLowSurrogate()) ++tail;
+  return one_line(text.left(head) + QStringLiteral("…") + text.mid(tail));
+}
+
 QValidator::State OneLineValidator::validate(QString& input, int& pos) const {
   input = one_line(input, &pos);
   return Acceptable;

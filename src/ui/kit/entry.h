@@ -12,6 +12,11 @@ namespace rolk {
 // `pos`, a position in `text`, is moved along. Everything else is kept.
 QString one_line(const QString& text, int* pos = nullptr);
 
+// `text` on one line (see one_line) and at most about `max_chars` characters long: a longer text
+// keeps its beginning and its end with "…" between them. For labels and tips that show a name
+// whose length nothing bounds: measuring or laying out megabytes would freeze the window.
+QString bounded_line(const QString& text, qsizetype max_chars);
+
 // Accepts any text, made one line by one_line(): a line edit keeps what its validator made of
 // an input, so pasted breaks never reach the field's variable.
 class OneLineValidator : public QValidator {

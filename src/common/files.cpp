@@ -136,7 +136,8 @@ std::string read_file(const std::filesystem::path& path) {
   if (::fstat(fd, &info) != 0) throw system_error("Cannot read", path, errno);
   refuse_unreadable_kind(path, info);
   std::string bytes;
-  bytes.resize(static_cast<std::size_t>(info.st_size));
+  // One byte more than the file holds, so the read that finds its end needs no larger buffer.
+  bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
   std::size_t filled = 0;
   for (;;) {
     // A file that grows while read is still held to the limit.

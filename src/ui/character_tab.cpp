@@ -19,6 +19,7 @@
 #include "ui/kit/accessible.h"
 #include "ui/kit/binders.h"
 #include "ui/kit/elided_label.h"
+#include "ui/kit/entry.h"
 #include "ui/kit/input_rules.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/qt_text.h"
@@ -323,7 +324,9 @@ void CharacterTab::refresh_status() {
 
 void CharacterTab::update_tab_label() {
   const std::string& name = state->char_name->get();
-  tab_label_var->set((name.empty() ? std::string("Unnamed") : name) + (state->unsaved() ? " •" : ""));
+  // A label shows a few dozen characters: a name of megabytes is not copied into it whole.
+  tab_label_var->set((name.empty() ? std::string("Unnamed") : bounded_text(name, 800)) +
+                     (state->unsaved() ? " •" : ""));
   if (app_ != nullptr) app_->tab_changed(this);
 }
 

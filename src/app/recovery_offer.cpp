@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "config/placeholders.h"
 #include "model/character_document.h"
 #include "ui/kit/dialogs.h"
+#include "ui/kit/entry.h"
 #include "ui/kit/qt_text.h"
 
 namespace rolk {
@@ -46,10 +46,14 @@ Kept read_kept(const fs::path& file) {
   const auto scratch = CharacterState::create([] {});
   from_dict(*scratch, doc);
   const std::string& name = scratch->char_name->get();
-  return {file, false, doc, {}, "'" + qstr(name.empty() ? std::string("Unnamed") : name) + "' — " + time};
+  // A name of megabytes would make the question box larger than the screen.
+  const QString shown = name.empty() ? QString("Unnamed") : bounded_line(qstr(name), 80);
+  return {file, false, doc, {}, "'" + shown + "' — " + time};
 }
 
-void reopen(ROLKApp& app, std::vector<Kept>& kept) {
+// Reopens what fits and returns the documents it came from.
+std::vector<fs::path> reopen(ROLKApp& app, std::vector<Kept>& kept) {
+  std::vector<fs::path> reopened;
   // The empty character the program starts with takes the first one.
   bool first_tab_free = app.tabs().size() == 1 && !app.tabs()[0]->state->unsaved();
   for (Kept& k : kept) {
@@ -59,6 +63,7 @@ void reopen(ROLKApp& app, std::vector<Kept>& kept) {
         app.arsenal()->replace_weapons(std::move(k.weapons));
         read_origin(k.file, app.arsenal()->file());
         app.arsenal()->mark_changed();
+        reopened.push_back(k.file);
         continue;
       }
       if (!first_tab_free) app.new_tab();
@@ -67,29 +72,27 @@ void reopen(ROLKApp& app, std::vector<Kept>& kept) {
       tab->replace_character(k.character);
       read_origin(k.file, tab->file());
       tab->state->on_var();  // marks it unsaved, and so gets it a copy in this program's session
+      reopened.push_back(k.file);
     } catch (const std::exception& e) {
       dialogs().error(&app, "Error", "Could not load:\n" + qstr(e.what()));
     }
   }
   app.switch_to(0);
+  return reopened;
 }
 
 }  // namespace
 
 void offer_recovery(ROLKApp& app) {
   const fs::path root = RECOVERY_DIR();
-  const std::vector<fs::path> sessions = abandoned_sessions(root);
+  // Locked from here on: a program starting meanwhile neither offers nor removes them.
+  std::vector<AbandonedSession> sessions = claim_abandoned_sessions(root);
   if (sessions.empty()) return;
 
   std::vector<Kept> kept;
   QStringList damaged;
-  for (const fs::path& session : sessions) {
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (fs::directory_iterator it(session, ec), end; !ec && it != end; it.increment(ec))
-      if (it->path().extension() == ".json") files.push_back(it->path());
-    std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) {
+  for (const AbandonedSession& session : sessions) {
+    for (const fs::path& file : session.documents()) {
       try {
         kept.push_back(read_kept(file));
       } catch (const std::exception& e) {
@@ -104,7 +107,7 @@ void offer_recovery(ROLKApp& app) {
         ui_text("recovery_damaged_body", "This kept work could not be read and was put aside:") + "\n\n" +
             damaged.join("\n\n"));
 
-  bool remove_sessions = kept.empty();
+  std::vector<fs::path> handled;
   if (!kept.empty()) {
     QStringList lines;
     for (const Kept& k : kept) lines << "• " + k.line;
@@ -115,19 +118,22 @@ void offer_recovery(ROLKApp& app) {
                    "The program did not end normally. This unsaved work was kept:\n{list}\n\n"
                    "Reopen it?",
                    {{"list", lines.join("\n").toStdString()}}))) {
-      reopen(app, kept);
-      app.autosave().write_now();  // the reopened work is safe again before the old copies go
-      remove_sessions = true;
-    } else {
-      remove_sessions = dialogs().ask_yes_no_warning(
-          &app, title,
-          ui_text("recovery_discard_body",
-                  "Discard the kept work for good?\n(No keeps it for the next start.)"));
+      // The old copies go only once the reopened work is kept again in this program's session.
+      app.autosave().replace(std::move(sessions), reopen(app, kept));
+      app.autosave().write_now();
+      return;
     }
+    if (!dialogs().ask_yes_no_warning(
+            &app, title,
+            ui_text("recovery_discard_body",
+                    "Discard the kept work for good?\n(No keeps it for the next start.)")))
+      return;
+    for (const Kept& k : kept) handled.push_back(k.file);
   }
-  if (!remove_sessions) return;
-  std::error_code ec;
-  for (const fs::path& session : sessions) fs::remove_all(session, ec);
+  QStringList stuck;
+  for (AbandonedSession& session : sessions)
+    if (const auto why = session.remove(handled)) stuck << qstr(*why);
+  report_not_removed(&app, stuck);
 }
 
 }  // namespace rolk

@@ -28,6 +28,7 @@
 #include "config/languages.h"
 #include "ui/kit/accessible.h"
 #include "ui/kit/dialogs.h"
+#include "ui/kit/entry.h"
 #include "ui/kit/input_rules.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/qt_text.h"
@@ -48,7 +49,7 @@ constexpr QSize SMALLEST_SIZE(1100, 640);
 
 QString display_char_name(const CharacterTab* tab) {
   const std::string& name = tab->state->char_name->get();
-  return name.empty() ? QString("Unnamed") : QString::fromStdString(name);
+  return name.empty() ? QString("Unnamed") : bounded_line(qstr(bounded_text(name, 200)), 80);
 }
 
 }  // namespace

@@ -7,11 +7,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <random>
+#include <set>
+#include <vector>
 
 #include "common/unicode.h"
 
@@ -75,7 +78,50 @@ std::filesystem::path resolve_links(const std::filesystem::path& path) {
   return at;
 }
 
+// A temporary file of write_file_atomic older than this was left by a program killed mid-save.
+// File times come from a coarser clock, so one written just before the start counts as of now.
+const auto PROGRAM_START = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(2);
+
+// ".<name>.tmp<digits>", the writer's own temporary names.
+bool is_our_temporary(const std::string& name) {
+  const auto at = name.rfind(".tmp");
+  if (name.size() < 2 || name[0] != '.' || at == std::string::npos || at < 2) return false;
+  const std::string_view digits = std::string_view(name).substr(at + 4);
+  return !digits.empty() && digits.size() <= 6 &&
+         std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Removes, once per folder and run, the temporary files that killed saves left in `folder`:
+// only regular files of ours, named like ours, untouched since before this program started.
+void remove_stale_temporaries(const std::filesystem::path& folder) {
+  static std::mutex mutex;
+  static std::set<std::filesystem::path> done;
+  {
+    const std::lock_guard lock(mutex);
+    if (!done.insert(folder).second) return;
+  }
+  std::error_code ec;
+  std::vector<std::filesystem::path> stale;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!is_our_temporary(it->path().filename().string())) continue;
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    std::error_code time_ec;
+    const auto written = std::filesystem::last_write_time(it->path(), time_ec);
+    if (!time_ec && written < PROGRAM_START) stale.push_back(it->path());
+  }
+  for (const auto& path : stale) std::filesystem::remove(path, ec);
+}
+
 }  // namespace
+
+bool is_read_only_file(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  // Without a write permission bit a file is read-only even to an administrator, who could write it.
+  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+         (::access(path.c_str(), W_OK) != 0 && errno == EACCES);
+}
 
 std::string read_file(const std::filesystem::path& path) {
   // Looked at before opening: opening a named pipe waits for a writer, and a device may act on
@@ -90,7 +136,8 @@ std::string read_file(const std::filesystem::path& path) {
   if (::fstat(fd, &info) != 0) throw system_error("Cannot read", path, errno);
   refuse_unreadable_kind(path, info);
   std::string bytes;
-  bytes.resize(static_cast<std::size_t>(info.st_size));
+  // One byte more than the file holds, so the read that finds its end needs no larger buffer.
+  bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
   std::size_t filled = 0;
   for (;;) {
     // A file that grows while read is still held to the limit.
@@ -130,6 +177,7 @@ void write_file_atomic(const std::filesystem::path& path, std::string_view data)
   const auto folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) throw system_error("Cannot write", path, ENOENT);
+  remove_stale_temporaries(folder);
   struct stat old {};
   const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   std::random_device rd;

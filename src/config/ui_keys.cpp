@@ -293,6 +293,15 @@ constexpr std::array UI_KEY_TABLE = std::to_array<UiKey>({
     {"about_libraries", "Built with:"},
     {"about_data_folder", "Data folder:"},
     {"about_open_folder", "Open Data Folder"},
+    {"msg_read_only_title", "Read-only file"},
+    {"msg_read_only_body", "'{file}' is read-only. Replace it?"},
+    {"status_not_kept", "⚠ Unsaved work is not kept: {cause}"},
+    {"recovery_not_kept_title", "Unsaved work not kept"},
+    {"recovery_not_kept_body",
+     "A copy of your unsaved work could not be kept in the recovery folder\n{folder}\n\n{cause}\n\n"
+     "It is tried again after your next change. Save your work to keep it safe."},
+    {"recovery_not_removed_body",
+     "This kept work could not be removed and will be offered again at the next start:"},
 });
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "model/document.h"
 
 #include <limits>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "common/json_nesting.h"
 #include "common/number_display.h"
@@ -21,22 +24,93 @@ std::string plain_message(const std::exception& e) {
   return std::string(msg);
 }
 
-// Builds the document as nlohmann's own reader does, with one difference: a whole number beyond
-// 64 bits keeps its exact decimal text (as a JSON string) instead of becoming the nearest double.
-// Every reader of a document takes a number where text is expected as its decimal text and
+// Builds the document as nlohmann's own reader does, with two differences. A whole number beyond
+// 64 bits keeps its exact decimal text (as a JSON string) instead of becoming the nearest double:
+// every reader of a document takes a number where text is expected as its decimal text and
 // refuses both a string and such a number where a 64-bit whole number is required, so the string
-// reads as the number would.
-class DocumentReader : public nlohmann::detail::json_sax_dom_parser<Json> {
+// reads as the number would. And a member given twice in one object is refused, where the library
+// would silently keep the last: a re-save would then lose the first for good.
+class DocumentReader {
  public:
-  explicit DocumentReader(Json& result) : json_sax_dom_parser(result, true) {}
+  explicit DocumentReader(Json& result) : result_(result) {}
 
+  bool null() { return put(nullptr); }
+  bool boolean(bool value) { return put(value); }
+  bool number_integer(std::int64_t value) { return put(value); }
+  bool number_unsigned(std::uint64_t value) { return put(value); }
   bool number_float(double value, const std::string& text) {
-    if (text.find_first_of(".eE") == std::string::npos) {
-      std::string digits = text;
-      return json_sax_dom_parser::string(digits);
-    }
-    return json_sax_dom_parser::number_float(value, text);
+    if (text.find_first_of(".eE") == std::string::npos) return put(text);
+    return put(value);
   }
+  bool string(std::string& value) { return put(std::move(value)); }
+  bool binary(Json::binary_t& value) { return put(Json::binary(std::move(value))); }
+  bool start_object(std::size_t /*length*/) {
+    levels_.push_back({put(Json::object()), {}, {}, nullptr, 0});
+    return true;
+  }
+  bool key(std::string& name) {
+    Level& level = levels_.back();
+    if (!level.keys.insert(name).second) doc::fail(where(), "\"" + name + "\" is given twice");
+    level.at = name;
+    // Known to be new, so appended without the lookup that makes large objects quadratic.
+    auto* members = level.value->get_ptr<Json::object_t*>();
+    members->emplace_back(name, nullptr);
+    level.slot = &members->back().second;
+    return true;
+  }
+  bool end_object() {
+    levels_.pop_back();
+    return true;
+  }
+  bool start_array(std::size_t /*length*/) {
+    levels_.push_back({put(Json::array()), {}, {}, nullptr, 0});
+    return true;
+  }
+  bool end_array() {
+    levels_.pop_back();
+    return true;
+  }
+  template <class Exception>
+  bool parse_error(std::size_t /*position*/, const std::string& /*token*/, const Exception& e) {
+    throw e;
+  }
+
+ private:
+  struct Level {
+    Json* value;                           // the object or array being filled
+    std::unordered_set<std::string> keys;  // an object's members so far
+    std::string at;                        // the member being read
+    Json* slot;                            // where its value goes
+    std::size_t count;                     // an array's elements so far
+  };
+
+  // Places a value where the document is at, and returns it.
+  Json* put(Json value) {
+    if (levels_.empty()) {
+      result_ = std::move(value);
+      return &result_;
+    }
+    Level& level = levels_.back();
+    if (level.slot != nullptr) {
+      *level.slot = std::move(value);
+      return std::exchange(level.slot, nullptr);
+    }
+    ++level.count;
+    auto* elements = level.value->get_ptr<Json::array_t*>();
+    elements->push_back(std::move(value));
+    return &elements->back();
+  }
+  // The path of the object being read, as the document readers name it: "mechas[0].weapons[1]".
+  std::string where() const {
+    std::string path;
+    for (std::size_t i = 0; i + 1 < levels_.size(); ++i)
+      path = levels_[i].value->is_array() ? doc::element(path, levels_[i].count - 1)
+                                          : doc::inside(path, levels_[i].at);
+    return path;
+  }
+
+  Json& result_;
+  std::vector<Level> levels_;
 };
 
 }  // namespace
@@ -52,6 +126,10 @@ std::string document_text(const Json& doc) {
 Json parse_document(std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") {
     throw DocumentError("The file starts with a byte-order mark");
+  }
+  // The parser takes a NUL byte for the end of the text and would ignore whatever follows it.
+  if (const auto at = text.find('\0'); at != std::string_view::npos) {
+    throw DocumentError("Not JSON text: a NUL byte at offset " + std::to_string(at));
   }
   if (const auto fault = json_nesting_fault(text)) {
     throw DocumentError("Arrays and objects nest more than " + std::to_string(kMaxJsonDepth) +

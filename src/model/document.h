@@ -25,9 +25,10 @@ class DocumentError : public std::runtime_error {
 std::string document_text(const Json& doc);
 
 // Parses a document read from disk. A leading byte-order mark is refused (files are written
-// without one), and so is nesting deeper than kMaxJsonDepth. A whole number beyond 64 bits reads
-// as a string of its exact decimal text. Throws DocumentError with the parser's description of
-// the fault.
+// without one), and so are a NUL byte anywhere, nesting deeper than kMaxJsonDepth and a member
+// given twice in one object (the message names it and where). A whole number beyond 64 bits
+// reads as a string of its exact decimal text. Throws DocumentError with the description of the
+// fault.
 Json parse_document(std::string_view text);
 
 // Checked reading of members. `where` names the object being read, "" at the top level,

@@ -46,6 +46,14 @@ QString filled(const char* key, const char* fallback, const Placeholders& values
 
 Json read_document_file(const QString& path) { return parse_document(read_text_file(to_path(path))); }
 
+// A file made read-only is replaced only when the user says so.
+bool may_replace(QWidget* parent, const std::filesystem::path& path) {
+  if (!is_read_only_file(path)) return true;
+  return dialogs().ask_yes_no_warning(
+      parent, ui_text("msg_read_only_title", "Read-only file"),
+      filled("msg_read_only_body", "'{file}' is read-only. Replace it?", {{"file", path.string()}}));
+}
+
 }  // namespace
 
 void CharacterTab::save() {
@@ -63,7 +71,7 @@ void CharacterTab::save_as() {
 }
 
 void CharacterTab::write_to(const std::filesystem::path& path) {
-  if (!file_.may_overwrite(this, path)) return;
+  if (!file_.may_overwrite(this, path) || !may_replace(this, path)) return;
   try {
     // The whole document is built before the file is touched, so a failure leaves it as it was.
     const std::string text = document_text(to_dict(*state));
@@ -126,7 +134,7 @@ void CharacterTab::save_mecha() {
   }
   const MechaStatePtr mecha = state->mechas[static_cast<std::size_t>(idx)];
   const auto path = dialogs().save_file(this, mecha_dialog("Save Mecha", safe_filename(mecha->name->get())));
-  if (!path) return;
+  if (!path || !may_replace(this, to_path(*path))) return;
   try {
     const std::string text = document_text(standalone_mecha_document(*mecha, state->skill_setting->get()));
     write_file_atomic(to_path(*path), text);

@@ -19,6 +19,7 @@
 #include "ui/kit/accessible.h"
 #include "ui/kit/binders.h"
 #include "ui/kit/elided_label.h"
+#include "ui/kit/entry.h"
 #include "ui/kit/input_rules.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/qt_text.h"
@@ -293,12 +294,17 @@ QString CharacterTab::status_text() const { return QString::fromStdString(status
 
 QString CharacterTab::notice_text() const { return notice_label_->text(); }
 
-void CharacterTab::show_notice(const QString& text) {
+void CharacterTab::show_notice(const QString& text, bool lasting) {
   notice_label_->setText(text);
   notice_label_->setToolTip(text);
-  QTimer::singleShot(notice_delay_ms_, notice_label_, [label = notice_label_, text] {
-    if (label->text() == text) label->clear();
-  });
+  if (lasting) return;
+  QTimer::singleShot(notice_delay_ms_, notice_label_, [this, text] { clear_notice(text); });
+}
+
+void CharacterTab::clear_notice(const QString& text) {
+  if (notice_label_->text() != text) return;
+  notice_label_->clear();
+  notice_label_->setToolTip({});
 }
 
 void CharacterTab::refresh_status() {
@@ -317,7 +323,9 @@ void CharacterTab::refresh_status() {
 
 void CharacterTab::update_tab_label() {
   const std::string& name = state->char_name->get();
-  std::string label = (name.empty() ? std::string("Unnamed") : name) + (state->unsaved() ? " •" : "");
+  // A label shows a few dozen characters: a name of megabytes is not copied into it whole.
+  std::string label =
+      (name.empty() ? std::string("Unnamed") : bounded_text(name, 800)) + (state->unsaved() ? " •" : "");
   const bool relabel = label != tab_label_var->get();
   tab_label_var->set(std::move(label));
   if (relabel) emit label_changed(this);

@@ -82,6 +82,10 @@ class CharacterTab : public QFrame {
   // The passing message beside the status line ("Character saved: …"), empty once it cleared.
   QString notice_text() const;
   void set_notice_delay_ms(int ms) { notice_delay_ms_ = ms; }
+  // Shows `text` there; a lasting one stays until clear_notice(text) or another message.
+  void show_notice(const QString& text, bool lasting = false);
+  // Clears the message when it is still `text`.
+  void clear_notice(const QString& text);
   RememberedFile& file() { return file_; }
   QPushButton* nav_button(int idx) const { return nav_btns_[static_cast<std::size_t>(idx)]; }
   // The page at `idx` (0 to 5), built first if it never was; it stays hidden unless shown.
@@ -124,7 +128,6 @@ class CharacterTab : public QFrame {
   std::pair<int, int> page_and_mecha_of(const StepPlace& place) const;
   void refresh_history_buttons();
   void write_to(const std::filesystem::path& path);
-  void show_notice(const QString& text);
 
   int current_page_ = 0;
   const TextVarPtr status_var_ = make_text();

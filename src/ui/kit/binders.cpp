@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "ui/kit/entry.h"
 #include "ui/kit/qt_text.h"
 
 namespace rolk {
@@ -107,10 +108,15 @@ int index_of_value(const QComboBox* combo, const QString& value) {
 // read-only, and the variable keeps the whole text, saved unchanged.
 constexpr std::size_t EDITABLE_TEXT_BYTES = 500'000;
 constexpr std::size_t PREVIEW_BYTES = 20'000;
+// A single-line field lays out its text the same way, and it cuts a text past its maximum length
+// (32767 characters), which it would then report as typed. No name or figure comes near this.
+constexpr std::size_t EDITABLE_LINE_BYTES = 10'000;
+constexpr std::size_t LINE_PREVIEW_BYTES = 200;
 constexpr const char* PREVIEW_PROPERTY = "rolk_long_text_preview";
 
-QString long_text_preview(const std::string& text) {
-  std::size_t cut = std::min(PREVIEW_BYTES, text.size());
+// A single-line preview keeps to one line; a box puts the note in a paragraph of its own.
+QString long_text_preview(const std::string& text, std::size_t preview_bytes, bool single_line) {
+  std::size_t cut = std::min(preview_bytes, text.size());
   // Never in the middle of a UTF-8 sequence.
   while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
   const auto characters = std::count_if(
@@ -118,8 +124,23 @@ QString long_text_preview(const std::string& text) {
   const QString note = ui_text("note_long_text",
                                "[Too long to edit here: {count} characters. The whole text is kept and saved "
                                "unchanged; its beginning follows.]");
-  return QString(note).replace("{count}", QString::number(characters)) + "\n\n" +
-         QString::fromUtf8(text.data(), static_cast<qsizetype>(cut)) + QStringLiteral(" …");
+  QString beginning = QString::fromUtf8(text.data(), static_cast<qsizetype>(cut));
+  if (single_line) beginning = one_line(beginning);
+  return QString(note).replace("{count}", QString::number(characters)) + (single_line ? " " : "\n\n") +
+         beginning + QStringLiteral(" …");
+}
+
+// Shows `value`, or its preview when it is longer than `limit` bytes: the widget is then
+// read-only. Only the read-only state this binder set is lifted again.
+template <class Edit>
+QString shown_value(Edit* edit, const std::string& value, std::size_t limit, std::size_t preview_bytes,
+                    bool single_line) {
+  const bool too_long = value.size() > limit;
+  if (too_long || edit->property(PREVIEW_PROPERTY).toBool()) {
+    edit->setReadOnly(too_long);
+    edit->setProperty(PREVIEW_PROPERTY, too_long);
+  }
+  return too_long ? long_text_preview(value, preview_bytes, single_line) : qstr(value);
 }
 
 }  // namespace
@@ -137,9 +158,11 @@ void bind_var(QLineEdit* edit, const StringVarPtr& var) {
     });
   });
   link->point_at(var, [edit, link] {
-    const QString text = qstr(link->var<StringVar>()->get());
+    const QString text =
+        shown_value(edit, link->var<StringVar>()->get(), EDITABLE_LINE_BYTES, LINE_PREVIEW_BYTES, true);
     if (edit->text() != text) {
       edit->setText(text);
+      if (edit->isReadOnly()) edit->setCursorPosition(0);  // a preview shows from its note on
     }
   });
 }
@@ -157,14 +180,8 @@ void bind_var(QPlainTextEdit* edit, const StringVarPtr& var) {
     });
   });
   link->point_at(var, [edit, link] {
-    const std::string& value = link->var<StringVar>()->get();
-    const bool too_long = value.size() > EDITABLE_TEXT_BYTES;
-    // Only the read-only state this binder set is lifted again.
-    if (too_long || edit->property(PREVIEW_PROPERTY).toBool()) {
-      edit->setReadOnly(too_long);
-      edit->setProperty(PREVIEW_PROPERTY, too_long);
-    }
-    const QString text = too_long ? long_text_preview(value) : qstr(value);
+    const QString text =
+        shown_value(edit, link->var<StringVar>()->get(), EDITABLE_TEXT_BYTES, PREVIEW_BYTES, false);
     if (edit->toPlainText() != text) {
       edit->setPlainText(text);
     }

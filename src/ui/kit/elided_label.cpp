@@ -6,7 +6,16 @@
 #include <QStyle>
 #include <QToolTip>
 
+#include "ui/kit/entry.h"
+
 namespace rolk {
+namespace {
+
+// Far more than any screen shows on one line; the tip may wrap a longer text over a few lines.
+constexpr qsizetype MAX_SHOWN_CHARS = 1000;
+constexpr qsizetype MAX_TIP_CHARS = 2000;
+
+}  // namespace
 
 ElidedLabel::ElidedLabel(QWidget* parent, Qt::TextElideMode mode) : QLabel(parent), mode_(mode) {
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -18,8 +27,19 @@ void ElidedLabel::set_natural_width(int pixels) {
   updateGeometry();
 }
 
+bool ElidedLabel::measured_by_qt() const {
+  return text().size() <= MAX_SHOWN_CHARS && one_line(text()) == text();
+}
+
 QSize ElidedLabel::sizeHint() const {
-  QSize hint = QLabel::sizeHint();
+  // QLabel lays out the whole text to measure it: a name of megabytes would take seconds. Such a
+  // text (or one of several lines) is measured here as the one line paintEvent draws.
+  const QMargins m = contentsMargins();
+  QSize hint =
+      measured_by_qt()
+          ? QLabel::sizeHint()
+          : QSize(fontMetrics().horizontalAdvance(shown_source()) + m.left() + m.right() + 2 * margin(),
+                  fontMetrics().height() + m.top() + m.bottom() + 2 * margin());
   if (natural_width_ > 0) hint.setWidth(natural_width_);
   return hint;
 }
@@ -27,12 +47,14 @@ QSize ElidedLabel::sizeHint() const {
 QSize ElidedLabel::minimumSizeHint() const {
   const QMargins m = contentsMargins();
   return {fontMetrics().horizontalAdvance(QStringLiteral("…")) + m.left() + m.right() + 2 * margin(),
-          QLabel::minimumSizeHint().height()};
+          measured_by_qt() ? QLabel::minimumSizeHint().height() : sizeHint().height()};
 }
+
+QString ElidedLabel::shown_source() const { return bounded_line(text(), MAX_SHOWN_CHARS); }
 
 QString ElidedLabel::shown_text() const {
   const int room = contentsRect().width() - 2 * margin();
-  return fontMetrics().elidedText(text(), mode_, std::max(room, 0));
+  return fontMetrics().elidedText(shown_source(), mode_, std::max(room, 0));
 }
 
 bool ElidedLabel::elided() const { return shown_text() != text(); }
@@ -48,7 +70,8 @@ bool ElidedLabel::event(QEvent* event) {
   // Asked when the pointer rests on it, so the tip always matches the text and width of now.
   if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
     if (elided()) {
-      QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+      QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), bounded_line(text(), MAX_TIP_CHARS),
+                         this);
     } else {
       QToolTip::hideText();
     }

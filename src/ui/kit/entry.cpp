@@ -45,6 +45,31 @@ QString one_line(const QString& text, int* pos) {
   return out;
 }
 
+QString bounded_line(const QString& text, qsizetype max_chars) {
+  const qsizetype half = std::max<qsizetype>(max_chars / 2, 1);
+  if (text.size() <= 2 * half) return one_line(text);
+  qsizetype head = half;
+  qsizetype tail = text.size() - half;
+  // Never half of a surrogate pair.
+  if (text[head - 1].isHighSurrogate()) --head;
+  if (text[tail].isLowSurrogate()) ++tail;
+  return one_line(text.left(head) + QStringLiteral("…") + text.mid(tail));
+}
+
+std::string bounded_text(const std::string& text, std::size_t max_bytes) {
+  const std::size_t half = std::max<std::size_t>(max_bytes / 2, 1);
+  if (text.size() <= 2 * half) return text;
+  const auto continuation = [&text](std::size_t at) {
+    return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+  };
+  // Cut only between whole UTF-8 sequences.
+  std::size_t head = half;
+  while (head > 0 && continuation(head)) --head;
+  std::size_t tail = text.size() - half;
+  while (tail < text.size() && continuation(tail)) ++tail;
+  return text.substr(0, head) + "…" + text.substr(tail);
+}
+
 QValidator::State OneLineValidator::validate(QString& input, int& pos) const {
   input = one_line(input, &pos);
   return Acceptable;

@@ -5,12 +5,21 @@
 // dropped into it stays on one line.
 #include <QLineEdit>
 #include <QValidator>
+#include <string>
 
 namespace rolk {
 
 // Turns every line break (a CR LF pair counts as one) and tab of `text` into a single blank;
 // `pos`, a position in `text`, is moved along. Everything else is kept.
 QString one_line(const QString& text, int* pos = nullptr);
+
+// `text` on one line (see one_line) and at most about `max_chars` characters long: a longer text
+// keeps its beginning and its end with "…" between them. For labels and tips that show a name
+// whose length nothing bounds: measuring or laying out megabytes would freeze the window.
+QString bounded_line(const QString& text, qsizetype max_chars);
+// The same for UTF-8 text, in bytes and without joining lines: for a name that is passed on
+// (a label variable) before anything shows it, so that megabytes are never copied or converted.
+std::string bounded_text(const std::string& text, std::size_t max_bytes);
 
 // Accepts any text, made one line by one_line(): a line edit keeps what its validator made of
 // an input, so pasted breaks never reach the field's variable.

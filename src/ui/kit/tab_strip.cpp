@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "ui/kit/accessible.h"
+#include "ui/kit/entry.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
@@ -21,6 +22,8 @@ namespace {
 
 constexpr int STEP = 80;    // pixels per arrow press or wheel notch
 constexpr int NOTCH = 120;  // wheel delta of one notch
+// The most of a tab's text its label, tooltip and accessible name carry; far wider than a screen.
+constexpr qsizetype MAX_LABEL_CHARS = 400;
 
 // An arrow that cannot move further dims.
 void set_arrow_enabled(QPushButton* arrow, bool enabled) {
@@ -170,7 +173,9 @@ void set_elided_text(QAbstractButton* button, const QString& text, int max_width
                      const QString& kept_suffix) {
   if (button == nullptr) return;
   const bool has_suffix = !kept_suffix.isEmpty() && text.endsWith(kept_suffix);
-  const QString body = has_suffix ? text.chopped(kept_suffix.size()) : text;
+  // Eliding measures the whole text, and a line break would make the button lines high: only
+  // what can show (the ends of a long name) is kept, on one line.
+  const QString body = bounded_line(has_suffix ? text.chopped(kept_suffix.size()) : text, MAX_LABEL_CHARS);
   const QString suffix = has_suffix ? kept_suffix : QString();
   const QFontMetrics fm(button->font());
   const QString shown =

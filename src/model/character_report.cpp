@@ -38,8 +38,9 @@ std::vector<WeaponLine> weapon_lines(const WeaponRecords& weapons, const std::st
 }
 
 // The skills of one table bought (level above 0), in the character's order.
-std::vector<SkillLine> bought_skills(const CharacterState& cs, const OrderedMap<IntVarPtr>& levels, bool combat,
-                                     const std::string& setting, const Computed<Derived>& derived) {
+std::vector<SkillLine> bought_skills(const CharacterState& cs, const OrderedMap<IntVarPtr>& levels,
+                                     bool combat, const std::string& setting,
+                                     const Computed<Derived>& derived) {
   std::vector<SkillLine> lines;
   for (const auto& [key, var] : levels) {
     if (less(Value(0), int_value_or(var))) {
@@ -65,8 +66,9 @@ EntryLine entry_line(const LevelledEntry& entry, const std::string& formula, boo
 }
 
 Figure entry_cost(const LevelledEntry& entry, const std::string& formula) {
-  return Figure::of(
-      [&] { return add(attr_cost(entry.base_cost, int_value_or(entry.level), formula), int_value_or(entry.modifier)); });
+  return Figure::of([&] {
+    return add(attr_cost(entry.base_cost, int_value_or(entry.level), formula), int_value_or(entry.modifier));
+  });
 }
 
 WeaponLine weapon_line(const WeaponRecord& weapon, std::size_t position, const std::string& formula) {
@@ -94,7 +96,8 @@ Figure weapon_damage_figure(const WeaponShape& weapon, const Value& level) {
 }
 
 Figure weapon_cost_figure(const WeaponRecord& weapon, const std::string& formula) {
-  return weapon_cost_figure(shape_of(weapon), int_value_or(weapon.level), int_value_or(weapon.modifier), formula);
+  return weapon_cost_figure(shape_of(weapon), int_value_or(weapon.level), int_value_or(weapon.modifier),
+                            formula);
 }
 
 Figure weapon_damage_figure(const WeaponRecord& weapon) {
@@ -106,8 +109,8 @@ std::pair<Figure, Figure> weapon_weights(const KeyLevels& advantages, const KeyL
           Figure::of([&] { return weap_def_weight(defects); })};
 }
 
-SkillLine skill_line(const CharacterState& cs, const std::string& key, bool combat, const std::string& setting,
-                     const Computed<Derived>* derived) {
+SkillLine skill_line(const CharacterState& cs, const std::string& key, bool combat,
+                     const std::string& setting, const Computed<Derived>* derived) {
   const auto cfg = config();
   const OrderedMap<SkillPrices>& table = combat ? cfg->COMBAT_SKILLS : cfg->SKILLS;
   const IntVarPtr level = var_of(combat ? cs.combat_levels : cs.skill_levels, key);

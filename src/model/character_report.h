@@ -67,9 +67,7 @@ class Computed {
     return {};
   }
   // The number as the one number display writes it, or "error".
-  std::string text() const
-    requires std::same_as<T, Value>
-  {
+  std::string text() const requires std::same_as<T, Value> {
     return ok() ? std::get<T>(state_).text() : std::string("error");
   }
 
@@ -134,8 +132,8 @@ struct SkillLine {
 };
 // A skill of the character in `setting`, bought or not; `combat` picks the combat skill table.
 // A combat skill's value is worked out from `derived` when given (the skills page needs none).
-SkillLine skill_line(const CharacterState& cs, const std::string& key, bool combat, const std::string& setting,
-                     const Computed<Derived>* derived = nullptr);
+SkillLine skill_line(const CharacterState& cs, const std::string& key, bool combat,
+                     const std::string& setting, const Computed<Derived>* derived = nullptr);
 
 // A budget: what is spent of a total.
 struct Budget {

@@ -109,8 +109,8 @@ Value skills_spent(const OrderedMap<IntVarPtr>& levels, const OrderedMap<IntVarP
       continue;  // its SP adjustment does not count either
     }
     const IntVarPtr* mod = mods.find(key);
-    total = add(total,
-                skill_cost(level, skill_price(prices, key, setting), mod != nullptr ? int_value_or(*mod) : Value(0)));
+    total = add(total, skill_cost(level, skill_price(prices, key, setting),
+                                  mod != nullptr ? int_value_or(*mod) : Value(0)));
   }
   return total;
 }
@@ -284,7 +284,8 @@ Value cp_spent(const CharacterState& cs) {
   return add_purchases(*cfg, stats, cs.attributes, cs.weapons, cs.defects, cs.attr_formula->get());
 }
 
-std::int64_t skill_price(const OrderedMap<SkillPrices>& table, const std::string& key, const std::string& setting) {
+std::int64_t skill_price(const OrderedMap<SkillPrices>& table, const std::string& key,
+                         const std::string& setting) {
   if (const SkillPrices* p = table.find(key); p != nullptr) {
     if (const std::int64_t* c = p->costs.find(setting); c != nullptr) {
       return *c;

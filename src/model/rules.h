@@ -80,7 +80,8 @@ Value sp_total_effective(const CharacterState& cs, const Derived* derived_cache 
 Value cp_spent(const CharacterState& cs);
 // What one level of skill `key` costs in `setting`: 0 for a skill the table lacks or that the
 // setting does not price.
-std::int64_t skill_price(const OrderedMap<SkillPrices>& table, const std::string& key, const std::string& setting);
+std::int64_t skill_price(const OrderedMap<SkillPrices>& table, const std::string& key,
+                         const std::string& setting);
 // A skill's SP: `level` levels at `price` each plus its modifier.
 Value skill_cost(const Value& level, std::int64_t price, const Value& modifier);
 // SP spent on skills and combat skills in the character's setting.

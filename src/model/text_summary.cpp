@@ -77,16 +77,16 @@ struct Labels {
 
 // Attribute rows of a character (unit CP, with descriptions) or of a mecha (unit MP, without);
 // defects give their cost back.
-void entry_rows(SummaryWriter& w, const Labels& l, const std::vector<EntryLine>& lines, const std::string& unit,
-                bool show_desc, bool refund) {
+void entry_rows(SummaryWriter& w, const Labels& l, const std::vector<EntryLine>& lines,
+                const std::string& unit, bool show_desc, bool refund) {
   for (const EntryLine& e : lines) {
     w.row(show_desc ? with_desc(e.name, e.desc) : e.name,
           l.level(e.level) + "  (" + (refund ? "-" : "") + e.cost.value().text() + " " + unit + ")");
   }
 }
 
-void weapon_rows(SummaryWriter& w, const Labels& l, const std::vector<WeaponLine>& weapons, const std::string& unit,
-                 bool show_desc) {
+void weapon_rows(SummaryWriter& w, const Labels& l, const std::vector<WeaponLine>& weapons,
+                 const std::string& unit, bool show_desc) {
   for (const WeaponLine& weap : weapons) {
     const std::string damage = weap.damage.value().text();
     const std::string cost = weap.cost.value().text();
@@ -96,12 +96,14 @@ void weapon_rows(SummaryWriter& w, const Labels& l, const std::vector<WeaponLine
 }
 
 // The section of a skill list with one row per skill bought; nothing at all when none is.
-void skill_rows(SummaryWriter& w, const Labels& l, const std::string& title, const std::vector<SkillLine>& skills) {
+void skill_rows(SummaryWriter& w, const Labels& l, const std::string& title,
+                const std::vector<SkillLine>& skills) {
   if (!skills.empty()) {
     w.section(title);
   }
   for (const SkillLine& s : skills) {
-    w.row(with_desc(s.name, s.desc), l.level(s.level) + "  (" + s.cost.value().text() + " " + l.sp_unit + ")");
+    w.row(with_desc(s.name, s.desc),
+          l.level(s.level) + "  (" + s.cost.value().text() + " " + l.sp_unit + ")");
   }
 }
 
@@ -121,9 +123,9 @@ std::string build_text_summary(const CharacterReport& r) {
   w.section(t("section_core_values", "Core Values"));
   w.row(t("label_stat_formula_row", "Stat Formula"), display_name(r.stat_formula));
   const std::string cost_col = t("label_cp_cost_col", "CP Cost");
-  for (const auto& [key, fallback, stat] : {std::tuple{"label_body", "Body", &r.stats[0]},
-                                            std::tuple{"label_mind", "Mind", &r.stats[1]},
-                                            std::tuple{"label_soul", "Soul", &r.stats[2]}}) {
+  for (const auto& [key, fallback, stat] :
+       {std::tuple{"label_body", "Body", &r.stats[0]}, std::tuple{"label_mind", "Mind", &r.stats[1]},
+        std::tuple{"label_soul", "Soul", &r.stats[2]}}) {
     w.row(t(key, fallback) + " (" + cost_col + " " + stat->cost.value().text() + " " + l.cp + ")",
           stat->value.text());
   }

@@ -276,7 +276,8 @@ std::vector<SkillItem> bought_skills(const CharacterReport& report) {
   std::vector<SkillItem> items;
   auto add_items = [&](const std::vector<SkillLine>& skills, bool combat) {
     for (const SkillLine& s : skills) {
-      std::string label = s.name + "  " + lv + s.level.text() + "  (" + s.cost.value().text() + " " + sp_label + ")";
+      std::string label =
+          s.name + "  " + lv + s.level.text() + "  (" + s.cost.value().text() + " " + sp_label + ")";
       if (combat) {
         label += "  = " + s.combat_value.value().text() + " " +
                  (s.attack ? t("label_acv", "ACV") : t("label_dcv", "DCV"));
@@ -336,8 +337,7 @@ double draw_mecha(PageFlow& flow, const MechaReport& mecha) {
   const double stats_x = PW - 2 * M;
   // A long name stops short of the MP and HP figures instead of running into them.
   const double name_room = stats_x - c.text_width(stats, Font::Helvetica, 8) - mm(4) - (M + 3);
-  draw_text(c, M + 3, y - mm(5),
-            truncated(c, "\u2699  " + mecha.name, Font::HelveticaBold, 10, name_room),
+  draw_text(c, M + 3, y - mm(5), truncated(c, "\u2699  " + mecha.name, Font::HelveticaBold, 10, name_room),
             Font::HelveticaBold, 10, C_WHITE);
   draw_text(c, stats_x, y - mm(5), stats, Font::Helvetica, 8, C_MECHA_STAT, Align::Right);
   y -= mm(8);

@@ -82,53 +82,54 @@ TEST_F(CharacterReportTest, WorkedExampleInTheFantasySetting) {
   auto d = [](const char* key) {
     return [key](const CharacterReport& r) { return r.derived.value().at(key).text(); };
   };
-  check(r, {
-               {"Body cost", [](auto& r) { return r.stats[0].cost.text(); }, "10"},
-               {"Soul cost", [](auto& r) { return r.stats[2].cost.text(); }, "12"},
-               {"stat total", [](auto& r) { return stat_total(r.stats).text(); }, "30"},
-               // (5 + 4 + 6) // 3 + Combat Mastery 2
-               {"ACV", d("ACV"), "7"},
-               {"DCV", d("DCV"), "6"},  // 7 - 2 + 1
-               {"HP", d("HP"), "62"},   // (5 + 6) * 5 + 2 + Tough 15 - Fragile 10
-               {"EP", d("EP"), "49"},
-               {"SV", d("SV"), "12"},
-               // Half: 2 * 3 / 2, plus the modifier 1
-               {"Tough", [](auto& r) { return r.attributes[0].cost.text(); }, "4.0"},
-               {"Tough name", [](auto& r) { return r.attributes[0].name + "|" + r.attributes[0].desc; },
-                "Tough|Thick skin"},
-               {"Fragile refund by Default", [](auto& r) { return r.defects[0].cost.text(); }, "2"},
-               // 4 * 4 / 2 + Devastating 2
-               {"Blaster cost", [](auto& r) { return r.weapons[0].cost.text(); }, "10.0"},
-               // 15 * (4 - 3 + 1) + 2 * 4
-               {"Blaster damage", [](auto& r) { return r.weapons[0].damage.text(); }, "38"},
-               {"gear costs its modifier", [](auto& r) { return r.weapons[1].cost.text(); }, "-1"},
-               {"gear damage", [](auto& r) { return r.weapons[1].damage.text(); }, "5"},
-               {"unnamed weapon", [](auto& r) { return r.weapons[2].label + "|" + r.weapons[2].name; },
-                "Weapon 3|"},
-               // 4 * 2 / 2 + 3 - 3
-               {"capped cost", [](auto& r) { return r.weapons[2].cost.text(); }, "4.0"},
-               // 15 * (2 - 5 + 7) + 0
-               {"capped damage", [](auto& r) { return r.weapons[2].damage.text(); }, "60"},
-               // 30 + 4.0 + 2.0 + 10.0 - 1 + 4.0 - 2
-               {"CP spent", [](auto& r) { return r.cp.spent.text(); }, "47.0"},
-               {"CP over", [](auto& r) { return std::string(r.cp.over() ? "over" : "ok"); }, "over"},
-               {"skills bought", [](auto& r) { return std::to_string(r.skills.size()); }, "2"},
-               {"Driving", [](auto& r) { return r.skills[0].cost.text(); }, "3"},  // 2 * 1 + 1
-               {"Élan", [](auto& r) { return r.skills[1].cost.text(); }, "2"},
-               {"Melee", [](auto& r) { return r.combat_skills[0].cost.text(); }, "6"},
-               {"Melee with ACV", [](auto& r) { return r.combat_skills[0].combat_value.text(); }, "10"},
-               {"Dodge", [](auto& r) { return r.combat_skills[1].cost.text(); }, "1"},  // 3 - 2
-               {"Dodge with DCV", [](auto& r) { return r.combat_skills[1].combat_value.text(); }, "7"},
-               {"SP spent", [](auto& r) { return r.sp.spent.text(); }, "12"},
-               {"SP total", [](auto& r) { return r.sp.total.text(); }, "25"},
-               {"mecha label", [](auto& r) { return r.mechas[0].label + "|" + r.mechas[1].label; },
-                "Iron Wolf|Mecha 2"},
-               // 3 * 2 / 2 + 4 * 2 / 2 - 1
-               {"MP spent", [](auto& r) { return r.mechas[0].mp.spent.text(); }, "6.0"},
-               {"MP over", [](auto& r) { return std::string(r.mechas[0].mp.over() ? "over" : "ok"); }, "over"},
-               {"mecha HP", [](auto& r) { return r.mechas[0].hp.text(); }, "35"},  // 40 - Fragile 5
-               {"cannon damage", [](auto& r) { return r.mechas[0].weapons[0].damage.text(); }, "0"},
-           });
+  check(r,
+        {
+            {"Body cost", [](auto& r) { return r.stats[0].cost.text(); }, "10"},
+            {"Soul cost", [](auto& r) { return r.stats[2].cost.text(); }, "12"},
+            {"stat total", [](auto& r) { return stat_total(r.stats).text(); }, "30"},
+            // (5 + 4 + 6) // 3 + Combat Mastery 2
+            {"ACV", d("ACV"), "7"},
+            {"DCV", d("DCV"), "6"},  // 7 - 2 + 1
+            {"HP", d("HP"), "62"},   // (5 + 6) * 5 + 2 + Tough 15 - Fragile 10
+            {"EP", d("EP"), "49"},
+            {"SV", d("SV"), "12"},
+            // Half: 2 * 3 / 2, plus the modifier 1
+            {"Tough", [](auto& r) { return r.attributes[0].cost.text(); }, "4.0"},
+            {"Tough name", [](auto& r) { return r.attributes[0].name + "|" + r.attributes[0].desc; },
+             "Tough|Thick skin"},
+            {"Fragile refund by Default", [](auto& r) { return r.defects[0].cost.text(); }, "2"},
+            // 4 * 4 / 2 + Devastating 2
+            {"Blaster cost", [](auto& r) { return r.weapons[0].cost.text(); }, "10.0"},
+            // 15 * (4 - 3 + 1) + 2 * 4
+            {"Blaster damage", [](auto& r) { return r.weapons[0].damage.text(); }, "38"},
+            {"gear costs its modifier", [](auto& r) { return r.weapons[1].cost.text(); }, "-1"},
+            {"gear damage", [](auto& r) { return r.weapons[1].damage.text(); }, "5"},
+            {"unnamed weapon", [](auto& r) { return r.weapons[2].label + "|" + r.weapons[2].name; },
+             "Weapon 3|"},
+            // 4 * 2 / 2 + 3 - 3
+            {"capped cost", [](auto& r) { return r.weapons[2].cost.text(); }, "4.0"},
+            // 15 * (2 - 5 + 7) + 0
+            {"capped damage", [](auto& r) { return r.weapons[2].damage.text(); }, "60"},
+            // 30 + 4.0 + 2.0 + 10.0 - 1 + 4.0 - 2
+            {"CP spent", [](auto& r) { return r.cp.spent.text(); }, "47.0"},
+            {"CP over", [](auto& r) { return std::string(r.cp.over() ? "over" : "ok"); }, "over"},
+            {"skills bought", [](auto& r) { return std::to_string(r.skills.size()); }, "2"},
+            {"Driving", [](auto& r) { return r.skills[0].cost.text(); }, "3"},  // 2 * 1 + 1
+            {"Élan", [](auto& r) { return r.skills[1].cost.text(); }, "2"},
+            {"Melee", [](auto& r) { return r.combat_skills[0].cost.text(); }, "6"},
+            {"Melee with ACV", [](auto& r) { return r.combat_skills[0].combat_value.text(); }, "10"},
+            {"Dodge", [](auto& r) { return r.combat_skills[1].cost.text(); }, "1"},  // 3 - 2
+            {"Dodge with DCV", [](auto& r) { return r.combat_skills[1].combat_value.text(); }, "7"},
+            {"SP spent", [](auto& r) { return r.sp.spent.text(); }, "12"},
+            {"SP total", [](auto& r) { return r.sp.total.text(); }, "25"},
+            {"mecha label", [](auto& r) { return r.mechas[0].label + "|" + r.mechas[1].label; },
+             "Iron Wolf|Mecha 2"},
+            // 3 * 2 / 2 + 4 * 2 / 2 - 1
+            {"MP spent", [](auto& r) { return r.mechas[0].mp.spent.text(); }, "6.0"},
+            {"MP over", [](auto& r) { return std::string(r.mechas[0].mp.over() ? "over" : "ok"); }, "over"},
+            {"mecha HP", [](auto& r) { return r.mechas[0].hp.text(); }, "35"},  // 40 - Fragile 5
+            {"cannon damage", [](auto& r) { return r.mechas[0].weapons[0].damage.text(); }, "0"},
+        });
 }
 
 TEST_F(CharacterReportTest, SkillsArePricedByTheSettingInForce) {
@@ -150,8 +151,7 @@ TEST_F(CharacterReportTest, SkillsArePricedByTheSettingInForce) {
 TEST_F(CharacterReportTest, WholeNumbersPastSixtyFourBitsKeepEveryDigit) {
   auto cs = CharacterState::create({});
   cs->body->set("100000000000000000000");
-  cs->attributes.push_back(
-      std::make_shared<LevelledEntry>("Tough", 3, "100000000000000000000", "", "1"));
+  cs->attributes.push_back(std::make_shared<LevelledEntry>("Tough", 3, "100000000000000000000", "", "1"));
   (*cs->skill_levels.find("Riding"))->set("99999999999999999999");
   const CharacterReport r = character_report(*cs);
   EXPECT_EQ(r.stats[0].cost.text(), "200000000000000000000");

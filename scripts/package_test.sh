@@ -53,7 +53,8 @@ appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/$app_id.meta
 lintian_cmd=(lintian --display-info --pedantic "$deb")
 if [ "$(id -u)" -eq 0 ]; then
   chmod a+rx "$scratch" "$scratch/out"
-  lintian_cmd=(runuser -u nobody -- env HOME=/tmp "${lintian_cmd[@]}")
+  chmod a+r "$deb"
+  lintian_cmd=(runuser -u nobody -- env HOME=/tmp TMPDIR=/tmp "${lintian_cmd[@]}")
 fi
 out=$("${lintian_cmd[@]}" 2>&1) || fail "lintian failed: $out"
 [ -z "$out" ] || fail "lintian: $out"
@@ -80,7 +81,9 @@ ln -s /usr/share/mime "$xdg/sys/mime"
 # Stands in for the program on PATH, noting the arguments a file manager starts it with.
 printf '#!/bin/sh\nprintf "%%s\\n" "$@" >"%s"\n' "$xdg/launched" >"$xdg/launch/ROLK2nd_CharGen"
 chmod +x "$xdg/launch/ROLK2nd_CharGen"
+# No desktop of the session this runs in: xdg-mime asks File::MimeInfo, or gio when told GNOME.
 desktop_env=(env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u KDE_FULL_SESSION -u GNOME_DESKTOP_SESSION_ID
+  -u MATE_DESKTOP_SESSION_ID -u DBUS_SESSION_BUS_ADDRESS
   XDG_DATA_HOME="$xdg/data" XDG_DATA_DIRS="$xdg/sys" XDG_CONFIG_HOME="$xdg/config" XDG_CONFIG_DIRS="$xdg/config"
   PATH="$xdg/launch:$PATH")
 files=$xdg/files

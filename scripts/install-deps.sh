@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the program needs, when missing.
+# Installs the Debian packages the program needs, when missing. Run as a normal user, it asks sudo
+# for the installation alone.
 #   bash scripts/install-deps.sh          building and running (scripts/run.sh)
 #   bash scripts/install-deps.sh package  also building the Debian package (scripts/package.sh)
 #   bash scripts/install-deps.sh test     also the test, benchmark and packaging-check tools
@@ -11,12 +12,15 @@ PACKAGES=(cmake ninja-build g++ pkg-config
   fonts-dejavu-core fonts-noto-color-emoji)
 # Building the Debian package: dpkg-shlibdeps computes its library dependencies (CPack needs `file`).
 PACKAGE_PACKAGES=(dpkg-dev file)
-# Tests, benchmarks, the sanitizer build, screenshots and the package checks; a CJK font so the
-# sheet's fallback for Chinese and Japanese is exercised.
+# Tests, benchmarks, the sanitizer build, screenshots and the package checks (man renders the
+# manual pages; the file type and default application are asked as a desktop asks them: xdg-mime
+# through File::MimeInfo, and gio); a CJK font so the sheet's fallback for Chinese and Japanese is
+# exercised.
 TEST_PACKAGES=(clang libclang-rt-14-dev clang-format clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils xvfb xauth xdotool imagemagick fonts-droid-fallback
-  desktop-file-utils appstream lintian)
+  desktop-file-utils appstream lintian man-db
+  shared-mime-info xdg-utils libfile-mimeinfo-perl libglib2.0-bin)
 case "${1:-}" in
   "") ;;
   package) PACKAGES+=("${PACKAGE_PACKAGES[@]}") ;;
@@ -29,7 +33,14 @@ for p in "${PACKAGES[@]}"; do
 done
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
-  SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "install-deps.sh: as root, run: apt-get install --no-install-recommends ${missing[*]}" >&2
+      exit 1
+    fi
+    SUDO="sudo"
+  fi
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -4,6 +4,7 @@
 # build (AddressSanitizer + UndefinedBehaviorSanitizer).
 set -uo pipefail
 cd "$(dirname "$0")/.."
+source scripts/as_user.sh
 bash scripts/install-deps.sh test || exit 1
 export QT_QPA_PLATFORM=offscreen
 status=0

@@ -48,7 +48,9 @@ class IconAfterExpose : public QObject {
 }  // namespace
 
 void apply_app_identity(QApplication& app) {
-  QApplication::setApplicationName("ROLK2nd_CharGen");
+  // X11 takes the window class from the application name; docks tie a window to the desktop
+  // entry of the same name (or StartupWMClass), as Wayland does with the desktop file name.
+  QApplication::setApplicationName(APP_ID);
   QApplication::setApplicationVersion(ROLK_VERSION);
   QGuiApplication::setDesktopFileName(APP_ID);
   // The icon compiled into the program, so a portable copy shows it too; the small size serves

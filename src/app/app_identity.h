@@ -1,6 +1,6 @@
 #pragma once
-// How the desktop knows the program: its application id (the name of its desktop entry, icon and
-// AppStream file), version and window icon.
+// How the desktop knows the program: its application id (the name of its desktop entry, icon,
+// AppStream file and window class), version and window icon.
 class QApplication;
 class QWidget;
 

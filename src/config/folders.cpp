@@ -37,7 +37,8 @@ Folders resolve_folders() {
   std::error_code ec;
   FolderFacts facts;
   facts.exe_dir = exe;
-  facts.installed = exe.filename() == "bin" && fs::is_directory(installed, ec);
+  // An installed program sits in <prefix>/bin, or in <prefix>/games where Debian keeps games.
+  facts.installed = (exe.filename() == "bin" || exe.filename() == "games") && fs::is_directory(installed, ec);
   facts.exe_writable = access(exe.c_str(), W_OK) == 0;
   facts.user_data_dir = user_data_dir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
   return {exe, facts.installed ? installed : exe, choose_data_dir(facts)};

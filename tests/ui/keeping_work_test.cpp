@@ -70,7 +70,7 @@ TEST_F(KeepingWorkTest, AReadOnlyFileIsReplacedOnlyWhenTheUserSaysSo) {
   const fs::path path = install.path() / "locked.json";
   write_file_atomic(path, "{}");
   ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-  CharacterTab tab(nullptr, nullptr);
+  CharacterTab tab(nullptr);
   tab.state->char_name->set("Ann");
   const QString expected = "'" + QString::fromStdString(path.string()) + "' is read-only. Replace it?";
 

@@ -88,10 +88,10 @@ void entry_rows(SummaryWriter& w, const Labels& l, const std::vector<EntryLine>&
 void weapon_rows(SummaryWriter& w, const Labels& l, const std::vector<WeaponLine>& weapons,
                  const std::string& unit, bool show_desc) {
   for (const WeaponLine& weap : weapons) {
-    const std::string damage = weap.damage.value().text();
-    const std::string cost = weap.cost.value().text();
-    w.row(show_desc ? with_desc(weap.label, weap.desc) : weap.label,
-          l.level(weap.level) + "  " + l.dmg + " " + damage + "  (" + cost + " " + unit + ")");
+    std::string figures = l.level(weap.level);
+    figures.append("  ").append(l.dmg).append(" ").append(weap.damage.value().text());
+    figures.append("  (").append(weap.cost.value().text()).append(" ").append(unit).append(")");
+    w.row(show_desc ? with_desc(weap.label, weap.desc) : weap.label, figures);
   }
 }
 

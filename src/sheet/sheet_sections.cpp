@@ -276,8 +276,9 @@ std::vector<SkillItem> bought_skills(const CharacterReport& report) {
   std::vector<SkillItem> items;
   auto add_items = [&](const std::vector<SkillLine>& skills, bool combat) {
     for (const SkillLine& s : skills) {
-      std::string label =
-          s.name + "  " + lv + s.level.text() + "  (" + s.cost.value().text() + " " + sp_label + ")";
+      std::string label = s.name;
+      label.append("  ").append(lv).append(s.level.text());
+      label.append("  (").append(s.cost.value().text()).append(" ").append(sp_label).append(")");
       if (combat) {
         label += "  = " + s.combat_value.value().text() + " " +
                  (s.attack ? t("label_acv", "ACV") : t("label_dcv", "DCV"));

@@ -121,12 +121,16 @@ void write_text(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-void BM_CharacterLoad(benchmark::State& s) {
-  const fs::path dir = start_program();
-  const auto rows = static_cast<std::size_t>(s.range(0));
-  const fs::path file = dir / ("character_" + std::to_string(rows) + ".json");
+// Writes a character of `rows` rows and makes it the file the next Load opens.
+void offer_character(std::size_t rows) {
+  const fs::path file = start_program() / ("character_" + std::to_string(rows) + ".json");
   write_text(file, document_text(character_doc(rows)));
   answers->open_path = QString::fromStdString(file.string());
+}
+
+void BM_CharacterLoad(benchmark::State& s) {
+  const auto rows = static_cast<std::size_t>(s.range(0));
+  offer_character(rows);
   ROLKApp app;
   app.resize(1400, 860);
   app.show();
@@ -273,11 +277,8 @@ double cpu_ms(Fn&& work) {
 // with one level changed in between (each show goes through the attributes page, as a player
 // would). Both are reported as CPU time.
 void BM_SummaryShow(benchmark::State& s) {
-  const fs::path dir = start_program();
   const auto rows = static_cast<std::size_t>(s.range(0));
-  const fs::path file = dir / ("character_" + std::to_string(rows) + ".json");
-  write_text(file, document_text(character_doc(rows)));
-  answers->open_path = QString::fromStdString(file.string());
+  offer_character(rows);
   ROLKApp app;
   app.resize(1400, 860);
   app.show();
@@ -319,12 +320,9 @@ BENCHMARK(BM_SummaryShow)->Arg(100)->Arg(5000)->Iterations(1)->Unit(benchmark::k
 // A switch to the other language with `tabs` tabs of `rows` rows each, every tab showing its
 // attributes and weapons.
 void BM_LanguageSwitch(benchmark::State& s) {
-  const fs::path dir = start_program();
   const auto tabs = static_cast<std::size_t>(s.range(0));
   const auto rows = static_cast<std::size_t>(s.range(1));
-  const fs::path file = dir / ("character_" + std::to_string(rows) + ".json");
-  write_text(file, document_text(character_doc(rows)));
-  answers->open_path = QString::fromStdString(file.string());
+  offer_character(rows);
   ROLKApp app;
   app.resize(1400, 860);
   app.show();

@@ -52,11 +52,15 @@ appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/$app_id.meta
 # lintian advises against running as root: as root (CI), it checks the package as nobody.
 lintian_cmd=(lintian --display-info --pedantic "$deb")
 if [ "$(id -u)" -eq 0 ]; then
-  chmod a+rx "$scratch" "$scratch/out"
-  chmod a+r "$deb"
-  lintian_cmd=(runuser -u nobody -- env HOME=/tmp TMPDIR=/tmp "${lintian_cmd[@]}")
+  # The build folder may sit under a folder only root may enter: nobody gets its own copy.
+  shared=$(mktemp -d /tmp/rolk_lintian.XXXXXX)
+  chmod 755 "$shared"
+  cp "$deb" "$shared/" && chmod a+r "$shared/$(basename "$deb")"
+  lintian_cmd=(runuser -u nobody -- env HOME=/tmp TMPDIR=/tmp lintian --display-info --pedantic
+    "$shared/$(basename "$deb")")
 fi
-out=$("${lintian_cmd[@]}" 2>&1) || fail "lintian failed: $out"
+out=$(cd / && "${lintian_cmd[@]}" 2>&1) || fail "lintian failed: $out"
+[ -z "${shared:-}" ] || rm -rf "$shared"
 [ -z "$out" ] || fail "lintian: $out"
 
 step "the manual pages"

@@ -88,7 +88,7 @@ class History : public WriteRecorder, public std::enable_shared_from_this<Histor
   // Moves the item at `from` so that it ends up at `to`.
   template <typename T>
   void move(const ListPtr<T>& list, std::size_t from, std::size_t to);
-  void set_base_cost(const LevelledEntryPtr& entry, std::int64_t cost);
+  void set_base_cost(const LevelledEntryPtr& entry, const Value& cost);
   // Records that `weapon`'s advantages and defects were edited in place; they were the given
   // ones before.
   template <typename W>
@@ -103,6 +103,8 @@ class History : public WriteRecorder, public std::enable_shared_from_this<Histor
 
   bool can_undo() const { return done_ > 0 && depth_ == 0; }
   bool can_redo() const { return done_ < steps_.size() && depth_ == 0; }
+  // A write is still being recorded (its watches run): undo and redo wait until it completes.
+  bool writing() const { return depth_ > 0; }
   // False when there was nothing to undo (redo).
   bool undo();
   bool redo();
@@ -157,8 +159,8 @@ class History : public WriteRecorder, public std::enable_shared_from_this<Histor
   };
   struct CostChange {
     LevelledEntryPtr entry;
-    std::int64_t before = 0;
-    std::int64_t after = 0;
+    Value before;
+    Value after;
   };
   struct KeyLevelsChange {
     std::shared_ptr<void> weapon;

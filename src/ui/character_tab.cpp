@@ -375,6 +375,17 @@ void CharacterTab::replay(bool (CharacterState::*step)()) {
 
 void CharacterTab::refresh_history_buttons() {
   const History& history = *state->history;
+  if (history.writing()) {
+    // Called from inside a field's change notification: the step is complete only once it returns.
+    if (!history_refresh_posted_) {
+      history_refresh_posted_ = true;
+      QTimer::singleShot(0, this, [this] {
+        history_refresh_posted_ = false;
+        refresh_history_buttons();
+      });
+    }
+    return;
+  }
   const auto name = [](QPushButton* button, bool can, const char* key, const char* fallback,
                        const char* none_key, const char* none_fallback, const std::string& step) {
     QString text = ui_text(none_key, none_fallback);

@@ -106,6 +106,9 @@ class CharacterTab : public QFrame {
   void changed(rolk::CharacterTab* tab);
   // A character file was loaded into this tab or the character saved to it.
   void file_used(rolk::CharacterTab* tab, const QString& path);
+  // The character was saved straight back to its file, without a question: the window says so
+  // in passing.
+  void saved_quietly(rolk::CharacterTab* tab, const QString& path);
 
  private:
   struct IoButton {
@@ -127,13 +130,16 @@ class CharacterTab : public QFrame {
   void reveal(const StepPlace& place);
   std::pair<int, int> page_and_mecha_of(const StepPlace& place) const;
   void refresh_history_buttons();
-  void write_to(const std::filesystem::path& path);
+  // Writes the character to `path`; `chosen`: the user has just picked the file, and is told
+  // the outcome in a box rather than in passing.
+  void write_to(const std::filesystem::path& path, bool chosen);
 
   int current_page_ = 0;
   const TextVarPtr status_var_ = make_text();
   QLabel* status_label_ = nullptr;
   QPushButton* undo_btn_ = nullptr;
   QPushButton* redo_btn_ = nullptr;
+  bool history_refresh_posted_ = false;
   QLabel* notice_label_ = nullptr;
   int notice_delay_ms_ = 4000;
   RememberedFile file_;

@@ -130,6 +130,35 @@ TEST_F(HistoryUiTest, TheButtonsAreEnabledAndNamedAfterTheStep) {
   EXPECT_FALSE(redo->isEnabled());
 }
 
+// Typing is recorded while the field's change notification runs: the buttons must still show the
+// step once the typing is complete, as Ctrl+Z does.
+TEST_F(HistoryUiTest, TheButtonsFollowTypingInAFieldAndInARow) {
+  CharacterTab tab(nullptr);
+  tab.show();
+  attrs(&tab)->name_combo()->setCurrentIndex(0);
+  attrs(&tab)->add();
+  tab.state->reset_history();
+  QPushButton* undo = tab.undo_button();
+  struct Case {
+    QWidget* field;
+    const char* step;
+  };
+  const std::vector<Case> cases = {
+      {attrs(&tab)->row_pool()[0].modifier, "Undo change 'Modifier of Agility'"},
+      {tab.findChild<Entry*>("charName"), "Undo change 'Character Name'"},
+  };
+  for (const Case& c : cases) {
+    tab.show_page(c.field == cases[0].field ? 1 : 0);
+    c.field->setFocus();
+    QTest::keyClicks(c.field, "7");
+    tab.undo_button()->setFocus();  // leave the field
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(undo->isEnabled()) << c.step;
+    EXPECT_EQ(undo->toolTip().toStdString(), c.step);
+    EXPECT_EQ(undo->accessibleName().toStdString(), c.step);
+  }
+}
+
 struct NoTabHost : ArsenalHost {
   std::optional<std::string> add_weapon_to_shown(WeaponRecordPtr) override { return std::nullopt; }
 };

@@ -153,6 +153,28 @@ TEST_F(SmallWindowTest, CharacterTabsKeepAReadableWidthAndTheStripScrolls) {
   EXPECT_EQ(strip->scroll_pos(), start);
 }
 
+// The arrows reach every tab without changing the one shown: with the last of twelve shown, ◀
+// goes all the way back to the first, which the strip does not pull out of view again.
+TEST_F(SmallWindowTest, TheBackArrowScrollsTwelveTabsFromTheLastToTheFirst) {
+  ROLKApp app;
+  for (int i = 1; i < 12; ++i) app.new_tab();
+  app.resize(app.minimumSize());
+  app.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&app));
+  settle();
+  TabStrip* strip = app.tab_strip();
+  ASSERT_EQ(app.active_idx(), 11);
+  EXPECT_TRUE(in_view(strip, app.findChild<QPushButton*>("tabButton11")));
+  EXPECT_FALSE(in_view(strip, app.findChild<QPushButton*>("tabButton0")));
+  for (int click = 0; click < 100 && strip->back_arrow()->isEnabled(); ++click) {
+    QTest::mouseClick(strip->back_arrow(), Qt::LeftButton);
+    settle();
+  }
+  EXPECT_EQ(strip->scroll_pos(), 0);
+  EXPECT_TRUE(in_view(strip, app.findChild<QPushButton*>("tabButton0")));
+  EXPECT_EQ(app.active_idx(), 11);
+}
+
 TEST_F(SmallWindowTest, TwelveMechaScrollTheirStripAndKeepTheirNames) {
   ROLKApp app;
   app.resize(app.minimumSize());

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/int_or.h"
 #include "common/json_nesting.h"
 #include "common/number_display.h"
 
@@ -212,6 +213,51 @@ std::optional<std::int64_t> whole_member(const Json& obj, const char* member, co
     fail(where, std::string(member) + " must be a whole number");
   }
   return value;
+}
+
+std::optional<Value> any_whole_member(const Json& obj, const char* member, const std::string& where) {
+  const auto it = obj.find(member);
+  if (it == obj.end()) {
+    return std::nullopt;
+  }
+  auto value = as_any_whole(*it);
+  if (!value) {
+    std::optional<mpz_class> whole;
+    if (it->is_string()) whole = parse_big_int_text(it->get_ref<const std::string&>());
+    const bool too_large = whole && mpz_sizeinbase(whole->get_mpz_t(), 2) > kMaxIntBits;
+    fail(where,
+         std::string(member) + " must be a whole number" + (too_large ? " of at most 100,000 bits" : ""));
+  }
+  return value;
+}
+
+std::optional<Value> as_any_whole(const Json& value) {
+  if (const auto small = as_whole(value)) {
+    return Value(*small);
+  }
+  if (!value.is_string()) {
+    return std::nullopt;
+  }
+  // Only the plain digits a number beyond 64 bits is read as; a number's size is bounded like a
+  // formula's results, so no file makes the costs run away.
+  const auto& text = value.get_ref<const std::string&>();
+  const std::string_view digits = std::string_view(text).substr(!text.empty() && text.front() == '-' ? 1 : 0);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  // A text holding a number within 64 bits was typed as text, not read from a number: refused.
+  auto whole = parse_big_int_text(text);
+  if (!whole || whole->fits_slong_p() || mpz_sizeinbase(whole->get_mpz_t(), 2) > kMaxIntBits) {
+    return std::nullopt;
+  }
+  return Value(std::move(*whole));
+}
+
+Json whole_json(const Value& whole) {
+  if (whole.fits_int64()) {
+    return whole.to_int64();
+  }
+  return whole.text();
 }
 
 std::optional<bool> bool_member(const Json& obj, const char* member, const std::string& where) {

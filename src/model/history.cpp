@@ -70,12 +70,12 @@ History::History(Passkey, Clock clock) : clock_(std::move(clock)) {
 
 void History::adopt(ObservableBase& var) { var.attach(weak_from_this()); }
 
-void History::set_base_cost(const LevelledEntryPtr& entry, std::int64_t cost) {
-  if (!entry || entry->base_cost == cost) {
+void History::set_base_cost(const LevelledEntryPtr& entry, const Value& cost) {
+  if (!entry || entry->base_cost.same_as(cost)) {
     return;
   }
-  const std::int64_t before = std::exchange(entry->base_cost, cost);
-  record(CostChange{entry, before, cost});
+  Value before = std::exchange(entry->base_cost, cost);
+  record(CostChange{entry, std::move(before), cost});
 }
 
 void History::begin() { ++depth_; }

@@ -6,20 +6,21 @@
 #include <vector>
 
 #include "common/observable.h"
+#include "formula/value.h"
 
 namespace rolk {
 
 struct LevelledEntry {
-  explicit LevelledEntry(std::string name_, std::int64_t base_cost_ = 0, std::string level_ = "1",
+  explicit LevelledEntry(std::string name_, Value base_cost_ = 0, std::string level_ = "1",
                          std::string desc_ = {}, std::string modifier_ = "0")
       : name(std::move(name_)),
-        base_cost(base_cost_),
+        base_cost(std::move(base_cost_)),
         level(make_text(std::move(level_))),
         desc(make_text(std::move(desc_))),
         modifier(make_text(std::move(modifier_))) {}
 
-  std::string name;            // English key of the attribute or defect
-  std::int64_t base_cost = 0;  // cost per level; the list editor may change it later
+  std::string name;     // English key of the attribute or defect
+  Value base_cost = 0;  // whole cost per level, of any size; the list editor may change it later
   // Widgets bind to these, so they are created once and never replaced.
   const TextVarPtr level;
   const TextVarPtr desc;

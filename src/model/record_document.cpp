@@ -5,7 +5,7 @@ namespace rolk {
 Json to_json(const LevelledEntry& entry) {
   Json obj = Json::object();
   obj["name"] = entry.name;
-  obj["base_cost"] = entry.base_cost;
+  obj["base_cost"] = doc::whole_json(entry.base_cost);
   obj["level"] = entry.level->get();
   obj["desc"] = entry.desc->get();
   obj["modifier"] = entry.modifier->get();
@@ -15,7 +15,7 @@ Json to_json(const LevelledEntry& entry) {
 Json to_json(const KeyLevels& pairs) {
   Json arr = Json::array();
   for (const KeyLevel& p : pairs) {
-    arr.push_back(Json::array({p.key, p.level_or_1()}));
+    arr.push_back(Json::array({p.key, doc::whole_json(p.level_or_1())}));
   }
   return arr;
 }
@@ -56,11 +56,11 @@ LevelledEntryPtr read_levelled_entry(const Json& value, const std::string& path)
   if (!name) {
     doc::fail(path, "name is missing");
   }
-  auto base_cost = doc::whole_member(value, "base_cost", path);
+  auto base_cost = doc::any_whole_member(value, "base_cost", path);
   if (!base_cost) {
     doc::fail(path, "base_cost is missing");
   }
-  return std::make_shared<LevelledEntry>(std::move(*name), *base_cost,
+  return std::make_shared<LevelledEntry>(std::move(*name), std::move(*base_cost),
                                          doc::text_member(value, "level", path).value_or("1"),
                                          doc::text_member(value, "desc", path).value_or(""),
                                          doc::text_member(value, "modifier", path).value_or("0"));
@@ -81,7 +81,7 @@ KeyLevels read_key_levels(const Json& array, const std::string& path) {
     }
     KeyLevel pair{item[0].get<std::string>(), std::nullopt};
     if (item.size() == 2) {
-      pair.level = doc::as_whole(item[1]);
+      pair.level = doc::as_any_whole(item[1]);
       if (!pair.level) {
         doc::fail("", where + " must have a whole-number level");
       }

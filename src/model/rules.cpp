@@ -31,13 +31,13 @@ const CompiledFormula& attr_formula_fn(const Config& cfg, const std::string& key
   throw FormulaError("Formula 'Default': the configuration has no attribute formula of that key");
 }
 
-Value attr_cost_in(const Config& cfg, std::int64_t base_cost, const Value& level,
+Value attr_cost_in(const Config& cfg, const Value& base_cost, const Value& level,
                    const std::string& formula) {
   if (!less(Value(0), level)) {
     return Value(0);
   }
   const CompiledFormula& f = attr_formula_fn(cfg, formula);
-  return checked_result(f(Value(base_cost), level), f);
+  return checked_result(f(base_cost, level), f);
 }
 
 Value weight_sum(const OrderedMap<WeightInfo>& table, const KeyLevels& entries) {
@@ -45,18 +45,19 @@ Value weight_sum(const OrderedMap<WeightInfo>& table, const KeyLevels& entries) 
   for (const KeyLevel& e : entries) {
     const WeightInfo* info = table.find(e.key);
     const std::int64_t weight = info != nullptr ? info->weight : 1;
-    total = add(total, mul(Value(weight), Value(e.level_or_1())));
+    total = add(total, mul(Value(weight), e.level_or_1()));
   }
   return total;
 }
 
-std::int64_t capped_level(const KeyLevels& entries, const std::string& key) {
+Value capped_level(const KeyLevels& entries, const std::string& key) {
   for (const KeyLevel& e : entries) {
     if (e.key == key) {
-      return std::min<std::int64_t>(e.level_or_1(), 3);
+      Value level = e.level_or_1();
+      return less(level, Value(3)) ? level : Value(3);
     }
   }
-  return 0;
+  return Value(0);
 }
 
 Value weapon_cost_in(const Config& cfg, const WeaponShape& weap, const Value& level, const Value& modifier,
@@ -65,7 +66,7 @@ Value weapon_cost_in(const Config& cfg, const WeaponShape& weap, const Value& le
     return modifier;
   }
   const Value cost = add(attr_cost_in(cfg, 4, level, attr_formula), modifier);
-  return sub(add(cost, Value(devastating_level(weap.advantages))), Value(ineffective_level(weap.defects)));
+  return sub(add(cost, devastating_level(weap.advantages)), ineffective_level(weap.defects));
 }
 
 Value weapon_damage_in(const Config& cfg, const WeaponShape& weap, const Value& level) {
@@ -74,8 +75,7 @@ Value weapon_damage_in(const Config& cfg, const WeaponShape& weap, const Value& 
   const Value net =
       add(sub(level, weight_sum(cfg.WA_DICT, weap.advantages)), weight_sum(cfg.WD_DICT, weap.defects));
   const Value bonus =
-      mul(sub(Value(devastating_level(weap.advantages)), Value(ineffective_level(weap.defects))),
-          Value(weap.gear ? 1 : 4));
+      mul(sub(devastating_level(weap.advantages), ineffective_level(weap.defects)), Value(weap.gear ? 1 : 4));
   const Value damage = add(mul(multiplier, less(net, zero) ? zero : net), bonus);
   return less(damage, zero) ? zero : damage;
 }
@@ -131,7 +131,7 @@ const CompiledFormula& stat_formula_fn(const Config& cfg, const std::string& key
   throw FormulaError("The configuration has no stat formula");
 }
 
-Value attr_cost(std::int64_t base_cost, const Value& level, const std::string& formula) {
+Value attr_cost(const Value& base_cost, const Value& level, const std::string& formula) {
   return attr_cost_in(*config(), base_cost, level, formula);
 }
 
@@ -142,10 +142,8 @@ WeaponShape shape_of(const WeaponRecord& weap) {
   return {weap.gear && weap.gear->get(), weap.advantages, weap.defects};
 }
 
-std::int64_t devastating_level(const KeyLevels& advantages) {
-  return capped_level(advantages, "Devastating");
-}
-std::int64_t ineffective_level(const KeyLevels& defects) { return capped_level(defects, "Ineffective"); }
+Value devastating_level(const KeyLevels& advantages) { return capped_level(advantages, "Devastating"); }
+Value ineffective_level(const KeyLevels& defects) { return capped_level(defects, "Ineffective"); }
 
 Value weapon_cost(const WeaponShape& weap, const Value& level, const Value& modifier,
                   const std::string& attr_formula) {

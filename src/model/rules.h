@@ -27,7 +27,7 @@ const CompiledFormula& stat_formula_fn(const Config& cfg, const std::string& key
 
 // The cumulative cost of `level` levels at `base_cost` each, by the attribute formula `formula`
 // ("Default" when the configuration has no formula of that key). Level 0 or less costs 0.
-Value attr_cost(std::int64_t base_cost, const Value& level, const std::string& formula = "Default");
+Value attr_cost(const Value& base_cost, const Value& level, const std::string& formula = "Default");
 
 // The sum of weight x level over a weapon's advantages (defects); an unknown key weighs 1.
 Value weap_adv_weight(const KeyLevels& entries);
@@ -43,10 +43,10 @@ struct WeaponShape {
 WeaponShape shape_of(const WeaponRecord& weap);
 
 // The level of the first "Devastating" advantage ("Ineffective" defect), capped at 3; 0 without.
-std::int64_t devastating_level(const KeyLevels& advantages);
-std::int64_t ineffective_level(const KeyLevels& defects);
-inline std::int64_t devastating_level(const WeaponRecord& weap) { return devastating_level(weap.advantages); }
-inline std::int64_t ineffective_level(const WeaponRecord& weap) { return ineffective_level(weap.defects); }
+Value devastating_level(const KeyLevels& advantages);
+Value ineffective_level(const KeyLevels& defects);
+inline Value devastating_level(const WeaponRecord& weap) { return devastating_level(weap.advantages); }
+inline Value ineffective_level(const WeaponRecord& weap) { return ineffective_level(weap.defects); }
 
 // Cost in CP (or MP for a mecha) of a weapon at `level` with `modifier`; gear costs its modifier.
 Value weapon_cost(const WeaponShape& weap, const Value& level, const Value& modifier,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/observable.h"
+#include "formula/value.h"
 
 namespace rolk {
 
@@ -15,9 +16,12 @@ namespace rolk {
 // counts as level 1 everywhere.
 struct KeyLevel {
   std::string key;
-  std::optional<std::int64_t> level;
-  std::int64_t level_or_1() const { return level.value_or(1); }
-  bool operator==(const KeyLevel&) const = default;
+  std::optional<Value> level;  // a whole number of any size
+  Value level_or_1() const { return level.value_or(Value(1)); }
+  bool operator==(const KeyLevel& other) const {
+    return key == other.key && level.has_value() == other.level.has_value() &&
+           (!level || level->same_as(*other.level));
+  }
 };
 
 using KeyLevels = std::vector<KeyLevel>;

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "config/config.h"
@@ -53,7 +54,12 @@ void remove_key(KeyLevels& seq, const std::string& key) {
 // The level of the first stored entry of `key`, 0 when there is none.
 std::int64_t stored_level(const KeyLevels& seq, const std::string& key) {
   const auto it = std::find_if(seq.begin(), seq.end(), [&key](const KeyLevel& e) { return e.key == key; });
-  return it == seq.end() ? 0 : it->level_or_1();
+  if (it == seq.end()) return 0;
+  // A level past 64 bits (from a file) is shown at the end of the range it lies beyond.
+  const Value level = it->level_or_1();
+  if (level.fits_int64()) return level.to_int64();
+  return less(level, Value(0)) ? std::numeric_limits<std::int64_t>::min()
+                               : std::numeric_limits<std::int64_t>::max();
 }
 
 void style_check(QCheckBox* box, const char* fg, const char* bg) {

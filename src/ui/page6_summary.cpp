@@ -31,8 +31,6 @@ namespace {
 
 const char* const EM_DASH = "\xE2\x80\x94";
 
-std::string num(std::int64_t n) { return Value(n).text(); }
-
 // The parts written one after the other.
 std::string cat(std::initializer_list<std::string_view> parts) {
   std::string out;
@@ -52,8 +50,8 @@ std::string key_levels_text(const KeyLevels& items) {
       out += ", ";
     }
     out += display_name(item.key);
-    if (item.level_or_1() != 1) {
-      out += " \xC3\x97" + num(item.level_or_1());  // " ×"
+    if (!equals(item.level_or_1(), Value(1))) {
+      out += " \xC3\x97" + item.level_or_1().text();  // " ×"
     }
   }
   return out;

@@ -7,6 +7,7 @@
 
 #include "common/int_or.h"
 #include "formula/typed_value.h"
+#include "model/character_report.h"
 #include "model/mecha_document.h"
 #include "model_fixture.h"
 
@@ -196,10 +197,42 @@ TEST_F(CharacterDocumentTest, NumbersBeyond64BitsKeepTheirExactDigits) {
   EXPECT_EQ(cs->cp_total->get(), "1500.0");  // a fraction stays a floating-point number
   EXPECT_EQ(cs->sp_total->get(), "123456789012345678901234567890");
   EXPECT_NE(document_text(to_dict(*cs)).find(R"("body": "18446744073709551616")"), std::string::npos);
-  // Where a 64-bit whole number is required, a longer one is refused as before.
-  EXPECT_THROW(
-      from_dict(*cs, parse_document(R"({"attributes": [{"name": "X", "base_cost": 99999999999999999999}]})")),
-      DocumentError);
+}
+
+// A cost per level and a weapon advantage's level are whole numbers of any size, costed exactly
+// and written back as the text a number past 64 bits is kept as.
+TEST_F(CharacterDocumentTest, CostsAndPairLevelsPast64BitsLoadAndCostExactly) {
+  const std::string big = "123456789012345678901234567890";
+  auto cs = CharacterState::create({});
+  from_dict(*cs, parse_document(R"({"attributes": [{"name": "Tough", "base_cost": )" + big +
+                                R"(, "level": 2}], "weapons": [{"name": "W", "advantages": [["Accurate", )" +
+                                big + R"(]], "defects": [["Slow", -)" + big + "]]}]}"));
+  ASSERT_EQ(cs->attributes.size(), 1u);
+  EXPECT_EQ(cs->attributes[0]->base_cost.text(), big);
+  EXPECT_EQ(entry_cost(*cs->attributes[0], "Default").text(), "246913578024691357802469135780");
+  const auto [adv, def] = weapon_weights(cs->weapons[0]->advantages, cs->weapons[0]->defects);
+  EXPECT_EQ(adv.text(), big);
+  EXPECT_EQ(def.text(), "-" + big);
+
+  const std::string text = text_of(*cs);
+  EXPECT_NE(text.find(R"("base_cost": ")" + big + "\""), std::string::npos);
+  auto copy = CharacterState::create({});
+  from_dict(*copy, parse_document(text));
+  EXPECT_EQ(text_of(*copy), text);
+
+  // Texts that hold numbers within 64 bits, and numbers past the size formulas allow (kept as text
+  // by a save), are not costs.
+  for (const std::string& cost : {std::string(R"("2")"), "\"1" + std::string(40000, '0') + "\""}) {
+    try {
+      from_dict(*cs, parse_document(R"({"attributes": [{"name": "X", "base_cost": )" + cost + "}]}"));
+      ADD_FAILURE() << cost.substr(0, 10);
+    } catch (const DocumentError& e) {
+      EXPECT_NE(std::string(e.what()).find("attributes[0]: base_cost must be a whole number"),
+                std::string::npos)
+          << std::string(e.what()).substr(0, 200);
+    }
+  }
+  EXPECT_EQ(cs->attributes[0]->base_cost.text(), big);  // a failed load leaves the character
 }
 
 TEST_F(CharacterDocumentTest, ParsingAndWritingFailuresAreDocumentErrors) {

@@ -133,9 +133,9 @@ TEST_F(RulesTest, WeightsUseTheFullLevelAndOnlyTheSpecialLevelsAreCapped) {
   const KeyLevels adv = {{"Devastating", 5}, {"Heavy", std::nullopt}, {"Nope", 3}};
   EXPECT_EQ(weap_adv_weight(adv).text(), "10");  // 5 + 2 + 3
   EXPECT_EQ(weap_def_weight({{"Ineffective", 4}, {"Devastating", 1}}).text(), "5");
-  EXPECT_EQ(devastating_level(adv), 3);
-  EXPECT_EQ(devastating_level(KeyLevels{}), 0);
-  EXPECT_EQ(ineffective_level(KeyLevels{{"Ineffective", 2}}), 2);
+  EXPECT_EQ(devastating_level(adv).text(), "3");
+  EXPECT_EQ(devastating_level(KeyLevels{}).text(), "0");
+  EXPECT_EQ(ineffective_level(KeyLevels{{"Ineffective", 2}}).text(), "2");
 }
 
 TEST_F(RulesTest, CpAndSpSpentOfTheWorkedExamples) {

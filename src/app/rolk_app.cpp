@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QStringList>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -46,6 +48,8 @@ const QString UNSAVED_MARK = " •";
 // The window's first size and its smallest, where the screen has room for them.
 constexpr QSize FIRST_SIZE(1260, 760);
 constexpr QSize SMALLEST_SIZE(1100, 640);
+// How long a passing message stays in the status bar.
+constexpr int SAVED_MESSAGE_MS = 4000;
 
 QString display_char_name(const CharacterTab* tab) {
   const std::string& name = tab->state->char_name->get();
@@ -89,7 +93,10 @@ ROLKApp::ROLKApp()
   auto* area_layout = new QVBoxLayout(char_area_);
   area_layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(char_area_, 1);
-  content_->setMinimumSize(SMALLEST_SIZE - QSize(0, menuBar()->sizeHint().height()));
+  statusBar()->setObjectName("statusBar");
+  statusBar()->setSizeGripEnabled(false);
+  content_->setMinimumSize(SMALLEST_SIZE -
+                           QSize(0, menuBar()->sizeHint().height() + statusBar()->sizeHint().height()));
   scroll_->setWidget(content_);
   setCentralWidget(scroll_);
   resize(FIRST_SIZE);
@@ -291,6 +298,20 @@ std::optional<std::string> ROLKApp::add_weapon_to_shown(WeaponRecordPtr weapon) 
   return tab->state->char_name->get();
 }
 
+void ROLKApp::show_saved_message(const QString& path) {
+  const QFileInfo file(path);
+  const QString text = ui_text("status_char_saved", "Character saved: {file}");
+  const QFontMetrics metrics(statusBar()->font());
+  const int room = statusBar()->width() -
+                   metrics.horizontalAdvance(QString(text).replace("{file}", file.fileName())) -
+                   4 * metrics.averageCharWidth();
+  const QString folder = QDir::toNativeSeparators(file.absolutePath()) + QDir::separator();
+  const QString shown_folder = room > metrics.horizontalAdvance(QStringLiteral("…/"))
+                                   ? metrics.elidedText(folder, Qt::ElideMiddle, room)
+                                   : QString();
+  statusBar()->showMessage(QString(text).replace("{file}", shown_folder + file.fileName()), SAVED_MESSAGE_MS);
+}
+
 void ROLKApp::new_tab() {
   auto* tab = new CharacterTab(char_area_);
   tab->hide();
@@ -301,6 +322,8 @@ void ROLKApp::new_tab() {
     settings_->add_recent(path);
     fill_recent_menu();
   });
+  connect(tab, &CharacterTab::saved_quietly, this,
+          [this](CharacterTab*, const QString& path) { show_saved_message(path); });
   name_file_buttons(tab);
   char_area_->layout()->addWidget(tab);
   tabs_.push_back(tab);

@@ -65,6 +65,9 @@ class ROLKApp : public QMainWindow, public ArsenalHost {
   void rebuild_tab_buttons();
   // The button of `tab` shows its label again; the others stay as they are.
   void relabel_tab(CharacterTab* tab);
+  // "Character saved: …/folder/name.json" in the status bar for a few seconds: the name whole,
+  // the folder shortened in its middle when the bar is narrow.
+  void show_saved_message(const QString& path);
   void mark_active_buttons();
   void name_file_buttons(CharacterTab* tab);
   void fill_recent_menu();

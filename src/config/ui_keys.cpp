@@ -54,9 +54,9 @@ constexpr std::array UI_KEY_TABLE = std::to_array<UiKey>({
     {"a11y_new_weapon_name", "Name of the new weapon"},
     // Levelled list editor (attributes and defects)
     {"label_name_add", "Name:"},
-    // Shared by the add panel and a row's cost-choice line, where the unit and a colon
-    // follow ("Cost/Lv CP:"); without its own colon it reads right in both.
-    {"label_cost_lv", "Cost/Lv"},
+    // Shared by the add panel and a row's cost-choice line, which drops the colon because the
+    // unit and a colon follow there ("Cost/Lv CP:").
+    {"label_cost_lv", "Cost/Lv:"},
     {"label_level_add", "Level:"},
     {"label_modifier_add", "Modifier:"},
     {"label_desc", "Desc:"},
@@ -67,6 +67,7 @@ constexpr std::array UI_KEY_TABLE = std::to_array<UiKey>({
     // Pick lists: the cost after an entry's name ("2/4 CP/Lv"), the hint in their filter fields
     {"pick_cost_per_level", "{cost} {unit}/Lv"},
     {"hint_type_to_filter", "Type part of a name"},
+    {"pick_no_match", "No match"},
     // Weapon list editor
     {"label_gear_colon", "Gear:"},
     {"label_advantages_colon", "Advantages:"},

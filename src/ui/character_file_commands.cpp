@@ -44,7 +44,18 @@ QString filled(const char* key, const char* fallback, const Placeholders& values
   return qstr(fill_placeholders(t(key, fallback), values));
 }
 
-Json read_document_file(const QString& path) { return parse_document(read_text_file(to_path(path))); }
+// Reads a document and hands it to `apply`. Every failure names the file: the reader's own do, and
+// a fault of the document gets the path in front (with several files opened at once, the
+// messages would not say which one is broken).
+template <class Apply>
+void load_document(const QString& path, Apply&& apply) {
+  const std::string text = read_text_file(to_path(path));
+  try {
+    apply(parse_document(text));
+  } catch (const DocumentError& e) {
+    throw DocumentError(path.toStdString() + ": " + e.what());
+  }
+}
 
 // A file made read-only is replaced only when the user says so.
 bool may_replace(QWidget* parent, const std::filesystem::path& path) {
@@ -58,7 +69,7 @@ bool may_replace(QWidget* parent, const std::filesystem::path& path) {
 
 void CharacterTab::save() {
   if (const auto& remembered = file_.path()) {
-    write_to(*remembered);
+    write_to(*remembered, false);
   } else {
     save_as();
   }
@@ -67,10 +78,10 @@ void CharacterTab::save() {
 void CharacterTab::save_as() {
   const auto path =
       dialogs().save_file(this, character_dialog("Save Character", safe_filename(state->char_name->get())));
-  if (path) write_to(to_path(*path));
+  if (path) write_to(to_path(*path), true);
 }
 
-void CharacterTab::write_to(const std::filesystem::path& path) {
+void CharacterTab::write_to(const std::filesystem::path& path, bool chosen) {
   if (!file_.may_overwrite(this, path) || !may_replace(this, path)) return;
   try {
     // The whole document is built before the file is touched, so a failure leaves it as it was.
@@ -82,8 +93,13 @@ void CharacterTab::write_to(const std::filesystem::path& path) {
   }
   file_.remember(path);
   state->mark_clean();
-  emit file_used(this, QString::fromStdString(path.string()));
-  show_notice(filled("status_char_saved", "Character saved: {file}", {{"file", path.filename().string()}}));
+  const QString where = QString::fromStdString(path.string());
+  emit file_used(this, where);
+  if (chosen) {
+    dialogs().info(this, "Saved", "Character saved:\n" + where);
+  } else {
+    emit saved_quietly(this, where);
+  }
 }
 
 void CharacterTab::load() {
@@ -100,7 +116,7 @@ void CharacterTab::load() {
 
 bool CharacterTab::load_file(const QString& path) {
   try {
-    replace_character(read_document_file(path));
+    load_document(path, [this](const Json& doc) { replace_character(doc); });
   } catch (const std::exception& e) {
     dialogs().error(this, "Error", "Could not load:\n" + qstr(e.what()));
     return false;
@@ -149,10 +165,11 @@ void CharacterTab::load_mecha() {
   const auto path = dialogs().open_file(this, mecha_dialog("Load Mecha", ""));
   if (!path) return;
   try {
-    const Json doc = read_document_file(*path);
-    const MechaStatePtr mecha = state->new_mecha();
-    from_dict(*mecha, doc);
-    state->history->insert(list_ptr(state->mechas), state->mechas.size(), mecha);
+    load_document(*path, [this](const Json& doc) {
+      const MechaStatePtr mecha = state->new_mecha();
+      from_dict(*mecha, doc);
+      state->history->insert(list_ptr(state->mechas), state->mechas.size(), mecha);
+    });
   } catch (const std::exception& e) {
     dialogs().error(this, "Error", "Could not load:\n" + qstr(e.what()));
     return;

@@ -111,6 +111,7 @@ void LevelledList::build_add_panel() {
     }
   }
   new_cost_label_ = mk_label(panel, ui_text("label_cost_lv", "Cost/Lv:"), georgia(9), PANEL, ACCENT2);
+  new_cost_label_->setObjectName("newCostLabel");
   new_cost_combo_ = new QComboBox(panel);
   new_cost_combo_->setObjectName("newCostCombo");
   new_cost_combo_->setMinimumContentsLength(4);
@@ -297,8 +298,9 @@ void LevelledList::make_cost_choice(std::size_t index) {
   auto* l3 = new QHBoxLayout(s.line3);
   l3->setContentsMargins(8, 0, 0, 0);
   l3->setSpacing(3);
-  s.cost_choice_label =
-      mk_label(s.line3, ui_text("label_cost_lv", "Cost/Lv") + " " + opt_.cost_label + ":", georgia(8), s.bg);
+  QString per_level = ui_text("label_cost_lv", "Cost/Lv");
+  if (per_level.endsWith(':')) per_level.chop(1);  // the unit and its own colon follow
+  s.cost_choice_label = mk_label(s.line3, per_level + " " + opt_.cost_label + ":", georgia(8), s.bg);
   l3->addWidget(s.cost_choice_label);
   s.cost_choice = new QComboBox(s.line3);
   s.cost_choice->setObjectName(QString("rowCostChoice%1").arg(index));
@@ -382,7 +384,7 @@ void LevelledList::bind_row(std::size_t i) {
     for (std::int64_t c : *costs) {
       s.cost_choice->addItem(QString::number(c));
     }
-    s.cost_choice->setCurrentIndex(s.cost_choice->findText(QString::number(e.base_cost)));
+    s.cost_choice->setCurrentIndex(s.cost_choice->findText(QString::fromStdString(e.base_cost.text())));
     s.line3->show();
   } else if (s.line3 != nullptr) {
     s.line3->hide();

@@ -111,6 +111,7 @@ TEST_F(ArsenalCopyTest, LanguageSwitchRelabelsAndKeepsWeaponsAndEdits) {
   ArsenalWindow* win = open(app);
   load_starter(win);
   win->quick_add();
+  win->findChild<Entry*>("arsName0")->end(false);  // shown from its start while not focused
   QTest::keyClicks(win->findChild<Entry*>("arsName0"), " II");
   win->findChild<Entry*>("arsDesc1")->clear();
   win->weapons()[2]->level_var->set("5");
@@ -133,6 +134,7 @@ TEST_F(ArsenalCopyTest, LanguageSwitchRelabelsAndKeepsWeaponsAndEdits) {
   EXPECT_EQ(win->findChild<IntSpinBox*>("arsLevel2")->variable()->get(), "5");
   EXPECT_EQ(win->add_form()->name->get(), "");
   // The new rows edit the same weapons.
+  win->findChild<Entry*>("arsName17")->end(false);  // shown from its start while not focused
   QTest::keyClicks(win->findChild<Entry*>("arsName17"), "!");
   EXPECT_EQ(win->weapons()[17]->name, "Weapon 18!");
 

@@ -275,6 +275,7 @@ TEST_F(ArsenalWindowTest, EachVariableKeepsOneWatchOverRebuilds) {
 TEST_F(ArsenalWindowTest, RowFieldsAreNamedAfterTheirWeapon) {
   win.show();
   win.quick_add();
+  find<Entry>(&win, "arsName0")->end(false);  // a field not focused shows its text from the start
   QTest::keyClicks(find<Entry>(&win, "arsName0"), "x");
   EXPECT_EQ(win.weapons()[0]->name, "Weapon 1x");
   EXPECT_EQ(find<IntSpinBox>(&win, "arsLevel0")->accessibleName(), "Level of Weapon 1x");

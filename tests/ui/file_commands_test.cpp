@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "fake_dialogs.h"
@@ -40,11 +41,12 @@ TEST_F(FileCommandsTest, SaveAndLoadGiveBackTheCharacterAndACleanTab) {
 
   fake->file_answers = {file("ann.json")};
   saved_tab.save();
-  ASSERT_EQ(fake->asked.size(), 1u);  // the success is a passing message, not a box
+  ASSERT_EQ(fake->asked.size(), 2u);  // the file chosen, then the outcome in a box
   EXPECT_EQ(fake->asked[0].title, "Save Character");
   EXPECT_EQ(fake->asked[0].text, "Ann_ the_Bold.json");  // proposed file name
   EXPECT_FALSE(fake->asked[0].request.initial_dir);      // no characters folder yet
-  EXPECT_EQ(saved_tab.notice_text(), "Character saved: ann.json");
+  EXPECT_EQ(fake->asked[1].title, "Saved");
+  EXPECT_EQ(fake->asked[1].text, "Character saved:\n" + file("ann.json"));
   EXPECT_FALSE(s.unsaved());
 
   CharacterTab loaded_tab(nullptr);
@@ -57,7 +59,7 @@ TEST_F(FileCommandsTest, SaveAndLoadGiveBackTheCharacterAndACleanTab) {
   EXPECT_EQ(l.body->get(), "4");
   EXPECT_EQ(l.char_details->get(), "Line one\nLine two");
   ASSERT_EQ(l.attributes.size(), 1u);
-  EXPECT_EQ(l.attributes[0]->base_cost, 4);
+  EXPECT_EQ(l.attributes[0]->base_cost.text(), "4");
   EXPECT_EQ(l.attributes[0]->desc->get(), "thick");
   EXPECT_EQ(l.skill_levels.find("Riding")->get()->get(), "3");
   ASSERT_EQ(l.mechas.size(), 1u);
@@ -182,7 +184,7 @@ TEST_F(FileCommandsTest, PdfExportOutcomes) {
 TEST_F(FileCommandsTest, QuickSaveWritesTheRememberedFileWithoutADialog) {
   write_file_atomic(folder / "bo.json", "{\"name\": \"Bo\"}");
   CharacterTab tab(nullptr);
-  tab.set_notice_delay_ms(50);
+  QSignalSpy quietly(&tab, &CharacterTab::saved_quietly);
   fake->file_answers = {file("bo.json")};
   tab.load();
   tab.state->body->set("5");
@@ -190,17 +192,17 @@ TEST_F(FileCommandsTest, QuickSaveWritesTheRememberedFileWithoutADialog) {
 
   const std::size_t asked = fake->asked.size();
   tab.save();
-  EXPECT_EQ(fake->asked.size(), asked);  // no dialog, no box
+  EXPECT_EQ(fake->asked.size(), asked);  // no dialog, no box: the window says it in passing
   EXPECT_EQ(tab.tab_label_var->get(), "Bo");
   EXPECT_NE(read_file(folder / "bo.json").find("\"body\": \"5\""), std::string::npos);
-  EXPECT_EQ(tab.notice_text(), "Character saved: bo.json");
-  // The message clears itself (waited for generously: a busy machine delays the timer).
-  EXPECT_TRUE(QTest::qWaitFor([&tab] { return tab.notice_text().isEmpty(); }, 5000));
+  ASSERT_EQ(quietly.count(), 1);
+  EXPECT_EQ(quietly[0][1].toString(), file("bo.json"));
 
   // Save As always asks, and the new file is the one remembered from then on.
   fake->file_answers = {file("bo2.json")};
   tab.save_as();
-  EXPECT_EQ(fake->asked.back().title, "Save Character");
+  EXPECT_EQ(fake->asked.back().title, "Saved");
+  EXPECT_EQ(quietly.count(), 1);
   tab.state->mind->set("3");
   tab.save();
   EXPECT_NE(read_file(folder / "bo2.json").find("\"mind\": \"3\""), std::string::npos);

@@ -86,7 +86,9 @@ TEST_F(KeepingWorkTest, AReadOnlyFileIsReplacedOnlyWhenTheUserSaysSo) {
   fake->file_answers = {QString::fromStdString(path.string())};
   fake->yes_no_answers = {true};
   tab.save_as();
-  EXPECT_EQ(fake->asked.back().text, expected);
+  ASSERT_GE(fake->asked.size(), 2u);
+  EXPECT_EQ(fake->asked[fake->asked.size() - 2].text, expected);
+  EXPECT_EQ(fake->asked.back().title, "Saved");
   EXPECT_EQ(parse_document(read_text_file(path))["name"], "Ann");
   EXPECT_FALSE(tab.state->unsaved());
   EXPECT_TRUE(is_read_only_file(path));

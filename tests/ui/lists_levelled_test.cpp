@@ -76,7 +76,7 @@ TEST_F(LevelledListTest, SeveralCostsOfferTheirChoiceInTheAddPanelAndInTheRow) {
 
   ASSERT_EQ(state->attributes.size(), 1u);
   const LevelledEntry& armour = *state->attributes[0];
-  EXPECT_EQ(armour.base_cost, 4);
+  EXPECT_EQ(armour.base_cost.text(), "4");
   EXPECT_EQ(armour.level->get(), "3");
   EXPECT_EQ(armour.desc->get(), "plates");
   EXPECT_EQ(list->new_level()->get(), "1");  // the form is reset, the choice stays
@@ -87,6 +87,7 @@ TEST_F(LevelledListTest, SeveralCostsOfferTheirChoiceInTheAddPanelAndInTheRow) {
   EXPECT_EQ(row.cost->text(), "12 CP");
   ASSERT_TRUE(row.line3->isVisible());
   EXPECT_EQ(row.cost_choice_label->text(), "Cost/Lv CP:");
+  EXPECT_EQ(list->findChild<QLabel*>("newCostLabel")->text(), "Cost/Lv:");  // beside "Name:" and "Level:"
   EXPECT_EQ(row.cost_choice->currentText(), "4");
 
   // Another cost in the row re-costs it at once, refreshes the totals and marks the character.
@@ -94,7 +95,7 @@ TEST_F(LevelledListTest, SeveralCostsOfferTheirChoiceInTheAddPanelAndInTheRow) {
   notified = 0;
   row.cost_choice->setCurrentIndex(0);
   emit row.cost_choice->activated(0);
-  EXPECT_EQ(armour.base_cost, 2);
+  EXPECT_EQ(armour.base_cost.text(), "2");
   EXPECT_EQ(row.cost->text(), "6 CP");
   EXPECT_EQ(notified, 2);
   EXPECT_TRUE(state->unsaved());

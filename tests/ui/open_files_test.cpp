@@ -46,16 +46,24 @@ TEST_F(OpenFilesTest, EachFileOpensInItsOwnTabNamedAfterItsCharacter) {
   EXPECT_TRUE(fake->asked.empty());  // no box for files that load
 }
 
-TEST_F(OpenFilesTest, AFileThatCannotBeReadShowsTheErrorAndLeavesNoTab) {
+TEST_F(OpenFilesTest, AFileThatCannotBeReadShowsTheErrorNamingItAndLeavesNoTab) {
   ROLKApp app;
-  open_character_files(
-      app, {install.path() / "missing.json", character_file("Ann"), install.path() / "gone.json"});
+  const auto broken = install.path() / "broken.json";
+  const auto deep = install.path() / "deep.json";
+  const auto wrong = install.path() / "wrong.json";
+  write_file_atomic(broken, "{\"char_name\": ");
+  write_file_atomic(deep, std::string(200, '[') + std::string(200, ']'));
+  write_file_atomic(wrong, R"({"attributes": [{"name": "A", "base_cost": 1.5}]})");
+  const std::vector<std::filesystem::path> failing = {install.path() / "missing.json", broken, deep, wrong};
+  open_character_files(app, {failing[0], failing[1], character_file("Ann"), failing[2], failing[3]});
   ASSERT_EQ(app.tabs().size(), 1u);
   EXPECT_EQ(app.tabs()[0]->tab_label_var->get(), "Ann");
-  ASSERT_EQ(fake->asked.size(), 2u);
-  for (const auto& box : fake->asked) {
+  ASSERT_EQ(fake->asked.size(), failing.size());
+  for (std::size_t i = 0; i < failing.size(); ++i) {
+    const auto& box = fake->asked[i];
     EXPECT_EQ(box.kind, "error");
-    EXPECT_TRUE(box.text.startsWith("Could not load:\n"));
+    EXPECT_TRUE(box.text.startsWith("Could not load:\n")) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(QString::fromStdString(failing[i].string()))) << box.text.toStdString();
   }
 }
 

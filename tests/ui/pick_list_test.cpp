@@ -107,6 +107,7 @@ TEST_F(PickListTest, SearchIgnoresAccentsAndSkipsTheSeparator) {
   auto french = list_of(config()->ATTRIBUTES, "PP");
   type(french->name_combo(), "eclair");
   EXPECT_EQ(shown(french->name_combo()), QStringList({"Pas éclair"}));
+  EXPECT_FALSE(french->name_combo()->no_match_label()->isVisible());
   EXPECT_EQ(french->name_combo()->itemText(french->name_combo()->findData("Pas éclair")),
             "Pas éclair — 4 PP/niv");
   french->name_combo()->hidePopup();
@@ -119,6 +120,8 @@ TEST_F(PickListTest, SearchIgnoresAccentsAndSkipsTheSeparator) {
   EXPECT_EQ(pick->itemText(separator), "── Mecha Only ──");  // no cost: it cannot be bought
   type(pick, "mecha");  // the separator's own text is no match: it is never a choice
   EXPECT_TRUE(shown(pick).isEmpty());
+  EXPECT_TRUE(pick->no_match_label()->isVisible());  // an empty list says why
+  EXPECT_EQ(pick->no_match_label()->text(), "No match");
   QTest::keyClick(pick->filter_field(), Qt::Key_Return);
   EXPECT_EQ(mecha->new_name(), config()->MECHA_ALL_ATTRIBUTES.front().key);
 }

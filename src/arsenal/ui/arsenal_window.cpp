@@ -221,6 +221,10 @@ void ArsenalWindow::build_content() {
   filter_entry_->setFont(courier(9));
   filter_entry_->setPalette(application_palette());
   filter_entry_->setPlaceholderText(ui_text("hint_type_to_filter", "Type part of a name"));
+  // Wide enough for its hint in either language: a clipped hint does not say what to type.
+  filter_entry_->setMinimumWidth(
+      filter_entry_->fontMetrics().horizontalAdvance(filter_entry_->placeholderText()) +
+      4 * filter_entry_->fontMetrics().averageCharWidth());
   filter_entry_->setText(filter_text_);
   name_after(filter_entry_, filter_caption);
   connect(filter_entry_, &QLineEdit::textChanged, this, [this](const QString& text) {

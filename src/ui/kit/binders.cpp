@@ -162,7 +162,15 @@ void bind_var(QLineEdit* edit, const StringVarPtr& var) {
         shown_value(edit, link->var<StringVar>()->get(), EDITABLE_LINE_BYTES, LINE_PREVIEW_BYTES, true);
     if (edit->text() != text) {
       edit->setText(text);
-      if (edit->isReadOnly()) edit->setCursorPosition(0);  // a preview shows from its note on
+      // A text put in from outside (a load, an undo, a pooled row shown again) shows its
+      // beginning, as a preview shows its note; an Entry that then gets the focus from the
+      // keyboard or the program goes on at the end (see Entry::focusInEvent).
+      if (edit->isReadOnly()) {
+        edit->setCursorPosition(0);
+      } else if (!edit->hasFocus()) {
+        edit->setCursorPosition(0);
+        edit->setProperty(Entry::SHOWN_FROM_START, true);
+      }
     }
   });
 }

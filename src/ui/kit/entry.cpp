@@ -1,5 +1,6 @@
 #include "ui/kit/entry.h"
 
+#include <QFocusEvent>
 #include <algorithm>
 
 namespace rolk {
@@ -92,6 +93,13 @@ QSize Entry::sizeHint() const {
   hint.rwidth() += width_chars_ * fm.horizontalAdvance(QLatin1Char('0')) -
                    QT_DEFAULT_CHARS * fm.horizontalAdvance(QLatin1Char('x'));
   return hint;
+}
+
+void Entry::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  if (!property(SHOWN_FROM_START).toBool()) return;
+  setProperty(SHOWN_FROM_START, false);
+  if (event->reason() != Qt::MouseFocusReason && !hasSelectedText()) end(false);
 }
 
 }  // namespace rolk

@@ -35,12 +35,21 @@ class Entry : public QLineEdit {
   Q_OBJECT
 
  public:
+  // Set on a field whose text was put in while it had no focus, and shown from its start.
+  static constexpr const char* SHOWN_FROM_START = "rolkShownFromStart";
+
   explicit Entry(QWidget* parent, int width_chars = 6);
 
   void set_width_chars(int chars);
   int width_chars() const { return width_chars_; }
 
   QSize sizeHint() const override;
+
+ protected:
+  // A field shows a text put in from outside from its start while not focused. Given the focus
+  // then by the program or on the window's return (a new character's name), typing goes on at
+  // the end as before; a click or Tab places the cursor or selects as usual.
+  void focusInEvent(QFocusEvent* event) override;
 
  private:
   int width_chars_;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QScreen>
@@ -103,6 +104,12 @@ void PickList::build_popup() {
   filter_model_->setSourceModel(model());
   view_->setModel(filter_model_);
   layout->addWidget(view_);
+  no_match_ = new QLabel(view_->viewport());
+  no_match_->setObjectName("pickNoMatch");
+  no_match_->setFont(font());
+  no_match_->setForegroundRole(QPalette::PlaceholderText);
+  no_match_->move(4, 2);
+  no_match_->hide();
   connect(filter_, &QLineEdit::textChanged, this, [this](const QString& text) { apply_filter(text); });
   connect(view_, &QListView::clicked, this, [this](const QModelIndex& index) { pick(index); });
 }
@@ -154,6 +161,9 @@ void PickList::open_with(const QString& typed) {
 
 void PickList::apply_filter(const QString& text) {
   filter_model_->set_query(text);
+  no_match_->setText(ui_text("pick_no_match", "No match"));
+  no_match_->adjustSize();
+  no_match_->setVisible(filter_model_->rowCount() == 0);
   if (text.trimmed().isEmpty()) {
     return;
   }

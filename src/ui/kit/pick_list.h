@@ -13,6 +13,7 @@
 #include <QComboBox>
 
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QListView;
 class QModelIndex;
@@ -37,6 +38,7 @@ class PickList : public QComboBox {
   // The open list's parts, for tests and screenshots.
   QLineEdit* filter_field() const { return filter_; }
   QListView* choice_view() const { return view_; }
+  QLabel* no_match_label() const { return no_match_; }
   QFrame* popup() const { return popup_; }
 
  protected:
@@ -53,6 +55,7 @@ class PickList : public QComboBox {
   QFrame* popup_ = nullptr;
   QLineEdit* filter_ = nullptr;
   QListView* view_ = nullptr;
+  QLabel* no_match_ = nullptr;  // over the empty list when the filter matches nothing
   PickFilterModel* filter_model_ = nullptr;
 };
 

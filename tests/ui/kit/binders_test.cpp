@@ -51,6 +51,20 @@ TEST(Binders, LineEditTypingWritesOncePerKeyAndVariableWritesDoNotEcho) {
   EXPECT_EQ(changed.count(), 1);
 }
 
+// A name wider than its field shows its beginning when it comes from a load or an undo, not
+// its end (where the widget would put the cursor).
+TEST(Binders, LineEditShowsTheBeginningOfATextPutInFromOutside) {
+  auto var = make_text("Short");
+  QLineEdit edit;
+  edit.resize(60, edit.sizeHint().height());
+  bind_var(&edit, var);
+  var->set("The Golden Plains of Vhar blade");
+  EXPECT_EQ(edit.cursorPosition(), 0);
+  auto other = make_text("Another very long weapon name indeed");
+  bind_var(&edit, other);  // a pooled row shown for another record
+  EXPECT_EQ(edit.cursorPosition(), 0);
+}
+
 TEST(Binders, NonAsciiTextSurvivesBothWays) {
   auto var = make_text("Zoë");
   QLineEdit edit;

@@ -448,7 +448,8 @@ TEST_F(CliTest, HelpExplainsEveryCommand) {
   EXPECT_EQ(r.err, "");
   for (const char* word :
        {"check FILE.toml", "eval-stat KEY V", "eval-attr KEY BASE LEVEL", "summary CHARACTER.json",
-        "sheet CHARACTER.json OUT.pdf", "normalize CHARACTER.json", "--config FILE", "64"}) {
+        "sheet CHARACTER.json OUT.pdf", "normalize CHARACTER.json", "--config FILE", "64",
+        "gives None has no value", "100,000 bits"}) {
     SCOPED_TRACE(word);
     EXPECT_NE(r.out.find(word), std::string::npos);
   }

@@ -7,9 +7,11 @@ Each run starts the release program from a scratch folder holding a copy of the 
 shipped files and an installed "ROLK2nd Config" folder, waits for the X server to report the
 main window mapped (listening for the event, so no polling process competes with the program),
 then closes it the way a window manager does (WM_DELETE_WINDOW) and checks the exit status is 0.
-The empty window (build/release/bin/empty_window) is started, timed and closed the same way, one
-run of it before each run of the program, so both see the same load on a shared machine.
-Prints every time, both medians and their ratio.
+Two yardsticks are started, timed and closed the same way, one run of each before each run of the
+program, so all see the same load on a shared machine: an empty Qt Widgets window
+(build/release/bin/empty_window), and a bare Qt program showing the program's first screen, its
+texts in the same fonts (build/release/bin/first_screen_window). Prints every time, the medians and
+the ratios.
 
 With --instructions it runs each of them once under valgrind's callgrind instead and counts the
 instructions the main thread executes up to the request that maps the window (callgrind dumps
@@ -30,7 +32,10 @@ BIN = ROOT / "build" / "release" / "bin"
 TITLE = "ROLK 2nd Edition — Character Creator"
 EMPTY = BIN / "empty_window"
 EMPTY_TITLE = "Empty window"
+FIRST = BIN / "first_screen_window"
+FIRST_TITLE = "First screen"
 TARGET_RATIO = 1.5
+TARGET_FIRST_SCREEN_RATIO = 1.1
 
 
 def prepare(folder: Path, exe: Path = BIN / "ROLK2nd_CharGen") -> Path:
@@ -164,15 +169,17 @@ def count_instructions() -> None:
         exe = prepare(Path(tmp))
         x11 = X11()
         empty = instructions_to_map(EMPTY, x11, EMPTY_TITLE, Path(tmp))
+        first = instructions_to_map(FIRST, x11, FIRST_TITLE, Path(tmp))
         ours = instructions_to_map(exe, x11, TITLE, Path(tmp))
     print(f"instructions of the main thread up to the map request: empty window {empty / 1e6:.1f}M, "
-          f"program {ours / 1e6:.1f}M")
-    print(f"ratio: {ours / empty:.2f}x the empty window")
+          f"first screen {first / 1e6:.1f}M, program {ours / 1e6:.1f}M")
+    print(f"ratio: {ours / empty:.2f}x the empty window, {ours / first:.2f}x the first screen")
 
 
 def main() -> None:
-    if not EMPTY.exists():
-        sys.exit(f"{EMPTY} is missing: build it with  cmake --build build/release --target empty_window")
+    for yardstick in (EMPTY, FIRST):
+        if not yardstick.exists():
+            sys.exit(f"{yardstick} is missing: build it with  cmake --build build/release --target {yardstick.name}")
     if "--instructions" in sys.argv[1:]:
         count_instructions()
         return
@@ -182,16 +189,23 @@ def main() -> None:
         x11 = X11()
         # Warm the file cache; not counted.
         one_run(EMPTY, x11, EMPTY_TITLE)
+        one_run(FIRST, x11, FIRST_TITLE)
         one_run(exe, x11)
-        empty_times, times = [], []
+        empty_times, first_times, times = [], [], []
         for _ in range(runs):
             empty_times.append(one_run(EMPTY, x11, EMPTY_TITLE))
+            first_times.append(one_run(FIRST, x11, FIRST_TITLE))
             times.append(one_run(exe, x11))
-    empty, ours = statistics.median(empty_times), statistics.median(times)
+    empty, first = statistics.median(empty_times), statistics.median(first_times)
+    ours = statistics.median(times)
     print("empty window runs (ms):", " ".join(f"{t:.0f}" for t in empty_times))
+    print("first screen runs (ms):", " ".join(f"{t:.0f}" for t in first_times))
     print("program runs (ms):     ", " ".join(f"{t:.0f}" for t in times))
-    print(f"median: empty window {empty:.0f} ms, program {ours:.0f} ms (target < 300 ms)")
-    print(f"ratio: {ours / empty:.2f}x the empty window (target <= {TARGET_RATIO}x); quit status 0 every run")
+    print(f"median: empty window {empty:.0f} ms, first screen {first:.0f} ms, program {ours:.0f} ms "
+          "(target < 300 ms)")
+    print(f"ratio: {ours / empty:.2f}x the empty window (target <= {TARGET_RATIO}x), "
+          f"{ours / first:.2f}x the first screen (target <= {TARGET_FIRST_SCREEN_RATIO}x); "
+          "quit status 0 every run")
 
 
 if __name__ == "__main__":

@@ -19,9 +19,9 @@ std::future<EarlyLangs> scan_langs_early() {
   return std::async(std::launch::async, [folder = CONFIG_DIR()] {
     EarlyLangs early{scan_langs(folder), {}, nullptr};
     early.code = choose_startup_language(early.scanned.langs).code;
-    if (const toml::table* doc = early.scanned.doc_of(early.code)) {
+    if (const LangEntry* lang = early.scanned.entry_of(early.code)) {
       try {
-        early.config = build_config(*doc, early.code, lang_file_path(early.code).filename().string());
+        early.config = build_config_from_file(lang->path, early.code);
       } catch (const std::exception&) {
         // Built again where start-up can say why.
       }
@@ -48,7 +48,7 @@ StartupOutcome prepare_startup(std::future<EarlyLangs> early) {
     }
   }
 
-  // Each language file is read once: the scan's documents serve the language started in.
+  // Only the language started in is read whole; the others when they are chosen.
   const EarlyLangs ready = early.valid() ? early.get() : EarlyLangs{scan_langs(CONFIG_DIR()), {}, nullptr};
   const ScannedLangs& scanned = ready.scanned;
   set_LANGS(scanned.langs);
@@ -56,10 +56,8 @@ StartupOutcome prepare_startup(std::future<EarlyLangs> early) {
   try {
     if (ready.config != nullptr && ready.code == choice.code) {
       set_config(ready.config);
-    } else if (const toml::table* doc = scanned.doc_of(choice.code)) {
-      apply_lang(choice.code, *doc);
     } else {
-      apply_lang(choice.code);  // no file of that code was read: its error is the one to show
+      apply_lang(choice.code);  // read here, so that its error is the one shown
     }
   } catch (const FormulaCheckError& e) {
     dialogs().error(nullptr, "Invalid formula in config",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/files.h"
 #include "common/unicode.h"
 #include "config/config_loader.h"
 #include "config/folders.h"
@@ -43,6 +44,44 @@ std::string entries_text(const std::vector<const LangEntry*>& entries) {
   return out;
 }
 
+// The text of the file's "[lang]" table: from its header line to the next table header. Nothing
+// when the file has no such header line, or an array of tables or a table could start inside a
+// multi-line string there; the caller then parses the whole file.
+std::optional<std::string> lang_table_text(const std::string& file) {
+  std::size_t start = std::string::npos;
+  for (std::size_t at = 0; at < file.size();) {
+    std::size_t end = file.find('\n', at);
+    if (end == std::string::npos) end = file.size();
+    std::string_view line(file.data() + at, end - at);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+      line.remove_suffix(1);
+    if (start == std::string::npos) {
+      if (line == "[lang]") start = at;
+    } else {
+      if (line.find("\"\"\"") != std::string_view::npos || line.find("\'\'\'") != std::string_view::npos)
+        return std::nullopt;
+      if (line.starts_with("[")) return file.substr(start, at - start);
+    }
+    at = end + 1;
+  }
+  if (start == std::string::npos) return std::nullopt;
+  return file.substr(start);
+}
+
+// The file's [lang] table alone when it can be cut out and parsed, else the whole file's
+// parse (which throws for a file that is no TOML).
+toml::table lang_part(const fs::path& path) {
+  const std::string text = read_file(path);
+  if (const auto part = lang_table_text(text)) {
+    try {
+      return parse_toml_text(*part, path);
+    } catch (const std::exception&) {
+      // Parsed whole below, to tell a broken file from an odd cut.
+    }
+  }
+  return parse_toml_text(text, path);
+}
+
 std::vector<LangEntry>& langs_slot() {
   static std::vector<LangEntry> langs;
   return langs;
@@ -68,9 +107,9 @@ std::vector<LangEntry> available_langs() { return available_langs(CONFIG_DIR());
 
 std::vector<LangEntry> available_langs(const fs::path& folder) { return scan_langs(folder).langs; }
 
-const toml::table* ScannedLangs::doc_of(const std::string& code) const {
-  for (std::size_t i = 0; i < langs.size(); ++i)
-    if (langs[i].code == code) return &docs[i];
+const LangEntry* ScannedLangs::entry_of(const std::string& code) const {
+  for (const auto& lang : langs)
+    if (lang.code == code) return &lang;
   return nullptr;
 }
 
@@ -80,7 +119,7 @@ ScannedLangs scan_langs(const fs::path& folder) {
     const std::string code = *code_of(path.filename().string());
     toml::table doc;
     try {
-      doc = parse_toml_file(path);
+      doc = lang_part(path);
     } catch (const std::exception&) {
       continue;  // unreadable files are simply not offered
     }
@@ -94,7 +133,6 @@ ScannedLangs scan_langs(const fs::path& folder) {
       entry.is_default = truth_of(tbl.get("default"));
     }
     scanned.langs.push_back(std::move(entry));
-    scanned.docs.push_back(std::move(doc));
   }
   return scanned;
 }

@@ -25,13 +25,13 @@ std::vector<std::filesystem::path> bundled_tomls();
 std::vector<LangEntry> available_langs();
 std::vector<LangEntry> available_langs(const std::filesystem::path& folder);
 
-// The language list together with the parsed document of each file, so the language started in
-// is built without reading its file a second time.
+// The language list. Only what the list needs is read: each file's [lang] table, parsed on its
+// own when the file states it as a table of its own; a file is parsed whole when it is chosen.
+// (A file whose [lang] table cannot be cut out this way is parsed whole here, as before.)
 struct ScannedLangs {
   std::vector<LangEntry> langs;
-  std::vector<toml::table> docs;  // docs[i] is the file of langs[i]
-  // The parsed document of a language code, or nullptr when no file of that code was read.
-  const toml::table* doc_of(const std::string& code) const;
+  // The entry of a language code, or nullptr when no file of that code is listed.
+  const LangEntry* entry_of(const std::string& code) const;
 };
 ScannedLangs scan_langs(const std::filesystem::path& folder);
 

@@ -36,24 +36,27 @@ TEST(Languages, ListSortedWithLabelsAndDefaultTruth) {
   EXPECT_EQ(langs[2].path, CONFIG_DIR() / "rolk2nd_config_fra.toml");
 }
 
-TEST(Languages, ScanKeepsEachParsedDocumentBesideItsEntry) {
+// The list reads each file's [lang] table only: the rest of a file is read when it is chosen,
+// so a fault there does not hide the language from the list. A file stating its lang table
+// otherwise is read whole, as is one whose table cannot be cut out cleanly.
+TEST(Languages, ScanReadsJustTheLangTableOfEachFile) {
   test::TempExeDir exe;
-  exe.install("rolk2nd_config_fra.toml", lang_file("Français", "default = true"));
-  exe.install("rolk2nd_config_bad.toml", "[lang\n");
-  exe.install("rolk2nd_config_eng.toml", lang_file("English", ""));
+  exe.install("rolk2nd_config_fra.toml",
+              "# comment\ntitle = 1\n[lang]  \r\nlabel = \"Français\"\ndefault = true\n[ui]\nbroken = \n");
+  exe.install("rolk2nd_config_ita.toml", "lang = { label = \"Italiano\" }\n[ui]\n");
+  exe.install("rolk2nd_config_spa.toml", "[lang]\nlabel = \"Español\"\nnote = \"\"\"\n[ui]\n\"\"\"\n");
+  exe.install("rolk2nd_config_bad.toml", "[lang]\nlabel = \n");
   const ScannedLangs scanned = scan_langs(CONFIG_DIR());
-  ASSERT_EQ(scanned.langs.size(), 2u);
-  ASSERT_EQ(scanned.docs.size(), 2u);
-  for (const char* code : {"eng", "fra"}) {
-    SCOPED_TRACE(code);
-    const toml::table* doc = scanned.doc_of(code);
-    ASSERT_NE(doc, nullptr);
-    const LangEntry& entry = scanned.langs[doc == &scanned.docs[0] ? 0 : 1];
-    EXPECT_EQ(entry.code, code);
-    EXPECT_EQ((*doc)["lang"]["label"].value<std::string>(), entry.label);
-  }
-  EXPECT_EQ(scanned.doc_of("bad"), nullptr);
-  EXPECT_EQ(scanned.doc_of("deu"), nullptr);
+  ASSERT_EQ(scanned.langs.size(), 3u);
+  EXPECT_EQ(scanned.entry_of("bad"), nullptr);
+  ASSERT_NE(scanned.entry_of("fra"), nullptr);
+  EXPECT_EQ(scanned.entry_of("fra")->label, "Français");
+  EXPECT_TRUE(scanned.entry_of("fra")->is_default);
+  EXPECT_EQ(scanned.entry_of("fra")->path, CONFIG_DIR() / "rolk2nd_config_fra.toml");
+  ASSERT_NE(scanned.entry_of("ita"), nullptr);
+  EXPECT_EQ(scanned.entry_of("ita")->label, "Italiano");
+  ASSERT_NE(scanned.entry_of("spa"), nullptr);
+  EXPECT_EQ(scanned.entry_of("spa")->label, "Español");
 }
 
 TEST(Languages, StartupChoiceAndWarnings) {

@@ -216,8 +216,8 @@ TEST(Startup, ExitStatusesAndWarnings) {
     EXPECT_NE(outcome.warning->find("English (eng), Français (fra)"), std::string::npos);
   }
   for (const bool built_ahead : {false, true}) {
-    // The files read by an early scan are not read again: a later change is not seen. The
-    // configuration is built from the scan's document, ahead on the scan's thread or here.
+    // The language started in is built once: ahead on the scan's thread (a later change of the
+    // file is then not seen), or here from the file as it is then.
     SCOPED_TRACE(built_ahead);
     test::TempInstall install;
     install.install_minimal("eng", "English", true);
@@ -232,7 +232,7 @@ TEST(Startup, ExitStatusesAndWarnings) {
     }
     install.install("eng", test::with_replaced(test::fixture("config/minimal.toml"), "Save it", "Changed"));
     EXPECT_FALSE(prepare_startup(std::move(early)).exit_status);
-    EXPECT_EQ(t("btn_save"), "Save it");
+    EXPECT_EQ(t("btn_save"), built_ahead ? "Save it" : "Changed");
     ASSERT_EQ(LANGS().size(), 1u);
     EXPECT_EQ(LANGS()[0].label, "English");
   }

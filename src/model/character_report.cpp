@@ -240,9 +240,9 @@ CharacterReport character_report(const CharacterState& cs) {
   return r;
 }
 
-std::string earned_text(const CharacterReport& report) {
+std::string earned_text(const Value& cp, const Value& sp) {
   return fill_placeholders(t("label_earned", "Earned: {cp} CP, {sp} SP"),
-                           {{"cp", report.earned_cp.text()}, {"sp", report.earned_sp.text()}});
+                           {{"cp", cp.text()}, {"sp", sp.text()}});
 }
 
 }  // namespace rolk

@@ -212,7 +212,7 @@ struct CharacterReport {
 };
 
 // "Earned: N CP, M SP" in the language in force.
-std::string earned_text(const CharacterReport& report);
+std::string earned_text(const Value& cp, const Value& sp);
 
 CharacterReport character_report(const CharacterState& cs);
 

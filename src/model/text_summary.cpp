@@ -139,7 +139,7 @@ std::string build_text_summary(const CharacterReport& r) {
   w.row(t("label_cp_total_row", "CP total"), r.cp.total.value().text());
   w.row(t("label_cp_spent", "CP spent"), r.cp.spent.value().text());
   if (!r.awards.empty()) {
-    w.line(earned_text(r));
+    w.line(earned_text(r.earned_cp, r.earned_sp));
   }
 
   if (!r.attributes.empty()) {

@@ -33,7 +33,8 @@ double draw_advancement(PageFlow& flow, const CharacterReport& report, double re
   PdfCanvas& c = flow.canvas();
   flow.make_room(mm(1) + SECT_H + ROW_H + reserve);
   double y = section(c, M, flow.y - mm(1), FULL_W, t("pdf_advancement", "Advancement"));
-  draw_text(c, M + 2, y - mm(3.5), earned_text(report), Font::HelveticaBold, 8, C_BLACK);
+  draw_text(c, M + 2, y - mm(3.5), earned_text(report.earned_cp, report.earned_sp), Font::HelveticaBold, 8,
+            C_BLACK);
   y -= ROW_H;
 
   const double room = y - PAGE_BOTTOM - reserve;

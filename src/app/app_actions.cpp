@@ -104,7 +104,7 @@ AppActions::AppActions(QMainWindow* window) : QObject(window) {
   // Templates: two commands in the File menu, and a Character menu before the View menu.
   new_from_template = make(file, "actNewFromTemplate", "act_new_from_template", "New from &Template…");
   file->insertAction(open, new_from_template);
-  save_as_template = make(file, "actSaveAsTemplate", "act_save_as_template", "Save as &Template…");
+  save_as_template = make(file, "actSaveAsTemplate", "act_save_as_template", "Save as Temp&late…");
   file->insertAction(export_pdf, save_as_template);
   QMenu* character = make_menu(window, "menuCharacter", "menu_character", "&Character");
   window->menuBar()->insertAction(view->menuAction(), character->menuAction());

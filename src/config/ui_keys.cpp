@@ -333,7 +333,7 @@ constexpr std::array UI_KEY_TABLE = std::to_array<UiKey>({
     {"menu_character", "&Character"},
     {"act_new_from_template", "New from &Template…"},
     {"act_apply_template", "&Apply Template…"},
-    {"act_save_as_template", "Save as &Template…"},
+    {"act_save_as_template", "Save as Temp&late…"},
     {"tpl_new_title", "New from Template"},
     {"tpl_apply_title", "Apply Template"},
     {"tpl_cost", "{cp} CP"},

@@ -7,9 +7,10 @@
 set -euo pipefail
 # Building and running.
 PACKAGES=(cmake ninja-build g++ pkg-config
-  qt6-base-dev libtomlplusplus-dev nlohmann-json3-dev libhpdf-dev libpng-dev
+  qt6-base-dev libtomlplusplus-dev nlohmann-json3-dev libhpdf-dev libpng-dev libjpeg-dev
   libicu-dev libgmp-dev libfontconfig-dev libharfbuzz-dev
-  fonts-dejavu-core fonts-noto-color-emoji)
+  fonts-dejavu-core fonts-noto-color-emoji
+  qt6-image-formats-plugins)
 # Building the Debian package: dpkg-shlibdeps computes its library dependencies (CPack needs `file`).
 PACKAGE_PACKAGES=(dpkg-dev file)
 # Tests, benchmarks, the sanitizer build, screenshots and the package checks (man renders the

@@ -100,6 +100,15 @@ AppActions::AppActions(QMainWindow* window) : QObject(window) {
   help->addSeparator();
   about = make(help, "actAbout", "act_about", "&About ROLK2nd_CharGen");
   about->setMenuRole(QAction::AboutRole);
+
+  // Templates: two commands in the File menu, and a Character menu before the View menu.
+  new_from_template = make(file, "actNewFromTemplate", "act_new_from_template", "New from &Template…");
+  file->insertAction(open, new_from_template);
+  save_as_template = make(file, "actSaveAsTemplate", "act_save_as_template", "Save as Temp&late…");
+  file->insertAction(export_pdf, save_as_template);
+  QMenu* character = make_menu(window, "menuCharacter", "menu_character", "&Character");
+  window->menuBar()->insertAction(view->menuAction(), character->menuAction());
+  apply_template = make(character, "actApplyTemplate", "act_apply_template", "&Apply Template…");
   relabel();
 }
 

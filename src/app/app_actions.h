@@ -32,6 +32,10 @@ class AppActions : public QObject {
   QAction* user_guide = nullptr;
   QAction* shortcuts = nullptr;
   QAction* about = nullptr;
+  // Templates.
+  QAction* new_from_template = nullptr;
+  QAction* save_as_template = nullptr;
+  QAction* apply_template = nullptr;
   QMenu* recent_menu = nullptr;
   QActionGroup* theme_group = nullptr;
   // One per theme, in the order of themes().

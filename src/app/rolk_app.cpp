@@ -37,6 +37,7 @@
 #include "ui/kit/tab_strip.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
+#include "ui/template_commands.h"
 
 namespace rolk {
 namespace {
@@ -140,6 +141,22 @@ void ROLKApp::connect_actions() {
   connect(a.shortcuts, &QAction::triggered, this,
           [this] { show_shortcuts(this, actions_->with_shortcuts()); });
   connect(a.about, &QAction::triggered, this, [this] { show_about(this); });
+  connect(a.new_from_template, &QAction::triggered, this, [this] {
+    const auto doc = pick_template_for_new(this);
+    if (!doc) return;
+    new_tab();
+    try {
+      active_tab()->replace_character(*doc);
+    } catch (const std::exception& e) {
+      dialogs().error(this, ui_text("msg_template_title", "Template not read"), qstr(e.what()));
+    }
+  });
+  connect(a.save_as_template, &QAction::triggered, this, [this] {
+    if (CharacterTab* tab = active_tab()) save_as_template(*tab);
+  });
+  connect(a.apply_template, &QAction::triggered, this, [this] {
+    if (CharacterTab* tab = active_tab()) apply_template_to(*tab);
+  });
   fill_recent_menu();
 }
 

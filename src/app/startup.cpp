@@ -5,6 +5,7 @@
 #include "app/install_dialog.h"
 #include "config/config_loader.h"
 #include "config/folders.h"
+#include "config/installer.h"
 #include "config/languages.h"
 #include "ui/kit/dialogs.h"
 
@@ -46,6 +47,12 @@ StartupOutcome prepare_startup(std::future<EarlyLangs> early) {
         early = {};  // it read the folder before the files were there
         break;
     }
+  }
+  // Installations made before templates were shipped get them too. A folder that cannot be
+  // filled stops nothing: the template commands then say they found none.
+  try {
+    install_templates();
+  } catch (const std::exception&) {
   }
 
   // Only the language started in is read whole; the others when they are chosen.

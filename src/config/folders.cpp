@@ -58,6 +58,7 @@ fs::path CONFIG_DIR() { return data_dir() / "ROLK2nd Config"; }
 fs::path CHARS_DIR() { return data_dir() / "ROLK2nd Characters"; }
 fs::path ARSENAL_DIR() { return data_dir() / "ROLK2nd Arsenal"; }
 fs::path MECHA_DIR() { return data_dir() / "ROLK2nd Mecha"; }
+fs::path TEMPLATES_DIR() { return data_dir() / "ROLK2nd Templates"; }
 fs::path RECOVERY_DIR() { return data_dir() / "ROLK2nd Recovery"; }
 
 void set_exe_dir(const fs::path& dir) { folders() = {dir, dir, dir}; }

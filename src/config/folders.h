@@ -19,6 +19,8 @@ std::filesystem::path CONFIG_DIR();
 std::filesystem::path CHARS_DIR();
 std::filesystem::path ARSENAL_DIR();
 std::filesystem::path MECHA_DIR();
+// Character templates, filled from the shipped ones when missing.
+std::filesystem::path TEMPLATES_DIR();
 // Copies of unsaved work while the program runs, offered again after a crash.
 std::filesystem::path RECOVERY_DIR();
 

@@ -129,6 +129,27 @@ void install_languages(const std::vector<fs::path>& files, const std::vector<boo
   std::error_code ec;
   if (fs::exists(arsenal, ec) && !fs::exists(ARSENAL_DIR() / kStarterArsenal, ec))
     copy_shipped(arsenal, ARSENAL_DIR() / kStarterArsenal);
+  install_templates();
+}
+
+bool install_templates() {
+  const fs::path shipped = bundle_dir() / "templates";
+  std::error_code ec;
+  if (fs::exists(TEMPLATES_DIR(), ec) || !fs::is_directory(shipped, ec)) return false;
+  std::vector<fs::path> files;
+  for (fs::directory_iterator it(shipped, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".json") files.push_back(it->path());
+  // Filled in a folder of its own first: an interrupted copy leaves no half-filled folder that
+  // would never be filled again.
+  const fs::path partial = TEMPLATES_DIR().string() + ".partial";
+  fs::remove_all(partial, ec);
+  create_folder(partial);
+  for (const fs::path& file : files) copy_shipped(file, partial / file.filename());
+  fs::rename(partial, TEMPLATES_DIR(), ec);
+  if (ec)
+    throw FileError(FileError::Kind::Other,
+                    "Cannot create folder '" + TEMPLATES_DIR().string() + "': " + ec.message());
+  return true;
 }
 
 }  // namespace rolk

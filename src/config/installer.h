@@ -22,6 +22,11 @@ int default_after_untick(const std::vector<bool>& ticked, int unticked, int curr
 
 // Installs the ticked files (true only for `default_row`), creates the character, arsenal and
 // mecha folders and copies the starter arsenal unless one is there. Throws FileError on failure.
+// Fills the templates folder from the shipped templates (`templates/*.json` beside the shipped
+// files) when the folder does not exist yet, so templates the user removed stay removed. True
+// when it was filled. Throws FileError on failure.
+bool install_templates();
+
 void install_languages(const std::vector<std::filesystem::path>& files, const std::vector<bool>& ticked,
                        int default_row);
 

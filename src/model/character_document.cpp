@@ -5,8 +5,10 @@
 
 #include "common/int_or.h"
 #include "config/config.h"
+#include "model/advancement.h"
 #include "model/character_fields.h"
 #include "model/mecha_document.h"
+#include "model/portrait.h"
 #include "model/record_document.h"
 
 namespace rolk {
@@ -99,6 +101,14 @@ Json to_dict(const CharacterState& cs) {
     mechas.push_back(to_dict(*m));
   }
   doc["mechas"] = std::move(mechas);
+  // Members added since: after the others, and only when they hold something, so a document
+  // without them reads and writes as before.
+  if (!cs.advancement.empty()) {
+    doc["advancement"] = awards_to_json(cs.advancement);
+  }
+  if (!cs.portrait->get().empty()) {
+    doc["portrait"] = portrait_to_json(cs.portrait->get());
+  }
   return doc;
 }
 
@@ -136,6 +146,9 @@ void from_dict(CharacterState& cs, const Json& data) {
       mechas.push_back(read_mecha((*arr)[i], doc::element("mechas", i)));
     }
   }
+  auto advancement = read_awards(data, "advancement");
+  writes.push_back(
+      [var = cs.portrait, bytes = read_portrait(data, "portrait")]() mutable { var->set(std::move(bytes)); });
 
   for (auto& write : writes) {
     write();
@@ -143,6 +156,7 @@ void from_dict(CharacterState& cs, const Json& data) {
   cs.attributes = std::move(attributes);
   cs.weapons = std::move(weapons);
   cs.defects = std::move(defects);
+  cs.advancement = std::move(advancement);
   cs.mechas.clear();
   for (auto& data_of_mecha : mechas) {
     auto mecha = cs.new_mecha();

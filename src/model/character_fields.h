@@ -16,7 +16,7 @@ class CharacterState;
 class MechaState;
 
 // The pages of a character tab, in the order of the navigation bar.
-enum class TabPage { Core = 0, Attributes, Defects, Skills, Mecha, Summary };
+enum class TabPage { Core = 0, Attributes, Defects, Skills, Mecha, Summary, Advancement };
 
 struct CharacterField {
   const char* key;  // the document member

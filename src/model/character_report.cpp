@@ -1,8 +1,10 @@
 #include "model/character_report.h"
 
 #include "config/config.h"
+#include "config/placeholders.h"
 #include "formula/formula.h"
 #include "formula/typed_value.h"
+#include "model/advancement.h"
 
 namespace rolk {
 namespace {
@@ -227,7 +229,20 @@ CharacterReport character_report(const CharacterState& cs) {
   for (std::size_t i = 0; i < cs.mechas.size(); ++i) {
     r.mechas.push_back(mecha_report(*cs.mechas[i], i + 1, r.attr_formula));
   }
+  r.awards.reserve(cs.advancement.size());
+  for (const AwardPtr& a : cs.advancement) {
+    r.awards.push_back({a->date->get(), int_value_or(a->cp), int_value_or(a->sp), a->note->get()});
+  }
+  const Earned sums = earned(cs.advancement);
+  r.earned_cp = sums.cp;
+  r.earned_sp = sums.sp;
+  r.portrait = cs.portrait->get();
   return r;
+}
+
+std::string earned_text(const Value& cp, const Value& sp) {
+  return fill_placeholders(t("label_earned", "Earned: {cp} CP, {sp} SP"),
+                           {{"cp", cp.text()}, {"sp", sp.text()}});
 }
 
 }  // namespace rolk

@@ -176,6 +176,14 @@ std::array<StatLine, 3> stat_lines(const CharacterState& cs);
 Figure stat_total(const std::array<StatLine, 3>& stats);
 Computed<Derived> derived_figures(const CharacterState& cs);
 
+// An award of the advancement log.
+struct AwardLine {
+  std::string date;  // "YYYY-MM-DD"
+  Value cp;
+  Value sp;
+  std::string note;
+};
+
 struct CharacterReport {
   std::string name;  // as typed, possibly empty
   std::string stat_formula;
@@ -196,7 +204,15 @@ struct CharacterReport {
   std::vector<SkillLine> skills;         // bought ones (level above 0), in the character's order
   std::vector<SkillLine> combat_skills;  // the same
   std::vector<MechaReport> mechas;
+
+  std::vector<AwardLine> awards;  // the advancement log, oldest first
+  Value earned_cp{0};             // its sums, already part of the budgets
+  Value earned_sp{0};
+  std::string portrait;  // the image's bytes, empty for none
 };
+
+// "Earned: N CP, M SP" in the language in force.
+std::string earned_text(const Value& cp, const Value& sp);
 
 CharacterReport character_report(const CharacterState& cs);
 

@@ -100,6 +100,7 @@ std::vector<ObservableBase*> CharacterState::watched_vars() const {
   add(combat_levels);
   add(combat_descs);
   add(combat_mods);
+  vars.push_back(portrait.get());
   return vars;
 }
 
@@ -151,6 +152,9 @@ void CharacterState::reset_history() {
   }
   for (const MechaStatePtr& m : mechas) {
     adopt_vars(*history, *m);
+  }
+  for (const AwardPtr& a : advancement) {
+    adopt_vars(*history, *a);
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "common/observable.h"
 #include "common/ordered_map.h"
+#include "model/award.h"
 #include "model/history.h"
 #include "model/levelled_entry.h"
 #include "model/mecha_state.h"
@@ -65,6 +66,10 @@ class CharacterState : public std::enable_shared_from_this<CharacterState> {
   const OrderedMap<IntVarPtr> combat_levels;
   const OrderedMap<TextVarPtr> combat_descs;
   const OrderedMap<IntVarPtr> combat_mods;
+  // Points awarded between sessions; the budgets above already include them.
+  Awards advancement;
+  // The bytes of a PNG or JPEG image, empty for none (model/portrait.h).
+  const TextVarPtr portrait = make_text();
 
   // The change report: marks the character unsaved, then notifies. List editors call it after
   // they add, delete, move or change entries.

@@ -138,6 +138,9 @@ std::string build_text_summary(const CharacterReport& r) {
   w.section(t("section_char_points", "Character Points"));
   w.row(t("label_cp_total_row", "CP total"), r.cp.total.value().text());
   w.row(t("label_cp_spent", "CP spent"), r.cp.spent.value().text());
+  if (!r.awards.empty()) {
+    w.line(earned_text(r.earned_cp, r.earned_sp));
+  }
 
   if (!r.attributes.empty()) {
     w.section(t("section_attributes", "Attributes"));

@@ -10,6 +10,7 @@
 #include "config/folders.h"
 #include "formula/typed_value.h"
 #include "model/character_report.h"
+#include "sheet/campaign_blocks.h"
 #include "sheet/page_flow.h"
 #include "sheet/page_plan.h"
 #include "sheet/pdf_canvas.h"
@@ -72,8 +73,13 @@ DrawnPages draw_sheet(PdfCanvas& c, const CharacterReport& cs, std::size_t total
   // Page 1: details, stats, the first rows of both columns, weapons, skills, notes; the blocks
   // after the columns continue on the next pages when they reach the page-number line.
   flow.new_page();
-  double y = draw_char_details(c, CONTENT_TOP, cs.details);
-  y = draw_stats(c, y, d) - mm(1);
+  // A portrait takes the right end of the details and stats rows, which narrow to make room.
+  const double top_w = cs.portrait.empty() ? FULL_W : BESIDE_PORTRAIT_W;
+  if (!cs.portrait.empty()) {
+    draw_portrait(c, cs.portrait);
+  }
+  double y = draw_char_details(c, CONTENT_TOP, cs.details, top_w);
+  y = draw_stats(c, y, d, top_w) - mm(1);
   const double ya = section(c, M, y, COL_W, t("pdf_attributes", "Attributes"));
   const double yd = section(c, COL2_X, y, COL_W, t("pdf_defects", "Defects"));
   const double end_a = draw_attr_table(c, M, ya, COL_W, first(all_attrs), t("pdf_col_cp", "CP"));
@@ -81,6 +87,9 @@ DrawnPages draw_sheet(PdfCanvas& c, const CharacterReport& cs, std::size_t total
   flow.y = std::min(end_a, end_d) - mm(1);
   draw_weapon_table(flow, M, FULL_W, t("pdf_weapons", "Weapons"), cs.weapons, t("pdf_col_cp", "CP"));
   draw_skills(flow, M, FULL_W, t("pdf_skills", "Skills"), skills);
+  if (!cs.awards.empty()) {
+    draw_advancement(flow, cs, mm(1) + SECT_H + EQUIP_H);
+  }
   flow.make_room(mm(1) + SECT_H + EQUIP_H);
   draw_equip_notes(
       c, section(c, M, flow.y - mm(1), FULL_W, t("pdf_equip_notes", "Equipment & Adventuring Notes")),

@@ -78,15 +78,15 @@ void draw_header(PdfCanvas& c, std::size_t page, std::size_t total_pages, const 
   draw_text(c, PW - M, mm(6), footer, Font::Helvetica, 7, C_GREY3, Align::Right);
 }
 
-double draw_char_details(PdfCanvas& c, double y, std::string_view details) {
-  const double y2 = section(c, M, y, FULL_W, t("pdf_char_details", "Character Details"));
-  rr(c, M, y2 - DET_H, FULL_W, DET_H, C_YELLOW, C_RULE, 0.4);
-  draw_boxed_text(c, M, y2, FULL_W, DET_H, details);
+double draw_char_details(PdfCanvas& c, double y, std::string_view details, double w) {
+  const double y2 = section(c, M, y, w, t("pdf_char_details", "Character Details"));
+  rr(c, M, y2 - DET_H, w, DET_H, C_YELLOW, C_RULE, 0.4);
+  draw_boxed_text(c, M, y2, w, DET_H, details);
   return y2 - DET_H - mm(3);
 }
 
-double draw_stats(PdfCanvas& c, double y, const Derived& derived) {
-  const double fw = FULL_W;
+double draw_stats(PdfCanvas& c, double y, const Derived& derived, double w) {
+  const double fw = w;
   const double sw = 0.12 * fw;
   const double box_h = mm(16);
   struct Item {

@@ -43,8 +43,9 @@ struct HeaderContent {
 // The header band, logo, name box (with the CP and SP boxes when given) and page number.
 void draw_header(PdfCanvas& c, std::size_t page, std::size_t total_pages, const HeaderContent& header);
 
-double draw_char_details(PdfCanvas& c, double y, std::string_view details);
-double draw_stats(PdfCanvas& c, double y, const Derived& derived);
+// Both span `w` from the left margin: the full width, or what a portrait beside them leaves.
+double draw_char_details(PdfCanvas& c, double y, std::string_view details, double w = FULL_W);
+double draw_stats(PdfCanvas& c, double y, const Derived& derived, double w = FULL_W);
 double draw_attr_table(PdfCanvas& c, double x, double y, double w, std::span<const AttrRow> rows,
                        std::string_view cost_heading);
 

@@ -33,6 +33,7 @@
 #include "ui/page4_skills.h"
 #include "ui/page5_mecha.h"
 #include "ui/page6_summary.h"
+#include "ui/page7_advancement.h"
 #include "ui/weapon_list.h"
 
 namespace rolk {
@@ -49,6 +50,7 @@ constexpr std::array<NavPage, CharacterTab::PAGE_COUNT> kNavPages = {{
     {"page_skills", "④ Skills"},
     {"page_mecha", "⑤ Mecha"},
     {"page_summary", "⑥ Summary"},
+    {"page_advancement", "⑦ Log"},
 }};
 
 }  // namespace
@@ -167,6 +169,7 @@ void CharacterTab::destroy_pages() {
   page4_ = nullptr;
   page5_ = nullptr;
   page6_ = nullptr;
+  page7_ = nullptr;
 }
 
 void CharacterTab::reset_pages() {
@@ -197,8 +200,11 @@ void CharacterTab::ensure_page(int idx) {
     case 4:
       page = page5_ = new Page5Mecha(container_, state);
       break;
-    default:
+    case 5:
       page = page6_ = new Page6Summary(container_, state);  // filled each time it is shown
+      break;
+    default:
+      page = page7_ = new Page7Advancement(container_, state);
       break;
   }
   static_cast<QStackedLayout*>(container_->layout())->addWidget(page);
@@ -221,7 +227,7 @@ void CharacterTab::ensure_page(int idx) {
 }
 
 QWidget* CharacterTab::built_page(int idx) const {
-  const std::array<QWidget*, PAGE_COUNT> pages = {page1_, page2_, page3_, page4_, page5_, page6_};
+  const std::array<QWidget*, PAGE_COUNT> pages = {page1_, page2_, page3_, page4_, page5_, page6_, page7_};
   return (idx >= 0 && idx < PAGE_COUNT) ? pages[static_cast<std::size_t>(idx)] : nullptr;
 }
 
@@ -260,6 +266,11 @@ Page6Summary* CharacterTab::page6() {
   return page6_;
 }
 
+Page7Advancement* CharacterTab::page7() {
+  ensure_page(6);
+  return page7_;
+}
+
 void CharacterTab::show_page(int idx) {
   if (idx < 0 || idx >= PAGE_COUNT) return;
   if (idx != current_page_) drop_focus_within(built_page(current_page_));
@@ -268,6 +279,7 @@ void CharacterTab::show_page(int idx) {
   ensure_page(idx);
   // The summary is brought up to date before it shows, never seen stale.
   if (idx == 5) page6_->refresh();
+  if (idx == 6) page7_->refresh();
   static_cast<QStackedLayout*>(container_->layout())->setCurrentWidget(built_page(idx));
   for (int i = 0; i < PAGE_COUNT; ++i)
     mark_tab_button(nav_btns_[static_cast<std::size_t>(i)], i == idx, 6, 8, NAV_ACT);
@@ -287,6 +299,7 @@ void CharacterTab::update_all() {
   if (page1_ != nullptr) page1_->refresh();
   if (page4_ != nullptr) page4_->refresh_all();
   if (current_page_ == 5 && page6_ != nullptr) page6_->refresh();
+  if (current_page_ == 6 && page7_ != nullptr) page7_->refresh();
   refresh_status();
 }
 
@@ -414,6 +427,11 @@ std::pair<int, int> CharacterTab::page_and_mecha_of(const StepPlace& place) cons
   };
   if (has_entry(cs.attributes) || has_weapon(cs.weapons)) return {1, -1};
   if (has_entry(cs.defects)) return {2, -1};
+  if (place.list == &cs.advancement ||
+      std::any_of(cs.advancement.begin(), cs.advancement.end(), [&](const AwardPtr& a) {
+        return a.get() == place.item || is(a->date) || is(a->cp) || is(a->sp) || is(a->note);
+      }))
+    return {static_cast<int>(TabPage::Advancement), -1};
   for (std::size_t i = 0; i < cs.mechas.size(); ++i) {
     const MechaState& m = *cs.mechas[i];
     if (&m == place.item || (place.var != nullptr && mecha_field_of(m, *place.var) != nullptr) ||

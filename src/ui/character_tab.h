@@ -1,6 +1,6 @@
 #pragma once
 // The editor of one character inside the main window: the character's state, a navigation bar
-// with the file buttons, undo and redo, the CP status line and the page buttons, and the six
+// with the file buttons, undo and redo, the CP status line and the page buttons, and the seven
 // pages. A page is built from the state the first time it is shown or asked for, so a new tab
 // costs only the page it opens on; everything else reads and writes the state.
 #include <QFrame>
@@ -26,12 +26,13 @@ class Page3;
 class Page4;
 class Page5Mecha;
 class Page6Summary;
+class Page7Advancement;
 
 class CharacterTab : public QFrame {
   Q_OBJECT
 
  public:
-  static constexpr int PAGE_COUNT = 6;
+  static constexpr int PAGE_COUNT = 7;
 
   explicit CharacterTab(QWidget* parent = nullptr);
   ~CharacterTab() override;
@@ -88,7 +89,7 @@ class CharacterTab : public QFrame {
   void clear_notice(const QString& text);
   RememberedFile& file() { return file_; }
   QPushButton* nav_button(int idx) const { return nav_btns_[static_cast<std::size_t>(idx)]; }
-  // The page at `idx` (0 to 5), built first if it never was; it stays hidden unless shown.
+  // The page at `idx` (0 to 6), built first if it never was; it stays hidden unless shown.
   QWidget* page(int idx);
   Page1* page1();
   Page2* page2();
@@ -96,6 +97,7 @@ class CharacterTab : public QFrame {
   Page4* page4();
   Page5Mecha* page5();
   Page6Summary* page6();
+  Page7Advancement* page7();
   // True once the page at `idx` was built (and not dropped by a language switch since).
   bool page_built(int idx) const { return built_page(idx) != nullptr; }
 
@@ -152,6 +154,7 @@ class CharacterTab : public QFrame {
   Page4* page4_ = nullptr;
   Page5Mecha* page5_ = nullptr;
   Page6Summary* page6_ = nullptr;
+  Page7Advancement* page7_ = nullptr;
 };
 
 }  // namespace rolk

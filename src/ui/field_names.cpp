@@ -123,6 +123,12 @@ std::string field_name(const CharacterState& cs, const ObservableBase& var) {
     if (name.empty()) name = entry_field(m->defects, var);
     if (name.empty()) name = weapon_field(m->weapons, var);
   }
+  if (!name.empty()) return name;
+  if (&var == cs.portrait.get()) return t("label_portrait", "Portrait");
+  for (const AwardPtr& a : cs.advancement) {
+    if (&var == a->date.get() || &var == a->cp.get() || &var == a->sp.get() || &var == a->note.get())
+      return fill_placeholders(t("adv_award_of", "award of {date}"), {{"date", a->date->get()}});
+  }
   return name;
 }
 

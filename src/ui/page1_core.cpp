@@ -18,6 +18,7 @@
 #include "ui/kit/qt_text.h"
 #include "ui/kit/scrollable.h"
 #include "ui/kit/widgets.h"
+#include "ui/portrait_box.h"
 
 namespace rolk {
 namespace {
@@ -82,7 +83,6 @@ Page1::Page1(QWidget* container, CharacterStatePtr state) : QWidget(container), 
   name_row->addWidget(name);
   name_row->addStretch(1);
   static_cast<QVBoxLayout*>(name_block->layout())->addLayout(name_row);
-  layout->addWidget(name_block);
 
   // Character points.
   QWidget* cp_block = block(inner, ui_text("label_cp_section", "Character Points"));
@@ -95,7 +95,18 @@ Page1::Page1(QWidget* container, CharacterStatePtr state) : QWidget(container), 
   cp_row->addWidget(cp_total);
   cp_row->addStretch(1);
   static_cast<QVBoxLayout*>(cp_block->layout())->addLayout(cp_row);
-  layout->addWidget(cp_block);
+  // The portrait stands to the right of the name and the points.
+  auto* top = new QHBoxLayout;
+  top->setSpacing(8);
+  auto* top_left = new QVBoxLayout;
+  top_left->setSpacing(6);
+  top_left->addWidget(name_block);
+  top_left->addWidget(cp_block);
+  top_left->addStretch(1);
+  top->addLayout(top_left, 1);
+  portrait_ = new PortraitBox(inner, state_);
+  top->addWidget(portrait_, 0, Qt::AlignTop);
+  layout->addLayout(top);
 
   // The two formula choices, side by side. The buttons show display names and store keys.
   auto* formulas = new QHBoxLayout;

@@ -14,6 +14,8 @@ class QPlainTextEdit;
 
 namespace rolk {
 
+class PortraitBox;
+
 class Page1 : public QWidget {
   Q_OBJECT
 
@@ -33,6 +35,7 @@ class Page1 : public QWidget {
   QLabel* derived_label(const std::string& key) const { return derived_.at(key); }
   QPlainTextEdit* details_box() const { return details_; }
   QPlainTextEdit* notes_box() const { return notes_; }
+  PortraitBox* portrait_box() const { return portrait_; }
   // The height of a notes box, in lines of its font.
   static int box_lines(const QPlainTextEdit* box);
 
@@ -46,6 +49,7 @@ class Page1 : public QWidget {
   std::map<std::string, QLabel*> derived_;
   QPlainTextEdit* details_ = nullptr;
   QPlainTextEdit* notes_ = nullptr;
+  PortraitBox* portrait_ = nullptr;
   // The watches this page placed on the state's variables.
   std::vector<std::pair<TextVarPtr, WatchId>> text_watches_;
 };

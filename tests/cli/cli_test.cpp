@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "config/ui_keys.h"
+#include "model/portrait.h"
 
 namespace rolk {
 namespace {
@@ -142,6 +143,37 @@ TEST_F(CliTest, WholeNumbersOfAnySizeKeepTheirValue) {
   const CliRun normalized = run({"--config", CONFIG, "normalize", character});
   EXPECT_EQ(normalized.status, 0) << normalized.err;
   EXPECT_NE(normalized.out.find(R"("mind": "18446744073709551616")"), std::string::npos) << normalized.out;
+}
+
+// The advancement log and the portrait go through every command that reads a character.
+TEST_F(CliTest, AdvancementAndPortraitPassThroughEveryCommand) {
+  const std::string png = read_bytes(FIXTURES + "/portrait_300x200.png");
+  const fs::path character = file_with("campaign.json", R"({"name": "Old Hand", "cp_total": "25",
+    "advancement": [{"date": "2026-02-01", "cp": 3, "sp": 1, "note": "First"},
+                    {"date": "2026-02-08", "cp": 99999999999999999999, "sp": 0, "note": "Huge"}],
+    "portrait": {"type": "image/png", "data": ")" + base64_encode(png) +
+                                                            R"("}})");
+  const CliRun normalized = run({"--config", CONFIG, "normalize", character});
+  EXPECT_EQ(normalized.status, 0) << normalized.err;
+  const auto advancement = normalized.out.find("\n  \"advancement\": [");
+  const auto portrait = normalized.out.find("\n  \"portrait\": {");
+  EXPECT_LT(normalized.out.find("\n  \"mechas\": []"), advancement);
+  EXPECT_LT(advancement, portrait);
+  EXPECT_NE(normalized.out.find(R"("cp": "99999999999999999999")"), std::string::npos);
+  EXPECT_NE(portrait, std::string::npos);
+
+  const CliRun summary = run({"--config", CONFIG, "summary", character});
+  EXPECT_EQ(summary.status, 0) << summary.err;
+  EXPECT_NE(summary.out.find("\nEarned: 100000000000000000002 CP, 1 SP\n"), std::string::npos) << summary.out;
+
+  const fs::path pdf = dir / "campaign.pdf";
+  const CliRun sheet = run({"--config", CONFIG, "sheet", character.string(), pdf.string()});
+  EXPECT_EQ(sheet.status, 0) << sheet.err;
+
+  const fs::path bad = file_with("bad.json", R"({"portrait": {"type": "image/png", "data": "not base64!"}})");
+  const CliRun refused = run({"--config", CONFIG, "summary", bad.string()});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("portrait: data is not base64 text"), std::string::npos) << refused.err;
 }
 
 TEST_F(CliTest, WithoutConfigTheShippedEnglishFileIsUsed) {

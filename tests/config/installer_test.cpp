@@ -75,6 +75,24 @@ TEST(Installer, InstallsTickedFilesFoldersAndTheStarterArsenalOnce) {
   EXPECT_FALSE(choice.warning);
 }
 
+TEST(Installer, FillsTheTemplatesFolderOnlyWhenItIsMissing) {
+  test::TempExeDir exe;
+  EXPECT_FALSE(install_templates());  // nothing shipped: no folder made
+  EXPECT_FALSE(std::filesystem::exists(TEMPLATES_DIR()));
+
+  std::filesystem::create_directories(exe.path() / "templates");
+  write_file_atomic(exe.path() / "templates" / "pilot.json", "{\"name\": \"Pilot\"}");
+  write_file_atomic(exe.path() / "templates" / "notes.txt", "not a template");
+  EXPECT_TRUE(install_templates());
+  EXPECT_EQ(read_file(TEMPLATES_DIR() / "pilot.json"), "{\"name\": \"Pilot\"}");
+  EXPECT_FALSE(std::filesystem::exists(TEMPLATES_DIR() / "notes.txt"));
+
+  // A template the user removed stays removed.
+  std::filesystem::remove(TEMPLATES_DIR() / "pilot.json");
+  EXPECT_FALSE(install_templates());
+  EXPECT_TRUE(std::filesystem::is_empty(TEMPLATES_DIR()));
+}
+
 TEST(Installer, RowLabels) {
   test::TempExeDir exe;
   const auto dir = exe.path();

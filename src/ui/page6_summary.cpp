@@ -7,12 +7,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 #include "config/config.h"
 #include "formula/typed_value.h"
@@ -57,10 +59,10 @@ std::string key_levels_text(const KeyLevels& items) {
   return out;
 }
 
-// Lays one line out into its frame.
+// Lays one line out into its own widget.
 class LineBuilder {
  public:
-  explicit LineBuilder(QFrame* frame) : frame_(frame), column_(new QVBoxLayout(frame)) {
+  explicit LineBuilder(QWidget* frame) : frame_(frame), column_(new QVBoxLayout(frame)) {
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
   }
@@ -173,7 +175,7 @@ class LineBuilder {
     column_->addLayout(box);
   }
 
-  QFrame* frame_;
+  QWidget* frame_;
   QVBoxLayout* column_;
 };
 
@@ -405,36 +407,48 @@ void Page6Summary::refresh() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     inner_->layout()->addWidget(content_);
-    lazy_ = new LazyRows(region_, column, [this](std::size_t i) { build_line(i); });
+    lazy_ = new LazyRows(region_, column, [this](std::size_t g) { build_group(g); });
   }
   // Only lines that changed are built again; a long character is laid out block by block and
-  // filled as it scrolls into view, like the lists.
-  for (std::size_t i = 0; i < next.size(); ++i) {
-    if (i == lines_.size()) {
-      lines_.push_back(std::move(next[i]));
+  // filled as it scrolls into view, like the lists. Lines the overview no longer has keep their
+  // places for a later, longer one, empty.
+  const std::size_t count = std::max(next.size(), lines_.size());
+  const std::size_t groups = (count + GROUP_LINES - 1) / GROUP_LINES;
+  lines_.resize(groups * GROUP_LINES);
+  line_boxes_.resize(lines_.size(), nullptr);
+  next.resize(lines_.size());
+  for (std::size_t g = 0; g < groups; ++g) {
+    if (g == frames_.size()) {
       // Frames are see-through: the content's background is theirs.
       frames_.push_back(new QFrame);
+      auto* column = new QVBoxLayout(frames_.back());
+      column->setContentsMargins(0, 0, 0, 0);
+      column->setSpacing(0);
+      for (std::size_t i = g * GROUP_LINES; i < (g + 1) * GROUP_LINES; ++i) lines_[i] = std::move(next[i]);
       lazy_->add(frames_.back());
-    } else if (lines_[i] != next[i]) {
-      lines_[i] = std::move(next[i]);
-      if (lazy_->filled(i)) {
-        rebuild_line(i);
+    } else {
+      for (std::size_t i = g * GROUP_LINES; i < (g + 1) * GROUP_LINES; ++i) {
+        if (lines_[i] == next[i]) continue;
+        lines_[i] = std::move(next[i]);
+        if (lazy_->filled(g)) rebuild_line(i);
       }
     }
-    lazy_->set_shape(i, lines_[i].kind);
-    lazy_->show_row(i, true);
-  }
-  // Lines the overview no longer has keep their frames for a later, longer one, empty.
-  for (std::size_t i = next.size(); i < lines_.size(); ++i) {
-    if (lines_[i].kind != SummaryLine::None) {
-      lines_[i] = SummaryLine{};
-      if (lazy_->filled(i)) {
-        rebuild_line(i);
-      }
-    }
-    lazy_->show_row(i, false);
+    lazy_->set_shape(g, group_shape(g));
+    lazy_->show_row(g, lines_[g * GROUP_LINES].kind != SummaryLine::None);
   }
   lazy_->fill_in_view_soon();
+}
+
+int Page6Summary::group_shape(std::size_t group) {
+  std::vector<std::pair<SummaryLine::Kind, int>> shape;
+  shape.reserve(GROUP_LINES);
+  for (std::size_t i = group * GROUP_LINES; i < (group + 1) * GROUP_LINES; ++i)
+    shape.emplace_back(lines_[i].kind, lines_[i].indent);
+  // A long character repeats a handful of group shapes: a linear look-up stays short.
+  const auto it = std::find(shapes_.begin(), shapes_.end(), shape);
+  if (it != shapes_.end()) return static_cast<int>(it - shapes_.begin());
+  shapes_.push_back(std::move(shape));
+  return static_cast<int>(shapes_.size() - 1);
 }
 
 void Page6Summary::fill_all() {
@@ -443,18 +457,29 @@ void Page6Summary::fill_all() {
   }
 }
 
-void Page6Summary::build_line(std::size_t index) { LineBuilder(frames_[index]).build(lines_[index]); }
+void Page6Summary::build_group(std::size_t group) {
+  for (std::size_t i = group * GROUP_LINES; i < (group + 1) * GROUP_LINES; ++i) build_line(i);
+}
+
+// A line's widget stands at its place in its group; a line the overview does not have is hidden.
+void Page6Summary::build_line(std::size_t index) {
+  QFrame* frame = frames_[index / GROUP_LINES];
+  auto* box = new QWidget(frame);
+  LineBuilder(box).build(lines_[index]);
+  box->setVisible(lines_[index].kind != SummaryLine::None);
+  static_cast<QVBoxLayout*>(frame->layout())->insertWidget(static_cast<int>(index % GROUP_LINES), box);
+  line_boxes_[index] = box;
+}
 
 void Page6Summary::rebuild_line(std::size_t index) {
-  QFrame* frame = frames_[index];
+  QFrame* frame = frames_[index / GROUP_LINES];
   // Widgets made inside a frame on screen would wait for a later event to appear: made while it
   // is hidden, they appear with it, at once.
   const bool shown = !frame->isHidden();
   if (shown) {
     frame->hide();
   }
-  delete frame->layout();
-  qDeleteAll(frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+  delete std::exchange(line_boxes_[index], nullptr);
   build_line(index);
   if (shown) {
     frame->show();

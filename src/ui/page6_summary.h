@@ -17,7 +17,7 @@ class LazyRows;
 class ScrollRegion;
 
 // A line of the overview as data: what it shows and how. Lines are compared to tell which ones
-// a refresh must build again.
+// a refresh must build again; their kinds and indents tell how high they are.
 struct SummaryLine {
   enum Kind { None, Name, Section, Mecha, SubHeading, Value, Cost, Triple, AdvDef };
   Kind kind = None;
@@ -27,6 +27,7 @@ struct SummaryLine {
   int middle_chars = 0;
   int indent = 20;
   bool operator==(const SummaryLine&) const = default;
+  bool same_shape(const SummaryLine& o) const { return kind == o.kind && indent == o.indent; }
 };
 
 class Page6Summary : public QWidget {
@@ -49,16 +50,25 @@ class Page6Summary : public QWidget {
   QWidget* content() const { return content_; }
 
  private:
+  // Lines stand in groups of GROUP_LINES, one frame a group: a frame costs more to make, place
+  // and show than the few labels of a line, and a long character has thousands of lines.
+  static constexpr std::size_t GROUP_LINES = 8;
+
+  void build_group(std::size_t group);
   void build_line(std::size_t index);
   void rebuild_line(std::size_t index);
+  // The height class of a group: equal for groups whose lines have the same kinds and indents.
+  int group_shape(std::size_t group);
 
   CharacterStatePtr state_;
   ScrollRegion* region_ = nullptr;
   QWidget* inner_ = nullptr;
   QWidget* content_ = nullptr;
   LazyRows* lazy_ = nullptr;
-  std::vector<SummaryLine> lines_;  // what each frame shows, shown or pooled
-  std::vector<QFrame*> frames_;
+  std::vector<SummaryLine> lines_;    // what each line shows, shown or pooled
+  std::vector<QWidget*> line_boxes_;  // each line's own widget, once its group is filled
+  std::vector<QFrame*> frames_;       // one a group
+  std::vector<std::vector<std::pair<SummaryLine::Kind, int>>> shapes_;  // the group shapes met so far
 };
 
 }  // namespace rolk

@@ -51,7 +51,7 @@ std::vector<Run> visual_runs(const std::vector<char32_t>& cps) {
     u.append(static_cast<UChar32>(cps[i]));
     cp_at.resize(static_cast<std::size_t>(u.length()), i);
   }
-  const std::vector<Run> whole = {{0, cps.size(), false}};
+  std::vector<Run> whole = {{0, cps.size(), false}};
   UErrorCode err = U_ZERO_ERROR;
   const std::unique_ptr<UBiDi, decltype(&ubidi_close)> bidi(ubidi_openSized(u.length(), 0, &err),
                                                             ubidi_close);
@@ -69,7 +69,7 @@ std::vector<Run> visual_runs(const std::vector<char32_t>& cps) {
     int32_t start = 0;
     int32_t length = 0;
     const UBiDiDirection dir = ubidi_getVisualRun(bidi.get(), k, &start, &length);
-    const auto end = static_cast<std::size_t>(start + length);
+    const auto end = static_cast<std::size_t>(start) + static_cast<std::size_t>(length);
     runs.push_back({cp_at[static_cast<std::size_t>(start)], end < cp_at.size() ? cp_at[end] : cps.size(),
                     dir == UBIDI_RTL});
   }

@@ -185,8 +185,10 @@ void CharacterTab::export_sheet() {
     dialogs().error(this, "Export failed", qstr(e.what()));
     return;
   }
-  if (dialogs().info_offer_open(this, "Exported", "Sheet saved:\n" + *path)) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(*path));
+  if (dialogs().info_offer_open(this, "Exported", "Sheet saved:\n" + *path) &&
+      !QDesktopServices::openUrl(QUrl::fromLocalFile(*path))) {
+    dialogs().warning(this, "Not opened",
+                      "No program to show PDF files was found. The sheet is saved:\n" + *path);
   }
 }
 

@@ -59,8 +59,11 @@ AppActions::AppActions(QMainWindow* window) : QObject(window) {
   save->setShortcuts(QKeySequence::Save);
   save_as = make(file, "actSaveAs", "act_save_as", "Save &As…");
   save_as->setShortcuts(keys_or(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)));
+  // The sheet: the desktop's print key prints, so exporting takes Ctrl+E.
   export_pdf = make(file, "actExportPdf", "act_export_pdf", "&Export PDF…");
-  export_pdf->setShortcuts(QKeySequence::Print);
+  export_pdf->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_E)});
+  print = make(file, "actPrint", "act_print", "&Print…");
+  print->setShortcuts(keys_or(QKeySequence::Print, QKeySequence(Qt::CTRL | Qt::Key_P)));
   file->addSeparator();
   close_tab = make(file, "actCloseTab", "act_close_tab", "&Close Tab");
   close_tab->setShortcuts(keys_or(QKeySequence::Close, QKeySequence(Qt::CTRL | Qt::Key_W)));
@@ -92,6 +95,7 @@ AppActions::AppActions(QMainWindow* window) : QObject(window) {
     labelled_.push_back({action, THEME_LABELS[i].key, THEME_LABELS[i].fallback});
     theme_actions.push_back(action);
   }
+  sheet_preview = make(view, "actSheetPreview", "act_sheet_preview", "Sheet &Preview");
 
   QMenu* help = make_menu(window, "menuHelp", "menu_help", "&Help");
   user_guide = make(help, "actUserGuide", "act_user_guide", "&User Guide");

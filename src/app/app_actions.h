@@ -25,6 +25,8 @@ class AppActions : public QObject {
   QAction* save = nullptr;
   QAction* save_as = nullptr;
   QAction* export_pdf = nullptr;
+  QAction* print = nullptr;
+  QAction* sheet_preview = nullptr;
   QAction* close_tab = nullptr;
   QAction* quit = nullptr;
   QAction* undo = nullptr;

@@ -127,6 +127,8 @@ void ROLKApp::connect_actions() {
   connect(a.save, &QAction::triggered, this, on_tab(&CharacterTab::save));
   connect(a.save_as, &QAction::triggered, this, on_tab(&CharacterTab::save_as));
   connect(a.export_pdf, &QAction::triggered, this, on_tab(&CharacterTab::export_sheet));
+  connect(a.print, &QAction::triggered, this, on_tab(&CharacterTab::print_sheet));
+  connect(a.sheet_preview, &QAction::triggered, this, [this] { show_sheet_preview(); });
   connect(a.close_tab, &QAction::triggered, this, [this] { close_tab(active_idx_); });
   connect(a.quit, &QAction::triggered, this, &QWidget::close);
   connect(a.undo, &QAction::triggered, this, [this] { undo_in(QApplication::activeWindow()); });
@@ -354,6 +356,19 @@ void ROLKApp::new_tab() {
 
 void ROLKApp::lay_out_active() {
   for (std::size_t i = 0; i < tabs_.size(); ++i) tabs_[i]->setVisible(static_cast<int>(i) == active_idx_);
+  if (preview_ != nullptr) preview_->follow(active_tab());
+}
+
+SheetPreview* ROLKApp::show_sheet_preview() {
+  if (preview_ == nullptr) {
+    preview_ = new SheetPreview(this);
+    preview_->setAttribute(Qt::WA_DeleteOnClose);
+    preview_->follow(active_tab());
+  }
+  preview_->show();
+  preview_->raise();
+  preview_->activateWindow();
+  return preview_;
 }
 
 void ROLKApp::switch_to(int idx) {
@@ -544,6 +559,7 @@ void ROLKApp::switch_language(const std::string& lang_code) {
   // The top bar speaks the new language at once, not only from the next new tab on.
   new_tab_btn_->setText(button_label(ui_text("btn_new_tab", "+ New Character")));
   actions_->relabel();
+  if (preview_ != nullptr) preview_->relabel();
   new_tab_btn_->setToolTip(shortcut_tooltip(actions_->new_tab));
   for (CharacterTab* tab : tabs_) name_file_buttons(tab);
   tab_strip_->name_arrows();

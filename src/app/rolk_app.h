@@ -12,6 +12,7 @@
 #include "arsenal/ui/arsenal_host.h"
 #include "arsenal/ui/arsenal_window.h"
 #include "ui/character_tab.h"
+#include "ui/sheet_preview.h"
 
 class QComboBox;
 class QPushButton;
@@ -45,6 +46,9 @@ class ROLKApp : public QMainWindow, public ArsenalHost {
   void open_recent(const QString& path);
   // Draws every window in another theme from now on, and remembers the choice.
   void choose_theme(ThemeId id);
+  // Opens (or raises) the sheet preview, which follows the tab shown.
+  SheetPreview* show_sheet_preview();
+  SheetPreview* sheet_preview() const { return preview_; }
 
   const std::vector<CharacterTab*>& tabs() const { return tabs_; }
   int active_idx() const { return active_idx_; }
@@ -90,6 +94,7 @@ class ROLKApp : public QMainWindow, public ArsenalHost {
   std::vector<QPushButton*> close_btns_;
   int active_idx_ = -1;
   QPointer<ArsenalWindow> arsenal_;
+  QPointer<SheetPreview> preview_;
   QScrollArea* scroll_ = nullptr;
   QWidget* content_ = nullptr;
   QPushButton* new_tab_btn_ = nullptr;

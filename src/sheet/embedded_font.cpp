@@ -80,7 +80,7 @@ HPDF_Dict stream_dict(HPDF_Doc doc, const void* data, std::size_t size) {
   return d;
 }
 
-std::string text_map(const std::vector<std::pair<std::uint16_t, char32_t>>& codes) {
+std::string text_map(const std::vector<std::pair<std::uint16_t, std::u32string>>& codes) {
   std::string out =
       "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
       "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
@@ -90,7 +90,11 @@ std::string text_map(const std::vector<std::pair<std::uint16_t, char32_t>>& code
     const std::size_t end = std::min(codes.size(), start + TEXT_MAP_BLOCK);
     out += std::to_string(end - start) + " beginbfchar\n";
     for (std::size_t i = start; i < end; ++i) {
-      out += "<" + hex4(codes[i].first) + "> <" + utf16_hex(codes[i].second) + ">\n";
+      out += "<" + hex4(codes[i].first) + "> <";
+      for (const char32_t cp : codes[i].second) {
+        out += utf16_hex(cp);
+      }
+      out += ">\n";
     }
     out += "endbfchar\n";
   }
@@ -102,16 +106,18 @@ std::string text_map(const std::vector<std::pair<std::uint16_t, char32_t>>& code
 
 EmbeddedFont::EmbeddedFont(HPDF_Doc doc, int face) : doc_(doc), face_(face), dict_(indirect_dict(doc)) {}
 
-std::uint16_t EmbeddedFont::code(char32_t cp, const FallbackGlyph& glyph) {
-  if (const auto it = codes_.find(cp); it != codes_.end()) {
+std::uint16_t EmbeddedFont::code(const ShapedGlyph& glyph) {
+  std::u32string key(1, static_cast<char32_t>(glyph.gid));
+  key += glyph.text;
+  if (const auto it = codes_.find(key); it != codes_.end()) {
     return it->second;
   }
   if (entries_.size() >= MAX_CODES) {
     return 0;
   }
-  entries_.push_back({cp, glyph.gid, glyph.units});
+  entries_.push_back({glyph.gid, glyph.units, glyph.text});
   const auto c = static_cast<std::uint16_t>(entries_.size());
-  codes_.emplace(cp, c);
+  codes_.emplace(std::move(key), c);
   return c;
 }
 
@@ -120,8 +126,9 @@ std::uint16_t EmbeddedFont::code(char32_t cp, const FallbackGlyph& glyph) {
 std::string EmbeddedFont::subset_tag() const {
   std::uint64_t h = 1469598103934665603ull;  // FNV-1a
   for (const Entry& e : entries_) {
-    for (const std::uint64_t v : {std::uint64_t(e.cp), std::uint64_t(e.gid)}) {
-      h = (h ^ v) * 1099511628211ull;
+    h = (h ^ e.gid) * 1099511628211ull;
+    for (const char32_t cp : e.text) {
+      h = (h ^ cp) * 1099511628211ull;
     }
   }
   std::string tag;
@@ -143,15 +150,19 @@ bool EmbeddedFont::finish() {
   if (input == nullptr) {
     return false;
   }
-  // Asked for by character, the subsetter looks up only those; asked for by glyph, it would
-  // read the face's whole character map. The empty glyph is always kept.
+  // Asked for by character, the subsetter looks up only those; asked for by glyph, it reads the
+  // face's whole character map, so only shaped forms no character names (joined letters,
+  // ligatures) are asked for by glyph. The empty glyph is always kept.
   hb_set_t* chars = hb_subset_input_unicode_set(input);
+  hb_set_t* glyphs = hb_subset_input_glyph_set(input);
   for (const Entry& e : entries_) {
     hb_codepoint_t gid = 0;
-    if (hb_font_get_nominal_glyph(f.font, e.cp, &gid) && gid == e.gid) {
-      hb_set_add(chars, e.cp);
-    } else if (e.gid != 0) {  // a replacement mark
+    if (e.text.size() == 1 && hb_font_get_nominal_glyph(f.font, e.text[0], &gid) && gid == e.gid) {
+      hb_set_add(chars, e.text[0]);
+    } else if (hb_font_get_nominal_glyph(f.font, REPLACEMENT, &gid) && gid == e.gid) {
       hb_set_add(chars, REPLACEMENT);
+    } else if (e.gid != 0) {
+      hb_set_add(glyphs, e.gid);
     }
   }
   hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_NO_HINTING | HB_SUBSET_FLAGS_NOTDEF_OUTLINE);
@@ -230,10 +241,12 @@ bool EmbeddedFont::finish() {
   HPDF_Dict_Add(descriptor, "FontFile2", file);
 
   // Widths and the text map.
-  std::vector<std::pair<std::uint16_t, char32_t>> text_codes;
+  std::vector<std::pair<std::uint16_t, std::u32string>> text_codes;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     HPDF_Array_AddNumber(width_list, entries_[i].units);
-    text_codes.emplace_back(static_cast<std::uint16_t>(i + 1), entries_[i].cp);
+    if (!entries_[i].text.empty()) {  // a second glyph of one character reads as nothing
+      text_codes.emplace_back(static_cast<std::uint16_t>(i + 1), entries_[i].text);
+    }
   }
   HPDF_Array_AddNumber(widths, 1);
   HPDF_Array_Add(widths, width_list);

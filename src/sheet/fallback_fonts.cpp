@@ -136,7 +136,7 @@ FallbackFonts::Found FallbackFonts::find(Font font, char32_t cp) {
     hb_codepoint_t gid = 0;
     if (FcCharSetHasChar(c.charset, cp) == FcTrue && open(c.face) &&
         hb_font_get_nominal_glyph(faces_[static_cast<std::size_t>(c.face)].font, cp, &gid)) {
-      return {{c.face, gid, units_of(face(c.face), gid)}, true};
+      return {{c.face, gid, units_of(face(c.face), gid), true}, true};
     }
   }
   return {replacement(font), false};

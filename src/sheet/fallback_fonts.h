@@ -37,6 +37,7 @@ struct FallbackGlyph {
   int face = -1;
   std::uint32_t gid = 0;
   int units = 0;
+  bool real = false;  // the character's own glyph, not the replacement mark
   bool operator==(const FallbackGlyph&) const = default;
 };
 

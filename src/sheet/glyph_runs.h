@@ -2,8 +2,9 @@
 // How UTF-8 text reaches the sheet's fonts. The base fonts are not embedded and show only the
 // WinAnsi (CP1252) character set. The few symbols the sheet uses that WinAnsi lacks are drawn
 // otherwise: check and cross marks from the base font ZapfDingbats, the gear as a small vector
-// mark; every other character goes to an embedded fallback font (see fallback_fonts.h). One
-// character always stays one glyph, so widths stay predictable.
+// mark; every other character goes to an embedded fallback font (see fallback_fonts.h). In text
+// of the base fonts alone one character stays one glyph; text with a fallback character is laid
+// out and shaped as a whole (see shaped_text.h).
 #include <cstddef>
 #include <string>
 #include <string_view>

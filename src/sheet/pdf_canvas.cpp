@@ -11,6 +11,7 @@
 
 #include "sheet/fallback_fonts.h"
 #include "sheet/hpdf_errors.h"
+#include "sheet/shaped_text.h"
 #include "sheet/sheet_error.h"
 
 namespace rolk::sheet {
@@ -26,10 +27,6 @@ std::string num(double v) {
   const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed, 3).ptr;
   return std::string(buf.data(), end);
 }
-
-// Whether a fallback font draws the glyph; with no fallback font installed at all, a "?" of the
-// base font stands in.
-bool has_fallback(const FallbackGlyph& g) { return g.face >= 0; }
 
 // A PDF text string in UTF-16 (big-endian, with its byte-order mark), which keeps every character.
 std::string utf16_text_string(std::string_view utf8) {
@@ -146,18 +143,36 @@ int PdfCanvas::glyph_units(const Glyph& glyph, Font font) const {
       return GEAR_UNITS;
     case Face::Fallback: {
       const FallbackGlyph g = FallbackFonts::instance().glyph(font, glyph.cp);
-      return has_fallback(g) ? g.units : widths_[index_of(font)]['?'];
+      return g.face >= 0 ? g.units : widths_[index_of(font)]['?'];
     }
   }
   return 0;
 }
 
 double PdfCanvas::text_width(std::string_view utf8, Font font, double size) const {
+  if (needs_fallback(utf8)) {
+    double units = 0;
+    for (const ShapedPiece& piece : shape_line(utf8, font)) {
+      units += piece_units(piece, font);
+    }
+    return units * size / 1000.0;
+  }
   long units = 0;
   for (const CodePoint& cp : decode_utf8(utf8)) {
     units += glyph_units(glyph_of(cp.value), font);
   }
   return static_cast<double>(units) * size / 1000.0;
+}
+
+double PdfCanvas::piece_units(const ShapedPiece& piece, Font font) const {
+  double units = 0;
+  for (const char c : piece.bytes) {
+    units += glyph_units({piece.face, static_cast<unsigned char>(c)}, font);
+  }
+  for (const ShapedGlyph& g : piece.glyphs) {
+    units += g.advance;
+  }
+  return units;
 }
 
 HPDF_Font PdfCanvas::font_handle(Face face, Font font) {
@@ -169,33 +184,34 @@ void PdfCanvas::text(double x, double y, std::string_view utf8, Font font, doubl
   if (utf8.empty()) {
     return;
   }
-  const std::vector<GlyphRun> runs = glyph_runs(utf8);
+  // Text the base fonts draw alone goes out as it always has, byte for byte.
+  std::vector<ShapedPiece> pieces;
+  if (needs_fallback(utf8)) {
+    pieces = shape_line(utf8, font);
+  } else {
+    for (GlyphRun& run : glyph_runs(utf8)) {
+      pieces.push_back({run.face, std::move(run.bytes), -1, {}});
+    }
+  }
   std::vector<double> widths;
-  widths.reserve(runs.size());
+  widths.reserve(pieces.size());
   double total = 0;
-  for (const GlyphRun& run : runs) {
-    long units = 0;
-    for (const char c : run.bytes) {
-      units += glyph_units({run.face, static_cast<unsigned char>(c)}, font);
-    }
-    for (const char32_t cp : run.chars) {
-      units += glyph_units({Face::Fallback, 0, cp}, font);
-    }
-    widths.push_back(static_cast<double>(units) * size / 1000.0);
+  for (const ShapedPiece& piece : pieces) {
+    widths.push_back(piece_units(piece, font) * size / 1000.0);
     total += widths.back();
   }
   double pen = align == Align::Left ? x : align == Align::Centre ? x - total / 2 : x - total;
   HPDF_Page_SetRGBFill(page_, static_cast<HPDF_REAL>(colour.r), static_cast<HPDF_REAL>(colour.g),
                        static_cast<HPDF_REAL>(colour.b));
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    if (runs[i].face == Face::Gear) {
-      for (std::size_t k = 0; k < runs[i].bytes.size(); ++k) {
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (pieces[i].face == Face::Gear) {
+      for (std::size_t k = 0; k < pieces[i].bytes.size(); ++k) {
         draw_gear(pen + static_cast<double>(k) * GEAR_UNITS * size / 1000.0, y, size);
       }
-    } else if (runs[i].face == Face::Fallback) {
-      draw_fallback(pen, y, runs[i].chars, font, size);
+    } else if (pieces[i].face == Face::Fallback) {
+      draw_glyphs(pen, y, pieces[i], size);
     } else {
-      draw_bytes(font_handle(runs[i].face, font), pen, y, size, runs[i].bytes);
+      draw_bytes(font_handle(pieces[i].face, font), pen, y, size, pieces[i].bytes);
     }
     pen += widths[i];
   }
@@ -209,49 +225,29 @@ void PdfCanvas::draw_bytes(HPDF_Font f, double x, double y, double size, const s
   HPDF_Page_EndText(page_);
 }
 
-// Characters the base fonts lack, one text object per stretch of the same fallback face. libharu
-// cannot show text in a font it did not make, so the object's operators are written directly.
-void PdfCanvas::draw_fallback(double x, double y, const std::u32string& chars, Font font, double size) {
-  FallbackFonts& fonts = FallbackFonts::instance();
-  auto* stream = static_cast<HPDF_PageAttr>(page_->attr)->stream;
-  std::size_t i = 0;
-  while (i < chars.size()) {
-    const FallbackGlyph first = fonts.glyph(font, chars[i]);
-    long units = 0;
-    if (!has_fallback(first)) {  // no fallback font installed at all
-      std::string marks;
-      for (; i < chars.size() && !has_fallback(fonts.glyph(font, chars[i])); ++i) {
-        marks.push_back('?');
-        units += widths_[index_of(font)]['?'];
-      }
-      draw_bytes(fonts_[index_of(font)], x, y, size, marks);
-    } else {
-      EmbeddedFont& target = embedded(first.face);
-      std::string codes;
-      for (FallbackGlyph g = first; g.face == first.face;) {
-        const std::uint16_t code = target.code(chars[i], g);
-        for (int shift = 12; shift >= 0; shift -= 4) {
-          codes.push_back("0123456789ABCDEF"[(code >> shift) & 0xF]);
-        }
-        units += g.units;
-        if (++i == chars.size()) {
-          break;
-        }
-        g = fonts.glyph(font, chars[i]);
-      }
-      const char* name = HPDF_Page_GetLocalFontName(page_, target.dict());
-      check("naming a fallback font");
-      if (name == nullptr) {
-        throw SheetError(SheetError::Kind::Other, "PDF error while naming a fallback font");
-      }
-      HPDF_Page_BeginText(page_);
-      const std::string ops = "/" + std::string(name) + " " + num(size) + " Tf\n" + num(x) + " " + num(y) +
-                              " Td\n<" + codes + "> Tj\n";
-      HPDF_Stream_WriteStr(stream, ops.c_str());
-      HPDF_Page_EndText(page_);
-    }
-    x += static_cast<double>(units) * size / 1000.0;
+// Shaped glyphs of one fallback face, each placed where the shaping put it. libharu cannot show
+// text in a font it did not make, so the text object's operators are written directly.
+void PdfCanvas::draw_glyphs(double x, double y, const ShapedPiece& piece, double size) {
+  EmbeddedFont& target = embedded(piece.fallback_face);
+  const char* name = HPDF_Page_GetLocalFontName(page_, target.dict());
+  check("naming a fallback font");
+  if (name == nullptr) {
+    throw SheetError(SheetError::Kind::Other, "PDF error while naming a fallback font");
   }
+  std::string ops = "/" + std::string(name) + " " + num(size) + " Tf\n";
+  const double scale = size / 1000.0;
+  for (const ShapedGlyph& g : piece.glyphs) {
+    const std::uint16_t code = target.code(g);
+    ops += "1 0 0 1 " + num(x + g.dx * scale) + " " + num(y + g.dy * scale) + " Tm <";
+    for (int shift = 12; shift >= 0; shift -= 4) {
+      ops.push_back("0123456789ABCDEF"[(code >> shift) & 0xF]);
+    }
+    ops += "> Tj\n";
+    x += g.advance * scale;
+  }
+  HPDF_Page_BeginText(page_);
+  HPDF_Stream_WriteStr(static_cast<HPDF_PageAttr>(page_->attr)->stream, ops.c_str());
+  HPDF_Page_EndText(page_);
 }
 
 EmbeddedFont& PdfCanvas::embedded(int face) {

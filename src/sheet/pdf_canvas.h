@@ -20,6 +20,7 @@
 #include "sheet/embedded_font.h"
 #include "sheet/glyph_runs.h"
 #include "sheet/png_decoder.h"
+#include "sheet/shaped_text.h"
 #include "sheet/sheet_geometry.h"
 
 namespace rolk::sheet {
@@ -68,7 +69,8 @@ class PdfCanvas {
   void check(const char* what);
   HPDF_Font font_handle(Face face, Font font);
   void draw_gear(double x, double y, double size);
-  void draw_fallback(double x, double y, const std::u32string& chars, Font font, double size);
+  void draw_glyphs(double x, double y, const ShapedPiece& piece, double size);
+  double piece_units(const ShapedPiece& piece, Font font) const;
   void draw_bytes(HPDF_Font f, double x, double y, double size, const std::string& bytes);
   EmbeddedFont& embedded(int face);
 

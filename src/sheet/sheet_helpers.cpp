@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "common/unicode.h"
+#include "sheet/shaped_text.h"
 
 namespace rolk::sheet {
 namespace {
@@ -41,6 +42,45 @@ void for_each_word(std::string_view paragraph, Take take) {
   if (start >= 0) take(paragraph.substr(static_cast<std::size_t>(start)));
 }
 
+// The longest beginning (in logical order, so a right-to-left text loses its logical end) whose
+// shaped width fits, found by halving over its characters.
+std::string truncated_shaped(const PdfCanvas& c, std::string_view text, Font font, double size,
+                             double max_w) {
+  const std::vector<CodePoint> cps = decode_utf8(text);
+  auto fits = [&](std::size_t n) {
+    const std::size_t bytes = n == cps.size() ? text.size() : cps[n].offset;
+    return c.text_width(text.substr(0, bytes), font, size) <= max_w;
+  };
+  std::size_t lo = 0;  // fits
+  std::size_t hi = cps.size();
+  if (fits(hi)) {
+    return std::string(text);
+  }
+  while (hi - lo > 1) {  // lo fits, hi does not
+    const std::size_t mid = lo + (hi - lo) / 2;
+    (fits(mid) ? lo : hi) = mid;
+  }
+  return std::string(text.substr(0, lo == 0 ? 0 : lo == cps.size() ? text.size() : cps[lo].offset));
+}
+
+// A word wider than the box, cut into lines at the last character that fits each; the last part
+// is returned to go on filling the line. Every line holds at least one character.
+std::string break_word(const PdfCanvas& c, std::string_view word, double room, Font font, double size,
+                       std::vector<std::string>& lines, std::size_t max_lines) {
+  while (lines.size() < max_lines && !word.empty()) {
+    std::string part = truncated(c, word, font, size, room);
+    if (part.size() == word.size()) {
+      break;
+    }
+    if (part.empty()) {
+      part = std::string(word.substr(0, decode_utf8(word.substr(0, 4)).front().size));
+    }
+    word.remove_prefix(part.size());
+    lines.push_back(std::move(part));
+  }
+  return std::string(word);
+}
+
 }  // namespace
 
 void rr(PdfCanvas& c, double x, double y, double w, double h, Rgb fill, std::optional<Rgb> stroke,
@@ -64,18 +104,24 @@ std::string truncated(const PdfCanvas& c, std::string_view text, Font font, doub
   // the longest beginning that fits; finding it from the front reads no more than that.
   const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
   const auto length = static_cast<std::int32_t>(text.size());
+  bool shaped = false;  // of what was read so far, which is all the answer depends on
   long units = 0;
   std::int32_t i = 0;
   while (i < length) {
     const std::int32_t at = i;
     UChar32 cp = 0;
     U8_NEXT(s, i, length, cp);
-    units += c.glyph_units(glyph_of(cp < 0 ? U'\uFFFD' : static_cast<char32_t>(cp)), font);
-    if (static_cast<double>(units) * size / 1000.0 > max_w) {
-      return std::string(text.substr(0, static_cast<std::size_t>(at)));
+    const Glyph g = glyph_of(cp < 0 ? U'\uFFFD' : static_cast<char32_t>(cp));
+    shaped = shaped || g.face == Face::Fallback;
+    units += c.glyph_units(g, font);
+    // Shaping (joined letters, ligatures) rarely makes a text narrower than half its letters
+    // apart; this far the letters alone give a bound for the search below.
+    if (static_cast<double>(units) * size / 1000.0 > (shaped ? 2 * max_w : max_w)) {
+      return shaped ? truncated_shaped(c, text.substr(0, static_cast<std::size_t>(at)), font, size, max_w)
+                    : std::string(text.substr(0, static_cast<std::size_t>(at)));
     }
   }
-  return std::string(text);
+  return shaped ? truncated_shaped(c, text, font, size, max_w) : std::string(text);
 }
 
 std::vector<std::string> wrap_lines(const PdfCanvas& c, std::string_view text, double w, Font font,
@@ -106,7 +152,7 @@ std::vector<std::string> wrap_lines(const PdfCanvas& c, std::string_view text, d
         if (!line.empty()) {
           lines.push_back(std::move(line));
         }
-        line = std::string(word);
+        line = break_word(c, word, w - 4, font, size, lines, max_lines);
       }
       return lines.size() < max_lines;
     });

@@ -23,13 +23,15 @@ void draw_text(PdfCanvas& c, double x, double y, std::string_view value, Font fo
 // follows (6 mm lower).
 double section(PdfCanvas& c, double x, double y, double w, std::string_view label);
 
-// The text shortened by its last characters, one at a time, until its width fits `max_w`
-// (or nothing is left). Nothing marks the cut.
+// The text shortened by its last characters (in logical order), one at a time, until its width
+// as drawn (shaped, for text in a fallback font) fits `max_w` (or nothing is left). Nothing marks
+// the cut.
 std::string truncated(const PdfCanvas& c, std::string_view text, Font font, double size, double max_w);
 
 // The lines of a multi-line text filled greedily into a box of width w (2 pt padding each side),
-// paragraphs kept, a blank line kept, a word wider than the box left whole on its own line; no
-// more than `max_lines` of them, the rest of the text left unread.
+// paragraphs kept, a blank line kept, a word wider than the box cut at the last character that
+// fits (no mark), so nothing passes the box's right edge; no more than `max_lines` of them, the
+// rest of the text left unread.
 std::vector<std::string> wrap_lines(const PdfCanvas& c, std::string_view text, double w, Font font,
                                     double size, std::size_t max_lines = SIZE_MAX);
 

@@ -1,7 +1,12 @@
 // The character tab's file commands: saving and loading characters, saving and importing single
-// mecha, and exporting the PDF sheet. Every outcome is reported in a message box, except a
+// mecha, exporting and printing the PDF sheet. Every outcome is reported in a message box, except a
 // successful save: a passing message beside the status line says it, so saving often costs
 // nothing.
+#include <QDesktopServices>
+#include <QPageSize>
+#include <QPrinter>
+#include <QUrl>
+
 #include "common/files.h"
 #include "common/safe_filename.h"
 #include "config/folders.h"
@@ -13,6 +18,7 @@
 #include "ui/kit/dialogs.h"
 #include "ui/kit/qt_text.h"
 #include "ui/page5_mecha.h"
+#include "ui/sheet_print.h"
 
 namespace rolk {
 namespace {
@@ -196,7 +202,23 @@ void CharacterTab::export_sheet() {
     dialogs().error(this, "Export failed", qstr(e.what()));
     return;
   }
-  dialogs().info(this, "Exported", "Sheet saved:\n" + *path);
+  if (dialogs().info_offer_open(this, "Exported", "Sheet saved:\n" + *path) &&
+      !QDesktopServices::openUrl(QUrl::fromLocalFile(*path))) {
+    dialogs().warning(this, "Not opened",
+                      "No program to show PDF files was found. The sheet is saved:\n" + *path);
+  }
+}
+
+void CharacterTab::print_sheet() {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  printer.setDocName(qstr(state->char_name->get()));
+  if (!dialogs().print_setup(this, printer)) return;
+  try {
+    print_pdf(render_sheet(*state), printer);
+  } catch (const std::exception& e) {
+    dialogs().error(this, ui_text("msg_print_failed_title", "Print failed"), qstr(e.what()));
+  }
 }
 
 }  // namespace rolk

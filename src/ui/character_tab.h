@@ -78,6 +78,8 @@ class CharacterTab : public QFrame {
   void save_mecha();
   void load_mecha();
   void export_sheet();
+  // Prints the sheet through the platform's print dialog.
+  void print_sheet();
 
   QString status_text() const;
   // The passing message beside the status line ("Character saved: …"), empty once it cleared.

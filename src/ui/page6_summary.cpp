@@ -1,5 +1,6 @@
 #include "ui/page6_summary.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -365,6 +366,15 @@ Page6Summary::Page6Summary(QWidget* container, CharacterStatePtr state)
       header, button_label(ui_text("btn_copy", "📋 Copy")), [this] { copy_summary(); }, CARD, "white", true);
   copy->setObjectName("copySummary");
   header_row->addWidget(copy);
+  // The main window's command, which shows the sheet of the tab shown: this one.
+  QPushButton* preview = mk_btn(
+      header, button_label(ui_text("btn_sheet_preview", "🔍 Sheet preview")),
+      [this] {
+        if (auto* action = window()->findChild<QAction*>("actSheetPreview")) action->trigger();
+      },
+      CARD, "white", true);
+  preview->setObjectName("sheetPreviewButton");
+  header_row->addWidget(preview);
   header_row->addStretch(1);
   header_box->addWidget(header);
   layout->addLayout(header_box);

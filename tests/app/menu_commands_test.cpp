@@ -150,7 +150,7 @@ TEST_F(MenuTest, FileButtonsNameTheirShortcut) {
   ROLKApp app;
   const std::pair<const char*, QString> buttons[] = {
       {"io_btn_save", "Ctrl+S"}, {"io_btn_save_as", "Ctrl+Shift+S"}, {"io_btn_load", "Ctrl+O"},
-      {"io_btn_pdf", "Ctrl+P"},  {"newTabButton", "Ctrl+N"},
+      {"io_btn_pdf", "Ctrl+E"},  {"newTabButton", "Ctrl+N"},
   };
   for (const auto& [name, keys] : buttons) {
     auto* button = app.findChild<QPushButton*>(name);

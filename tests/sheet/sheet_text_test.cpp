@@ -110,7 +110,8 @@ TEST_F(SheetTextTest, BoxedTextWrapsGreedilyAndKeepsParagraphs) {
       {"paragraphs and a blank line kept", "alpha\n\nbeta", {"alpha", "", "beta"}},
       {"carriage returns dropped", "alpha\r\nbeta\r", {"alpha", "beta"}},
       {"a trailing line feed adds an empty line", "alpha\n", {"alpha", ""}},
-      {"a word wider than the box stands alone", "a extraordinarily b", {"a", "extraordinarily", "b"}},
+      // ... cut where it stops fitting; its last part goes on filling the line.
+      {"a word wider than the box is cut", "a extraordinarily b", {"a", "extraordin", "arily b"}},
       {"white space only", " \t ", {""}},
   };
   for (const Row& row : rows) {

@@ -1,5 +1,6 @@
 #pragma once
 // A scripted stand-in for the program's dialogs: records every question and answers from queues.
+#include <QPrinter>
 #include <deque>
 #include <vector>
 
@@ -8,7 +9,9 @@
 namespace rolk::test {
 
 struct AskedDialog {
-  QString kind;  // "ask_yes_no", "ask_yes_no_warning", "info", "warning", "error", "save_file", "open_file"
+  // "ask_yes_no", "ask_yes_no_warning", "info", "info_offer_open", "warning", "error", "save_file",
+  // "open_file", "print_setup"
+  QString kind;
   QString title;
   QString text;  // message text, or the initial file name of a file dialog
   FileDialogRequest request;
@@ -19,6 +22,9 @@ class FakeDialogs : public Dialogs {
   std::vector<AskedDialog> asked;
   std::deque<bool> yes_no_answers;   // default when empty: false
   std::deque<QString> file_answers;  // an empty path, or none left: cancelled
+  std::deque<bool> open_answers;     // "Open" chosen; default when empty: OK
+  // The print dialog prints to this PDF file; empty, or none left: cancelled.
+  std::deque<QString> print_answers;
 
   bool ask_yes_no(QWidget*, const QString& title, const QString& text) override {
     return next_answer("ask_yes_no", title, text);
@@ -40,6 +46,23 @@ class FakeDialogs : public Dialogs {
   }
   std::optional<QString> open_file(QWidget*, const FileDialogRequest& request) override {
     return next_file("open_file", request);
+  }
+  bool info_offer_open(QWidget*, const QString& title, const QString& text) override {
+    asked.push_back({"info_offer_open", title, text, {}});
+    if (open_answers.empty()) return false;
+    const bool answer = open_answers.front();
+    open_answers.pop_front();
+    return answer;
+  }
+  bool print_setup(QWidget*, QPrinter& printer) override {
+    asked.push_back({"print_setup", "Print", printer.docName(), {}});
+    if (print_answers.empty()) return false;
+    const QString answer = print_answers.front();
+    print_answers.pop_front();
+    if (answer.isEmpty()) return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(answer);
+    return true;
   }
 
  private:

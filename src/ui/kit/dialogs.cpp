@@ -2,6 +2,10 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPushButton>
+
+#include "ui/kit/qt_text.h"
 
 namespace rolk {
 namespace {
@@ -59,6 +63,19 @@ bool QtDialogs::ask_yes_no(QWidget* parent, const QString& title, const QString&
 bool QtDialogs::ask_yes_no_warning(QWidget* parent, const QString& title, const QString& text) {
   return QMessageBox::warning(parent, title, breakable(text), QMessageBox::Yes | QMessageBox::No) ==
          QMessageBox::Yes;
+}
+
+bool QtDialogs::info_offer_open(QWidget* parent, const QString& title, const QString& text) {
+  QMessageBox box(QMessageBox::Information, title, breakable(text), QMessageBox::Ok, parent);
+  QPushButton* open = box.addButton(ui_text("btn_open_file", "Open"), QMessageBox::ActionRole);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.exec();
+  return box.clickedButton() == open;
+}
+
+bool QtDialogs::print_setup(QWidget* parent, QPrinter& printer) {
+  QPrintDialog dialog(&printer, parent);
+  return dialog.exec() == QDialog::Accepted;
 }
 
 void QtDialogs::info(QWidget* parent, const QString& title, const QString& text) {

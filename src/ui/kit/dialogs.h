@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 namespace rolk {
@@ -30,6 +31,10 @@ class Dialogs {
   // The chosen path, or no value when the user cancelled.
   virtual std::optional<QString> save_file(QWidget* parent, const FileDialogRequest& request) = 0;
   virtual std::optional<QString> open_file(QWidget* parent, const FileDialogRequest& request) = 0;
+  // A notice with "Open" beside OK; true when the user chose Open.
+  virtual bool info_offer_open(QWidget* parent, const QString& title, const QString& text) = 0;
+  // The platform's print dialog, which sets up `printer`; false when the user cancelled.
+  virtual bool print_setup(QWidget* parent, QPrinter& printer) = 0;
 };
 
 // The dialogs in force: the Qt ones unless a test installed another.
@@ -51,6 +56,8 @@ class QtDialogs : public Dialogs {
   void error(QWidget* parent, const QString& title, const QString& text) override;
   std::optional<QString> save_file(QWidget* parent, const FileDialogRequest& request) override;
   std::optional<QString> open_file(QWidget* parent, const FileDialogRequest& request) override;
+  bool info_offer_open(QWidget* parent, const QString& title, const QString& text) override;
+  bool print_setup(QWidget* parent, QPrinter& printer) override;
 };
 
 }  // namespace rolk

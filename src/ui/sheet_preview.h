@@ -1,0 +1,55 @@
+#pragma once
+// The "Sheet preview" window: the character shown, drawn as its exported sheet would be (the PDF
+// made in memory, shown with Qt PDF), with the page count and zoom in, zoom out and fit. It
+// follows the character of the tab it is given; while the user edits it draws again at most
+// every 300 ms, keeping its page and zoom.
+#include <QByteArray>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+class QBuffer;
+class QLabel;
+class QPdfDocument;
+class QPdfView;
+class QPushButton;
+
+namespace rolk {
+
+class CharacterTab;
+
+class SheetPreview : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit SheetPreview(QWidget* parent);
+
+  // Shows the character of `tab` from now on (none: an empty view).
+  void follow(CharacterTab* tab);
+  CharacterTab* followed() const { return tab_; }
+  int page_count() const;
+  // Draws the sheet now, without waiting for the pause after an edit.
+  void redraw();
+  QPdfView* view() const { return view_; }
+  QPdfDocument* document() const { return doc_; }
+  void relabel();
+
+ private:
+  void schedule();
+  void show_count();
+
+  QPointer<CharacterTab> tab_;
+  QMetaObject::Connection edits_;
+  QTimer timer_;
+  QByteArray bytes_;
+  QBuffer* buffer_ = nullptr;
+  QPdfDocument* doc_ = nullptr;
+  QPdfView* view_ = nullptr;
+  QLabel* pages_ = nullptr;
+  QLabel* problem_ = nullptr;
+  QPushButton* zoom_in_ = nullptr;
+  QPushButton* zoom_out_ = nullptr;
+  QPushButton* fit_ = nullptr;
+};
+
+}  // namespace rolk

@@ -94,7 +94,7 @@ TEST(ArsenalReadTest, DocumentShapesAndDefaults) {
   ASSERT_EQ(adv.size(), 1u);
   EXPECT_EQ(adv[0]->advantages, (KeyLevels{{"Accurate", 1}, {"Devastating", 2}}));
   ASSERT_EQ(adv[0]->defects.size(), 1u);
-  EXPECT_EQ(adv[0]->defects[0].level_or_1(), 1);
+  EXPECT_EQ(adv[0]->defects[0].level_or_1().text(), "1");
   // Saved back as [name, level] pairs.
   EXPECT_EQ(arsenal_to_json(adv)["arsenal"][0]["advantages"].dump(), R"([["Accurate",1],["Devastating",2]])");
   EXPECT_EQ(arsenal_to_json(adv)["arsenal"][0]["defects"].dump(), R"([["Slow",1]])");

@@ -63,15 +63,7 @@ LevelledList::LevelledList(QWidget* parent, CharacterStatePtr state, LevelledEnt
   auto* area_layout = new QVBoxLayout(area);
   area_layout->setContentsMargins(0, 0, 0, 0);
   area_layout->setSpacing(0);
-  auto* added = new QLabel(ui_text("label_added", "Added"), area);
-  added->setFont(georgia(9, false, true));
-  set_colors(added, PANEL, TEXT_DIM);
-  area_layout->addWidget(added);
-  const Scrollable region = scrollable(area, PANEL);
-  region.outer->setObjectName("listRegion");
-  auto* rows_layout = new QVBoxLayout(region.inner);
-  rows_layout->setContentsMargins(4, 0, 4, 0);
-  rows_layout->setSpacing(1);
+  const RowsArea rows_area = add_rows_area(area_layout, area, ui_text("label_added", "Added"), "listRegion");
   RowList<RowSlot>::Setup setup;
   setup.frame_name = "row";
   setup.tab_top = add_btn_;
@@ -80,21 +72,15 @@ LevelledList::LevelledList(QWidget* parent, CharacterStatePtr state, LevelledEnt
   setup.first_field = [](const RowSlot& slot) -> QWidget* { return slot.level; };
   // An entry that offers several costs has a third line.
   setup.shape = [this](std::size_t i) { return offers_several_costs(items_[i]->name) ? 1 : 0; };
-  rows_ = std::make_unique<RowList<RowSlot>>(region.outer, rows_layout, std::move(setup));
-  area_layout->addWidget(region.outer, 1);
+  rows_ = std::make_unique<RowList<RowSlot>>(rows_area.region, rows_area.rows, std::move(setup));
   layout->addWidget(area, 1);
 }
 
 LevelledList::~LevelledList() = default;
 
 void LevelledList::build_add_panel() {
-  auto* panel = new QFrame(this);
-  panel->setObjectName("addPanel");
-  set_colors(panel, PANEL);
-  auto* grid = new QGridLayout(panel);
-  grid->setContentsMargins(6, 6, 6, 6);
-  grid->setHorizontalSpacing(6);
-  grid->setVerticalSpacing(3);
+  QGridLayout* grid = nullptr;
+  QFrame* panel = mk_form_frame(this, "addPanel", grid);
 
   name_combo_ = new PickList(panel);
   name_combo_->setObjectName("nameCombo");
@@ -410,13 +396,11 @@ void LevelledList::delete_row(std::size_t index) {
 }
 
 void LevelledList::move_row(std::size_t index, int delta) {
-  const auto other = move_target(index, delta, items_.size());
-  if (!other) {
-    return;
+  if (const auto other = move_target(index, delta, items_.size())) {
+    state_->history->move(list(), index, *other);
+    rebuild();
+    report_change();
   }
-  state_->history->move(list(), index, *other);
-  rebuild();
-  report_change();
 }
 
 void LevelledList::choose_row_cost(std::size_t index, const QString& text) {

@@ -34,15 +34,8 @@ WeaponList::WeaponList(QWidget* parent, WeaponRecords& weapons, WeaponListOption
   layout->setSpacing(0);
   build_add_form();
 
-  auto* caption = new QLabel(ui_text("label_added_weapons", "Added Weapons"), this);
-  caption->setFont(georgia(9, false, true));
-  set_colors(caption, PANEL, TEXT_DIM);
-  layout->addWidget(caption);
-  const Scrollable region = scrollable(this, PANEL);
-  region.outer->setObjectName("weaponRegion");
-  auto* rows_layout = new QVBoxLayout(region.inner);
-  rows_layout->setContentsMargins(4, 0, 4, 0);
-  rows_layout->setSpacing(1);
+  const RowsArea rows_area =
+      add_rows_area(layout, this, ui_text("label_added_weapons", "Added Weapons"), "weaponRegion");
   WeaponRows::Setup setup;
   setup.prefix = "weap";
   setup.look = LIST_LOOK;
@@ -57,37 +50,31 @@ WeaponList::WeaponList(QWidget* parent, WeaponRecords& weapons, WeaponListOption
   setup.erase = [this](std::size_t i) { delete_row(i); };
   setup.refigured = [this](std::size_t) { notify(); };
   setup.edited = [this](std::size_t) { report_change(); };
-  rows_ = std::make_unique<WeaponRows>(region.outer, rows_layout, std::move(setup));
-  layout->addWidget(region.outer, 1);
+  rows_ = std::make_unique<WeaponRows>(rows_area.region, rows_area.rows, std::move(setup));
 }
 
 WeaponList::~WeaponList() = default;
 
 void WeaponList::build_add_form() {
-  auto* form = new QFrame(this);
-  form->setObjectName("weaponAddForm");
-  set_colors(form, PANEL);
-  auto* grid = new QGridLayout(form);
-  grid->setContentsMargins(6, 6, 6, 6);
-  grid->setHorizontalSpacing(6);
-  grid->setVerticalSpacing(3);
+  QGridLayout* grid = nullptr;
+  QFrame* form = mk_form_frame(this, "weaponAddForm", grid);
 
-  auto* name = mk_entry(form, nw_name_, 18, courier(10));
+  auto* name = mk_entry(form, draft_.name, 18, courier(10));
   name->setObjectName("newWeaponName");
   QLabel* name_caption = mk_label(form, ui_text("label_name_add", "Name:"), georgia(9), PANEL);
   name_after(name, name_caption);
   grid->addWidget(name_caption, 0, 0);
   grid->addWidget(name, 0, 1, 1, 3, Qt::AlignLeft);
 
-  nw_level_sb_ = mk_int_spinbox(form, nw_level_, 4, courier(10), 1, 20);
+  nw_level_sb_ = mk_int_spinbox(form, draft_.level, 4, courier(10), 1, 20);
   nw_level_sb_->setObjectName("newWeaponLevel");
-  auto* modifier = mk_int_spinbox(form, nw_mod_, 4, courier(10), -99, 99);
+  auto* modifier = mk_int_spinbox(form, draft_.modifier, 4, courier(10), -99, 99);
   modifier->setObjectName("newWeaponModifier");
   QCheckBox* gear = mk_check_box(form, PANEL);
   gear->setObjectName("newWeaponGear");
-  bind_var(gear, nw_gear_);
+  bind_var(gear, draft_.gear);
   // Gear may be bought at level 0; the bound follows the tick box, also when the form resets.
-  nw_gear_->watch([this] { nw_level_sb_->set_range(nw_gear_->get() ? 0 : 1, 20); }, this);
+  draft_.gear->watch([this] { nw_level_sb_->set_range(draft_.gear->get() ? 0 : 1, 20); }, this);
   QLabel* level_caption = mk_label(form, ui_text("label_level_add", "Level:"), georgia(9), PANEL);
   QLabel* modifier_caption = mk_label(form, ui_text("label_modifier_add", "Modifier:"), georgia(9), PANEL);
   QLabel* gear_caption = mk_label(form, ui_text("label_gear_colon", "Gear:"), georgia(9), PANEL);
@@ -101,7 +88,7 @@ void WeaponList::build_add_form() {
   grid->addWidget(gear_caption, 1, 4);
   grid->addWidget(gear, 1, 5, Qt::AlignLeft);
 
-  auto* desc = mk_entry(form, nw_desc_, 30, courier(10));
+  auto* desc = mk_entry(form, draft_.desc, 30, courier(10));
   desc->setObjectName("newWeaponDesc");
   desc->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   QLabel* desc_caption = mk_label(form, ui_text("label_desc", "Desc:"), georgia(9), PANEL);
@@ -109,48 +96,30 @@ void WeaponList::build_add_form() {
   grid->addWidget(desc_caption, 2, 0);
   grid->addWidget(desc, 2, 1, 1, 5);
 
-  nw_toggle_ = mk_toggle_btn(form, PANEL, 8, 2);
-  nw_toggle_->setObjectName("stagingToggle");
-  set_command(nw_toggle_, [this] { toggle_staging(); });
-  grid->addWidget(nw_toggle_, 3, 0, 1, 6);
-  nw_panel_ = new QWidget(form);
-  nw_panel_->setObjectName("stagingPanel");
-  nw_panel_->hide();
-  grid->addWidget(nw_panel_, 4, 0, 1, 6);
+  staging_.toggle = mk_toggle_btn(form, PANEL, 8, 2);
+  staging_.toggle->setObjectName("stagingToggle");
+  set_command(staging_.toggle, [this] { toggle_staging(); });
+  grid->addWidget(staging_.toggle, 3, 0, 1, 6);
+  staging_.panel = new QWidget(form);
+  staging_.panel->setObjectName("stagingPanel");
+  staging_.panel->hide();
+  grid->addWidget(staging_.panel, 4, 0, 1, 6);
 
   add_btn_ = mk_btn(form, button_label(ui_text("btn_add_weapon", "+ Add Weapon")), [this] { add(); });
   add_btn_->setObjectName("addWeaponButton");
   grid->addWidget(add_btn_, 5, 0, 1, 6);
   grid->setColumnStretch(5, 1);
   layout()->addWidget(form);
-  set_staging_label();
-}
-
-void WeaponList::set_staging_label() {
-  nw_toggle_->setText(button_label(adv_def_toggle_label(nw_staging_adv_, nw_staging_def_, nw_adf_open_)));
-}
-
-void WeaponList::toggle_staging() {
-  if (nw_adf_open_) {
-    nw_panel_->hide();
-    nw_adf_open_ = false;
-  } else {
-    // The label follows each tick, so the weights shown are always those of the new weapon.
-    build_adv_def_panel(nw_panel_, nw_staging_adv_, nw_staging_def_, PANEL, [this] { set_staging_label(); });
-    chain_tab_order_after(nw_toggle_, nw_panel_);
-    nw_panel_->show();
-    nw_adf_open_ = true;
-  }
-  set_staging_label();
+  staging_.relabel(draft_);
 }
 
 void WeaponList::add() {
-  KeyLevels advantages = nw_staging_adv_;
-  KeyLevels defects = nw_staging_def_;
-  std::string name = nw_name_->get();
+  KeyLevels advantages = draft_.staging_advantages;
+  KeyLevels defects = draft_.staging_defects;
+  std::string name = draft_.name->get();
   name = weapon_label(name, weapons_.size() + 1);
-  auto weap = std::make_shared<WeaponRecord>(name, nw_level_->get(), nw_mod_->get(), nw_gear_->get(),
-                                             nw_desc_->get());
+  auto weap = std::make_shared<WeaponRecord>(name, draft_.level->get(), draft_.modifier->get(),
+                                             draft_.gear->get(), draft_.desc->get());
   weap->advantages = std::move(advantages);
   weap->defects = std::move(defects);
   if (opt_.state) {
@@ -159,19 +128,8 @@ void WeaponList::add() {
     weapons_.push_back(std::move(weap));
   }
 
-  nw_name_->set("");
-  nw_level_->set("1");
-  nw_mod_->set("0");
-  nw_gear_->set(false);
-  nw_desc_->set("");
-  nw_staging_adv_.clear();
-  nw_staging_def_.clear();
-  if (nw_adf_open_) {
-    nw_panel_->hide();
-    clear_adv_def_panel(nw_panel_);
-    nw_adf_open_ = false;
-  }
-  set_staging_label();
+  draft_.clear();
+  staging_.close(draft_);
   rebuild();
   report_change();
   rows_->reveal(weapons_.size() - 1);

@@ -32,6 +32,7 @@
 #include "model/character_state.h"
 #include "model/weapon_record.h"
 #include "ui/kit/theme.h"
+#include "ui/weapon_draft.h"
 #include "ui/weapon_row.h"
 
 class QPushButton;
@@ -68,17 +69,17 @@ class WeaponList : public QFrame {
   QString cost_unit() const;
 
   // The add form.
-  const TextVarPtr& new_name() const { return nw_name_; }
-  const TextVarPtr& new_level() const { return nw_level_; }
-  const TextVarPtr& new_modifier() const { return nw_mod_; }
-  const BoolVarPtr& new_gear() const { return nw_gear_; }
-  const TextVarPtr& new_desc() const { return nw_desc_; }
-  KeyLevels& staging_advantages() { return nw_staging_adv_; }
-  KeyLevels& staging_defects() { return nw_staging_def_; }
+  const TextVarPtr& new_name() const { return draft_.name; }
+  const TextVarPtr& new_level() const { return draft_.level; }
+  const TextVarPtr& new_modifier() const { return draft_.modifier; }
+  const BoolVarPtr& new_gear() const { return draft_.gear; }
+  const TextVarPtr& new_desc() const { return draft_.desc; }
+  KeyLevels& staging_advantages() { return draft_.staging_advantages; }
+  KeyLevels& staging_defects() { return draft_.staging_defects; }
   IntSpinBox* new_level_box() const { return nw_level_sb_; }
-  QPushButton* staging_toggle() const { return nw_toggle_; }
-  QWidget* staging_panel() const { return nw_panel_; }
-  void toggle_staging();
+  QPushButton* staging_toggle() const { return staging_.toggle; }
+  QWidget* staging_panel() const { return staging_.panel; }
+  void toggle_staging() { staging_.flip(draft_); }
   // The "+ Add Weapon" button's action; the new row is shown and focused.
   void add();
 
@@ -103,7 +104,6 @@ class WeaponList : public QFrame {
  private:
   void build_add_form();
   std::pair<QString, QString> figures(std::size_t index) const;
-  void set_staging_label();
   void report_change() const;
   void notify() const;
   std::string formula() const;
@@ -111,18 +111,10 @@ class WeaponList : public QFrame {
   WeaponRecords& weapons_;
   WeaponListOptions opt_;
 
-  const TextVarPtr nw_name_ = make_text();
-  const TextVarPtr nw_level_ = make_text("1");
-  const TextVarPtr nw_mod_ = make_text("0");
-  const BoolVarPtr nw_gear_ = make_bool(false);
-  const TextVarPtr nw_desc_ = make_text();
-  KeyLevels nw_staging_adv_;
-  KeyLevels nw_staging_def_;
+  WeaponDraft draft_;
+  StagingPanel staging_;
   IntSpinBox* nw_level_sb_ = nullptr;
-  QPushButton* nw_toggle_ = nullptr;
-  QWidget* nw_panel_ = nullptr;
   QPushButton* add_btn_ = nullptr;
-  bool nw_adf_open_ = false;
 
   std::unique_ptr<WeaponRows> rows_;
 };

@@ -2,7 +2,12 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "ui/kit/scrollable.h"
+#include "ui/kit/widgets.h"
 
 namespace rolk {
 
@@ -21,6 +26,21 @@ bool scroll_into_view(QWidget* widget) {
     }
   }
   return true;
+}
+
+RowsArea add_rows_area(QVBoxLayout* column, QWidget* parent, const QString& caption,
+                       const QString& region_name) {
+  auto* label = new QLabel(caption, parent);
+  label->setFont(georgia(9, false, true));
+  set_colors(label, PANEL, TEXT_DIM);
+  column->addWidget(label);
+  const Scrollable region = scrollable(parent, PANEL);
+  region.outer->setObjectName(region_name);
+  auto* rows = new QVBoxLayout(region.inner);
+  rows->setContentsMargins(4, 0, 4, 0);
+  rows->setSpacing(1);
+  column->addWidget(region.outer, 1);
+  return {region.outer, rows};
 }
 
 std::optional<std::size_t> move_target(std::size_t index, int step, std::size_t count) {

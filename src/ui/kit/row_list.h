@@ -45,6 +45,15 @@ class ScrollRegion;
 // `widget` is not shown within its window.
 bool scroll_into_view(QWidget* widget);
 
+// The lower part of a list editor, added to `column`: a caption ("Added") and below it the region
+// that scrolls the rows, taking the rest of the height. `rows` is the layout the rows go in.
+struct RowsArea {
+  ScrollRegion* region;
+  QVBoxLayout* rows;
+};
+RowsArea add_rows_area(QVBoxLayout* column, QWidget* parent, const QString& caption,
+                       const QString& region_name);
+
 // The position a row moves to by `step` (−1 up, +1 down) in a list of `count`, or nothing at
 // the ends.
 std::optional<std::size_t> move_target(std::size_t index, int step, std::size_t count);

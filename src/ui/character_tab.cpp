@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -16,6 +15,7 @@
 #include "model/character_fields.h"
 #include "model/character_report.h"
 #include "ui/field_names.h"
+#include "ui/history_buttons.h"
 #include "ui/kit/accessible.h"
 #include "ui/kit/binders.h"
 #include "ui/kit/elided_label.h"
@@ -23,6 +23,7 @@
 #include "ui/kit/input_rules.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/qt_text.h"
+#include "ui/kit/row_list.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/wrap_row.h"
@@ -291,6 +292,9 @@ void CharacterTab::add_weapon(WeaponRecordPtr weapon) {
   if (page2_ != nullptr) page2_->rebuild_weap_rows();
   update_all();
   state->on_var();
+  // The copy is shown where it landed, at the end of the weapon list.
+  show_page(static_cast<int>(TabPage::Attributes));
+  page2_->weap_list()->reveal_row(state->weapons.size() - 1);
 }
 
 void CharacterTab::update_all() {
@@ -387,28 +391,7 @@ void CharacterTab::replay(bool (CharacterState::*step)()) {
 }
 
 void CharacterTab::refresh_history_buttons() {
-  const History& history = *state->history;
-  if (history.writing()) {
-    // Called from inside a field's change notification: the step is complete only once it returns.
-    if (!history_refresh_posted_) {
-      history_refresh_posted_ = true;
-      QTimer::singleShot(0, this, [this] {
-        history_refresh_posted_ = false;
-        refresh_history_buttons();
-      });
-    }
-    return;
-  }
-  const auto name = [](QPushButton* button, bool can, const char* key, const char* fallback,
-                       const char* none_key, const char* none_fallback, const std::string& step) {
-    QString text = ui_text(none_key, none_fallback);
-    if (can) text = ui_text(key, fallback).replace("{step}", QString::fromStdString(step));
-    button->setEnabled(can);
-    if (button->toolTip() != text) button->setToolTip(text);
-    set_accessible_name(button, text);
-  };
-  name(undo_btn_, history.can_undo(), "undo_step", "Undo {step}", "undo_none", "Undo", history.undo_label());
-  name(redo_btn_, history.can_redo(), "redo_step", "Redo {step}", "redo_none", "Redo", history.redo_label());
+  rolk::refresh_history_buttons(undo_btn_, redo_btn_, *state->history);
 }
 
 std::pair<int, int> CharacterTab::page_and_mecha_of(const StepPlace& place) const {
@@ -457,30 +440,14 @@ void CharacterTab::reveal(const StepPlace& place) {
   if (page_idx < 0) return;
   show_page(page_idx);
   if (mecha_idx >= 0) page5_->switch_to(mecha_idx);
-  const ObservableBase* var = place.var;
-  if (var == nullptr && place.item != nullptr) {
-    // A row is found by its first field: an entry's level, a weapon's name.
-    const auto first_field = [&](const auto& seq) {
-      for (const auto& item : seq)
-        if (item.get() == place.item) var = item->level.get();
-    };
-    for (const auto* seq : {&state->attributes, &state->defects}) first_field(*seq);
-    for (const WeaponRecordPtr& w : state->weapons)
-      if (w.get() == place.item) var = w->name.get();
-    for (const MechaStatePtr& m : state->mechas) {
-      for (const auto* seq : {&m->attributes, &m->defects}) first_field(*seq);
-      for (const WeaponRecordPtr& w : m->weapons)
-        if (w.get() == place.item) var = w->name.get();
-    }
-  }
-  // A row of a long list has its widgets only once it came into view.
-  for (auto* list : page(page_idx)->findChildren<LevelledList*>()) list->fill_row_of(var);
-  for (auto* list : page(page_idx)->findChildren<WeaponList*>()) list->fill_row_of(var);
-  QWidget* field = bound_widget(page(page_idx), var);
+  // A row of a list is shown whole, with the focus in the field written or in its first field.
+  for (auto* list : page(page_idx)->findChildren<LevelledList*>())
+    if (list->isVisibleTo(this) && list->reveal(place.var, place.item)) return;
+  for (auto* list : page(page_idx)->findChildren<WeaponList*>())
+    if (list->isVisibleTo(this) && list->reveal(place.var, place.item)) return;
+  QWidget* field = bound_widget(page(page_idx), place.var);
   if (field == nullptr || !field->isVisibleTo(page(page_idx))) return;
-  for (QWidget* up = field->parentWidget(); up != nullptr; up = up->parentWidget()) {
-    if (auto* area = qobject_cast<QScrollArea*>(up)) area->ensureWidgetVisible(field);
-  }
+  scroll_into_view(field);
   field->setFocus(Qt::OtherFocusReason);
 }
 

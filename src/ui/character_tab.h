@@ -143,7 +143,6 @@ class CharacterTab : public QFrame {
   QLabel* status_label_ = nullptr;
   QPushButton* undo_btn_ = nullptr;
   QPushButton* redo_btn_ = nullptr;
-  bool history_refresh_posted_ = false;
   QLabel* notice_label_ = nullptr;
   int notice_delay_ms_ = 4000;
   RememberedFile file_;

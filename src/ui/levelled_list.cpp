@@ -13,7 +13,6 @@
 #include "formula/typed_value.h"
 #include "model/character_report.h"
 #include "ui/kit/accessible.h"
-#include "ui/kit/lazy_rows.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/scrollable.h"
 #include "ui/kit/widgets.h"
@@ -64,37 +63,24 @@ LevelledList::LevelledList(QWidget* parent, CharacterStatePtr state, LevelledEnt
   auto* area_layout = new QVBoxLayout(area);
   area_layout->setContentsMargins(0, 0, 0, 0);
   area_layout->setSpacing(0);
-  auto* added = new QLabel(ui_text("label_added", "Added"), area);
-  added->setFont(georgia(9, false, true));
-  set_colors(added, PANEL, TEXT_DIM);
-  area_layout->addWidget(added);
-  const Scrollable region = scrollable(area, PANEL);
-  region.outer->setObjectName("listRegion");
-  rows_layout_ = new QVBoxLayout(region.inner);
-  rows_layout_->setContentsMargins(4, 0, 4, 0);
-  rows_layout_->setSpacing(1);
-  lazy_ = new LazyRows(region.outer, rows_layout_, [this](std::size_t i) { fill_slot(i); });
-  area_layout->addWidget(region.outer, 1);
+  const RowsArea rows_area = add_rows_area(area_layout, area, ui_text("label_added", "Added"), "listRegion");
+  RowList<RowSlot>::Setup setup;
+  setup.frame_name = "row";
+  setup.tab_top = add_btn_;
+  setup.fill = [this](RowSlot& slot, std::size_t i) { fill_slot(slot, i); };
+  setup.bind = [this](RowSlot& slot, std::size_t i) { bind_row(slot, i); };
+  setup.first_field = [](const RowSlot& slot) -> QWidget* { return slot.level; };
+  // An entry that offers several costs has a third line.
+  setup.shape = [this](std::size_t i) { return offers_several_costs(items_[i]->name) ? 1 : 0; };
+  rows_ = std::make_unique<RowList<RowSlot>>(rows_area.region, rows_area.rows, std::move(setup));
   layout->addWidget(area, 1);
 }
 
-LevelledList::~LevelledList() {
-  // The entries outlive the editor (in their list or in the edit history): take its watches away.
-  for (const auto& [raw, weak] : watched_) {
-    if (const auto var = weak.lock()) {
-      var->unwatch_owner(this);
-    }
-  }
-}
+LevelledList::~LevelledList() = default;
 
 void LevelledList::build_add_panel() {
-  auto* panel = new QFrame(this);
-  panel->setObjectName("addPanel");
-  set_colors(panel, PANEL);
-  auto* grid = new QGridLayout(panel);
-  grid->setContentsMargins(6, 6, 6, 6);
-  grid->setHorizontalSpacing(6);
-  grid->setVerticalSpacing(3);
+  QGridLayout* grid = nullptr;
+  QFrame* panel = mk_form_frame(this, "addPanel", grid);
 
   name_combo_ = new PickList(panel);
   name_combo_->setObjectName("nameCombo");
@@ -164,6 +150,11 @@ const std::vector<std::int64_t>* LevelledList::costs_of(const std::string& key) 
   return it == cost_map_.end() ? nullptr : &it->second;
 }
 
+bool LevelledList::offers_several_costs(const std::string& key) const {
+  const std::vector<std::int64_t>* costs = costs_of(key);
+  return costs != nullptr && costs->size() > 1;
+}
+
 void LevelledList::choose_display_name(const QString& shown, bool redirect_separator) {
   const auto known = disp_to_key_.find(shown);
   new_name_ = known != disp_to_key_.end() ? known->second : shown.toStdString();
@@ -212,22 +203,10 @@ void LevelledList::add() {
   new_mod_->set("0");
   rebuild();
   report_change();
+  rows_->reveal(items_.size() - 1);
 }
 
-void LevelledList::add_slot() {
-  const std::size_t index = row_pool_.size();
-  RowSlot s;
-  s.bg = index % 2 == 0 ? CARD : PANEL;
-  s.row = new QFrame;
-  s.row->setObjectName(QString("row%1").arg(index));
-  add_tab_walk_fence(s.row);
-  set_colors(s.row, s.bg);
-  row_pool_.push_back(s);
-  lazy_->add(s.row);
-}
-
-void LevelledList::fill_slot(std::size_t index) {
-  RowSlot& s = row_pool_[index];
+void LevelledList::fill_slot(RowSlot& s, std::size_t index) {
   auto* rows = new QVBoxLayout(s.row);
   rows->setContentsMargins(4, 3, 4, 3);
   rows->setSpacing(2);
@@ -286,14 +265,9 @@ void LevelledList::fill_slot(std::size_t index) {
   s.cost->setObjectName(QString("rowCost%1").arg(index));
   s.del->setObjectName(QString("rowDelete%1").arg(index));
   s.desc->setObjectName(QString("rowDesc%1").arg(index));
-  lazy_->chain_tab_order(index, add_btn_);
-  if (!rebuilding_ && index < items_.size()) {
-    bind_row(index);  // came into view after the rebuild
-  }
 }
 
-void LevelledList::make_cost_choice(std::size_t index) {
-  RowSlot& s = row_pool_[index];
+void LevelledList::make_cost_choice(RowSlot& s, std::size_t index) {
   s.line3 = new QWidget(s.row);
   auto* l3 = new QHBoxLayout(s.line3);
   l3->setContentsMargins(8, 0, 0, 0);
@@ -317,64 +291,31 @@ void LevelledList::make_cost_choice(std::size_t index) {
   chain_tab_order_after(s.desc, s.line3);
 }
 
-void LevelledList::strip_watches(const LevelledEntry& entry) {
-  entry.level->unwatch_owner(this);
-  entry.modifier->unwatch_owner(this);
-  entry.desc->unwatch_owner(this);
-}
+void LevelledList::rebuild() { rows_->rebuild(items_.size()); }
 
-void LevelledList::rebuild() {
-  for (const LevelledEntryPtr& e : items_) {
-    strip_watches(*e);
-  }
-  std::erase_if(watched_, [](const auto& kv) { return kv.second.expired(); });
-  cost_labels_.clear();
-  rebuilding_ = true;
-  while (row_pool_.size() < items_.size()) {
-    add_slot();
-  }
-  for (std::size_t i = 0; i < items_.size(); ++i) {
-    if (lazy_->filled(i)) {
-      bind_row(i);
-    } else {
-      const std::vector<std::int64_t>* costs = costs_of(items_[i]->name);
-      lazy_->set_shape(i, costs != nullptr && costs->size() > 1 ? 1 : 0);
-    }
-    lazy_->show_row(i, true);
-  }
-  rebuilding_ = false;
-  for (std::size_t i = items_.size(); i < row_pool_.size(); ++i) {
-    lazy_->show_row(i, false);
-  }
-  lazy_->fill_in_view_soon();
-}
-
-void LevelledList::fill_all_rows() { lazy_->fill_all(); }
-
-void LevelledList::fill_row_of(const ObservableBase* var) {
+bool LevelledList::reveal(const ObservableBase* var, const void* item) {
   for (std::size_t i = 0; i < items_.size(); ++i) {
     const LevelledEntry& e = *items_[i];
-    if (e.level.get() == var || e.modifier.get() == var || e.desc.get() == var) {
-      lazy_->fill(i);
-      return;
+    if (&e == item || e.level.get() == var || e.modifier.get() == var || e.desc.get() == var) {
+      rows_->reveal(i, var);
+      return true;
     }
   }
+  return false;
 }
 
-void LevelledList::bind_row(std::size_t i) {
+void LevelledList::bind_row(RowSlot& s, std::size_t i) {
   const LevelledEntry& e = *items_[i];
-  RowSlot& s = row_pool_[i];
   const std::vector<std::int64_t>* costs = costs_of(e.name);
-  const bool several = costs != nullptr && costs->size() > 1;
+  const bool several = offers_several_costs(e.name);
   if (several && s.line3 == nullptr) {
-    make_cost_choice(i);  // most entries offer one cost: the line is made when first needed
+    make_cost_choice(s, i);  // most entries offer one cost: the line is made when first needed
   }
   const QString shown = qstr(display_name(e.name));
   s.name->setText(shown);
   set_description(s.name, qstr(description(e.name)));
   name_row(s, shown);
   s.cost->setText(cost_text(e));
-  cost_labels_[i] = s.cost;
   s.level->set_variable(e.level);
   s.modifier->set_variable(e.modifier);
   bind_var(s.desc, e.desc);
@@ -389,26 +330,14 @@ void LevelledList::bind_row(std::size_t i) {
   } else if (s.line3 != nullptr) {
     s.line3->hide();
   }
-  lazy_->set_shape(i, several ? 1 : 0);
 
-  e.level->watch(
-      [this, i] {
-        update_cost(i);
-        report_change();
-      },
-      this);
-  e.modifier->watch(
-      [this, i] {
-        update_cost(i);
-        report_change();
-      },
-      this);
-  e.desc->watch([this] { report_change(); }, this);
-  for (const std::shared_ptr<ObservableBase>& var : {std::static_pointer_cast<ObservableBase>(e.level),
-                                                     std::static_pointer_cast<ObservableBase>(e.modifier),
-                                                     std::static_pointer_cast<ObservableBase>(e.desc)}) {
-    watched_[var.get()] = var;
-  }
+  const auto value_changed = [this, i] {
+    update_cost(i);
+    report_change();
+  };
+  rows_->watch(e.level, value_changed);
+  rows_->watch(e.modifier, value_changed);
+  rows_->watch(e.desc, [this] { report_change(); });
 }
 
 void LevelledList::name_row(RowSlot& s, const QString& entry) {
@@ -435,8 +364,8 @@ void LevelledList::update_cost(std::size_t index) {
   if (index >= items_.size()) {
     return;
   }
-  if (const auto it = cost_labels_.find(index); it != cost_labels_.end()) {
-    it->second->setText(cost_text(*items_[index]));
+  if (rows_->bound(index)) {
+    rows_->at(index).cost->setText(cost_text(*items_[index]));
   }
   notify_cost_change();
 }
@@ -467,16 +396,11 @@ void LevelledList::delete_row(std::size_t index) {
 }
 
 void LevelledList::move_row(std::size_t index, int delta) {
-  if (index >= items_.size()) {
-    return;
+  if (const auto other = move_target(index, delta, items_.size())) {
+    state_->history->move(list(), index, *other);
+    rebuild();
+    report_change();
   }
-  if ((delta < 0 && index == 0) || (delta > 0 && index + 1 >= items_.size())) {
-    return;
-  }
-  const std::size_t other = delta < 0 ? index - 1 : index + 1;
-  state_->history->move(list(), index, other);
-  rebuild();
-  report_change();
 }
 
 void LevelledList::choose_row_cost(std::size_t index, const QString& text) {

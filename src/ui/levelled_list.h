@@ -33,6 +33,7 @@
 #include "model/character_state.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/pick_list.h"
+#include "ui/kit/row_list.h"
 #include "ui/kit/theme.h"
 
 class QComboBox;
@@ -44,7 +45,6 @@ namespace rolk {
 
 class Entry;
 class IntSpinBox;
-class LazyRows;
 
 struct LevelledListOptions {
   QString title;                     // heading; none when empty
@@ -99,26 +99,28 @@ class LevelledList : public QFrame {
   const TextVarPtr& new_level() const { return new_lv_; }
   const TextVarPtr& new_modifier() const { return new_mod_; }
   const TextVarPtr& new_desc() const { return new_desc_; }
-  // The "+ Add" button's action.
+  // The "+ Add" button's action; the new row is shown and focused.
   void add();
 
   // The pooled rows. Beyond the first few, a row's widgets are made when it first comes into
   // view: until then only its frame (`row`) is set.
-  const std::vector<RowSlot>& row_pool() const { return row_pool_; }
+  const std::vector<RowSlot>& row_pool() const { return rows_->pool(); }
   // Makes the widgets of every row now.
-  void fill_all_rows();
-  // Makes the widgets of the row whose field shows `var`, if any (to show the place of an undo).
-  void fill_row_of(const ObservableBase* var);
+  void fill_all_rows() { rows_->fill_all(); }
+  // Shows the row of the entry `item`, or of the entry whose field `var` is, wholly and with the
+  // focus in that field (else in its level): where an undo or redo happened. False when the list
+  // holds neither.
+  bool reveal(const ObservableBase* var, const void* item);
   LevelledEntries& items() const { return items_; }
 
  private:
   void build_add_panel();
   void choose_display_name(const QString& shown, bool redirect_separator);
   const std::vector<std::int64_t>* costs_of(const std::string& key) const;
-  void add_slot();
-  void fill_slot(std::size_t index);
-  void bind_row(std::size_t index);
-  void make_cost_choice(std::size_t index);
+  bool offers_several_costs(const std::string& key) const;
+  void fill_slot(RowSlot& slot, std::size_t index);
+  void bind_row(RowSlot& slot, std::size_t index);
+  void make_cost_choice(RowSlot& slot, std::size_t index);
   void name_row(RowSlot& slot, const QString& entry);
   QString cost_text(const LevelledEntry& entry) const;
   void update_cost(std::size_t index);
@@ -127,7 +129,6 @@ class LevelledList : public QFrame {
   void delete_row(std::size_t index);
   void move_row(std::size_t index, int delta);
   void choose_row_cost(std::size_t index, const QString& text);
-  void strip_watches(const LevelledEntry& entry);
   ListPtr<LevelledEntry> list() const { return list_ptr(items_, opt_.keep_alive); }
 
   CharacterStatePtr state_;
@@ -148,14 +149,7 @@ class LevelledList : public QFrame {
   const TextVarPtr new_desc_ = make_text();
   bool choosing_ = false;
 
-  QVBoxLayout* rows_layout_ = nullptr;
-  LazyRows* lazy_ = nullptr;
-  bool rebuilding_ = false;
-  std::vector<RowSlot> row_pool_;
-  std::map<std::size_t, QLabel*> cost_labels_;
-  // Every variable this editor has watched, so that its watches go with it even on entries
-  // that now wait in the edit history.
-  std::map<const ObservableBase*, std::weak_ptr<ObservableBase>> watched_;
+  std::unique_ptr<RowList<RowSlot>> rows_;
 };
 
 }  // namespace rolk

@@ -32,17 +32,14 @@
 #include "model/character_state.h"
 #include "model/weapon_record.h"
 #include "ui/kit/theme.h"
+#include "ui/weapon_draft.h"
+#include "ui/weapon_row.h"
 
-class QCheckBox;
-class QLabel;
 class QPushButton;
-class QVBoxLayout;
 
 namespace rolk {
 
-class Entry;
 class IntSpinBox;
-class LazyRows;
 
 struct WeaponListOptions {
   std::function<std::string()> attr_formula_cb;  // the attribute cost formula in force
@@ -59,28 +56,6 @@ class WeaponList : public QFrame {
   Q_OBJECT
 
  public:
-  // One pooled weapon row.
-  struct WeaponSlot {
-    QFrame* row = nullptr;
-    QWidget* r0 = nullptr;
-    QWidget* r1 = nullptr;
-    QWidget* r2 = nullptr;
-    Entry* name_entry = nullptr;
-    QPushButton* up_btn = nullptr;
-    QPushButton* dn_btn = nullptr;
-    QLabel* cl = nullptr;  // cost
-    QLabel* dl = nullptr;  // damage
-    QPushButton* del_btn = nullptr;
-    IntSpinBox* lv_sb = nullptr;
-    IntSpinBox* mod_sb = nullptr;
-    QCheckBox* gear_chk = nullptr;
-    Entry* desc_entry = nullptr;
-    QWidget* adf = nullptr;  // receives the advantages/defects panel
-    QPushButton* tb = nullptr;
-    const char* bg = CARD;
-    bool adf_open = false;
-  };
-
   WeaponList(QWidget* parent, WeaponRecords& weapons, WeaponListOptions options);
   ~WeaponList() override;
 
@@ -94,18 +69,18 @@ class WeaponList : public QFrame {
   QString cost_unit() const;
 
   // The add form.
-  const TextVarPtr& new_name() const { return nw_name_; }
-  const TextVarPtr& new_level() const { return nw_level_; }
-  const TextVarPtr& new_modifier() const { return nw_mod_; }
-  const BoolVarPtr& new_gear() const { return nw_gear_; }
-  const TextVarPtr& new_desc() const { return nw_desc_; }
-  KeyLevels& staging_advantages() { return nw_staging_adv_; }
-  KeyLevels& staging_defects() { return nw_staging_def_; }
+  const TextVarPtr& new_name() const { return draft_.name; }
+  const TextVarPtr& new_level() const { return draft_.level; }
+  const TextVarPtr& new_modifier() const { return draft_.modifier; }
+  const BoolVarPtr& new_gear() const { return draft_.gear; }
+  const TextVarPtr& new_desc() const { return draft_.desc; }
+  KeyLevels& staging_advantages() { return draft_.staging_advantages; }
+  KeyLevels& staging_defects() { return draft_.staging_defects; }
   IntSpinBox* new_level_box() const { return nw_level_sb_; }
-  QPushButton* staging_toggle() const { return nw_toggle_; }
-  QWidget* staging_panel() const { return nw_panel_; }
-  void toggle_staging();
-  // The "+ Add Weapon" button's action.
+  QPushButton* staging_toggle() const { return staging_.toggle; }
+  QWidget* staging_panel() const { return staging_.panel; }
+  void toggle_staging() { staging_.flip(draft_); }
+  // The "+ Add Weapon" button's action; the new row is shown and focused.
   void add();
 
   // Row actions, as the row's buttons run them.
@@ -115,23 +90,20 @@ class WeaponList : public QFrame {
 
   // The pooled rows. Beyond the first few, a row's widgets are made when it first comes into
   // view: until then only its frame (`row`) is set.
-  const std::vector<WeaponSlot>& pool() const { return pool_; }
+  const std::vector<WeaponRow>& pool() const { return rows_->pool(); }
   // Makes the widgets of every row now.
-  void fill_all_rows();
-  // Makes the widgets of the row whose field shows `var`, if any (to show the place of an undo).
-  void fill_row_of(const ObservableBase* var);
+  void fill_all_rows() { rows_->fill_all(); }
+  // Shows row `index` wholly, with the focus in its name (a weapon copied in).
+  void reveal_row(std::size_t index) { rows_->reveal(index); }
+  // Shows the row of the weapon `item`, or of the weapon whose field `var` is, wholly and with
+  // the focus in that field (else in its name): where an undo or redo happened. False when the
+  // list holds neither.
+  bool reveal(const ObservableBase* var, const void* item);
   WeaponRecords& weapons() const { return weapons_; }
 
  private:
   void build_add_form();
-  void add_slot();
-  void fill_slot(std::size_t index);
-  void bind_slot(std::size_t index);
-  void name_row(std::size_t index);
-  void close_panel(WeaponSlot& slot);
-  void set_row_figures(std::size_t index);
-  void set_toggle_label(std::size_t index);
-  void set_staging_label();
+  std::pair<QString, QString> figures(std::size_t index) const;
   void report_change() const;
   void notify() const;
   std::string formula() const;
@@ -139,28 +111,12 @@ class WeaponList : public QFrame {
   WeaponRecords& weapons_;
   WeaponListOptions opt_;
 
-  const TextVarPtr nw_name_ = make_text();
-  const TextVarPtr nw_level_ = make_text("1");
-  const TextVarPtr nw_mod_ = make_text("0");
-  const BoolVarPtr nw_gear_ = make_bool(false);
-  const TextVarPtr nw_desc_ = make_text();
-  KeyLevels nw_staging_adv_;
-  KeyLevels nw_staging_def_;
+  WeaponDraft draft_;
+  StagingPanel staging_;
   IntSpinBox* nw_level_sb_ = nullptr;
-  QPushButton* nw_toggle_ = nullptr;
-  QWidget* nw_panel_ = nullptr;
   QPushButton* add_btn_ = nullptr;
-  bool nw_adf_open_ = false;
 
-  QVBoxLayout* rows_layout_ = nullptr;
-  LazyRows* lazy_ = nullptr;
-  bool rebuilding_ = false;
-  std::vector<WeaponSlot> pool_;
-  std::map<std::size_t, QLabel*> cost_labels_;
-  std::map<std::size_t, QLabel*> damage_labels_;
-  // Every variable this list has watched, so that its watches go with it even on records that
-  // now wait in the edit history.
-  std::map<const ObservableBase*, std::weak_ptr<ObservableBase>> watched_;
+  std::unique_ptr<WeaponRows> rows_;
 };
 
 }  // namespace rolk

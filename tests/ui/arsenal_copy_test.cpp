@@ -83,7 +83,7 @@ TEST_F(ArsenalCopyTest, CopiedStarterWeaponIsTheCharactersLastRowAtItsFormula) {
   const std::string own = weapon_cost(copy, level, int_or(copy.modifier), "Rising").text();
   const std::string arsenal = weapon_cost(copy, level, int_or(copy.modifier), "Default").text();
   ASSERT_NE(own, arsenal);  // the check below tells the formulas apart
-  EXPECT_EQ(list->pool()[1].cl->text().toStdString(), own + " CP");
+  EXPECT_EQ(list->pool()[1].cost_label->text().toStdString(), own + " CP");
   EXPECT_EQ(win->findChild<QLabel*>("arsCost3")->text().toStdString(), arsenal + " CP");
 
   // Nothing is shared between the two.

@@ -69,8 +69,8 @@ TEST_F(WeaponListTest, AddTakesTheFormAsTypedAndNamesUnnamedWeapons) {
   EXPECT_TRUE(list->staging_advantages().empty());
   EXPECT_FALSE(list->staging_panel()->isVisible());
   EXPECT_EQ(list->staging_toggle()->text(), "▶ Adv/Def");
-  EXPECT_EQ(list->pool()[2].cl->text(), "1 CP");  // level "x2" counts as 0
-  EXPECT_EQ(list->pool()[2].dl->text(), "Dmg: 0");
+  EXPECT_EQ(list->pool()[2].cost_label->text(), "1 CP");  // level "x2" counts as 0
+  EXPECT_EQ(list->pool()[2].dmg_label->text(), "Dmg: 0");
 
   // After a deletion the next default name may repeat an existing one.
   list->delete_row(0);
@@ -147,8 +147,8 @@ TEST_F(WeaponListTest, PanelLevelsAreClampedToTheItemsRange) {
     EXPECT_EQ(w->advantages, (KeyLevels{{"Devastating", c.stored}}));
   }
   // The row follows: Devastating 3 adds 3 to the cost and 12 to the damage.
-  EXPECT_EQ(list->pool()[0].cl->text(), "7 CP");
-  EXPECT_EQ(list->pool()[0].tb->text(), "▼ Adv/Def  [+3]");
+  EXPECT_EQ(list->pool()[0].cost_label->text(), "7 CP");
+  EXPECT_EQ(list->pool()[0].toggle->text(), "▼ Adv/Def  [+3]");
   devastating->click();
   EXPECT_TRUE(w->advantages.empty());
 }
@@ -176,19 +176,19 @@ TEST_F(WeaponListTest, GearCostsItsModifierAndMayGoDownToLevelZero) {
   auto list = make_list();
   list->rebuild();
   const auto& slot = list->pool()[0];
-  EXPECT_EQ(slot.cl->text(), "11 CP");
+  EXPECT_EQ(slot.cost_label->text(), "11 CP");
   EXPECT_EQ(slot.lv_sb->lower(), 1);
 
   notified = 0;
   slot.gear_chk->click();
   EXPECT_TRUE(w->gear->get());
-  EXPECT_EQ(slot.cl->text(), "3 CP");
+  EXPECT_EQ(slot.cost_label->text(), "3 CP");
   EXPECT_EQ(slot.lv_sb->lower(), 0);
   EXPECT_TRUE(state->unsaved());  // ticking Gear is a change like any other
   EXPECT_EQ(notified, 2);
   slot.gear_chk->click();
   EXPECT_EQ(slot.lv_sb->lower(), 1);
-  EXPECT_EQ(slot.cl->text(), "11 CP");
+  EXPECT_EQ(slot.cost_label->text(), "11 CP");
 
   // The add form: the bound follows the tick box, also when the form is reset.
   list->new_gear()->set(true);
@@ -205,8 +205,8 @@ TEST_F(WeaponListTest, ValueEditsUpdateOneRowAndReportInOrder) {
   std::vector<bool> unsaved_at_notify;
   state->notify = [&] { unsaved_at_notify.push_back(state->unsaved()); };
   w->level->set("2");
-  EXPECT_EQ(list->pool()[0].cl->text(), "8 CP");
-  EXPECT_EQ(list->pool()[0].dl->text(), "Dmg: 30");
+  EXPECT_EQ(list->pool()[0].cost_label->text(), "8 CP");
+  EXPECT_EQ(list->pool()[0].dmg_label->text(), "Dmg: 30");
   EXPECT_EQ(unsaved_at_notify, (std::vector<bool>{false, true}));
 
   unsaved_at_notify.clear();
@@ -217,11 +217,11 @@ TEST_F(WeaponListTest, ValueEditsUpdateOneRowAndReportInOrder) {
   // The formula is read when costing; only the cost label follows a formula change.
   state->attr_formula->set("Double");
   list->notify_formula_change();
-  EXPECT_EQ(list->pool()[0].cl->text(), "16 CP");
+  EXPECT_EQ(list->pool()[0].cost_label->text(), "16 CP");
   state->attr_formula->set("Broken");
   list->notify_formula_change();
-  EXPECT_EQ(list->pool()[0].cl->text(), "error CP");
-  EXPECT_EQ(list->pool()[0].dl->text(), "Dmg: 30");
+  EXPECT_EQ(list->pool()[0].cost_label->text(), "error CP");
+  EXPECT_EQ(list->pool()[0].dmg_label->text(), "Dmg: 30");
 }
 
 TEST_F(WeaponListTest, EveryRebuildClosesThePanels) {
@@ -231,21 +231,21 @@ TEST_F(WeaponListTest, EveryRebuildClosesThePanels) {
   auto list = make_list();
   list->rebuild();
   list->toggle_row(1);
-  ASSERT_TRUE(list->pool()[1].adf->isVisible());
-  EXPECT_NE(list->pool()[1].adf->findChild<QCheckBox*>("adv_Accurate"), nullptr);
+  ASSERT_TRUE(list->pool()[1].panel->isVisible());
+  EXPECT_NE(list->pool()[1].panel->findChild<QCheckBox*>("adv_Accurate"), nullptr);
   list->toggle_row(1);  // closing keeps the contents until the next opening
-  EXPECT_FALSE(list->pool()[1].adf->isVisible());
+  EXPECT_FALSE(list->pool()[1].panel->isVisible());
   list->toggle_row(1);
 
   list->move_row(0, +1);
-  EXPECT_FALSE(list->pool()[1].adf_open);
-  EXPECT_FALSE(list->pool()[1].adf->isVisible());
-  EXPECT_EQ(list->pool()[1].adf->findChild<QCheckBox*>("adv_Accurate"), nullptr);
+  EXPECT_FALSE(list->pool()[1].panel_open);
+  EXPECT_FALSE(list->pool()[1].panel->isVisible());
+  EXPECT_EQ(list->pool()[1].panel->findChild<QCheckBox*>("adv_Accurate"), nullptr);
   EXPECT_EQ(state->weapons[1]->name->get(), "A");
 
   list->toggle_row(2);
   list->delete_row(2);  // the slot that hides is closed too
-  EXPECT_FALSE(list->pool()[2].adf_open);
+  EXPECT_FALSE(list->pool()[2].panel_open);
 }
 
 TEST_F(WeaponListTest, MovesStopAtTheEndsAndDeletedWeaponsCanBeRestored) {
@@ -267,7 +267,7 @@ TEST_F(WeaponListTest, MovesStopAtTheEndsAndDeletedWeaponsCanBeRestored) {
   list->rebuild();
   EXPECT_EQ(state->weapons[1], b);
   EXPECT_EQ(list->pool()[1].name_entry->text(), "B");
-  EXPECT_EQ(list->pool()[1].tb->text(), "▶ Adv/Def  Accurate  [+1]");
+  EXPECT_EQ(list->pool()[1].toggle->text(), "▶ Adv/Def  Accurate  [+1]");
 }
 
 TEST_F(WeaponListTest, SlotsArePooledAndTheRecordsKeepOneSetOfWatches) {
@@ -315,7 +315,7 @@ TEST_F(WeaponListTest, WithoutAStateTheChangeReportIsTheNotification) {
   WeaponList list(nullptr, weapons, std::move(opt));
   list.add();
   EXPECT_EQ(calls, 1);
-  EXPECT_EQ(list.pool()[0].cl->text(), "4 MP");
+  EXPECT_EQ(list.pool()[0].cost_label->text(), "4 MP");
   weapons[0]->level->set("2");
   EXPECT_EQ(calls, 3);  // the row's update, then the change report
   list.delete_row(0);   // no character: simply gone, nothing recorded

@@ -69,18 +69,18 @@ TEST_F(PagesTest, AttributeFormulaRecostsAttributesAndWeaponsButNotDefects) {
   tab->rebuild_all_lists();
   tab->update_all();
   EXPECT_EQ(attrs()->row_pool()[0].cost->text(), "4 CP");
-  EXPECT_EQ(weaps()->pool()[0].cl->text(), "4 CP");
+  EXPECT_EQ(weaps()->pool()[0].cost_label->text(), "4 CP");
   EXPECT_EQ(defs()->row_pool()[0].cost->text(), "2 CP refund");
 
   st.attr_formula->set("Double");
   EXPECT_EQ(attrs()->row_pool()[0].cost->text(), "8 CP");
-  EXPECT_EQ(weaps()->pool()[0].cl->text(), "8 CP");
+  EXPECT_EQ(weaps()->pool()[0].cost_label->text(), "8 CP");
   EXPECT_EQ(defs()->row_pool()[0].cost->text(), "2 CP refund");
   EXPECT_EQ(status(), "CP: 20/20 (OK)");  // 6 + 8 + 8 - 2
 
   st.attr_formula->set("Broken");
   EXPECT_EQ(attrs()->row_pool()[0].cost->text(), "error CP");
-  EXPECT_EQ(weaps()->pool()[0].cl->text(), "error CP");
+  EXPECT_EQ(weaps()->pool()[0].cost_label->text(), "error CP");
   EXPECT_EQ(defs()->row_pool()[0].cost->text(), "2 CP refund");
   st.attributes[0]->level->set("3");  // still editable
   EXPECT_EQ(st.attributes[0]->level->get(), "3");

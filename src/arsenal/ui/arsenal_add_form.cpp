@@ -57,14 +57,14 @@ ArsenalAddForm::ArsenalAddForm(QWidget* parent, std::function<void()> on_add) : 
   grid->addWidget(caption(this, "label_desc", "Desc:", desc_entry), 2, 0);
   grid->addWidget(desc_entry, 2, 1, 1, 5);
 
-  toggle_ = mk_toggle_btn(this, PANEL, 8, 0);
-  toggle_->setObjectName("arsStagingToggle");
-  set_command(toggle_, [this] { toggle_panel(); });
-  grid->addWidget(toggle_, 3, 0, 1, 6, Qt::AlignLeft);
-  panel_ = new QWidget(this);
-  panel_->setObjectName("arsStagingPanel");
-  panel_->hide();
-  grid->addWidget(panel_, 4, 0, 1, 6);
+  staging_.toggle = mk_toggle_btn(this, PANEL, 8, 0);
+  staging_.toggle->setObjectName("arsStagingToggle");
+  set_command(staging_.toggle, [this] { toggle_panel(); });
+  grid->addWidget(staging_.toggle, 3, 0, 1, 6, Qt::AlignLeft);
+  staging_.panel = new QWidget(this);
+  staging_.panel->setObjectName("arsStagingPanel");
+  staging_.panel->hide();
+  grid->addWidget(staging_.panel, 4, 0, 1, 6);
 
   add_btn_ = mk_btn(this, button_label(ui_text("arsenal_btn_add", "+ Add to Arsenal")), std::move(on_add));
   add_btn_->setObjectName("arsAddButton");
@@ -72,41 +72,12 @@ ArsenalAddForm::ArsenalAddForm(QWidget* parent, std::function<void()> on_add) : 
   grid->setColumnStretch(5, 1);
   // Captions sit 8 px in from the form's edge; the fields run to 8 px from the other edge.
   grid->setContentsMargins(8, 8, 8, 8);
-  set_toggle_text();
-}
-
-void ArsenalAddForm::set_toggle_text() {
-  toggle_->setText(button_label(adv_def_toggle_label(staging_advantages, staging_defects, panel_open_)));
-}
-
-void ArsenalAddForm::toggle_panel() {
-  if (panel_open_) {
-    panel_->hide();
-    panel_open_ = false;
-  } else {
-    // The toggle follows each tick, so the weights shown are always those of the new weapon.
-    build_adv_def_panel(panel_, staging_advantages, staging_defects, PANEL, [this] { set_toggle_text(); });
-    panel_->show();
-    panel_open_ = true;
-  }
-  set_toggle_text();
+  staging_.relabel(*this);
 }
 
 void ArsenalAddForm::reset() {
-  name->set("");
-  level->set("1");
-  modifier->set("0");
-  gear->set(false);
-  desc->set("");
-  staging_advantages.clear();
-  staging_defects.clear();
-  if (panel_open_) {
-    panel_->hide();
-    panel_open_ = false;
-  }
-  // The panel's tick boxes show the staging of before; the next opening builds it anew.
-  clear_adv_def_panel(panel_);
-  set_toggle_text();
+  clear();
+  staging_.close(*this);
 }
 
 }  // namespace rolk

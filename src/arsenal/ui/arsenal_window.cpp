@@ -20,10 +20,10 @@
 #include "config/folders.h"
 #include "config/placeholders.h"
 #include "ui/adv_def_panel.h"
+#include "ui/history_buttons.h"
 #include "ui/kit/accessible.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/entry.h"
-#include "ui/kit/lazy_rows.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/scrollable.h"
 #include "ui/kit/widgets.h"
@@ -52,17 +52,8 @@ FileDialogRequest arsenal_dialog(const QString& title, const QString& initial_fi
           {"ROLK Arsenal (*.json)", "All files (*.*)"}};
 }
 
-// Puts the focusable widgets inside `panel` right after `before` in the Tab order: the panel's
-// tick boxes are made long after the row, and would otherwise come last in the window.
-void chain_tab_order(QWidget* before, QWidget* panel) {
-  QWidget* prev = before;
-  for (QWidget* w : panel->findChildren<QWidget*>()) {
-    if ((w->focusPolicy() & Qt::TabFocus) != 0 && w->focusProxy() == nullptr) {
-      QWidget::setTabOrder(prev, w);
-      prev = w;
-    }
-  }
-}
+// The rows' lines 6 px in from the left, their widgets 2 px apart and a little more between groups.
+const WeaponRowLook ARSENAL_LOOK{{0, 4, 0, 4}, {6, 0, 4, 0}, 2, 2, 4, 6, 10, 38, {6, 2, 6, 0}};
 
 // The application's own colours for a plain field, rather than those of the window around it.
 QPalette application_palette() {
@@ -104,13 +95,7 @@ ArsenalWindow::ArsenalWindow(ArsenalHost* app) : QWidget(nullptr, Qt::Window), a
   refresh_title();
 }
 
-ArsenalWindow::~ArsenalWindow() {
-  // The weapons' variables may outlive the window inside the bindings of widgets being torn
-  // down: take this window's watches off them first.
-  for (const ArsenalWeaponPtr& w : weapons_) {
-    w->unwatch_vars(this);
-  }
-}
+ArsenalWindow::~ArsenalWindow() = default;
 
 void ArsenalWindow::build_top_bar(QVBoxLayout* layout) {
   auto* bar = new QFrame(this);
@@ -134,6 +119,15 @@ void ArsenalWindow::build_top_bar(QVBoxLayout* layout) {
       bar, QString(), [this] { load(); }, CARD, "white", true);
   load_btn_->setObjectName("arsLoad");
   row->addWidget(load_btn_);
+  undo_btn_ = mk_btn(
+      bar, "↶", [this] { undo(); }, CARD, "white", true);
+  undo_btn_->setObjectName("arsUndo");
+  redo_btn_ = mk_btn(
+      bar, "↷", [this] { redo(); }, CARD, "white", true);
+  redo_btn_->setObjectName("arsRedo");
+  row->addSpacing(6);
+  row->addWidget(undo_btn_);
+  row->addWidget(redo_btn_);
   status_label_ = new QLabel(bar);
   status_label_->setObjectName("arsStatus");
   status_label_->setFont(georgia(9));
@@ -149,17 +143,17 @@ void ArsenalWindow::show_title() {
   title_label_->setText(title);
 }
 
-void ArsenalWindow::mark_changed() {
-  unsaved_ = true;
-  show_title();
-  if (app_ != nullptr) {
-    app_->arsenal_changed();
-  }
-}
+void ArsenalWindow::mark_changed() { set_unsaved(true); }
 
 void ArsenalWindow::mark_clean() {
-  unsaved_ = false;
+  history_->mark_saved();
+  set_unsaved(false);
+}
+
+void ArsenalWindow::set_unsaved(bool unsaved) {
+  unsaved_ = unsaved;
   show_title();
+  refresh_history_buttons();
   if (app_ != nullptr) {
     app_->arsenal_changed();
   }
@@ -169,15 +163,9 @@ void ArsenalWindow::refresh_title() {
   show_title();
   save_btn_->setText(button_label(ui_text("arsenal_btn_save", "💾 Save Arsenal")));
   load_btn_->setText(button_label(ui_text("arsenal_btn_load", "📂 Load Arsenal")));
+  refresh_history_buttons();
 
-  for (const ArsenalWeaponPtr& w : weapons_) {
-    w->unwatch_vars(this);
-  }
-  cost_labels_.clear();
-  dmg_labels_.clear();
-  pool_.clear();
-  delete lazy_;
-  lazy_ = nullptr;
+  rows_.reset();    // its watches go before the widgets
   delete content_;  // the form, the heading and every row with its open panel
   content_ = nullptr;
   build_content();
@@ -236,11 +224,10 @@ void ArsenalWindow::build_content() {
   col->addLayout(list_heading);
   col->addSpacing(2);
 
-  rows_layout_ = new QVBoxLayout;
-  rows_layout_->setContentsMargins(4, 0, 4, 0);
-  rows_layout_->setSpacing(2);
-  col->addLayout(rows_layout_);
-  lazy_ = new LazyRows(region_, rows_layout_, [this](std::size_t i) { fill_slot(i); });
+  auto* rows_layout = new QVBoxLayout;
+  rows_layout->setContentsMargins(4, 0, 4, 0);
+  rows_layout->setSpacing(2);
+  col->addLayout(rows_layout);
 
   empty_label_ = new QLabel(ui_text("arsenal_empty", "No weapons yet."), content_);
   empty_label_->setObjectName("arsEmpty");
@@ -256,160 +243,62 @@ void ArsenalWindow::build_content() {
   col->addWidget(quick_add_btn_, 0, Qt::AlignHCenter);
   col->addSpacing(4);
   col->addStretch(1);
+
+  WeaponRows::Setup setup;
+  setup.prefix = "ars";
+  setup.look = ARSENAL_LOOK;
+  setup.tab_top = filter_entry_;
+  setup.tab_after = quick_add_btn_;
+  setup.fields = [this](std::size_t i) { return fields(i); };
+  setup.label = [this](std::size_t i) { return qstr(weapons_[i]->cur_name()); };
+  setup.figures = [this](std::size_t i) { return figures(i); };
+  setup.move = [this](std::size_t i, int step) { move(i, step); };
+  setup.erase = [this](std::size_t i) { delete_weapon(i); };
+  setup.edited = [this](std::size_t i) {
+    weapons_[i]->store_vars();
+    mark_changed();
+  };
+  setup.extra = [this](WeaponRow& row, std::size_t i) {
+    row.extra_btn = mk_btn(
+        row.first_line->parentWidget(), button_label(ui_text("arsenal_btn_copy", "➤ Copy")),
+        [this, i] { copy_to_char(i); }, ACCENT3, "white", true);
+    row.extra_btn->setObjectName("arsCopy" + QString::number(i));
+    row.extra_btn->setAccessibleName(ui_text("a11y_copy_to_char", "Copy to character"));
+    row.first_line->addWidget(row.extra_btn);
+  };
+  setup.shown = [this](std::size_t i) {
+    const std::string query = filter_text_.toStdString();
+    return matches_search(weapons_[i]->cur_name(), query) || matches_search(weapons_[i]->cur_desc(), query);
+  };
+  rows_ = std::make_unique<WeaponRows>(region_, rows_layout, std::move(setup));
   scroll_inner_->layout()->addWidget(content_);
   // Typing a new weapon's name is the first thing to do; the window focuses it when activated.
   add_form_->findChild<QWidget*>("arsNewName")->setFocus();
 }
 
-void ArsenalWindow::add_slot() {
-  const ArsenalSlot s = make_arsenal_row(pool_.size());
-  add_tab_walk_fence(s.row);
-  pool_.push_back(s);
-  lazy_->add(s.row);
-}
-
-void ArsenalWindow::fill_slot(std::size_t i) {
-  ArsenalSlot& s = pool_[i];
-  fill_arsenal_slot(s, i);
-  // Slot i always shows weapon i, so its commands can name the position once.
-  set_command(s.up_btn, [this, i] { move(i, -1); });
-  set_command(s.dn_btn, [this, i] { move(i, +1); });
-  set_command(s.del_btn, [this, i] { delete_weapon(i); });
-  set_command(s.copy_btn, [this, i] { copy_to_char(i); });
-  set_command(s.toggle, [this, i] { toggle_row(i); });
-  // Tab reaches the quick-add button after the lowest filled row.
-  lazy_->chain_tab_order(i, filter_entry_);
-  if (lazy_->filled_above(lazy_->size()) == s.row) {
-    QWidget::setTabOrder(last_focus_widget(s), quick_add_btn_);
-  }
-  if (!rebuilding_ && i < weapons_.size()) {
-    bind_slot(i);  // came into view after the rebuild
-  }
-}
-
 void ArsenalWindow::rebuild_list() {
-  for (const ArsenalWeaponPtr& w : weapons_) {
-    w->unwatch_vars(this);
-  }
-  const std::size_t n = weapons_.size();
-  cost_labels_.clear();
-  dmg_labels_.clear();
-  rebuilding_ = true;
-  while (pool_.size() < n) {
-    add_slot();
-  }
-  empty_label_->setVisible(n == 0);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (lazy_->filled(i)) {
-      bind_slot(i);
-    }
-  }
-  rebuilding_ = false;
-  apply_filter();
-  for (std::size_t i = n; i < pool_.size(); ++i) {
-    lazy_->show_row(i, false);
-    close_panel(pool_[i]);
-    release_slot(pool_[i]);
-  }
-  lazy_->fill_in_view_soon();
+  empty_label_->setVisible(weapons_.empty());
+  rows_->rebuild(weapons_.size());
 }
 
-void ArsenalWindow::fill_all_rows() { lazy_->fill_all(); }
+void ArsenalWindow::apply_filter() { rows_->show_rows(); }
 
-void ArsenalWindow::apply_filter() {
-  const std::string query = filter_text_.toStdString();
-  for (std::size_t i = 0; i < weapons_.size() && i < pool_.size(); ++i) {
-    const ArsenalWeapon& w = *weapons_[i];
-    lazy_->show_row(i, matches_search(w.cur_name(), query) || matches_search(w.cur_desc(), query));
-  }
-}
-
-void ArsenalWindow::bind_slot(std::size_t index) {
-  ArsenalSlot& s = pool_[index];
+WeaponFields ArsenalWindow::fields(std::size_t index) {
   const ArsenalWeaponPtr& w = weapons_[index];
-  close_panel(s);
   w->make_vars();
   adopt_vars(*history_, *w);
-  bind_var(s.name_entry, w->name_var);
-  s.lv_sb->set_variable(w->level_var);
-  s.lv_sb->set_range(w->gear_var->get() ? 0 : 1, 20);
-  s.mod_sb->set_variable(w->mod_var);
-  bind_var(s.gear_chk, w->gear_var);
-  bind_var(s.desc_entry, w->desc_var);
-  watch_weapon(w);
-  cost_labels_[index] = s.cost_label;
-  dmg_labels_[index] = s.dmg_label;
-  update_row(index);
-  name_slot_fields(s, index, qstr(w->name_var->get()));
-  set_toggle_text(index);
-  lazy_->set_shape(index, 0);  // all rows are alike with their panels closed
+  return {w->name_var,
+          w->level_var,
+          w->mod_var,
+          w->gear_var,
+          w->desc_var,
+          &w->advantages,
+          &w->defects,
+          w,
+          key_levels_recorder(history_, w)};
 }
 
-void ArsenalWindow::watch_weapon(const ArsenalWeaponPtr& weapon) {
-  weapon->unwatch_vars(this);
-  // The watch finds the weapon's row by its position at the time of the write; a weak pointer,
-  // because a variable can outlive its weapon inside a widget's binding.
-  const std::weak_ptr<ArsenalWeapon> weak = weapon;
-  auto on_write = [this, weak] {
-    if (const ArsenalWeaponPtr w = weak.lock()) {
-      on_weapon_write(*w);
-    }
-  };
-  weapon->name_var->watch(on_write, this);
-  weapon->level_var->watch(on_write, this);
-  weapon->mod_var->watch(on_write, this);
-  weapon->gear_var->watch(on_write, this);
-  weapon->desc_var->watch(on_write, this);
-}
-
-void ArsenalWindow::on_weapon_write(ArsenalWeapon& weapon) {
-  weapon.store_vars();
-  const auto index = index_of(&weapon);
-  if (!index || !lazy_->filled(*index)) {
-    return;
-  }
-  ArsenalSlot& s = pool_[*index];
-  // Gear may be bought at level 0.
-  s.lv_sb->set_range(weapon.gear_var->get() ? 0 : 1, 20);
-  name_slot_fields(s, *index, qstr(weapon.name_var->get()));
-  update_row(*index);
-  mark_changed();
-}
-
-void ArsenalWindow::release_slot(ArsenalSlot& slot) {
-  if (slot.name_entry == nullptr) {
-    return;  // never filled
-  }
-  // A hidden row lets go of the weapon it showed, which may have left the arsenal.
-  unbind_var(slot.name_entry);
-  slot.lv_sb->set_variable(nullptr);
-  slot.mod_sb->set_variable(nullptr);
-  unbind_var(slot.gear_chk);
-  unbind_var(slot.desc_entry);
-}
-
-void ArsenalWindow::close_panel(ArsenalSlot& slot) {
-  if (!slot.panel_open) {
-    return;
-  }
-  slot.panel->hide();
-  clear_adv_def_panel(slot.panel);
-  slot.panel_open = false;
-}
-
-void ArsenalWindow::set_toggle_text(std::size_t index) {
-  if (index >= weapons_.size() || !lazy_->filled(index)) {
-    return;
-  }
-  const ArsenalWeapon& w = *weapons_[index];
-  pool_[index].toggle->setText(
-      button_label(adv_def_toggle_label(w.advantages, w.defects, pool_[index].panel_open)));
-}
-
-void ArsenalWindow::update_row(std::size_t index) {
-  if (index >= weapons_.size()) {
-    return;
-  }
+std::pair<QString, QString> ArsenalWindow::figures(std::size_t index) const {
   const ArsenalWeapon& w = *weapons_[index];
   // A formula that fails shows in place of the figure; the editing goes on.
   QString cost = "error";
@@ -422,15 +311,12 @@ void ArsenalWindow::update_row(std::size_t index) {
     damage = qstr(arsenal_damage(w).text());
   } catch (const std::exception&) {
   }
-  if (const auto it = cost_labels_.find(index); it != cost_labels_.end()) {
-    it->second->setText(cost + " " + ui_text("label_cp", "CP"));
-  }
-  if (const auto it = dmg_labels_.find(index); it != dmg_labels_.end()) {
-    it->second->setText(ui_text("label_dmg_short", "Dmg:") + " " + damage);
-  }
+  return {cost + " " + ui_text("label_cp", "CP"), damage};
 }
 
-std::optional<std::size_t> ArsenalWindow::index_of(const ArsenalWeapon* weapon) const {
+void ArsenalWindow::update_row(std::size_t index) { rows_->show_figures(index); }
+
+std::optional<std::size_t> ArsenalWindow::index_of(const void* weapon) const {
   const auto it = std::find_if(weapons_.begin(), weapons_.end(),
                                [weapon](const ArsenalWeaponPtr& w) { return w.get() == weapon; });
   if (it == weapons_.end()) {
@@ -453,33 +339,31 @@ void ArsenalWindow::add_weapon() {
   w->modifier = add_form_->modifier->get();
   w->gear = add_form_->gear->get();
   w->desc = add_form_->desc->get();
-  history_->insert(list(), weapons_.size(), w);
   add_form_->reset();
-  filter_entry_->clear();  // a new weapon is always shown
-  rebuild_list();
-  mark_changed();
-  set_status(filled("arsenal_status_added", "Added \"{name}\".", {{"name", w->name}}));
+  add_row(w);
 }
 
 void ArsenalWindow::quick_add() {
   auto w = std::make_shared<ArsenalWeapon>();
   w->name = default_name().toStdString();
-  history_->insert(list(), weapons_.size(), w);
+  add_row(w);
+}
+
+void ArsenalWindow::add_row(const ArsenalWeaponPtr& weapon) {
+  history_->insert(list(), weapons_.size(), weapon);
   filter_entry_->clear();  // a new weapon is always shown
   rebuild_list();
   mark_changed();
-  set_status(filled("arsenal_status_added", "Added \"{name}\".", {{"name", w->name}}));
+  set_status(filled("arsenal_status_added", "Added \"{name}\".", {{"name", weapon->name}}));
+  rows_->reveal(weapons_.size() - 1);
 }
 
 void ArsenalWindow::move(std::size_t index, int step) {
-  if (index >= weapons_.size()) {
+  const auto target = move_target(index, step, weapons_.size());
+  if (!target) {
     return;
   }
-  const auto target = static_cast<std::ptrdiff_t>(index) + step;
-  if (target < 0 || target >= static_cast<std::ptrdiff_t>(weapons_.size())) {
-    return;
-  }
-  history_->move(list(), index, static_cast<std::size_t>(target));
+  history_->move(list(), index, *target);
   rebuild_list();
   mark_changed();
 }
@@ -498,7 +382,6 @@ void ArsenalWindow::delete_weapon(std::size_t index) {
   if (!yes || !at) {
     return;
   }
-  w->unwatch_vars(this);
   history_->erase(list(), *at);
   rebuild_list();
   mark_changed();
@@ -522,39 +405,7 @@ void ArsenalWindow::copy_to_char(std::size_t index) {
                     {{"name", w.cur_name()}, {"char", char_name->empty() ? "the character" : *char_name}}));
 }
 
-void ArsenalWindow::toggle_row(std::size_t index) {
-  if (index >= weapons_.size() || index >= pool_.size()) {
-    return;
-  }
-  lazy_->fill(index);
-  ArsenalSlot& s = pool_[index];
-  if (s.panel_open) {
-    s.panel->hide();
-    s.panel_open = false;
-  } else {
-    const ArsenalWeaponPtr& w = weapons_[index];
-    // The panel edits the sequences in place: what they held before each tick is kept here for
-    // the history.
-    auto before = std::make_shared<std::pair<KeyLevels, KeyLevels>>(w->advantages, w->defects);
-    // Every rebuild closes the panels, so the position stays the weapon's while it is open.
-    build_adv_def_panel(
-        s.panel, w->advantages, w->defects, s.bg,
-        [this, index, before, weak = std::weak_ptr<ArsenalWeapon>(w)] {
-          if (const auto weapon = weak.lock()) {
-            history_->record_key_levels(weapon, before->first, before->second);
-            *before = {weapon->advantages, weapon->defects};
-          }
-          set_toggle_text(index);
-          update_row(index);
-          mark_changed();
-        },
-        w);
-    s.panel->show();
-    s.panel_open = true;
-    chain_tab_order(s.toggle, s.panel);
-  }
-  set_toggle_text(index);
-}
+void ArsenalWindow::toggle_row(std::size_t index) { rows_->toggle(index); }
 
 void ArsenalWindow::save() {
   const auto path = dialogs().save_file(
@@ -614,9 +465,6 @@ void ArsenalWindow::load() {
 }
 
 void ArsenalWindow::replace_weapons(ArsenalWeapons weapons) {
-  for (const ArsenalWeaponPtr& w : weapons_) {
-    w->unwatch_vars(this);
-  }
   weapons_ = std::move(weapons);
   history_->clear();
   rebuild_list();
@@ -632,8 +480,28 @@ void ArsenalWindow::replay(bool (History::*step)(), const std::string& label, co
     return;
   }
   rebuild_list();
-  mark_changed();
+  // Back at the state last saved or loaded, nothing is left unsaved.
+  set_unsaved(!history_->at_saved());
   set_status(ui_text(key, fallback).replace("{step}", qstr(label)));
+  reveal(history_->last_place());
+}
+
+// Shows the row where a step undone or redone happened, with the focus in the field it wrote.
+void ArsenalWindow::reveal(const StepPlace& place) {
+  for (std::size_t i = 0; i < weapons_.size(); ++i) {
+    const ArsenalWeapon& w = *weapons_[i];
+    if (&w == place.item || (w.has_vars() && holds_var(fields(i), place.var))) {
+      if (!rows_->pool()[i].row->isVisibleTo(this)) {
+        filter_entry_->clear();  // a row the filter hides cannot be shown
+      }
+      rows_->reveal(i, place.var);
+      return;
+    }
+  }
+}
+
+void ArsenalWindow::refresh_history_buttons() {
+  rolk::refresh_history_buttons(undo_btn_, redo_btn_, *history_);
 }
 
 void ArsenalWindow::set_status(const QString& text) {

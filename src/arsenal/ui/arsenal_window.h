@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "arsenal/core/arsenal_weapon.h"
-#include "arsenal/ui/arsenal_slot.h"
 #include "ui/kit/remembered_file.h"
+#include "ui/weapon_row.h"
 
 class QLabel;
 class QLineEdit;
@@ -21,9 +21,7 @@ namespace rolk {
 
 class ArsenalAddForm;
 class ArsenalHost;
-class LazyRows;
 class ScrollRegion;
-struct Scrollable;
 
 class ArsenalWindow : public QWidget {
   Q_OBJECT
@@ -45,14 +43,18 @@ class ArsenalWindow : public QWidget {
   void toggle_row(std::size_t index);
   void save();
   void load();
-  // Undoes (redoes) the newest change of the weapons and says so in the status line.
+  // Undoes (redoes) the newest change of the weapons, says so in the status line and shows the
+  // row it happened in (Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y, the ↶ and ↷ buttons).
   void undo();
   void redo();
   History& history() const { return *history_; }
+  QPushButton* undo_button() const { return undo_btn_; }
+  QPushButton* redo_button() const { return redo_btn_; }
   // Puts `weapons` in place of the arsenal's (a load, or work recovered after a crash).
   void replace_weapons(ArsenalWeapons weapons);
 
-  // Whether the weapons changed since the last save or load; the window title shows " •" then.
+  // Whether the weapons differ from those last saved or loaded; the window title shows " •"
+  // then. Undoing back to the saved state clears it.
   bool unsaved() const { return unsaved_; }
   void mark_changed();
   void mark_clean();
@@ -72,38 +74,35 @@ class ArsenalWindow : public QWidget {
   ArsenalWeapons& weapons() { return weapons_; }
   // The pooled rows. Beyond the first few, a row's widgets are made when it first comes into
   // view: until then only its frame (`row`) is set.
-  const std::vector<ArsenalSlot>& pool() const { return pool_; }
+  const std::vector<WeaponRow>& pool() const { return rows_->pool(); }
   // Makes the widgets of every row now.
-  void fill_all_rows();
+  void fill_all_rows() { rows_->fill_all(); }
   ArsenalAddForm* add_form() const { return add_form_; }
 
  private:
   void build_top_bar(QVBoxLayout* layout);
   void build_content();
-  void add_slot();
-  void fill_slot(std::size_t index);
-  void bind_slot(std::size_t index);
-  void watch_weapon(const ArsenalWeaponPtr& weapon);
-  void on_weapon_write(ArsenalWeapon& weapon);
-  void close_panel(ArsenalSlot& slot);
-  void release_slot(ArsenalSlot& slot);
-  void set_toggle_text(std::size_t index);
-  std::optional<std::size_t> index_of(const ArsenalWeapon* weapon) const;
+  WeaponFields fields(std::size_t index);
+  std::pair<QString, QString> figures(std::size_t index) const;
+  void add_row(const ArsenalWeaponPtr& weapon);
+  std::optional<std::size_t> index_of(const void* weapon) const;
   QString default_name() const;
   ListPtr<ArsenalWeapon> list() { return list_ptr(weapons_); }
   void replay(bool (History::*step)(), const std::string& label, const char* key, const char* fallback);
+  void reveal(const StepPlace& place);
+  void refresh_history_buttons();
+  void set_unsaved(bool unsaved);
   void show_title();
 
   ArsenalHost* app_;
   ArsenalWeapons weapons_;
   const std::shared_ptr<History> history_ = History::create();
-  std::vector<ArsenalSlot> pool_;
-  std::map<std::size_t, QLabel*> cost_labels_;
-  std::map<std::size_t, QLabel*> dmg_labels_;
 
   QLabel* title_label_ = nullptr;
   QPushButton* save_btn_ = nullptr;
   QPushButton* load_btn_ = nullptr;
+  QPushButton* undo_btn_ = nullptr;
+  QPushButton* redo_btn_ = nullptr;
   QLabel* status_label_ = nullptr;
   int status_delay_ms_ = 4000;
   bool unsaved_ = false;
@@ -112,10 +111,8 @@ class ArsenalWindow : public QWidget {
   QWidget* scroll_inner_ = nullptr;
   QWidget* content_ = nullptr;  // everything inside the scrollable region
   ArsenalAddForm* add_form_ = nullptr;
-  QVBoxLayout* rows_layout_ = nullptr;
   ScrollRegion* region_ = nullptr;
-  LazyRows* lazy_ = nullptr;  // over the rows of the content shown
-  bool rebuilding_ = false;
+  std::unique_ptr<WeaponRows> rows_;  // the rows of the content shown
   QLabel* empty_label_ = nullptr;
   QPushButton* quick_add_btn_ = nullptr;
   QLineEdit* filter_entry_ = nullptr;

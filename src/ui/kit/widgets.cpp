@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -99,6 +101,17 @@ QWidget* mk_row_line(QWidget* parent, QHBoxLayout*& layout, int spacing) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(spacing);
   return w;
+}
+
+QFrame* mk_form_frame(QWidget* parent, const char* name, QGridLayout*& grid) {
+  auto* frame = new QFrame(parent);
+  frame->setObjectName(name);
+  set_colors(frame, PANEL);
+  grid = new QGridLayout(frame);
+  grid->setContentsMargins(6, 6, 6, 6);
+  grid->setHorizontalSpacing(6);
+  grid->setVerticalSpacing(3);
+  return frame;
 }
 
 int chars_width(const QFont& font, int chars) {

@@ -12,6 +12,8 @@
 #include "ui/kit/theme.h"
 
 class QCheckBox;
+class QFrame;
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 
@@ -50,6 +52,10 @@ QPushButton* mk_toggle_btn(QWidget* parent, const char* bg, int point_size, int 
 // A bare widget holding one horizontal line of a list row, without margins; `layout` receives
 // its layout.
 QWidget* mk_row_line(QWidget* parent, QHBoxLayout*& layout, int spacing);
+
+// The frame of a list editor's add form, on `PANEL` and named `name`, with the grid of its
+// fields: 6 px around them, 6 px between columns, 3 px between rows.
+QFrame* mk_form_frame(QWidget* parent, const char* name, QGridLayout*& grid);
 
 // The pixel width of `chars` digits in `font`.
 int chars_width(const QFont& font, int chars);

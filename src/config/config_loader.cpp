@@ -242,6 +242,13 @@ toml::table parse_toml_text(std::string_view text, const std::filesystem::path& 
 toml::table load_config(const std::string& lang_code) { return parse_toml_file(lang_file_path(lang_code)); }
 
 ConfigPtr build_config(const toml::table& doc, const std::string& lang_code, const std::string& source) {
+  auto cfg = build_base_config(doc, lang_code, source);
+  if (const auto& folder = house_rules_folder()) apply_house_rules(*cfg, *folder);
+  return cfg;
+}
+
+std::shared_ptr<Config> build_base_config(const toml::table& doc, const std::string& lang_code,
+                                          const std::string& source) {
   const Reader r(source);
   auto cfg = std::make_shared<Config>();
   cfg->lang = lang_code;
@@ -289,7 +296,6 @@ ConfigPtr build_config(const toml::table& doc, const std::string& lang_code, con
   cfg->SKILLS = read_skills(r, doc, "skills", cfg->SETTINGS, false);
   cfg->COMBAT_SKILLS = read_skills(r, doc, "combat_skills", cfg->SETTINGS, true);
   derive_tables(*cfg);
-  if (const auto& folder = house_rules_folder()) apply_house_rules(*cfg, *folder);
   return cfg;
 }
 

@@ -92,6 +92,8 @@ AppActions::AppActions(QMainWindow* window) : QObject(window) {
     labelled_.push_back({action, THEME_LABELS[i].key, THEME_LABELS[i].fallback});
     theme_actions.push_back(action);
   }
+  view->addSeparator();
+  house_rules = make(view, "actHouseRules", "act_house_rules", "&House Rules…");
 
   QMenu* help = make_menu(window, "menuHelp", "menu_help", "&Help");
   user_guide = make(help, "actUserGuide", "act_user_guide", "&User Guide");

@@ -34,11 +34,8 @@ std::string describe(const OrderedMap<std::string>& descs, const std::string& en
   return text ? *text : std::string();
 }
 
-std::string listed_name(const std::string& eng_key) {
-  const ConfigPtr cfg = slot();
-  std::string name = display_name(eng_key);
-  if (cfg->HOUSE_KEYS.count(eng_key)) name += HOUSE_MARK;
-  return name;
+std::string house_mark(const std::string& eng_key) {
+  return slot()->HOUSE_KEYS.count(eng_key) ? HOUSE_MARK : "";
 }
 
 std::string description(const std::string& eng_key) { return describe(slot()->DESCS.entries, eng_key); }

@@ -113,8 +113,8 @@ std::string describe(const OrderedMap<std::string>& descs, const std::string& en
 std::string description(const std::string& eng_key);
 // The mark after the name of an entry that a house rule added, in pick lists and summaries.
 inline constexpr const char* HOUSE_MARK = " \u2302";
-// The display name with HOUSE_MARK when a house rule added the entry.
-std::string listed_name(const std::string& eng_key);
+// HOUSE_MARK when a house rule added the entry of this key, else nothing.
+std::string house_mark(const std::string& eng_key);
 // How many offered entries, formulas and settings have no description (a translator's to-do).
 std::size_t entries_without_description(const Config& cfg);
 

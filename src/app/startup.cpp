@@ -136,15 +136,15 @@ StartupOutcome prepare_startup(std::future<EarlyLangs> early) {
 }
 
 void show_startup_notes(QWidget& window, const StartupOutcome& outcome) {
+  const std::optional<std::string> updated = outcome.updated;
+  const std::optional<std::string> issues = house_issues_text(*config());
+  if (!updated && !issues) return;
+  // One after the other: a second box opened from a timer would cover the first.
   QWidget* w = &window;
-  if (outcome.updated) {
-    const QString text = QString::fromStdString(*outcome.updated);
-    QTimer::singleShot(0, w, [w, text] { dialogs().info(w, "Language files updated", text); });
-  }
-  if (const auto issues = house_issues_text(*config())) {
-    const QString text = QString::fromStdString(*issues);
-    QTimer::singleShot(0, w, [w, text] { dialogs().warning(w, "House rules skipped", text); });
-  }
+  QTimer::singleShot(0, w, [w, updated, issues] {
+    if (updated) dialogs().info(w, "Language files updated", QString::fromStdString(*updated));
+    if (issues) dialogs().warning(w, "House rules skipped", QString::fromStdString(*issues));
+  });
 }
 
 }  // namespace rolk

@@ -26,7 +26,8 @@ bool marked_default(const std::string& text) {
 bool loads(const std::string& text, const fs::path& file) {
   try {
     const std::string stem = file.stem().string();
-    build_config(parse_toml_text(text, file), stem.substr(stem.rfind('_') + 1), file.filename().string());
+    build_base_config(parse_toml_text(text, file), stem.substr(stem.rfind('_') + 1),
+                      file.filename().string());
     return true;
   } catch (const std::exception&) {
     return false;

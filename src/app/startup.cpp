@@ -22,11 +22,12 @@ std::string startup_formula_error_text(const std::string& message) {
          "\n\nOnly arithmetic expressions are allowed.\nThe application cannot start.";
 }
 
-std::string language_update_question(const std::string& file_name, const std::string& backup_name) {
+std::string language_update_question(const std::string& file_name, const std::string& date) {
   return "This version of the program ships a newer " + file_name +
          ", but your copy was edited since it was installed.\n\nReplace your copy with the new version? "
          "Your copy is kept as " +
-         backup_name + ".\n\nNo keeps your copy; you will not be asked again about this version.";
+         file_name + ".bak-" + date +
+         ".\n\nNo keeps your copy; you will not be asked again about this version.";
 }
 
 std::string languages_updated_text(const std::vector<std::string>& file_names) {
@@ -53,9 +54,8 @@ bool update_installed_languages(std::vector<std::string>& updated) {
   for (const LanguageUpdate& update : check.to_ask) {
     const std::string name = update.installed.filename().string();
     try {
-      if (dialogs().ask_yes_no(
-              nullptr, "Newer language file",
-              QString::fromStdString(language_update_question(name, name + ".bak-" + date)))) {
+      if (dialogs().ask_yes_no(nullptr, "Newer language file",
+                               QString::fromStdString(language_update_question(name, date)))) {
         replace_with_shipped(update, date);
         updated.push_back(name);
       } else {

@@ -259,7 +259,7 @@ class Overlay {
       if (entry.get(setting) != nullptr) {
         prices.costs.set(setting, integer(entry, setting));
       } else if (!exists) {
-        fail(entry, "the new skill '" + key + "' needs its cost in the setting '" + setting + "'");
+        missing_cost(entry, key, setting);
       }
     }
     if (combat) {
@@ -268,6 +268,11 @@ class Overlay {
     }
     skills.set(key, std::move(prices));
     return !exists;
+  }
+
+  [[noreturn]] void missing_cost(const toml::table& entry, const std::string& key,
+                                 const std::string& setting) const {
+    fail(entry, "the new skill '" + key + "' needs its cost in the setting '" + setting + "'");
   }
 
   FormulaPtr compiled(const toml::table& entry, const std::string& key, bool stat) const {

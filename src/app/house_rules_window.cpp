@@ -313,8 +313,16 @@ void HouseRulesWindow::delete_entry() {
 
 void HouseRulesWindow::write_file() {
   try {
+    // The form writes the whole file anew: a file written by hand keeps its comments and layout
+    // in a copy beside it (not applied: its name does not end in .toml).
+    const fs::path copy = file_.string() + ".orig";
+    std::error_code ec;
+    if (fs::exists(file_, ec) && !fs::exists(copy, ec)) {
+      const std::string text = read_text_file(file_);
+      if (text != house_rule_text(parse_toml_text(text, file_))) write_file_atomic(copy, text);
+    }
     write_file_atomic(file_, house_rule_text(doc_));
-  } catch (const FileError& e) {
+  } catch (const std::exception& e) {
     dialogs().error(this, ui_text("house_title", "House Rules"), qstr(e.what()));
     choose_file(file_combo_->currentText());  // back to what the file holds
     return;

@@ -83,6 +83,8 @@ TEST_F(HouseRulesWindowTest, AnAddedEntryIsOfferedAtOnceAndAfterARestart) {
 }
 
 TEST_F(HouseRulesWindowTest, RemovingAnEntryTakesItOutOfThePickList) {
+  const auto file = CONFIG_DIR() / HouseRulesWindow::DEFAULT_FILE;
+  write_file_atomic(file, "# written by hand\n");
   ROLKApp app;
   const QString first = attribute_choices(app).front().section(" — ", 0, 0);
   test::menu_action(app.menuBar(), "actHouseRules")->trigger();
@@ -92,6 +94,8 @@ TEST_F(HouseRulesWindowTest, RemovingAnEntryTakesItOutOfThePickList) {
   window->findChild<QCheckBox*>("houseRemoveCheck")->setChecked(true);
   QTest::mouseClick(window->findChild<QPushButton*>("houseSaveBtn"), Qt::LeftButton);
   EXPECT_FALSE(offers(attribute_choices(app), first + " — "));
+  // The whole file is written anew; what the user wrote by hand stays in a copy.
+  EXPECT_EQ(read_file(file.string() + ".orig"), "# written by hand\n");
 }
 
 }  // namespace

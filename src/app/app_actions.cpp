@@ -96,6 +96,8 @@ AppActions::AppActions(QMainWindow* window) : QObject(window) {
     theme_actions.push_back(action);
   }
   sheet_preview = make(view, "actSheetPreview", "act_sheet_preview", "Sheet &Preview");
+  view->addSeparator();
+  house_rules = make(view, "actHouseRules", "act_house_rules", "&House Rules…");
 
   QMenu* help = make_menu(window, "menuHelp", "menu_help", "&Help");
   user_guide = make(help, "actUserGuide", "act_user_guide", "&User Guide");

@@ -38,6 +38,7 @@ class AppActions : public QObject {
   QAction* new_from_template = nullptr;
   QAction* save_as_template = nullptr;
   QAction* apply_template = nullptr;
+  QAction* house_rules = nullptr;
   QMenu* recent_menu = nullptr;
   QActionGroup* theme_group = nullptr;
   // One per theme, in the order of themes().

@@ -9,6 +9,7 @@
 #include "app/rolk_app.h"
 #include "app/startup.h"
 #include "config/folders.h"
+#include "config/house_rules.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/theme.h"
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (args.data_dir) rolk::set_data_dir(*args.data_dir);
+  rolk::set_house_rules_folder(rolk::CONFIG_DIR());
   auto languages = rolk::scan_langs_early();
   const auto fonts = rolk::load_font_config_early();
 
@@ -47,5 +49,6 @@ int main(int argc, char** argv) {
       rolk::dialogs().warning(&window, "Multiple default languages", text);
     });
   }
+  rolk::show_startup_notes(window, outcome);
   return QApplication::exec();
 }

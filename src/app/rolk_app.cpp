@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/help_windows.h"
+#include "app/house_rules_window.h"
 #include "app/open_files.h"
 #include "arsenal/ui/arsenal_window.h"
 #include "common/collation.h"
@@ -159,6 +160,8 @@ void ROLKApp::connect_actions() {
   connect(a.apply_template, &QAction::triggered, this, [this] {
     if (CharacterTab* tab = active_tab()) apply_template_to(*tab);
   });
+  connect(a.house_rules, &QAction::triggered, this,
+          [this] { HouseRulesWindow::open(this, [this] { reload_rules(); }); });
   fill_recent_menu();
 }
 
@@ -534,6 +537,12 @@ void ROLKApp::on_lang_change(const QString& label) {
 
 void ROLKApp::switch_language(const std::string& lang_code) {
   if (lang_code == current_lang()) return;
+  load_language(lang_code, false);
+}
+
+void ROLKApp::reload_rules() { load_language(current_lang(), true); }
+
+void ROLKApp::load_language(const std::string& lang_code, bool same_language) {
   try {
     apply_lang(lang_code);
   } catch (const FormulaCheckError& e) {
@@ -551,7 +560,13 @@ void ROLKApp::switch_language(const std::string& lang_code) {
   }
   for (auto* tab : tabs_) {
     try {
-      tab->rebuild_for_language();
+      // New rules of the same language change no stored key: the characters and their
+      // histories stay, only the pages are built again.
+      if (same_language) {
+        tab->rebuild_for_rules();
+      } else {
+        tab->rebuild_for_language();
+      }
     } catch (const std::exception& e) {
       dialogs().error(this, "Language switch", QString::fromStdString(e.what()));
     }

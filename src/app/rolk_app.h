@@ -34,6 +34,9 @@ class ROLKApp : public QMainWindow, public ArsenalHost {
   void arsenal_changed() override;
   // Carries every open character over to another installed language.
   void switch_language(const std::string& lang_code);
+  // Builds the language in force again from its file and the house rules, and carries every
+  // open character over to it, as a language switch does.
+  void reload_rules();
 
   void new_tab();
   void switch_to(int idx);
@@ -76,6 +79,7 @@ class ROLKApp : public QMainWindow, public ArsenalHost {
   void name_file_buttons(CharacterTab* tab);
   void fill_recent_menu();
   void on_lang_change(const QString& label);
+  void load_language(const std::string& lang_code, bool same_language);
   void show_lang_in_force();
   // Shows the tab at `idx` over the whole character area, hiding the others.
   void lay_out_active();

@@ -2,10 +2,16 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <QDate>
+#include <QTimer>
+#include <QWidget>
+
 #include "app/install_dialog.h"
+#include "common/files.h"
 #include "config/config_loader.h"
 #include "config/folders.h"
 #include "config/installer.h"
+#include "config/language_updates.h"
 #include "config/languages.h"
 #include "ui/kit/dialogs.h"
 
@@ -15,6 +21,54 @@ std::string startup_formula_error_text(const std::string& message) {
   return "The TOML configuration contains an unsafe formula:\n\n" + message +
          "\n\nOnly arithmetic expressions are allowed.\nThe application cannot start.";
 }
+
+std::string language_update_question(const std::string& file_name, const std::string& date) {
+  return "This version of the program ships a newer " + file_name +
+         ", but your copy was edited since it was installed.\n\nReplace your copy with the new version? "
+         "Your copy is kept as " +
+         file_name + ".bak-" + date +
+         ".\n\nNo keeps your copy; you will not be asked again about this version.";
+}
+
+std::string languages_updated_text(const std::vector<std::string>& file_names) {
+  std::string text = "These language files were updated to the version shipped with this program:\n";
+  for (const auto& name : file_names) text += "\n  " + name;
+  return text + "\n\nThe default language is unchanged.";
+}
+
+std::optional<std::string> house_issues_text(const Config& cfg) {
+  if (cfg.HOUSE_ISSUES.empty()) return std::nullopt;
+  std::string text = "These house-rule files were skipped:\n";
+  for (const auto& issue : cfg.HOUSE_ISSUES) text += "\n" + issue;
+  return text + "\n\nThe rules are used without them. Fix the file and restart the program.";
+}
+
+namespace {
+
+// Brings installed language files up to the shipped versions, asking about edited ones. True
+// when a file changed (the early scan then read old files).
+bool update_installed_languages(std::vector<std::string>& updated) {
+  const UpdateCheck check = update_languages(bundle_dir(), CONFIG_DIR());
+  updated = check.updated;
+  const std::string date = QDate::currentDate().toString(Qt::ISODate).toStdString();
+  for (const LanguageUpdate& update : check.to_ask) {
+    const std::string name = update.installed.filename().string();
+    try {
+      if (dialogs().ask_yes_no(nullptr, "Newer language file",
+                               QString::fromStdString(language_update_question(name, date)))) {
+        replace_with_shipped(update, date);
+        updated.push_back(name);
+      } else {
+        keep_installed(update);
+      }
+    } catch (const FileError& e) {
+      dialogs().error(nullptr, "Language file not updated", QString::fromStdString(e.what()));
+    }
+  }
+  return !updated.empty();
+}
+
+}  // namespace
 
 std::future<EarlyLangs> scan_langs_early() {
   return std::async(std::launch::async, [folder = CONFIG_DIR()] {
@@ -55,6 +109,9 @@ StartupOutcome prepare_startup(std::future<EarlyLangs> early) {
   } catch (const std::exception&) {
   }
 
+  std::vector<std::string> updated;
+  if (update_installed_languages(updated)) early = {};
+
   // Only the language started in is read whole; the others when they are chosen.
   const EarlyLangs ready = early.valid() ? early.get() : EarlyLangs{scan_langs(CONFIG_DIR()), {}, nullptr};
   const ScannedLangs& scanned = ready.scanned;
@@ -74,7 +131,20 @@ StartupOutcome prepare_startup(std::future<EarlyLangs> early) {
     dialogs().error(nullptr, "Cannot start", QString::fromStdString(e.what()));
     return {1, std::nullopt};
   }
-  return {std::nullopt, choice.warning};
+  return {std::nullopt, choice.warning,
+          updated.empty() ? std::nullopt : std::optional<std::string>(languages_updated_text(updated))};
+}
+
+void show_startup_notes(QWidget& window, const StartupOutcome& outcome) {
+  const std::optional<std::string> updated = outcome.updated;
+  const std::optional<std::string> issues = house_issues_text(*config());
+  if (!updated && !issues) return;
+  // One after the other: a second box opened from a timer would cover the first.
+  QWidget* w = &window;
+  QTimer::singleShot(0, w, [w, updated, issues] {
+    if (updated) dialogs().info(w, "Language files updated", QString::fromStdString(*updated));
+    if (issues) dialogs().warning(w, "House rules skipped", QString::fromStdString(*issues));
+  });
 }
 
 }  // namespace rolk

@@ -4,15 +4,19 @@
 #include <future>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "config/config.h"
 #include "config/languages.h"
+
+class QWidget;
 
 namespace rolk {
 
 struct StartupOutcome {
   std::optional<int> exit_status;      // set: end the program with it (any box was already shown)
   std::optional<std::string> warning;  // the default-language warning to show after the window
+  std::optional<std::string> updated;  // which language files were updated, said once
 };
 
 // The installed language files read ahead, and the configuration of the language to start in
@@ -36,6 +40,16 @@ std::future<void> load_font_config_early();
 // `early` is a scan from scan_langs_early(), used unless the files were installed meanwhile;
 // without one the files are read here.
 StartupOutcome prepare_startup(std::future<EarlyLangs> early = {});
+
+// The texts of the start-up boxes about newer shipped language files.
+std::string language_update_question(const std::string& file_name, const std::string& date);
+std::string languages_updated_text(const std::vector<std::string>& file_names);
+// The text of the box listing the house-rule files that were skipped, or none when none was.
+std::optional<std::string> house_issues_text(const Config& cfg);
+
+// Says once, after the main window shows, which language files were updated and which
+// house-rule files were skipped.
+void show_startup_notes(QWidget& window, const StartupOutcome& outcome);
 
 // The text of the start-up error box for a formula fault (or a file that is not TOML).
 std::string startup_formula_error_text(const std::string& message);

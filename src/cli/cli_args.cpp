@@ -14,9 +14,13 @@ struct CommandShape {
 };
 
 constexpr std::array COMMANDS = {
-    CommandShape{"check", CliCommand::Check, 1},        CommandShape{"eval-stat", CliCommand::EvalStat, 2},
-    CommandShape{"eval-attr", CliCommand::EvalAttr, 3}, CommandShape{"summary", CliCommand::Summary, 1},
-    CommandShape{"sheet", CliCommand::Sheet, 2},        CommandShape{"normalize", CliCommand::Normalize, 1},
+    CommandShape{"check", CliCommand::Check, 1},
+    CommandShape{"eval-stat", CliCommand::EvalStat, 2},
+    CommandShape{"eval-attr", CliCommand::EvalAttr, 3},
+    CommandShape{"summary", CliCommand::Summary, 1},
+    CommandShape{"sheet", CliCommand::Sheet, 2},
+    CommandShape{"normalize", CliCommand::Normalize, 1},
+    CommandShape{"new-language", CliCommand::NewLanguage, 3},
 };
 
 }  // namespace
@@ -67,6 +71,7 @@ std::string cli_usage() {
          "  rolk2nd-cli [--config FILE] summary CHARACTER.json\n"
          "  rolk2nd-cli [--config FILE] sheet CHARACTER.json OUT.pdf\n"
          "  rolk2nd-cli [--config FILE] normalize CHARACTER.json\n"
+         "  rolk2nd-cli [--config FILE] new-language CODE NAME OUT.toml\n"
          "  rolk2nd-cli --help\n";
 }
 
@@ -83,6 +88,10 @@ std::string cli_help() {
          "      fails; then one warning line for each UI key the program uses that FILE\n"
          "      lacks (with its English text) and for each UI key FILE holds that the\n"
          "      program never uses. Everything goes to standard output.\n"
+         "      A FILE named rolk2nd_house_*.toml is a house-rule file: it is checked\n"
+         "      over the --config language file and prints \"ok\" or its fault with the\n"
+         "      line. A language file made by new-language also prints \"N texts not\n"
+         "      yet translated\".\n"
          "  eval-stat KEY V\n"
          "      The stat formula KEY at V, a whole number of any size. A KEY the\n"
          "      configuration lacks uses \"Default\", or its first stat formula when it has\n"
@@ -101,6 +110,11 @@ std::string cli_help() {
          "  normalize CHARACTER.json\n"
          "      Reads the character file the same way and prints the document that saving\n"
          "      the character would write, byte for byte.\n"
+         "  new-language CODE NAME OUT.toml\n"
+         "      Writes a language file for the language CODE, labelled NAME, for a\n"
+         "      translator: every interface text, name and description of the --config\n"
+         "      file in English, each marked as not yet translated. OUT.toml should be\n"
+         "      named rolk2nd_config_CODE.toml to be loaded.\n"
          "\n"
          "Results are written like the program shows them: 2, -7, 2.0, 7.5, 1e+16, True\n"
          "and False. A formula that gives None has no value: that is a failure\n"
@@ -111,7 +125,7 @@ std::string cli_help() {
          "Options:\n"
          "  --config FILE  The language file in force, loaded as a language switch would\n"
          "                 load it. Without it: rolk2nd_config_eng.toml beside this\n"
-         "                 program. check does not read it.\n"
+         "                 program. check reads it only for a house-rule file.\n"
          "  --help, -h     Shows this text.\n"
          "\n"
          "Exit status:\n"

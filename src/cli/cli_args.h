@@ -8,7 +8,7 @@
 
 namespace rolk {
 
-enum class CliCommand { Help, Check, EvalStat, EvalAttr, Summary, Sheet, Normalize };
+enum class CliCommand { Help, Check, EvalStat, EvalAttr, Summary, Sheet, Normalize, NewLanguage };
 
 struct CliArgs {
   CliCommand command = CliCommand::Help;

@@ -15,6 +15,8 @@
 #include "config/config.h"
 #include "config/config_loader.h"
 #include "config/folders.h"
+#include "config/house_rules.h"
+#include "config/language_template.h"
 #include "config/ui_keys.h"
 #include "formula/formula.h"
 #include "formula/value.h"
@@ -43,10 +45,14 @@ std::string lang_code_of(const fs::path& file) {
   return stem.rfind(prefix, 0) == 0 ? stem.substr(prefix.size()) : stem;
 }
 
+// The language file of --config, or the shipped English one.
+fs::path config_file_of(const CliArgs& args) {
+  return args.config_file ? fs::path(*args.config_file) : bundle_dir() / "rolk2nd_config_eng.toml";
+}
+
 // Puts the chosen language file in force, all or nothing, as a language switch does.
 void load_config_in_force(const CliArgs& args) {
-  const fs::path file =
-      args.config_file ? fs::path(*args.config_file) : bundle_dir() / "rolk2nd_config_eng.toml";
+  const fs::path file = config_file_of(args);
   try {
     set_config(build_config_from_file(file, lang_code_of(file)));
   } catch (const FormulaCheckError& e) {
@@ -133,6 +139,46 @@ void ui_key_warnings(const toml::table& doc, std::ostream& out) {
   }
 }
 
+// Applies a house-rule file over the language file in force, as start-up would.
+int check_house_rules(const CliArgs& args, std::ostream& out) {
+  load_config_in_force(args);
+  const fs::path file = args.operands[0];
+  try {
+    Config cfg = *config();
+    apply_house_rule(cfg, parse_toml_file(file), file.filename().string());
+  } catch (const HouseRuleError& e) {
+    out << e.what() << '\n';
+    return e.formula() ? EXIT_FORMULA_FAULT : EXIT_LOAD_FAILURE;
+  } catch (const FormulaCheckError& e) {
+    out << e.what() << '\n';
+    return EXIT_FORMULA_FAULT;
+  } catch (const ConfigError& e) {
+    out << e.what() << '\n';
+    return EXIT_LOAD_FAILURE;
+  }
+  out << "ok\n";
+  return 0;
+}
+
+int new_language(const CliArgs& args) {
+  const fs::path english = config_file_of(args);
+  toml::table doc;
+  try {
+    doc = parse_toml_file(english);
+    build_config(doc, args.operands[0], english.filename().string());
+  } catch (const FormulaCheckError& e) {
+    throw LoadFailure{e.what()};
+  } catch (const ConfigError& e) {
+    throw LoadFailure{e.what()};
+  }
+  try {
+    write_file_atomic(args.operands[2], new_language_text(doc, args.operands[1]));
+  } catch (const FileError& e) {
+    throw LoadFailure{e.what()};
+  }
+  return 0;
+}
+
 // Loads FILE as a language load does, then lists the UI-key warnings of every file that could
 // be read as TOML (a file that cannot has no keys to compare).
 int check(const std::string& file, std::ostream& out) {
@@ -152,6 +198,9 @@ int check(const std::string& file, std::ostream& out) {
     out << "ok\n";
     if (const std::size_t n = entries_without_description(*cfg); n > 0) {
       out << n << (n == 1 ? " entry" : " entries") << " without a description\n";
+    }
+    if (const std::size_t n = untranslated_texts(doc); n > 0) {
+      out << n << (n == 1 ? " text" : " texts") << " not yet translated\n";
     }
   } catch (const FormulaCheckError& e) {
     out << e.what() << '\n';
@@ -244,6 +293,9 @@ int run_cli_command(const CliArgs& args, std::ostream& out, std::ostream& err) {
         out << cli_help();
         return 0;
       case CliCommand::Check:
+        if (is_house_rule_file_name(fs::path(args.operands[0]).filename().string())) {
+          return check_house_rules(args, out);
+        }
         return check(args.operands[0], out);
       case CliCommand::EvalStat:
         return eval_stat(args, out, err);
@@ -257,6 +309,8 @@ int run_cli_command(const CliArgs& args, std::ostream& out, std::ostream& err) {
         return sheet(args, err);
       case CliCommand::Normalize:
         return normalize(args, out);
+      case CliCommand::NewLanguage:
+        return new_language(args);
     }
   } catch (const LoadFailure& e) {
     err << e.message << '\n';

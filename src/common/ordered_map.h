@@ -1,6 +1,7 @@
 #pragma once
 // A map that keeps its keys in first-insertion order; writing an existing key replaces its
 // value in place. Lookups are hashed.
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -30,6 +31,14 @@ class OrderedMap {
     return it == index_.end() ? nullptr : &items_[it->second].second;
   }
   bool contains(const std::string& key) const { return index_.count(key) != 0; }
+  // Linear in the size: removals are rare (a house rule taking an entry away).
+  void erase(const std::string& key) {
+    auto it = index_.find(key);
+    if (it == index_.end()) return;
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(it->second));
+    index_.clear();
+    for (std::size_t i = 0; i < items_.size(); ++i) index_.emplace(items_[i].first, i);
+  }
   std::size_t size() const { return items_.size(); }
   bool empty() const { return items_.empty(); }
   auto begin() const { return items_.begin(); }

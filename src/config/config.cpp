@@ -34,6 +34,10 @@ std::string describe(const OrderedMap<std::string>& descs, const std::string& en
   return text ? *text : std::string();
 }
 
+std::string house_mark(const std::string& eng_key) {
+  return slot()->HOUSE_KEYS.count(eng_key) ? HOUSE_MARK : "";
+}
+
 std::string description(const std::string& eng_key) { return describe(slot()->DESCS.entries, eng_key); }
 
 std::size_t entries_without_description(const Config& cfg) {

@@ -81,6 +81,10 @@ struct Config {
   OrderedMap<SkillPrices> SKILLS;
   OrderedMap<SkillPrices> COMBAT_SKILLS;
   Descriptions DESCS;
+  // Keys of the entries that house-rule files added (shown with HOUSE_MARK), and why a
+  // house-rule file was skipped: one message per skipped file.
+  std::set<std::string> HOUSE_KEYS;
+  std::vector<std::string> HOUSE_ISSUES;
 };
 
 using ConfigPtr = std::shared_ptr<const Config>;
@@ -107,6 +111,10 @@ std::string display_name(const std::string& eng_key);
 std::string describe(const OrderedMap<std::string>& descs, const std::string& eng_key);
 // The description of a game-data entry (attribute, defect, weapon or mecha entry, skill).
 std::string description(const std::string& eng_key);
+// The mark after the name of an entry that a house rule added, in pick lists and summaries.
+inline constexpr const char* HOUSE_MARK = " \u2302";
+// HOUSE_MARK when a house rule added the entry of this key, else nothing.
+std::string house_mark(const std::string& eng_key);
 // How many offered entries, formulas and settings have no description (a translator's to-do).
 std::size_t entries_without_description(const Config& cfg);
 

@@ -4,6 +4,7 @@
 
 #include "common/files.h"
 #include "config/folders.h"
+#include "config/house_rules.h"
 #include "config/toml_nesting.h"
 
 namespace rolk {
@@ -241,6 +242,13 @@ toml::table parse_toml_text(std::string_view text, const std::filesystem::path& 
 toml::table load_config(const std::string& lang_code) { return parse_toml_file(lang_file_path(lang_code)); }
 
 ConfigPtr build_config(const toml::table& doc, const std::string& lang_code, const std::string& source) {
+  auto cfg = build_base_config(doc, lang_code, source);
+  if (const auto& folder = house_rules_folder()) apply_house_rules(*cfg, *folder);
+  return cfg;
+}
+
+std::shared_ptr<Config> build_base_config(const toml::table& doc, const std::string& lang_code,
+                                          const std::string& source) {
   const Reader r(source);
   auto cfg = std::make_shared<Config>();
   cfg->lang = lang_code;
@@ -254,8 +262,6 @@ ConfigPtr build_config(const toml::table& doc, const std::string& lang_code, con
   build_formulas(r, doc, "stat_formulas", [&](const std::string& key, const std::string& expr) {
     cfg->STAT_FORMULAS.set(key, compile_stat_formula(key, expr));
   });
-  cfg->FORMULA_NAMES = cfg->STAT_FORMULAS.keys();
-  if (const auto* f = cfg->STAT_FORMULAS.find("Default")) cfg->formula_default = *f;
   build_formulas(r, doc, "attr_formulas", [&](const std::string& key, const std::string& expr) {
     cfg->attr_formula_fns.set(key, compile_attr_formula(key, expr));
     cfg->ATTR_FORMULAS.push_back(key);
@@ -282,20 +288,6 @@ ConfigPtr build_config(const toml::table& doc, const std::string& lang_code, con
   for (std::size_t i = 0; i < banned.size(); ++i)
     cfg->MECHA_BANNED_ATTRS.insert(r.text(banned.get(i), at("mecha.banned_attributes", i)));
 
-  const std::string separator_text = [&] {
-    const auto* text = cfg->UI.find("separator_mecha_only");
-    return text ? *text : std::string("── Mecha Only ──");
-  }();
-  for (const auto& row : cfg->ATTRIBUTES)
-    if (!cfg->MECHA_BANNED_ATTRS.count(row.key)) cfg->MECHA_ALL_ATTRIBUTES.push_back(row);
-  cfg->MECHA_ALL_ATTRIBUTES.push_back({separator_text, std::nullopt});
-  cfg->MECHA_ALL_ATTRIBUTES.insert(cfg->MECHA_ALL_ATTRIBUTES.end(), cfg->MECHA_ATTRIBUTES.begin(),
-                                   cfg->MECHA_ATTRIBUTES.end());
-  cfg->MECHA_ALL_DEFECTS = cfg->DEFECTS;
-  cfg->MECHA_ALL_DEFECTS.push_back({separator_text, std::nullopt});
-  cfg->MECHA_ALL_DEFECTS.insert(cfg->MECHA_ALL_DEFECTS.end(), cfg->MECHA_DEFECTS.begin(),
-                                cfg->MECHA_DEFECTS.end());
-
   const auto& skills_config = r.table(doc.get("skills_config"), "skills_config");
   const auto& settings = r.array(skills_config.get("settings"), "skills_config.settings");
   for (std::size_t i = 0; i < settings.size(); ++i)
@@ -303,7 +295,33 @@ ConfigPtr build_config(const toml::table& doc, const std::string& lang_code, con
   if (cfg->SETTINGS.empty()) r.fail("skills_config.settings", "must name at least one setting");
   cfg->SKILLS = read_skills(r, doc, "skills", cfg->SETTINGS, false);
   cfg->COMBAT_SKILLS = read_skills(r, doc, "combat_skills", cfg->SETTINGS, true);
+  derive_tables(*cfg);
   return cfg;
+}
+
+void derive_tables(Config& cfg) {
+  cfg.FORMULA_NAMES = cfg.STAT_FORMULAS.keys();
+  const auto* f = cfg.STAT_FORMULAS.find("Default");
+  cfg.formula_default = f ? *f : nullptr;
+  cfg.WA_DICT = {};
+  for (const auto& e : cfg.WEAPON_ADVANTAGES) cfg.WA_DICT.set(e.key, {e.weight, e.levelled});
+  cfg.WD_DICT = {};
+  for (const auto& e : cfg.WEAPON_DEFECTS) cfg.WD_DICT.set(e.key, {e.weight, e.levelled});
+
+  const std::string separator_text = [&] {
+    const auto* text = cfg.UI.find("separator_mecha_only");
+    return text ? *text : std::string("── Mecha Only ──");
+  }();
+  cfg.MECHA_ALL_ATTRIBUTES.clear();
+  for (const auto& row : cfg.ATTRIBUTES)
+    if (!cfg.MECHA_BANNED_ATTRS.count(row.key)) cfg.MECHA_ALL_ATTRIBUTES.push_back(row);
+  cfg.MECHA_ALL_ATTRIBUTES.push_back({separator_text, std::nullopt});
+  cfg.MECHA_ALL_ATTRIBUTES.insert(cfg.MECHA_ALL_ATTRIBUTES.end(), cfg.MECHA_ATTRIBUTES.begin(),
+                                  cfg.MECHA_ATTRIBUTES.end());
+  cfg.MECHA_ALL_DEFECTS = cfg.DEFECTS;
+  cfg.MECHA_ALL_DEFECTS.push_back({separator_text, std::nullopt});
+  cfg.MECHA_ALL_DEFECTS.insert(cfg.MECHA_ALL_DEFECTS.end(), cfg.MECHA_DEFECTS.begin(),
+                               cfg.MECHA_DEFECTS.end());
 }
 
 ConfigPtr build_config_from_file(const std::filesystem::path& path, const std::string& lang_code) {

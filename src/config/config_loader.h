@@ -24,8 +24,15 @@ toml::table parse_toml_text(std::string_view text, const std::filesystem::path& 
 // The parsed document of a language code's file.
 toml::table load_config(const std::string& lang_code);
 
-// Builds the tables of a parsed document. `source` names the file in messages.
+// Builds the tables of a parsed document, with the house rules of house_rules_folder() applied.
+// `source` names the file in messages.
 ConfigPtr build_config(const toml::table& doc, const std::string& lang_code, const std::string& source);
+// The same without any house rules.
+std::shared_ptr<Config> build_base_config(const toml::table& doc, const std::string& lang_code,
+                                          const std::string& source);
+// Recomputes the tables that follow from others (formula names, weapon maps, the mecha lists),
+// after a load or after house rules changed the tables they come from.
+void derive_tables(Config& cfg);
 // Reads and builds a file without putting it in force (the command-line check uses it).
 ConfigPtr build_config_from_file(const std::filesystem::path& path, const std::string& lang_code);
 

@@ -8,6 +8,7 @@
 #include "common/unicode.h"
 #include "config/config_loader.h"
 #include "config/folders.h"
+#include "config/language_updates.h"
 
 namespace rolk {
 namespace fs = std::filesystem;
@@ -122,7 +123,9 @@ void install_languages(const std::vector<fs::path>& files, const std::vector<boo
     if (!ticked[i]) continue;
     const fs::path copy = CONFIG_DIR() / files[i].filename();
     copy_shipped(files[i], copy);
-    write_file_atomic(copy, rewrite_default(read_text_file(copy), static_cast<int>(i) == default_row));
+    const std::string text = rewrite_default(read_text_file(copy), static_cast<int>(i) == default_row);
+    write_file_atomic(copy, text);
+    record_installed(CONFIG_DIR(), copy.filename().string(), text);
   }
   for (const auto& folder : {CHARS_DIR(), ARSENAL_DIR(), MECHA_DIR()}) create_folder(folder);
   const fs::path arsenal = bundle_dir() / kStarterArsenal;

@@ -117,7 +117,7 @@ void add_section(QWidget* parent, QVBoxLayout* layout, const std::shared_ptr<Pan
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(1);
     const QString shown = qstr(display_name(key));
-    auto* box = new QCheckBox(shown + " " + weight_text(item, defects), cell);
+    auto* box = new QCheckBox(shown + qstr(house_mark(key)) + " " + weight_text(item, defects), cell);
     box->setObjectName(prefix + "_" + qstr(key));
     set_description(box, qstr(description(key)));
     box->setFont(georgia(7));

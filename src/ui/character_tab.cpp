@@ -481,4 +481,12 @@ void CharacterTab::rebuild_for_language() {
   rebuild_nav_labels();
 }
 
+void CharacterTab::rebuild_for_rules() {
+  const int shown = current_page_;
+  reset_pages();
+  show_page(shown);
+  update_all();
+  rebuild_nav_labels();
+}
+
 }  // namespace rolk

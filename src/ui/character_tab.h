@@ -60,6 +60,9 @@ class CharacterTab : public QFrame {
   // configuration now in force and builds the page shown again (a language switch); the other
   // pages are built in the new language when next shown.
   void rebuild_for_language();
+  // Builds the pages again from new tables of the same language (house rules changed); the
+  // character, its unsaved mark and its history stay as they are.
+  void rebuild_for_rules();
   // Rebuilds every list the built pages show from the state (after a load).
   void rebuild_all_lists();
 

@@ -92,8 +92,9 @@ void LevelledList::build_add_panel() {
     if (row.is_separator()) {
       name_combo_->add_choice(shown, shown, QString(), false);
     } else {
-      name_combo_->add_choice(shown + " — " + cost_per_level_text(*row.costs, opt_.cost_label), shown,
-                              qstr(description(row.key)));
+      name_combo_->add_choice(
+          shown + qstr(house_mark(row.key)) + " — " + cost_per_level_text(*row.costs, opt_.cost_label), shown,
+          qstr(description(row.key)));
     }
   }
   new_cost_label_ = mk_label(panel, ui_text("label_cost_lv", "Cost/Lv:"), georgia(9), PANEL, ACCENT2);

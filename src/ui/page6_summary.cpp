@@ -260,7 +260,7 @@ std::vector<SummaryLine> summary_lines(const CharacterReport& r) {
 
   auto entry_rows = [&](const std::vector<EntryLine>& lines, const std::string& unit, bool refund) {
     for (const EntryLine& e : lines) {
-      b.cost_row(entry_label(e.name, e.desc, "  "), "Lv " + e.level.text(),
+      b.cost_row(entry_label(e.name + house_mark(e.key), e.desc, "  "), "Lv " + e.level.text(),
                  cat({refund ? "-" : "", e.cost.text(), " ", unit}), refund ? ACCENT3 : ACCENT2);
     }
   };

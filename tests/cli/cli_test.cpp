@@ -193,6 +193,39 @@ TEST_F(CliTest, ShippedLanguageFilesCheckCleanly) {
   }
 }
 
+TEST_F(CliTest, HouseRuleFilesAreCheckedOverTheLanguageFile) {
+  const std::string example = std::string(ROLK_SOURCE_DATA_DIR) + "/examples/rolk2nd_house_example.toml";
+  CliRun r = run({"check", example});  // over the shipped English file
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out, "ok\n");
+
+  const fs::path bad =
+      file_with("rolk2nd_house_bad.toml", "[[attr_formulas]]\nkey = \"X\"\nexpression = \"import os\"\n");
+  r = run({"check", bad.string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out.rfind("rolk2nd_house_bad.toml, line 3: Formula 'X'", 0), 0u) << r.out;
+
+  // Keys are checked against the --config file: this one has no "Strange Appetite".
+  r = run({"--config", CONFIG, "check", example});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("no entry 'Strange Appetite'"), std::string::npos) << r.out;
+}
+
+TEST_F(CliTest, NewLanguageWritesAFileThatChecksWithItsTextsToTranslate) {
+  const fs::path out = dir / "rolk2nd_config_deu.toml";
+  CliRun r = run({"new-language", "deu", "Deutsch", out.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = run({"check", out.string()});
+  EXPECT_EQ(r.status, 0) << r.out;
+  // Every UI key, and every name and description of the English file, waits for a translator.
+  EXPECT_EQ(r.out.rfind("ok\n", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find(" texts not yet translated\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("warning: missing UI key"), std::string::npos) << r.out;
+  const std::string text = read_bytes(out);
+  EXPECT_NE(text.find("label = 'Deutsch'"), std::string::npos);
+  EXPECT_NE(text.find("key = 'Battle Instinct'"), std::string::npos);
+}
+
 TEST_F(CliTest, CheckListsMissingAndUnusedUiKeys) {
   const CliRun r = run({"check", CONFIG});
   EXPECT_EQ(r.status, 0);
@@ -480,8 +513,8 @@ TEST_F(CliTest, HelpExplainsEveryCommand) {
   EXPECT_EQ(r.err, "");
   for (const char* word :
        {"check FILE.toml", "eval-stat KEY V", "eval-attr KEY BASE LEVEL", "summary CHARACTER.json",
-        "sheet CHARACTER.json OUT.pdf", "normalize CHARACTER.json", "--config FILE", "64",
-        "gives None has no value", "100,000 bits"}) {
+        "sheet CHARACTER.json OUT.pdf", "normalize CHARACTER.json", "new-language CODE NAME OUT.toml",
+        "rolk2nd_house_*.toml", "--config FILE", "64", "gives None has no value", "100,000 bits"}) {
     SCOPED_TRACE(word);
     EXPECT_NE(r.out.find(word), std::string::npos);
   }

@@ -1,0 +1,78 @@
+#pragma once
+// The House Rules window: the house-rule files of the configuration folder with their entries,
+// and a form that adds, edits and removes simple entries (attributes, defects, weapon advantages
+// and defects), checked as the user types. A saved change is written atomically and the
+// callback carries every open character over to the new rules.
+#include <toml++/toml.h>
+
+#include <QWidget>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "config/config.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace rolk {
+
+struct SimpleEntry;
+
+class HouseRulesWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The file a new set of house rules goes into.
+  static constexpr const char* DEFAULT_FILE = "rolk2nd_house_rules.toml";
+
+  HouseRulesWindow(QWidget* parent, std::function<void()> rules_changed);
+
+  // Shows the window of `parent`, making it first when there is none.
+  static HouseRulesWindow* open(QWidget* parent, std::function<void()> rules_changed);
+
+ private:
+  void fill_files();
+  void choose_file(const QString& name);
+  void fill_entries();
+  void show_entry(int row);
+  void new_entry();
+  SimpleEntry form() const;
+  void check_form();
+  void save_entry();
+  void delete_entry();
+  void write_file();
+  void show_kind();
+
+  std::function<void()> rules_changed_;
+  std::filesystem::path file_;
+  toml::table doc_;
+  bool doc_ok_ = true;
+  // The rules as the files before this one leave them: what this file is checked over.
+  std::optional<Config> before_;
+
+  QComboBox* file_combo_ = nullptr;
+  QListWidget* entry_list_ = nullptr;
+  QComboBox* table_combo_ = nullptr;
+  QLineEdit* key_edit_ = nullptr;
+  QLineEdit* name_edit_ = nullptr;
+  QLineEdit* desc_edit_ = nullptr;
+  QLineEdit* costs_edit_ = nullptr;
+  QComboBox* stat_combo_ = nullptr;
+  QLineEdit* per_level_edit_ = nullptr;
+  QLineEdit* weight_edit_ = nullptr;
+  QCheckBox* levelled_check_ = nullptr;
+  QCheckBox* remove_check_ = nullptr;
+  QLabel* status_ = nullptr;
+  QLabel* issues_ = nullptr;
+  QPushButton* save_btn_ = nullptr;
+  QPushButton* delete_btn_ = nullptr;
+  std::vector<QWidget*> costed_widgets_;
+  std::vector<QWidget*> weighted_widgets_;
+};
+
+}  // namespace rolk

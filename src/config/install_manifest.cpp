@@ -1,0 +1,110 @@
+#include "config/install_manifest.h"
+
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+#include <utility>
+
+#include "common/files.h"
+#include "config/installer.h"
+
+namespace rolk {
+namespace fs = std::filesystem;
+namespace {
+
+// The rules_hash of every version of the shipped language files, the one in data/ included. When
+// a shipped file changes, the hash of its new version goes here (the shipped-data test names it),
+// so that copies of it installed before manifests existed are still updated later on.
+// clang-format off
+const std::pair<const char*, const char*> kEarlierShipped[] = {
+    {"rolk2nd_config_eng.toml", "002383766fc63061"},
+    {"rolk2nd_config_eng.toml", "091848d21342ee4c"},
+    {"rolk2nd_config_eng.toml", "0ac4ce4b8153b5df"},
+    {"rolk2nd_config_eng.toml", "309dc2243fe2fbc8"},
+    {"rolk2nd_config_eng.toml", "317d7b97a3f71df5"},
+    {"rolk2nd_config_eng.toml", "4e737f24e121af64"},
+    {"rolk2nd_config_eng.toml", "5edde24aaa0e6853"},
+    {"rolk2nd_config_eng.toml", "72796f9436eb2b3e"},
+    {"rolk2nd_config_eng.toml", "773575c75558bbf2"},
+    {"rolk2nd_config_eng.toml", "c32bbdfcb066c969"},
+    {"rolk2nd_config_eng.toml", "cff3ae9531ae1572"},
+    {"rolk2nd_config_eng.toml", "e6646886183d9c17"},
+    {"rolk2nd_config_eng.toml", "e69e14c5b7ced9fb"},
+    {"rolk2nd_config_eng.toml", "fdcd87950f09febd"},
+    {"rolk2nd_config_fra.toml", "1a35fbf499a42916"},
+    {"rolk2nd_config_fra.toml", "1a60410774bd68ca"},
+    {"rolk2nd_config_fra.toml", "1f58743af9e692db"},
+    {"rolk2nd_config_fra.toml", "1f72c2ad7adba3ab"},
+    {"rolk2nd_config_fra.toml", "283e27ebd70baabe"},
+    {"rolk2nd_config_fra.toml", "2b00877265d61cec"},
+    {"rolk2nd_config_fra.toml", "576a83cc36af16a1"},
+    {"rolk2nd_config_fra.toml", "94b2dc6460c922bd"},
+    {"rolk2nd_config_fra.toml", "98e6f0c0bb9c5fb1"},
+    {"rolk2nd_config_fra.toml", "a32c5f6da7467786"},
+    {"rolk2nd_config_fra.toml", "c76e14f9da77e3a8"},
+    {"rolk2nd_config_fra.toml", "d0c21bb1f6f9c979"},
+    {"rolk2nd_config_fra.toml", "d9379d7064cc8ab4"},
+    {"rolk2nd_config_fra.toml", "e612930c626cfe86"},
+    {"rolk2nd_config_fra.toml", "ed6ade2fb3c48516"},
+    {"rolk2nd_config_eng.toml", "4f3b9cb9a2187540"},
+    {"rolk2nd_config_fra.toml", "8362258ed0061a01"},
+};
+// clang-format on
+
+}  // namespace
+
+std::uint64_t fnv1a64(std::string_view bytes) {
+  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  for (const char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001b3ULL;
+  }
+  return hash;
+}
+
+std::string rules_hash(std::string_view text) {
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx",
+                static_cast<unsigned long long>(fnv1a64(rewrite_default(std::string(text), false))));
+  return hex;
+}
+
+InstallManifest read_manifest(const fs::path& config_dir) {
+  InstallManifest manifest;
+  try {
+    const toml::table doc = toml::parse(read_text_file(config_dir / MANIFEST_FILE_NAME));
+    for (const auto& [name, node] : doc) {
+      const toml::table* entry = node.as_table();
+      if (entry == nullptr) continue;
+      manifest[std::string(name.str())] = {(*entry)["installed"].value_or(std::string()),
+                                           (*entry)["shipped"].value_or(std::string())};
+    }
+  } catch (const std::exception&) {
+    // No manifest, or one the user broke: every file counts as installed before manifests.
+  }
+  return manifest;
+}
+
+void write_manifest(const fs::path& config_dir, const InstallManifest& manifest) {
+  toml::table doc;
+  for (const auto& [name, entry] : manifest) {
+    toml::table t;
+    t.insert("installed", entry.installed);
+    t.insert("shipped", entry.shipped);
+    doc.insert(name, std::move(t));
+  }
+  std::ostringstream out;
+  out << "# Written by the program: the language files it installed, so that it can update the ones\n"
+         "# you did not edit. Deleting this file is safe.\n\n"
+      << doc << '\n';
+  write_file_atomic(config_dir / MANIFEST_FILE_NAME, out.str());
+}
+
+bool is_earlier_shipped_version(const std::string& file_name, const std::string& hash) {
+  return std::any_of(std::begin(kEarlierShipped), std::end(kEarlierShipped),
+                     [&](const auto& v) { return file_name == v.first && hash == v.second; });
+}
+
+}  // namespace rolk

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "config/config_loader.h"
+#include "config/toml_order.h"
 #include "formula/formula.h"
 
 namespace rolk {
@@ -21,16 +22,6 @@ std::optional<fs::path>& folder_slot() {
 }
 
 std::size_t line_of(const toml::node& node) { return node.source().begin.line; }
-
-// toml++ keeps tables sorted by key; the file's order is recovered from source positions.
-std::vector<std::pair<std::string, const toml::node*>> in_file_order(const toml::table& table) {
-  std::vector<std::pair<std::string, const toml::node*>> items;
-  for (const auto& [key, node] : table) items.emplace_back(std::string(key.str()), &node);
-  std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
-    return a.second->source().begin < b.second->source().begin;
-  });
-  return items;
-}
 
 // Applies the entries of one file to a copy of the configuration; every fault names its line.
 class Overlay {

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "config/toml_order.h"
 #include "config/ui_keys.h"
 
 namespace rolk {
@@ -16,15 +17,6 @@ constexpr const char* kEntryArrays[] = {"attributes",     "defects",          "w
 constexpr const char* kFormulaTables[] = {"stat_formulas", "attr_formulas"};
 constexpr const char* kSkillTables[] = {"skills", "combat_skills"};
 constexpr const char* kTextTables[] = {"settings_names", "settings_desc"};
-
-std::vector<std::pair<std::string, const toml::node*>> in_file_order(const toml::table& table) {
-  std::vector<std::pair<std::string, const toml::node*>> items;
-  for (const auto& [key, node] : table) items.emplace_back(std::string(key.str()), &node);
-  std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
-    return a.second->source().begin < b.second->source().begin;
-  });
-  return items;
-}
 
 template <typename T>
 std::string formatted(const T& value) {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -36,6 +37,14 @@ std::size_t first_invalid_utf8(std::string_view text) {
   const auto length = static_cast<int32_t>(text.size());
   int32_t i = 0;
   while (i < length) {
+    // Runs of plain ASCII, eight bytes at a time: most of a rules file.
+    while (i + 8 <= length) {
+      std::uint64_t block = 0;
+      std::memcpy(&block, s + i, sizeof block);
+      if ((block & 0x8080808080808080ULL) != 0) break;
+      i += 8;
+    }
+    if (i >= length) break;
     const int32_t at = i;
     UChar32 c = 0;
     U8_NEXT(s, i, length, c);

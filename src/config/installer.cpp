@@ -80,34 +80,42 @@ std::size_t end_of_label_assignment(std::string_view text) {
 }  // namespace
 
 std::string rewrite_default(std::string text, bool value) {
-  const std::string word = value ? "true" : "false";
-  std::string normalised;
-  normalised.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) normalised += text[i];
+  const std::string_view word = value ? "true" : "false";
+  // Line ends become \n: the hash of a file must not depend on the system that wrote it.
+  if (text.find('\r') != std::string::npos) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) text[kept++] = text[i];
+    text.resize(kept);
+  }
 
+  // Only `default = …` lines change; the text between them is copied in one piece.
   std::string out;
+  out.reserve(text.size() + word.size());
+  std::size_t copied = 0;
   bool found = false;
-  std::size_t begin = 0;
-  while (begin <= normalised.size()) {
-    std::size_t end = normalised.find('\n', begin);
-    if (end == std::string::npos) end = normalised.size();
-    std::string line = normalised.substr(begin, end - begin);
-    if (const std::size_t start = default_value_start(line); start != std::string::npos) {
+  for (std::size_t begin = 0; begin < text.size();) {
+    std::size_t end = text.find('\n', begin);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view line(text.data() + begin, end - begin);
+    if (const std::size_t start = default_value_start(line); start != std::string_view::npos) {
       found = true;
       std::size_t stop = start;
       while (stop < line.size() && !is_blank(line[stop])) ++stop;
-      if (stop > start) line.replace(start, stop - start, word);
+      if (stop > start) {
+        out.append(text, copied, begin + start - copied);
+        out += word;
+        copied = begin + stop;
+      }
     }
-    out += line;
-    if (end < normalised.size()) out += '\n';
     begin = end + 1;
   }
+  out.append(text, copied);
   if (found) return out;
 
   const std::size_t label_end = end_of_label_assignment(out);
   if (label_end == std::string::npos) return out;
-  return out.insert(label_end, "\ndefault = " + word);
+  return out.insert(label_end, "\ndefault = " + std::string(word));
 }
 
 int default_after_untick(const std::vector<bool>& ticked, int unticked, int current_default) {

@@ -60,7 +60,9 @@ UpdateCheck update_languages(const fs::path& bundle, const fs::path& config_dir)
       continue;
     }
     const std::string shipped_hash = rules_hash(shipped_text);
-    const std::string installed_hash = rules_hash(installed_text);
+    // Most starts find the shipped copy installed unchanged: one hash does for both.
+    const std::string installed_hash =
+        installed_text == shipped_text ? shipped_hash : rules_hash(installed_text);
     const auto entry = manifest.find(name);
     if (shipped_hash == installed_hash) {
       if (entry == manifest.end() || entry->second.installed != installed_hash ||

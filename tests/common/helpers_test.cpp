@@ -113,13 +113,33 @@ TEST_F(FilesTest, FailedWriteKeepsOldFile) {
 
 TEST_F(FilesTest, ReadingRefusesInvalidUtf8AndMissingFiles) {
   const auto path = dir / "bad.txt";
-  std::ofstream(path, std::ios::binary) << "ok\xFF";
-  try {
-    read_text_file(path);
-    FAIL();
-  } catch (const FileError& e) {
-    EXPECT_NE(std::string(e.what()).find("offset 2"), std::string::npos);
+  // Plain ASCII is checked eight bytes at a time: faults inside, after and between such runs.
+  const std::pair<std::string, std::size_t> bad[] = {
+      {"ok\xFF", 2},
+      {"\xFF", 0},
+      {"abcdefgh\xC3\x28", 8},
+      {"abcdefghijklmnopq\xE2\x82", 17},  // cut short at the end
+      {"\xC3\xA9"
+       "bcdefghij\xED\xA0\x80"
+       "xyz",
+       11},  // an encoded surrogate
+      {"abcdefg\xC3\xA9"
+       "hijklmnop\xC0\xAF",
+       18},  // an overlong slash
+  };
+  for (const auto& [text, offset] : bad) {
+    SCOPED_TRACE(offset);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    try {
+      read_text_file(path);
+      FAIL();
+    } catch (const FileError& e) {
+      EXPECT_NE(std::string(e.what()).find("offset " + std::to_string(offset) + ")"), std::string::npos)
+          << e.what();
+    }
   }
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << "Ζεύς and Zoë, sixteen+ bytes: ①②③";
+  EXPECT_EQ(read_text_file(path), "Ζεύς and Zoë, sixteen+ bytes: ①②③");
   try {
     read_text_file(dir / "none.txt");
     FAIL();

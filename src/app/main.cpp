@@ -27,13 +27,12 @@ int main(int argc, char** argv) {
   }
   if (args.data_dir) rolk::set_data_dir(*args.data_dir);
   rolk::set_house_rules_folder(rolk::CONFIG_DIR());
-  auto languages = rolk::scan_langs_early();
-  const auto fonts = rolk::load_font_config_early();
+  rolk::EarlyStart early;
 
   QApplication app(argc, argv);
   rolk::apply_app_identity(app);
   rolk::apply_theme(app);
-  const rolk::StartupOutcome outcome = rolk::prepare_startup(std::move(languages));
+  const rolk::StartupOutcome outcome = rolk::prepare_startup(early.take_languages());
   if (outcome.exit_status) return *outcome.exit_status;
 
   rolk::ROLKApp window;

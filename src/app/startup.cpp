@@ -16,6 +16,7 @@
 #include "ui/kit/dialogs.h"
 
 namespace rolk {
+namespace fs = std::filesystem;
 
 std::string startup_formula_error_text(const std::string& message) {
   return "The TOML configuration contains an unsafe formula:\n\n" + message +
@@ -45,19 +46,20 @@ std::optional<std::string> house_issues_text(const Config& cfg) {
 
 namespace {
 
-// Brings installed language files up to the shipped versions, asking about edited ones. True
-// when a file changed (the early scan then read old files).
-bool update_installed_languages(std::vector<std::string>& updated) {
-  const UpdateCheck check = update_languages(bundle_dir(), CONFIG_DIR());
-  updated = check.updated;
+// Asks about each shipped language file newer than a copy the user edited. True when a copy was
+// replaced (the files read ahead are then out of date).
+bool ask_about_edited_languages(const std::vector<LanguageUpdate>& to_ask,
+                                std::vector<std::string>& updated) {
   const std::string date = QDate::currentDate().toString(Qt::ISODate).toStdString();
-  for (const LanguageUpdate& update : check.to_ask) {
+  bool replaced = false;
+  for (const LanguageUpdate& update : to_ask) {
     const std::string name = update.installed.filename().string();
     try {
       if (dialogs().ask_yes_no(nullptr, "Newer language file",
                                QString::fromStdString(language_update_question(name, date)))) {
         replace_with_shipped(update, date);
         updated.push_back(name);
+        replaced = true;
       } else {
         keep_installed(update);
       }
@@ -65,38 +67,68 @@ bool update_installed_languages(std::vector<std::string>& updated) {
       dialogs().error(nullptr, "Language file not updated", QString::fromStdString(e.what()));
     }
   }
-  return !updated.empty();
+  return replaced;
+}
+
+// The installed files read, and the language to start in built where it can be.
+EarlyLangs read_langs(const fs::path& folder) {
+  EarlyLangs early{scan_langs(folder), {}, nullptr, {}};
+  early.code = choose_startup_language(early.scanned.langs).code;
+  if (const LangEntry* lang = early.scanned.entry_of(early.code)) {
+    try {
+      early.config = build_config_from_file(lang->path, early.code);
+    } catch (const std::exception&) {
+      // Built again where start-up can say why.
+    }
+  }
+  return early;
 }
 
 }  // namespace
 
+EarlyLangs read_langs_ahead(const fs::path& folder) {
+  UpdateCheck updates;
+  try {
+    updates = update_languages(bundle_dir(), folder);
+  } catch (const std::exception&) {
+    // Nothing updated: the next start compares again.
+  }
+  EarlyLangs early = read_langs(folder);
+  early.updates = std::move(updates);
+  return early;
+}
+
 std::future<EarlyLangs> scan_langs_early() {
-  return std::async(std::launch::async, [folder = CONFIG_DIR()] {
-    EarlyLangs early{scan_langs(folder), {}, nullptr};
-    early.code = choose_startup_language(early.scanned.langs).code;
-    if (const LangEntry* lang = early.scanned.entry_of(early.code)) {
-      try {
-        early.config = build_config_from_file(lang->path, early.code);
-      } catch (const std::exception&) {
-        // Built again where start-up can say why.
-      }
+  return std::async(std::launch::async, [folder = CONFIG_DIR()] { return read_langs_ahead(folder); });
+}
+
+EarlyStart::EarlyStart() {
+  std::promise<EarlyLangs> languages;
+  languages_ = languages.get_future();
+  helper_ = std::thread([folder = CONFIG_DIR(), languages = std::move(languages)]() mutable {
+    try {
+      languages.set_value(read_langs_ahead(folder));
+    } catch (...) {
+      languages.set_exception(std::current_exception());
     }
-    return early;
+    // Loading it twice at once is safe: fontconfig keeps one of the results.
+    FcInit();
   });
 }
 
-std::future<void> load_font_config_early() {
-  // Loading it twice at once is safe: fontconfig keeps one of the results.
-  return std::async(std::launch::async, [] { FcInit(); });
+EarlyStart::~EarlyStart() {
+  if (helper_.joinable()) helper_.join();
 }
 
 StartupOutcome prepare_startup(std::future<EarlyLangs> early) {
   if (installation_needed()) {
+    // The helper must be done with the folder before the installer fills it.
+    if (early.valid()) early.wait();
     switch (run_install_dialog()) {
       case InstallResult::NothingInstalled:
-        return {0, std::nullopt};
+        return {0, std::nullopt, std::nullopt};
       case InstallResult::Failed:
-        return {1, std::nullopt};
+        return {1, std::nullopt, std::nullopt};
       case InstallResult::Installed:
         early = {};  // it read the folder before the files were there
         break;
@@ -109,11 +141,10 @@ StartupOutcome prepare_startup(std::future<EarlyLangs> early) {
   } catch (const std::exception&) {
   }
 
-  std::vector<std::string> updated;
-  if (update_installed_languages(updated)) early = {};
-
   // Only the language started in is read whole; the others when they are chosen.
-  const EarlyLangs ready = early.valid() ? early.get() : EarlyLangs{scan_langs(CONFIG_DIR()), {}, nullptr};
+  EarlyLangs ready = early.valid() ? early.get() : read_langs_ahead(CONFIG_DIR());
+  std::vector<std::string> updated = ready.updates.updated;
+  if (ask_about_edited_languages(ready.updates.to_ask, updated)) ready = read_langs(CONFIG_DIR());
   const ScannedLangs& scanned = ready.scanned;
   set_LANGS(scanned.langs);
   const StartupChoice choice = choose_startup_language(LANGS());
@@ -126,10 +157,10 @@ StartupOutcome prepare_startup(std::future<EarlyLangs> early) {
   } catch (const FormulaCheckError& e) {
     dialogs().error(nullptr, "Invalid formula in config",
                     QString::fromStdString(startup_formula_error_text(e.what())));
-    return {1, std::nullopt};
+    return {1, std::nullopt, std::nullopt};
   } catch (const ConfigError& e) {
     dialogs().error(nullptr, "Cannot start", QString::fromStdString(e.what()));
-    return {1, std::nullopt};
+    return {1, std::nullopt, std::nullopt};
   }
   return {std::nullopt, choice.warning,
           updated.empty() ? std::nullopt : std::optional<std::string>(languages_updated_text(updated))};

@@ -1,12 +1,15 @@
 #pragma once
 // What runs before the main window exists: the installation check, the language choice and the
 // first load. The caller creates the main window when this says to go on.
+#include <filesystem>
 #include <future>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "config/config.h"
+#include "config/language_updates.h"
 #include "config/languages.h"
 
 class QWidget;
@@ -21,20 +24,41 @@ struct StartupOutcome {
 
 // The installed language files read ahead, and the configuration of the language to start in
 // built from its file; `config` is null where building it failed (start-up builds it again to
-// say why).
+// say why). Before they were read, the files the user left unedited were brought up to the
+// shipped versions (`updates`); the edited ones are left for start-up to ask about.
 struct EarlyLangs {
   ScannedLangs scanned;
   std::string code;
   ConfigPtr config;
+  UpdateCheck updates;
 };
 
-// Starts reading the installed language files, and building the one to start in, on a thread of
-// their own. Called before Qt starts, the work overlaps Qt's own start.
+// Brings the language files installed in `folder` up to the shipped versions (all but edited
+// ones), reads them and builds the one to start in. Touches no widget: runs on any thread.
+EarlyLangs read_langs_ahead(const std::filesystem::path& folder);
+
+// Runs read_langs_ahead on a thread of its own.
 std::future<EarlyLangs> scan_langs_early();
 
-// Loads the font configuration (fontconfig's, which Qt reads before it lays out its first text)
-// on a thread of its own while Qt starts.
-std::future<void> load_font_config_early();
+// What start-up reads ahead while Qt starts, on one helper thread and in the order it is needed:
+// the language files (read_langs_ahead), then fontconfig's font list, which Qt reads before it
+// lays out its first text. One thread rather than two: on a two-core machine a second helper
+// would take turns with Qt's own start instead of running beside it.
+class EarlyStart {
+ public:
+  EarlyStart();
+  // Waits for the helper, which is done long before the program ends.
+  ~EarlyStart();
+  EarlyStart(const EarlyStart&) = delete;
+  EarlyStart& operator=(const EarlyStart&) = delete;
+
+  // The language files read ahead, for prepare_startup; taken once.
+  std::future<EarlyLangs> take_languages() { return std::move(languages_); }
+
+ private:
+  std::future<EarlyLangs> languages_;
+  std::thread helper_;
+};
 
 // Runs the start-up steps up to the main window. Error boxes go through the dialogs seam.
 // `early` is a scan from scan_langs_early(), used unless the files were installed meanwhile;

@@ -227,7 +227,7 @@ TEST(Startup, ExitStatusesAndWarnings) {
       early.wait();
     } else {
       std::promise<EarlyLangs> scanned;
-      scanned.set_value({scan_langs(CONFIG_DIR()), {}, nullptr});
+      scanned.set_value({scan_langs(CONFIG_DIR()), {}, nullptr, {}});
       early = scanned.get_future();
     }
     install.install("eng", test::with_replaced(test::fixture("config/minimal.toml"), "Save it", "Changed"));

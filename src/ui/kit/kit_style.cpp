@@ -1,6 +1,7 @@
 #include "ui/kit/kit_style.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QPainter>
@@ -13,6 +14,7 @@
 #include <map>
 #include <tuple>
 
+#include "ui/kit/chevron_icon.h"
 #include "ui/kit/entry.h"
 #include "ui/kit/int_spinbox.h"
 #include "ui/kit/theme.h"
@@ -551,6 +553,14 @@ int KitStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidge
     return 0;  // the list opens under the field, not as a menu over it
   }
   return QProxyStyle::styleHint(hint, option, widget, data);
+}
+
+QIcon KitStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const {
+  if (icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton) {
+    const bool right_to_left = widget != nullptr ? widget->isRightToLeft() : QApplication::isRightToLeft();
+    return chevron_icon(icon == SP_ToolBarVerticalExtensionButton, right_to_left);
+  }
+  return QProxyStyle::standardIcon(icon, option, widget);
 }
 
 }  // namespace rolk

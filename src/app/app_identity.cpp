@@ -2,13 +2,18 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
 #include <QIcon>
+#include <QImage>
 #include <QImageReader>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <exception>
 #include <initializer_list>
+
+#include "sheet/png_decoder.h"
 
 namespace rolk {
 namespace {
@@ -22,6 +27,30 @@ QIcon built_in_icon(std::initializer_list<int> sizes) {
     icon.addPixmap(QPixmap::fromImage(reader.read()));
   }
   return icon;
+}
+
+// The small icon, the one start-up needs, read with libpng: Qt's image reader first reads the
+// description of every image plugin installed, a file each, before it decodes a thing.
+QIcon small_built_in_icon() {
+  QFile file(":/icons/icon-48.png");
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = file.readAll();
+  try {
+    const sheet::DecodedPng png = sheet::decode_png(bytes.toStdString(), "icon-48.png");
+    QImage image(static_cast<int>(png.width), static_cast<int>(png.height), QImage::Format_ARGB32);
+    std::size_t at = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+      for (int x = 0; x < image.width(); ++x, ++at) {
+        const auto sample = [&png](std::size_t i) { return static_cast<unsigned char>(png.rgb[i]); };
+        const int alpha = png.alpha.empty() ? 255 : static_cast<unsigned char>(png.alpha[at]);
+        row[x] = qRgba(sample(3 * at), sample(3 * at + 1), sample(3 * at + 2), alpha);
+      }
+    }
+    return QIcon(QPixmap::fromImage(image));
+  } catch (const std::exception&) {
+    return {};  // the program goes without an icon until the whole one is read
+  }
 }
 
 // Waits until the window it watches is exposed, which paints it, then completes the icon and goes.
@@ -55,7 +84,7 @@ void apply_app_identity(QApplication& app) {
   QGuiApplication::setDesktopFileName(APP_ID);
   // The icon compiled into the program, so a portable copy shows it too; the small size serves
   // the boxes shown before the main window.
-  app.setWindowIcon(built_in_icon({48}));
+  app.setWindowIcon(small_built_in_icon());
 }
 
 void complete_window_icon() {

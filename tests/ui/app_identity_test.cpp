@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+#include <vector>
 
 namespace rolk {
 namespace {
@@ -60,12 +61,24 @@ class ScratchIconTheme {
   QString saved_desktop_name_;
 };
 
+std::vector<QRgb> premultiplied_pixels(const QImage& image) {
+  const QImage converted = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  std::vector<QRgb> pixels;
+  for (int y = 0; y < converted.height(); ++y)
+    for (int x = 0; x < converted.width(); ++x) pixels.push_back(converted.pixel(x, y));
+  return pixels;
+}
+
 TEST(AppIdentity, TheWholeIconFollowsTheFirstPaintAThemeEntryFirst) {
   for (const bool in_theme : {true, false}) {
     SCOPED_TRACE(in_theme);
     ScratchIconTheme theme(in_theme);
     apply_app_identity(*qApp);
     EXPECT_EQ(QApplication::windowIcon().availableSizes(), QList<QSize>{QSize(48, 48)});
+    // Read with libpng, it is the picture Qt's own reader gives (premultiplied: the colour of a
+    // wholly transparent pixel is no part of it).
+    EXPECT_EQ(premultiplied_pixels(QApplication::windowIcon().pixmap(48).toImage()),
+              premultiplied_pixels(QImage(":/icons/icon-48.png")));
     QWidget window;
     window.show();
     complete_window_icon_once_painted(&window);

@@ -3,9 +3,8 @@
 // successful save: a passing message beside the status line says it, so saving often costs
 // nothing.
 #include <QDesktopServices>
-#include <QPageSize>
-#include <QPrinter>
 #include <QUrl>
+#include <memory>
 
 #include "common/files.h"
 #include "common/safe_filename.h"
@@ -16,9 +15,9 @@
 #include "sheet/export_pdf.h"
 #include "ui/character_tab.h"
 #include "ui/kit/dialogs.h"
+#include "ui/kit/pdf_support.h"
 #include "ui/kit/qt_text.h"
 #include "ui/page5_mecha.h"
-#include "ui/sheet_print.h"
 
 namespace rolk {
 namespace {
@@ -210,12 +209,10 @@ void CharacterTab::export_sheet() {
 }
 
 void CharacterTab::print_sheet() {
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setPageSize(QPageSize(QPageSize::A4));
-  printer.setDocName(qstr(state->char_name->get()));
-  if (!dialogs().print_setup(this, printer)) return;
   try {
-    print_pdf(render_sheet(*state), printer);
+    const std::unique_ptr<PrintJob> job = pdf_support().new_print_job(qstr(state->char_name->get()));
+    if (!dialogs().print_setup(this, job->printer())) return;
+    job->print(render_sheet(*state));
   } catch (const std::exception& e) {
     dialogs().error(this, ui_text("msg_print_failed_title", "Print failed"), qstr(e.what()));
   }

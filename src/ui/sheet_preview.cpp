@@ -1,18 +1,14 @@
 #include "ui/sheet_preview.h"
 
-#include <QBuffer>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPdfDocument>
-#include <QPdfPageNavigator>
-#include <QPdfView>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "config/placeholders.h"
 #include "sheet/export_pdf.h"
 #include "ui/character_tab.h"
+#include "ui/kit/pdf_support.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
@@ -23,8 +19,6 @@ namespace {
 // The pause after an edit before the sheet is drawn again: drawing is the slow part.
 constexpr int REDRAW_PAUSE_MS = 300;
 constexpr double ZOOM_STEP = 1.25;
-constexpr double ZOOM_MIN = 0.1;
-constexpr double ZOOM_MAX = 8.0;
 
 }  // namespace
 
@@ -41,18 +35,18 @@ SheetPreview::SheetPreview(QWidget* parent) : QWidget(parent, Qt::Window) {
   bar->addWidget(pages_);
   bar->addStretch(1);
   auto zoom_by = [this](double factor) {
-    const double now = view_->zoomMode() == QPdfView::ZoomMode::Custom
-                           ? view_->zoomFactor()
-                           : view_->pageNavigator()->currentZoom();
-    view_->setZoomMode(QPdfView::ZoomMode::Custom);
-    view_->setZoomFactor(std::clamp((now > 0 ? now : 1.0) * factor, ZOOM_MIN, ZOOM_MAX));
+    if (viewer_ != nullptr) viewer_->zoom_by(factor);
   };
   zoom_out_ = mk_btn(
       this, QString(), [zoom_by] { zoom_by(1 / ZOOM_STEP); }, CARD, "white", true);
   zoom_in_ = mk_btn(
       this, QString(), [zoom_by] { zoom_by(ZOOM_STEP); }, CARD, "white", true);
   fit_ = mk_btn(
-      this, QString(), [this] { view_->setZoomMode(QPdfView::ZoomMode::FitToWidth); }, CARD, "white", true);
+      this, QString(),
+      [this] {
+        if (viewer_ != nullptr) viewer_->fit_width();
+      },
+      CARD, "white", true);
   zoom_out_->setObjectName("previewZoomOut");
   zoom_in_->setObjectName("previewZoomIn");
   fit_->setObjectName("previewFit");
@@ -65,13 +59,17 @@ SheetPreview::SheetPreview(QWidget* parent) : QWidget(parent, Qt::Window) {
   problem_->hide();
   layout->addWidget(problem_);
 
-  doc_ = new QPdfDocument(this);
-  view_ = new QPdfView(this);
-  view_->setObjectName("previewView");
-  view_->setPageMode(QPdfView::PageMode::MultiPage);
-  view_->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-  view_->setDocument(doc_);
-  layout->addWidget(view_, 1);
+  try {
+    viewer_ = pdf_support().new_viewer(this);
+    viewer_->widget()->setObjectName("previewView");
+    layout->addWidget(viewer_->widget(), 1);
+  } catch (const std::exception& e) {
+    // The window stays, saying what is missing; the rest of the program works on.
+    problem_->setText(qstr(
+        fill_placeholders(t("preview_failed", "The sheet cannot be drawn: {cause}"), {{"cause", e.what()}})));
+    problem_->show();
+    layout->addStretch(1);
+  }
 
   timer_.setSingleShot(true);
   timer_.setInterval(REDRAW_PAUSE_MS);
@@ -96,9 +94,11 @@ void SheetPreview::follow(CharacterTab* tab) {
   redraw();
 }
 
-int SheetPreview::page_count() const {
-  return doc_->status() == QPdfDocument::Status::Ready ? doc_->pageCount() : 0;
-}
+int SheetPreview::page_count() const { return viewer_ != nullptr ? viewer_->page_count() : 0; }
+
+QPdfView* SheetPreview::view() const { return viewer_ != nullptr ? viewer_->view() : nullptr; }
+
+QPdfDocument* SheetPreview::document() const { return viewer_ != nullptr ? viewer_->document() : nullptr; }
 
 void SheetPreview::schedule() {
   // The first edit after a pause starts the clock; later ones ride along, so a long stretch of
@@ -108,6 +108,7 @@ void SheetPreview::schedule() {
 
 void SheetPreview::redraw() {
   timer_.stop();
+  if (viewer_ == nullptr) return;
   std::string pdf;
   if (tab_ != nullptr) {
     try {
@@ -121,19 +122,7 @@ void SheetPreview::redraw() {
       return;
     }
   }
-  const int page = view_->pageNavigator()->currentPage();
-  const int x = view_->horizontalScrollBar()->value();
-  const int y = view_->verticalScrollBar()->value();
-  doc_->close();
-  delete buffer_;
-  bytes_ = QByteArray(pdf.data(), static_cast<qsizetype>(pdf.size()));
-  buffer_ = new QBuffer(&bytes_, this);
-  buffer_->open(QIODevice::ReadOnly);
-  if (!pdf.empty()) doc_->load(buffer_);
-  // The new pages are laid out as the old ones were: the same place on the same page.
-  view_->pageNavigator()->jump(std::min(page, std::max(0, page_count() - 1)), QPointF());
-  view_->horizontalScrollBar()->setValue(x);
-  view_->verticalScrollBar()->setValue(y);
+  viewer_->show_pdf(pdf);
   show_count();
 }
 

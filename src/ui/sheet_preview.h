@@ -1,14 +1,12 @@
 #pragma once
 // The "Sheet preview" window: the character shown, drawn as its exported sheet would be (the PDF
-// made in memory, shown with Qt PDF), with the page count and zoom in, zoom out and fit. It
+// made in memory, shown by the PDF module), with the page count and zoom in, zoom out and fit. It
 // follows the character of the tab it is given; while the user edits it draws again at most
 // every 300 ms, keeping its page and zoom.
-#include <QByteArray>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
-class QBuffer;
 class QLabel;
 class QPdfDocument;
 class QPdfView;
@@ -17,6 +15,7 @@ class QPushButton;
 namespace rolk {
 
 class CharacterTab;
+class PdfViewer;
 
 class SheetPreview : public QWidget {
   Q_OBJECT
@@ -30,8 +29,9 @@ class SheetPreview : public QWidget {
   int page_count() const;
   // Draws the sheet now, without waiting for the pause after an edit.
   void redraw();
-  QPdfView* view() const { return view_; }
-  QPdfDocument* document() const { return doc_; }
+  // Null when the PDF module could not be loaded (the window then says why).
+  QPdfView* view() const;
+  QPdfDocument* document() const;
   void relabel();
 
  private:
@@ -41,10 +41,7 @@ class SheetPreview : public QWidget {
   QPointer<CharacterTab> tab_;
   QMetaObject::Connection edits_;
   QTimer timer_;
-  QByteArray bytes_;
-  QBuffer* buffer_ = nullptr;
-  QPdfDocument* doc_ = nullptr;
-  QPdfView* view_ = nullptr;
+  PdfViewer* viewer_ = nullptr;
   QLabel* pages_ = nullptr;
   QLabel* problem_ = nullptr;
   QPushButton* zoom_in_ = nullptr;

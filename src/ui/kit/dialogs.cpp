@@ -2,9 +2,9 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QPushButton>
 
+#include "ui/kit/pdf_support.h"
 #include "ui/kit/qt_text.h"
 
 namespace rolk {
@@ -74,8 +74,7 @@ bool QtDialogs::info_offer_open(QWidget* parent, const QString& title, const QSt
 }
 
 bool QtDialogs::print_setup(QWidget* parent, QPrinter& printer) {
-  QPrintDialog dialog(&printer, parent);
-  return dialog.exec() == QDialog::Accepted;
+  return pdf_support().run_print_dialog(parent, printer);
 }
 
 void QtDialogs::info(QWidget* parent, const QString& title, const QString& text) {

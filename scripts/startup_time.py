@@ -11,7 +11,8 @@ Two yardsticks are started, timed and closed the same way, one run of each befor
 program, so all see the same load on a shared machine: an empty Qt Widgets window
 (build/release/bin/empty_window), and a bare Qt program showing the program's first screen, its
 texts in the same fonts (build/release/bin/first_screen_window). Prints every time, the medians and
-the ratios.
+the ratios, and the median of each round's own ratio (steadier where the load changes from round to
+round).
 
 With --instructions it runs each of them once under valgrind's callgrind instead and counts the
 instructions the main thread executes up to the request that maps the window (callgrind dumps
@@ -203,9 +204,13 @@ def main() -> None:
     print("program runs (ms):     ", " ".join(f"{t:.0f}" for t in times))
     print(f"median: empty window {empty:.0f} ms, first screen {first:.0f} ms, program {ours:.0f} ms "
           "(target < 300 ms)")
+    # Each round starts the three back to back: the ratio within a round is not moved by a load
+    # that comes and goes between rounds on a shared machine.
+    paired = statistics.median(t / f for t, f in zip(times, first_times))
     print(f"ratio: {ours / empty:.2f}x the empty window (target <= {TARGET_RATIO}x), "
           f"{ours / first:.2f}x the first screen (target <= {TARGET_FIRST_SCREEN_RATIO}x); "
           "quit status 0 every run")
+    print(f"ratio within a round (median of the rounds): {paired:.2f}x the first screen")
 
 
 if __name__ == "__main__":

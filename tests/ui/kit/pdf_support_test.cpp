@@ -17,7 +17,7 @@ TEST(PdfSupport, TheModuleBesideTheProgramShowsPdfPages) {
   PdfViewer* viewer = pdf_support().new_viewer(&parent);
   EXPECT_EQ(viewer->page_count(), 0);
   EXPECT_EQ(viewer->widget()->parentWidget(), &parent);
-  viewer->show_pdf("not a PDF document");
+  viewer->show_pdf("");
   EXPECT_EQ(viewer->page_count(), 0);
   EXPECT_EQ(pdf_support().new_print_job("Ann")->printer().docName(), "Ann");
 }

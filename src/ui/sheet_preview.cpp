@@ -69,6 +69,7 @@ SheetPreview::SheetPreview(QWidget* parent) : QWidget(parent, Qt::Window) {
         fill_placeholders(t("preview_failed", "The sheet cannot be drawn: {cause}"), {{"cause", e.what()}})));
     problem_->show();
     layout->addStretch(1);
+    for (QPushButton* b : {zoom_out_, zoom_in_, fit_}) b->setEnabled(false);
   }
 
   timer_.setSingleShot(true);

@@ -19,18 +19,19 @@ class ChevronEngine : public QIconEngine {
     const QPalette palette = QApplication::palette();
     const QColor colour =
         palette.color(mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active, QPalette::ButtonText);
-    // Two arrowheads side by side in the middle half of the square, drawn pointing right and
-    // turned to the direction asked.
+    // Two arrowheads side by side with a gap between, in the middle of the square, drawn
+    // pointing right and turned to the direction asked.
     const double side = std::min(rect.width(), rect.height());
     const double unit = side / 8.0;
     QPainterPath path;
-    for (const double x : {-1.5, 0.5}) {
-      path.moveTo(x * unit, -1.5 * unit);
-      path.lineTo((x + 1.5) * unit, 0);
-      path.lineTo(x * unit, 1.5 * unit);
+    for (const double x : {-2.5, 0.5}) {
+      path.moveTo(x * unit, -2 * unit);
+      path.lineTo((x + 2) * unit, 0);
+      path.lineTo(x * unit, 2 * unit);
     }
     painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
+    // Small sizes are drawn unsmoothed: a smoothed one-pixel line there is a grey smudge.
+    painter->setRenderHint(QPainter::Antialiasing, side >= 12);
     painter->translate(QRectF(rect).center());
     painter->rotate(vertical_ ? 90 : (right_to_left_ ? 180 : 0));
     painter->setPen(QPen(colour, std::max(1.0, unit * 0.75), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
   rolk::apply_theme(app);
   const rolk::StartupOutcome outcome = rolk::prepare_startup(early.take_languages());
   if (outcome.exit_status) return *outcome.exit_status;
+  early.finish();
 
   rolk::ROLKApp window;
   window.show();

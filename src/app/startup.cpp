@@ -116,9 +116,11 @@ EarlyStart::EarlyStart() {
   });
 }
 
-EarlyStart::~EarlyStart() {
+void EarlyStart::finish() {
   if (helper_.joinable()) helper_.join();
 }
+
+EarlyStart::~EarlyStart() { finish(); }
 
 StartupOutcome prepare_startup(std::future<EarlyLangs> early) {
   if (installation_needed()) {

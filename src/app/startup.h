@@ -54,6 +54,10 @@ class EarlyStart {
 
   // The language files read ahead, for prepare_startup; taken once.
   std::future<EarlyLangs> take_languages() { return std::move(languages_); }
+  // Waits until the helper is done. Called before the window is made: making it may start
+  // another process (the menu bar asks D-Bus, which may launch its daemon), and a process forked
+  // while another thread holds a lock can hang in the lock. The helper is done by then anyway.
+  void finish();
 
  private:
   std::future<EarlyLangs> languages_;

@@ -56,7 +56,11 @@ constexpr std::array<NavPage, CharacterTab::PAGE_COUNT> kNavPages = {{
 
 }  // namespace
 
-CharacterTab::CharacterTab(QWidget* parent) : QFrame(parent), state(CharacterState::create(config(), [] {})) {
+CharacterTab::CharacterTab(QWidget* parent, CharacterDocument* document)
+    : QFrame(parent),
+      doc_(document != nullptr ? document : new CharacterDocument(config(), this)),
+      state(doc_->state()),
+      tab_label_var(doc_->label()) {
   setObjectName("characterTab");
   set_colors(this, BG);
   state->notify = [this] { update_all(); };
@@ -338,16 +342,7 @@ void CharacterTab::refresh_status() {
   }
 }
 
-void CharacterTab::update_tab_label() {
-  const std::string& name = state->char_name->get();
-  // A label shows a few dozen characters: a name of megabytes is not copied into it whole.
-  std::string label =
-      (name.empty() ? std::string("Unnamed") : bounded_text(name, 800)) + (state->unsaved() ? " •" : "");
-  const bool relabel = label != tab_label_var->get();
-  tab_label_var->set(std::move(label));
-  if (relabel) emit label_changed(this);
-  emit changed(this);
-}
+void CharacterTab::update_tab_label() { doc_->refresh_label(); }
 
 void CharacterTab::on_name_change() { update_tab_label(); }
 
@@ -460,7 +455,7 @@ void CharacterTab::rebuild_all_lists() {
 
 void CharacterTab::rebuild_for_language(ConfigPtr cfg) {
   const Json doc = to_dict(*state);
-  state->set_config(std::move(cfg));
+  doc_->set_config(std::move(cfg));
   const int shown = current_page_;
   // Reading the character back writes every variable; only real edits leave it unsaved.
   const bool was_unsaved = state->unsaved();
@@ -483,7 +478,7 @@ void CharacterTab::rebuild_for_language(ConfigPtr cfg) {
 }
 
 void CharacterTab::rebuild_for_rules(ConfigPtr cfg) {
-  state->set_config(std::move(cfg));
+  doc_->set_config(std::move(cfg));
   const int shown = current_page_;
   reset_pages();
   show_page(shown);

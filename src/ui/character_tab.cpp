@@ -187,6 +187,7 @@ void CharacterTab::reset_pages() {
 }
 
 void CharacterTab::ensure_page(int idx) {
+  catch_up();
   if (idx < 0 || idx >= PAGE_COUNT || built_page(idx) != nullptr) return;
   QWidget* page = nullptr;
   switch (idx) {
@@ -278,6 +279,7 @@ Page7Advancement* CharacterTab::page7() {
 
 void CharacterTab::show_page(int idx) {
   if (idx < 0 || idx >= PAGE_COUNT) return;
+  catch_up();
   if (idx != current_page_) drop_focus_within(built_page(current_page_));
   current_page_ = idx;
   const bool fresh = !page_built(idx);
@@ -453,7 +455,20 @@ void CharacterTab::rebuild_all_lists() {
   if (page5_ != nullptr) page5_->rebuild_all_mechas();
 }
 
+void CharacterTab::rebuild_when_shown(ConfigPtr cfg, bool same_language) {
+  doc_->set_config(std::move(cfg));
+  // A language switch outranks new rules: it builds everything new rules would.
+  if (!same_language || due_ == Due::None) due_ = same_language ? Due::Rules : Due::Language;
+}
+
+void CharacterTab::catch_up() {
+  const Due due = std::exchange(due_, Due::None);
+  if (due == Due::Language) rebuild_for_language(doc_->config());
+  if (due == Due::Rules) rebuild_for_rules(doc_->config());
+}
+
 void CharacterTab::rebuild_for_language(ConfigPtr cfg) {
+  due_ = Due::None;
   const Json doc = to_dict(*state);
   doc_->set_config(std::move(cfg));
   const int shown = current_page_;
@@ -478,6 +493,7 @@ void CharacterTab::rebuild_for_language(ConfigPtr cfg) {
 }
 
 void CharacterTab::rebuild_for_rules(ConfigPtr cfg) {
+  due_ = Due::None;
   doc_->set_config(std::move(cfg));
   const int shown = current_page_;
   reset_pages();

@@ -66,6 +66,23 @@ TEST_F(ShellTest, TheTabStripFollowsTheOpenCharactersOneButtonAtATime) {
   EXPECT_EQ(app.active_idx(), 0);
 }
 
+TEST_F(ShellTest, ALanguageSwitchBuildsTheTabShownAtOnceAndTheOthersWhenShown) {
+  ROLKApp app;
+  app.new_tab();
+  CharacterTab* hidden = app.characters().tab(0);
+  CharacterTab* shown = app.characters().tab(1);
+  app.switch_language("fra");
+  EXPECT_FALSE(shown->rebuild_due());
+  EXPECT_TRUE(hidden->rebuild_due());
+  // Both are costed under the new configuration at once.
+  EXPECT_EQ(hidden->state->config(), config());
+  EXPECT_EQ(shown->state->config(), config());
+  app.switch_to(0);
+  EXPECT_FALSE(hidden->rebuild_due());
+  EXPECT_TRUE(hidden->page_built(hidden->current_page()));
+  EXPECT_FALSE(hidden->state->unsaved());
+}
+
 TEST_F(ShellTest, TabsAreAppendedShownAndClosedAtTheirPosition) {
   ROLKApp app;
   EXPECT_EQ(button(&app, "tabClose0"), nullptr);  // a single tab cannot be closed

@@ -40,6 +40,9 @@
 namespace rolk {
 namespace {
 
+// How long a passing message stays beside the status line.
+constexpr int NOTICE_MS = 4000;
+
 struct NavPage {
   const char* key;
   const char* fallback;
@@ -321,7 +324,7 @@ void CharacterTab::show_notice(const QString& text, bool lasting) {
   notice_label_->setText(text);
   notice_label_->setToolTip(text);
   if (lasting) return;
-  QTimer::singleShot(notice_delay_ms_, notice_label_, [this, text] { clear_notice(text); });
+  QTimer::singleShot(NOTICE_MS, notice_label_, [this, text] { clear_notice(text); });
 }
 
 void CharacterTab::clear_notice(const QString& text) {

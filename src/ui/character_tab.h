@@ -101,7 +101,6 @@ class CharacterTab : public QFrame {
   QString status_text() const;
   // The passing message beside the status line ("Character saved: …"), empty once it cleared.
   QString notice_text() const;
-  void set_notice_delay_ms(int ms) { notice_delay_ms_ = ms; }
   // Shows `text` there; a lasting one stays until clear_notice(text) or another message.
   void show_notice(const QString& text, bool lasting = false);
   // Clears the message when it is still `text`.
@@ -152,7 +151,6 @@ class CharacterTab : public QFrame {
   QPushButton* undo_btn_ = nullptr;
   QPushButton* redo_btn_ = nullptr;
   QLabel* notice_label_ = nullptr;
-  int notice_delay_ms_ = 4000;
   std::vector<IoButton> io_btns_;
   std::array<QPushButton*, PAGE_COUNT> nav_btns_{};
   QWidget* container_ = nullptr;

@@ -61,9 +61,8 @@ QString display_char_name(const CharacterTab* tab) {
 ROLKApp::ROLKApp()
     : autosave_(std::make_unique<Autosave>(*this)), settings_(std::make_unique<AppSettings>()) {
   if (settings_->theme() != theme().id) {
-    const Theme& old = theme();
     set_theme(settings_->theme());
-    retheme(*qApp, old);
+    retheme(*qApp);
   }
   expose_as_window(this);
   setObjectName("mainWindow");
@@ -219,9 +218,8 @@ void ROLKApp::choose_theme(ThemeId id) {
   for (QAction* action : actions_->theme_actions)
     action->setChecked(action->data().toInt() == static_cast<int>(id));
   if (id == theme().id) return;
-  const Theme& old = theme();
   set_theme(id);
-  retheme(*qApp, old);
+  retheme(*qApp);
 }
 
 void ROLKApp::showEvent(QShowEvent* event) {

@@ -62,15 +62,13 @@ std::int64_t stored_level(const KeyLevels& seq, const std::string& key) {
                                : std::numeric_limits<std::int64_t>::max();
 }
 
-void style_check(QCheckBox* box, const char* fg, const char* bg) {
-  QPalette pal = box->palette();
-  pal.setColor(QPalette::Window, QColor(bg));
-  pal.setColor(QPalette::WindowText, QColor(fg));
-  pal.setColor(QPalette::Base, QColor(CARD));  // the indicator
-  pal.setColor(QPalette::Text, QColor(TEXT));  // the tick in it
+void style_check(QCheckBox* box, Colour fg, Colour bg) {
   // The cell behind the box already has the row's colour; a filled box would not match it.
-  pal.setColor(QPalette::Highlight, QColor(ACCENT));  // the keyboard focus frame
-  box->setPalette(pal);
+  set_palette_colours(box, {{QPalette::Window, bg},
+                            {QPalette::WindowText, fg},
+                            {QPalette::Base, CARD},           // the indicator
+                            {QPalette::Text, TEXT},           // the tick in it
+                            {QPalette::Highlight, ACCENT}});  // the keyboard focus frame
 }
 
 // What one item weighs against the weapon's damage, signed as in the toggle's sum: "[+1]",
@@ -82,10 +80,10 @@ QString weight_text(const WeightedEntry& item, bool defect) {
 }
 
 void add_section(QWidget* parent, QVBoxLayout* layout, const std::shared_ptr<PanelData>& data, bool defects,
-                 const char* bg) {
+                 Colour bg) {
   const auto cfg = config();
   const std::vector<WeightedEntry>& items = defects ? cfg->WEAPON_DEFECTS : cfg->WEAPON_ADVANTAGES;
-  const char* colour = defects ? ACCENT : GREEN;
+  const Colour colour = defects ? ACCENT : GREEN;
 
   auto* heading = new QLabel(defects ? ui_text("label_weapon_defects_colon", "Weapon Defects:")
                                      : ui_text("label_advantages_colon", "Advantages:"),
@@ -188,7 +186,7 @@ void clear_adv_def_panel(QWidget* container) {
   }
 }
 
-void build_adv_def_panel(QWidget* container, KeyLevels& advantages, KeyLevels& defects, const char* bg,
+void build_adv_def_panel(QWidget* container, KeyLevels& advantages, KeyLevels& defects, Colour bg,
                          std::function<void()> notify_cb, std::shared_ptr<const void> keep_alive) {
   if (container == nullptr) {
     return;

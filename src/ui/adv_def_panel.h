@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "model/weapon_record.h"
+#include "ui/kit/theme.h"
 
 class QWidget;
 
@@ -27,7 +28,7 @@ std::int64_t adv_def_max_level(const std::string& key);
 
 // Fills `container` (destroying whatever it held) with the advantages section followed by the
 // defects section. `bg` is the background of the surrounding row.
-void build_adv_def_panel(QWidget* container, KeyLevels& advantages, KeyLevels& defects, const char* bg,
+void build_adv_def_panel(QWidget* container, KeyLevels& advantages, KeyLevels& defects, Colour bg,
                          std::function<void()> notify_cb, std::shared_ptr<const void> keep_alive = {});
 
 // Destroys the panel inside `container`, leaving the frame empty.

@@ -18,7 +18,7 @@
 namespace rolk {
 namespace {
 
-QLabel* figure_label(QWidget* parent, const char* bg, const char* fg, int chars) {
+QLabel* figure_label(QWidget* parent, Colour bg, Colour fg, int chars) {
   auto* label = new QLabel(parent);
   label->setFont(courier(8));
   set_colors(label, bg, fg);

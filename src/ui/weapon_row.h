@@ -37,7 +37,7 @@ namespace rolk {
 
 struct WeaponRow {
   QFrame* row = nullptr;
-  const char* bg = CARD;  // CARD on even positions, PANEL on odd ones
+  Colour bg = CARD;  // CARD on even positions, PANEL on odd ones
   QHBoxLayout* first_line = nullptr;
   Entry* name_entry = nullptr;
   QPushButton* up_btn = nullptr;

@@ -26,7 +26,7 @@ void fill(ROLKApp& app) {
   app.show();
   app.new_tab();
   CharacterTab* tab = app.active_tab();
-  ASSERT_TRUE(tab->load_file(QString::fromStdString(CHARACTER.string())));
+  ASSERT_TRUE(tab->document().load_file(QString::fromStdString(CHARACTER.string())));
   visit_pages(tab);
   app.open_arsenal();
   app.arsenal()->resize(900, 600);

@@ -237,6 +237,7 @@ void ArsenalWindow::build_content() {
   setup.tab_top = filter_entry_;
   setup.tab_after = quick_add_btn_;
   setup.fields = [this](std::size_t i) { return fields(i); };
+  setup.config = [] { return config(); };  // the arsenal's weapons go by the language in force
   setup.label = [this](std::size_t i) { return qstr(weapons_[i]->cur_name()); };
   setup.figures = [this](std::size_t i) { return figures(i); };
   setup.move = [this](std::size_t i, int step) { move(i, step); };

@@ -1,10 +1,13 @@
 #include "config/config_loader.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <sstream>
 
 #include "common/files.h"
 #include "config/folders.h"
 #include "config/house_rules.h"
+#include "config/install_manifest.h"
 #include "config/toml_nesting.h"
 
 namespace rolk {
@@ -239,6 +242,18 @@ toml::table parse_toml_text(std::string_view text, const std::filesystem::path& 
   }
 }
 
+std::string rules_version(const toml::table& doc) {
+  // The language's label, default marking and interface texts are no rules.
+  toml::table rules;
+  for (const auto& [key, node] : doc)
+    if (key != "lang" && key != "ui") rules.insert(key, node);
+  std::ostringstream text;
+  text << rules;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(fnv1a64(text.str())));
+  return hex;
+}
+
 toml::table load_config(const std::string& lang_code) { return parse_toml_file(lang_file_path(lang_code)); }
 
 ConfigPtr build_config(const toml::table& doc, const std::string& lang_code, const std::string& source) {
@@ -252,6 +267,8 @@ std::shared_ptr<Config> build_base_config(const toml::table& doc, const std::str
   const Reader r(source);
   auto cfg = std::make_shared<Config>();
   cfg->lang = lang_code;
+  cfg->ORIGIN.language = lang_code;
+  cfg->ORIGIN.language_version = rules_version(doc);
 
   if (const toml::node* ui = doc.get("ui")) {
     for (const auto& [key, value] : in_document_order(r.table(ui, "ui")))

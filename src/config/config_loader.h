@@ -21,6 +21,9 @@ toml::table parse_toml_file(const std::filesystem::path& path);
 // Parses TOML text read from the file named `file_name`; FormulaCheckError when it is not TOML
 // or nests absurdly deep.
 toml::table parse_toml_text(std::string_view text, const std::filesystem::path& file_name);
+// The version of a language file's rules: 16 hex digits that change when any table other than its
+// label and interface texts does, and not with comments, layout or the default marking.
+std::string rules_version(const toml::table& doc);
 // The parsed document of a language code's file.
 toml::table load_config(const std::string& lang_code);
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <set>
 
+#include "common/files.h"
 #include "config/config_loader.h"
 #include "config/toml_order.h"
 #include "formula/formula.h"
@@ -368,15 +369,28 @@ void apply_house_rule(Config& cfg, const toml::table& doc, const std::string& fi
   cfg = std::move(next);
 }
 
-void apply_house_rules(Config& cfg, const fs::path& folder) {
-  for (const fs::path& file : house_rule_files(folder)) {
+void apply_house_rules(Config& cfg, const HouseRuleTexts& files) {
+  for (const HouseRuleText& file : files) {
     try {
-      apply_house_rule(cfg, parse_toml_file(file), file.filename().string());
+      apply_house_rule(cfg, parse_toml_text(file.text, file.file_name), file.file_name);
+      cfg.ORIGIN.house_rules.push_back(file);
     } catch (const std::exception& e) {
       // A TOML syntax error names file and line itself, as a HouseRuleError does.
       cfg.HOUSE_ISSUES.push_back(e.what());
     }
   }
+}
+
+void apply_house_rules(Config& cfg, const fs::path& folder) {
+  HouseRuleTexts files;
+  for (const fs::path& file : house_rule_files(folder)) {
+    try {
+      files.push_back({file.filename().string(), read_text_file(file)});
+    } catch (const FileError& e) {
+      cfg.HOUSE_ISSUES.push_back(e.what());
+    }
+  }
+  apply_house_rules(cfg, files);
 }
 
 const std::optional<fs::path>& house_rules_folder() { return folder_slot(); }

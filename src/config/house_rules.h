@@ -45,6 +45,9 @@ std::vector<std::filesystem::path> house_rule_files(const std::filesystem::path&
 // Applies one parsed house-rule file over a configuration being built. On a fault it throws
 // HouseRuleError and `cfg` is left as it was.
 void apply_house_rule(Config& cfg, const toml::table& doc, const std::string& file_name);
+// Applies house-rule files given as texts, in order; a file with a fault is skipped and its
+// message goes to cfg.HOUSE_ISSUES. The files applied are recorded in cfg.ORIGIN.
+void apply_house_rules(Config& cfg, const HouseRuleTexts& files);
 // Reads and applies every house-rule file of `folder` in order; a file with a fault is skipped
 // and its message goes to cfg.HOUSE_ISSUES.
 void apply_house_rules(Config& cfg, const std::filesystem::path& folder);

@@ -49,6 +49,21 @@ std::vector<SkillLine> bought_skills(const CharacterState& cs, const OrderedMap<
       lines.push_back(skill_line(cs, key, combat, setting, &derived));
     }
   }
+  const auto cfg = config();
+  for (const KeptSkill& skill : kept_skills(cs, combat)) {
+    SkillLine line;
+    line.key = skill.key;
+    line.name = display_name(skill.key) + OLDER_RULES_MARK;
+    line.desc = skill.desc;
+    line.level = skill.level;
+    line.price = skill_price(combat ? cfg->COMBAT_SKILLS : cfg->SKILLS, skill.key, setting);
+    line.cost = Figure::of([&] { return skill_cost(line.level, line.price, skill.modifier); });
+    if (combat) {
+      line.combat_value = Figure::of([&] { return add(line.level, derived.value().acv); });
+    }
+    line.kept = true;
+    lines.push_back(std::move(line));
+  }
   return lines;
 }
 

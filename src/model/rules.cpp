@@ -6,6 +6,7 @@
 #include "config/config.h"
 #include "formula/formula.h"
 #include "formula/typed_value.h"
+#include "model/document.h"
 
 namespace rolk {
 namespace {
@@ -296,11 +297,42 @@ Value skill_cost(const Value& level, std::int64_t price, const Value& modifier) 
   return add(mul(level, Value(price)), modifier);
 }
 
+std::vector<KeptSkill> kept_skills(const CharacterState& cs, bool combat) {
+  const char* levels_member = combat ? "combat_levels" : "skill_levels";
+  const char* mods_member = combat ? "combat_mods" : "skill_mods";
+  const char* descs_member = combat ? "combat_descs" : "skill_descs";
+  auto text_of = [&cs](const char* member, const std::string& key) {
+    const auto values = cs.kept_skills.find(member);
+    if (values == cs.kept_skills.end()) return std::string();
+    const auto value = values->find(key);
+    return value == values->end() ? std::string() : doc::as_text(*value).value_or(std::string());
+  };
+  std::vector<KeptSkill> skills;
+  const auto levels = cs.kept_skills.find(levels_member);
+  if (levels == cs.kept_skills.end()) return skills;
+  for (const auto& [key, value] : levels->items()) {
+    const Value level = int_value_of(doc::as_text(value).value_or(std::string()), true, 0);
+    if (!less(Value(0), level)) continue;
+    skills.push_back(
+        {key, level, int_value_of(text_of(mods_member, key), true, 0), text_of(descs_member, key)});
+  }
+  return skills;
+}
+
 Value sp_spent(const CharacterState& cs) {
   const auto cfg = config();
   const std::string& setting = cs.skill_setting->get();
-  return add(skills_spent(cs.skill_levels, cs.skill_mods, cfg->SKILLS, setting),
-             skills_spent(cs.combat_levels, cs.combat_mods, cfg->COMBAT_SKILLS, setting));
+  Value total = add(skills_spent(cs.skill_levels, cs.skill_mods, cfg->SKILLS, setting),
+                    skills_spent(cs.combat_levels, cs.combat_mods, cfg->COMBAT_SKILLS, setting));
+  for (const bool combat : {false, true}) {
+    for (const KeptSkill& skill : kept_skills(cs, combat)) {
+      total =
+          add(total, skill_cost(skill.level,
+                                skill_price(combat ? cfg->COMBAT_SKILLS : cfg->SKILLS, skill.key, setting),
+                                skill.modifier));
+    }
+  }
+  return total;
 }
 
 }  // namespace rolk

@@ -121,7 +121,7 @@ CharacterStatePtr read_character(const CliArgs& args, const std::string& path, s
   }
   load_rules_in_force(args, &doc, err);
   try {
-    auto cs = CharacterState::create([] {});
+    auto cs = CharacterState::create(config(), [] {});
     from_dict(*cs, doc);
     return cs;
   } catch (const DocumentError& e) {

@@ -112,7 +112,7 @@ std::optional<fs::path> campaign_folder_of_file(const fs::path& character_file) 
 ConfigPtr build_campaign_config(const toml::table& lang_doc, const std::string& lang_code,
                                 const std::string& source, const Campaign& campaign) {
   auto cfg = build_base_config(lang_doc, lang_code, source);
-  apply_house_rules(*cfg, campaign.config_dir());
+  apply_house_rules(*cfg, house_rule_files(campaign.config_dir()));
   cfg->ORIGIN.campaign_name = campaign.name;
   cfg->ORIGIN.campaign_id = campaign.id;
   return cfg;

@@ -105,7 +105,7 @@ Json to_dict(const CharacterState& cs) {
   if (!cs.portrait->get().empty()) {
     doc["portrait"] = portrait_to_json(cs.portrait->get());
   }
-  if (const auto cfg = config(); cfg->ORIGIN.worth_recording()) {
+  if (const ConfigPtr& cfg = cs.config(); cfg->ORIGIN.worth_recording()) {
     doc["rules"] = rules_to_json(cfg->ORIGIN);
   }
   return doc;
@@ -124,8 +124,8 @@ void from_dict(CharacterState& cs, const Json& data) {
       value = std::move(*text);
     } else if (f.absent != nullptr) {
       value = f.absent;
-    } else if (const auto cfg = config(); !cfg->SETTINGS.empty()) {
-      value = cfg->SETTINGS.front();
+    } else if (const Config& cfg = *cs.config(); !cfg.SETTINGS.empty()) {
+      value = cfg.SETTINGS.front();
     }
     writes.push_back([var = cs.*f.var, v = std::move(value)]() mutable { var->set(std::move(v)); });
   }

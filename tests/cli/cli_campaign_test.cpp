@@ -76,8 +76,9 @@ class CliCampaignTest : public ::testing::Test {
 
   // The character as the program costs it in `campaign`: its text summary and its sheet.
   std::pair<std::string, std::string> in_program(const Campaign& campaign) const {
+    // The interface texts are those of the language in force.
     set_config(build_campaign_config(parse_toml_file(CONFIG), "cli_config", "cli_config.toml", campaign));
-    auto cs = CharacterState::create({});
+    auto cs = CharacterState::create(config(), {});
     from_dict(*cs, parse_document(read_text_file(CHARACTER)));
     export_pdf(*cs, dir / "program.pdf");
     return {build_text_summary(*cs), read_file(dir / "program.pdf")};

@@ -34,12 +34,12 @@ TEST_F(RulesRecordTest, WrittenOnlyUnderHouseRulesOrACampaignAndReadBack) {
 
   auto cfg = test::fixture_config();
   cfg->ORIGIN = brass_skies();
-  set_config(cfg);
+  cs->set_config(cfg);
   const Json doc = to_dict(*cs);
   ASSERT_TRUE(doc.contains("rules"));
   EXPECT_EQ((--doc.end()).key(), "rules");  // after every other member
 
-  auto copy = CharacterState::create({});
+  auto copy = CharacterState::create(config(), {});
   from_dict(*copy, parse_document(document_text(doc)));
   ASSERT_TRUE(copy->recorded_rules.has_value());
   EXPECT_EQ(*copy->recorded_rules, brass_skies());
@@ -49,7 +49,7 @@ TEST_F(RulesRecordTest, WrittenOnlyUnderHouseRulesOrACampaignAndReadBack) {
   cfg->ORIGIN.campaign_name.clear();
   EXPECT_FALSE(to_dict(*cs)["rules"].contains("campaign"));
   // A file that records no rules leaves none from before.
-  set_config(test::fixture_config());
+  cs->set_config(test::fixture_config());
   from_dict(*copy, to_dict(*cs));
   EXPECT_FALSE(copy->recorded_rules.has_value());
 }
@@ -93,7 +93,7 @@ TEST_F(RulesRecordTest, UnknownSkillSurvivesLoadSaveAndALanguageSwitch) {
   doc["combat_levels"]["Sky Duel"] = 3;
   const std::string text = document_text(doc);
 
-  auto copy = CharacterState::create({});
+  auto copy = CharacterState::create(config(), {});
   from_dict(*copy, parse_document(text));
   EXPECT_EQ(document_text(to_dict(*copy)), text);
 
@@ -113,9 +113,9 @@ TEST_F(RulesRecordTest, UnknownSkillSurvivesLoadSaveAndALanguageSwitch) {
   // A language switch writes the character out and reads it back into the same state.
   auto other_language = test::fixture_config();
   other_language->lang = "fra";
-  set_config(other_language);
+  copy->set_config(other_language);
   from_dict(*copy, to_dict(*copy));
-  set_config(test::fixture_config());
+  copy->set_config(test::fixture_config());
   EXPECT_EQ(document_text(to_dict(*copy)), text);
 }
 

@@ -107,6 +107,12 @@ struct Config {
   // house-rule file was skipped: one message per skipped file.
   std::set<std::string> HOUSE_KEYS;
   std::vector<std::string> HOUSE_ISSUES;
+  // Entries a house rule removed: no longer offered, but a character that has one keeps what it
+  // did. (A removed attribute or defect keeps its modifier table and, in the character, its cost.)
+  OrderedMap<WeightInfo> REMOVED_WA;
+  OrderedMap<WeightInfo> REMOVED_WD;
+  OrderedMap<SkillPrices> REMOVED_SKILLS;
+  OrderedMap<SkillPrices> REMOVED_COMBAT_SKILLS;
 };
 
 using ConfigPtr = std::shared_ptr<const Config>;

@@ -214,11 +214,15 @@ class Overlay {
                 std::vector<WeightedEntry>& rows) {
     check_fields(entry, table, {"weight", "levelled"});
     const bool exists = has_key(rows, key);
+    auto& removed = table == "weapon_advantages" ? cfg_.REMOVED_WA : cfg_.REMOVED_WD;
     if (remove) {
       if (!exists) missing(entry, table, key);
+      for (const auto& row : rows)
+        if (row.key == key) removed.set(key, {row.weight, row.levelled});
       erase_key(rows, key);
       return false;
     }
+    removed.erase(key);
     if (!exists) {
       require(entry, "weight", key);
       require(entry, "levelled", key);
@@ -237,11 +241,14 @@ class Overlay {
     const bool combat = table == "combat_skills";
     check_fields(entry, table, combat ? std::set<std::string>{"is_attack"} : std::set<std::string>{});
     const bool exists = skills.contains(key);
+    auto& removed = combat ? cfg_.REMOVED_COMBAT_SKILLS : cfg_.REMOVED_SKILLS;
     if (remove) {
       if (!exists) missing(entry, table, key);
+      removed.set(key, *skills.find(key));
       skills.erase(key);
       return false;
     }
+    removed.erase(key);
     SkillPrices prices = exists ? *skills.find(key) : SkillPrices{};
     for (const std::string& setting : cfg_.SETTINGS) {
       if (entry.get(setting) != nullptr) {
@@ -311,7 +318,8 @@ class Overlay {
       if (!exists) missing(entry, "settings", key);
       if (cfg_.SETTINGS.size() == 1) fail(entry, "the last setting cannot be removed");
       std::erase(cfg_.SETTINGS, key);
-      for (auto* skills : {&cfg_.SKILLS, &cfg_.COMBAT_SKILLS})
+      for (auto* skills :
+           {&cfg_.SKILLS, &cfg_.COMBAT_SKILLS, &cfg_.REMOVED_SKILLS, &cfg_.REMOVED_COMBAT_SKILLS})
         for (auto& [name, prices] : *skills) prices.costs.erase(key);
       return false;
     }

@@ -58,10 +58,15 @@ std::vector<SkillLine> bought_skills(const CharacterState& cs, const OrderedMap<
     line.name = display_name(cfg, skill.key) + OLDER_RULES_MARK;
     line.desc = skill.desc;
     line.level = skill.level;
-    line.price = skill_price(combat ? cfg.COMBAT_SKILLS : cfg.SKILLS, skill.key, setting);
+    line.price = skill_price(cfg, skill.key, combat, setting);
     line.cost = Figure::of([&] { return skill_cost(line.level, line.price, skill.modifier); });
     if (combat) {
-      line.combat_value = Figure::of([&] { return add(line.level, derived.value().acv); });
+      // As for a combat skill the table does not describe: an attack, unless a house rule removed
+      // one that was not.
+      const SkillPrices* removed = cfg.REMOVED_COMBAT_SKILLS.find(skill.key);
+      line.attack = removed == nullptr || removed->is_attack;
+      line.combat_value = Figure::of(
+          [&] { return add(line.level, line.attack ? derived.value().acv : derived.value().dcv); });
     }
     line.kept = true;
     lines.push_back(std::move(line));
@@ -144,7 +149,7 @@ SkillLine skill_line(const CharacterState& cs, const std::string& key, bool comb
   line.name = display_name(cfg, key);
   line.desc = desc ? desc->get() : std::string();
   line.level = int_value_or(level);
-  line.price = skill_price(table, key, setting);
+  line.price = skill_price(cfg, key, combat, setting);
   line.cost = Figure::of([&] { return skill_cost(line.level, line.price, int_value_or(mod)); });
   if (combat) {
     // A combat skill the table does not describe counts as an attack.

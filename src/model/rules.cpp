@@ -101,8 +101,8 @@ Value add_purchases(const Config& cfg, Value total, const LevelledEntries& attri
   return total;
 }
 
-Value skills_spent(const OrderedMap<IntVarPtr>& levels, const OrderedMap<IntVarPtr>& mods,
-                   const OrderedMap<SkillPrices>& prices, const std::string& setting) {
+Value skills_spent(const OrderedMap<IntVarPtr>& levels, const OrderedMap<IntVarPtr>& mods, const Config& cfg,
+                   bool combat, const std::string& setting) {
   Value total(0);
   for (const auto& [key, var] : levels) {
     const Value level = int_value_or(var);
@@ -110,7 +110,7 @@ Value skills_spent(const OrderedMap<IntVarPtr>& levels, const OrderedMap<IntVarP
       continue;  // its SP adjustment does not count either
     }
     const IntVarPtr* mod = mods.find(key);
-    total = add(total, skill_cost(level, skill_price(prices, key, setting),
+    total = add(total, skill_cost(level, skill_price(cfg, key, combat, setting),
                                   mod != nullptr ? int_value_or(*mod) : Value(0)));
   }
   return total;
@@ -300,6 +300,12 @@ Value skill_cost(const Value& level, std::int64_t price, const Value& modifier) 
   return add(mul(level, Value(price)), modifier);
 }
 
+std::int64_t skill_price(const Config& cfg, const std::string& key, bool combat, const std::string& setting) {
+  const auto& table = combat ? cfg.COMBAT_SKILLS : cfg.SKILLS;
+  if (table.contains(key)) return skill_price(table, key, setting);
+  return skill_price(combat ? cfg.REMOVED_COMBAT_SKILLS : cfg.REMOVED_SKILLS, key, setting);
+}
+
 std::vector<KeptSkill> kept_skills(const CharacterState& cs, bool combat) {
   const char* levels_member = combat ? "combat_levels" : "skill_levels";
   const char* mods_member = combat ? "combat_mods" : "skill_mods";
@@ -325,13 +331,12 @@ std::vector<KeptSkill> kept_skills(const CharacterState& cs, bool combat) {
 Value sp_spent(const CharacterState& cs) {
   const Config& cfg = *cs.config();
   const std::string& setting = cs.skill_setting->get();
-  Value total = add(skills_spent(cs.skill_levels, cs.skill_mods, cfg.SKILLS, setting),
-                    skills_spent(cs.combat_levels, cs.combat_mods, cfg.COMBAT_SKILLS, setting));
+  Value total = add(skills_spent(cs.skill_levels, cs.skill_mods, cfg, false, setting),
+                    skills_spent(cs.combat_levels, cs.combat_mods, cfg, true, setting));
   for (const bool combat : {false, true}) {
     for (const KeptSkill& skill : kept_skills(cs, combat)) {
-      total = add(total, skill_cost(skill.level,
-                                    skill_price(combat ? cfg.COMBAT_SKILLS : cfg.SKILLS, skill.key, setting),
-                                    skill.modifier));
+      total =
+          add(total, skill_cost(skill.level, skill_price(cfg, skill.key, combat, setting), skill.modifier));
     }
   }
   return total;

@@ -86,6 +86,9 @@ Value cp_spent(const CharacterState& cs);
 // setting does not price.
 std::int64_t skill_price(const OrderedMap<SkillPrices>& table, const std::string& key,
                          const std::string& setting);
+// What one level of skill (`combat`: combat skill) `key` costs in `setting` under `cfg`: its price
+// in force, else its last price when a house rule removed it, else 0 (a skill these rules never had).
+std::int64_t skill_price(const Config& cfg, const std::string& key, bool combat, const std::string& setting);
 // A skill's SP: `level` levels at `price` each plus its modifier.
 Value skill_cost(const Value& level, std::int64_t price, const Value& modifier);
 // A skill the character keeps although the rules in force lack it (see CharacterState::kept_skills).

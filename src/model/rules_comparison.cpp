@@ -88,7 +88,7 @@ class EffectComparer {
   }
   void skill(const std::string& key, bool combat, const std::string& setting) {
     const auto price = [&](const Config& cfg) {
-      return std::to_string(skill_price(combat ? cfg.COMBAT_SKILLS : cfg.SKILLS, key, setting));
+      return std::to_string(skill_price(cfg, key, combat, setting));
     };
     add(EffectChange::Kind::SkillPrice, key, price(saved_), price(now_));
   }

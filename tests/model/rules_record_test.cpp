@@ -121,3 +121,24 @@ TEST_F(RulesRecordTest, UnknownSkillSurvivesLoadSaveAndALanguageSwitch) {
 
 }  // namespace
 }  // namespace rolk
+
+namespace rolk {
+namespace {
+
+TEST_F(RulesRecordTest, ASkillAHouseRuleRemovedKeepsItsPrice) {
+  auto cfg = test::fixture_config();
+  cfg->REMOVED_SKILLS.set("Aether Lore", *cfg->SKILLS.find("Riding"));  // 1 in Modern, 2 in Fantasy
+  auto cs = CharacterState::create(cfg, {});
+  Json doc = to_dict(*cs);
+  doc["skill_levels"]["Aether Lore"] = 3;
+  doc["skill_setting"] = "Fantasy";
+  from_dict(*cs, doc);
+  const CharacterReport report = character_report(*cs);
+  ASSERT_EQ(report.skills.size(), 1u);
+  EXPECT_TRUE(report.skills[0].kept);
+  EXPECT_EQ(report.skills[0].price, 2);
+  EXPECT_EQ(sp_spent(*cs).text(), "6");
+}
+
+}  // namespace
+}  // namespace rolk

@@ -15,6 +15,7 @@ constexpr const char* KEY_GEOMETRY = "window/geometry";
 constexpr const char* KEY_STATE = "window/state";
 constexpr const char* KEY_RECENT = "files/recent";
 constexpr const char* KEY_THEME = "view/theme";
+constexpr const char* KEY_RECENT_CAMPAIGNS = "campaigns/recent";
 
 QString same_form(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
 
@@ -82,6 +83,16 @@ void AppSettings::remove_recent(const QString& path) {
 
 void AppSettings::clear_recent() {
   settings_->setValue(KEY_RECENT, QStringList());
+  settings_->sync();
+}
+
+QStringList AppSettings::recent_campaigns() const {
+  if (!readable_) return {};
+  return settings_->value(KEY_RECENT_CAMPAIGNS).toStringList();
+}
+
+void AppSettings::set_recent_campaigns(const QStringList& folders) {
+  settings_->setValue(KEY_RECENT_CAMPAIGNS, folders);
   settings_->sync();
 }
 

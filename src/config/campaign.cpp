@@ -80,7 +80,8 @@ Campaign default_campaign() {
   return campaign;
 }
 
-Campaign create_campaign(const fs::path& folder, const std::string& name, const std::string& description) {
+Campaign create_campaign(const fs::path& folder, const std::string& name, const std::string& description,
+                         const std::string& id) {
   std::error_code ec;
   if (fs::exists(folder / CAMPAIGN_FILE_NAME, ec))
     throw CampaignError("'" + folder.string() + "' already holds a campaign");
@@ -88,7 +89,7 @@ Campaign create_campaign(const fs::path& folder, const std::string& name, const 
   campaign.folder = folder;
   campaign.name = name;
   campaign.description = description;
-  campaign.id = new_campaign_id();
+  campaign.id = id.empty() ? new_campaign_id() : id;
   campaign.is_default = same_folder(folder, data_dir());
   for (const fs::path& sub : {campaign.config_dir(), campaign.characters_dir(), campaign.templates_dir()}) {
     fs::create_directories(sub, ec);

@@ -49,10 +49,11 @@ Campaign read_campaign(const std::filesystem::path& folder);
 // The data folder as a campaign: its campaign.toml when it has one (a fault in it is ignored, the
 // data folder always opens), else one without a name.
 Campaign default_campaign();
-// Makes `folder` a campaign: its four folders and a campaign.toml with a new id. Throws
-// CampaignError when the folder already holds a campaign.toml, FileError when writing fails.
+// Makes `folder` a campaign: its four folders and a campaign.toml with `id`, or a new id when
+// empty (a copy of a campaign received keeps its id). Throws CampaignError when the folder
+// already holds a campaign.toml, FileError when writing fails.
 Campaign create_campaign(const std::filesystem::path& folder, const std::string& name,
-                         const std::string& description);
+                         const std::string& description, const std::string& id = {});
 
 // The campaign folder a character file lies in ("<campaign>/ROLK2nd Characters/<file>"), when
 // that folder is the data folder or holds a campaign.toml.

@@ -98,6 +98,9 @@ void CharacterTab::write_to(const std::filesystem::path& path, bool chosen) {
   }
   file().remember(path);
   state->mark_clean();
+  // The file now records the rules in force.
+  const RulesOrigin& rules = state->config()->ORIGIN;
+  state->recorded_rules = rules.worth_recording() ? std::optional<RulesOrigin>(rules) : std::nullopt;
   const QString where = QString::fromStdString(path.string());
   doc_->report_file_used(where, !chosen);
   if (chosen) dialogs().info(this, "Saved", "Character saved:\n" + where);

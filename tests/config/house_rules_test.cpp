@@ -217,3 +217,38 @@ remove = true
 
 }  // namespace
 }  // namespace rolk
+
+#include "config/house_rule_summary.h"
+
+namespace rolk {
+namespace {
+
+TEST(HouseRules, SummaryNamesWhatAFileAddsChangesAndRemoves) {
+  const Config cfg = base();
+  const HouseRuleSummary summary = summarize_house_rule(cfg, toml::parse(R"(
+[[attributes]]
+key = "Agility"
+costs = 5
+
+[[attributes]]
+key = "Danger Sense"
+costs = 1
+
+[[defects]]
+key = "Fragile"
+remove = true
+
+[[settings]]
+key = "Steampunk"
+skill_cost = 2
+
+[[skills]]
+name = "no key: applying the file names it"
+)"));
+  EXPECT_EQ(summary.added, (std::vector<std::string>{"Danger Sense", "Steampunk"}));
+  EXPECT_EQ(summary.changed, std::vector<std::string>{"Agility"});
+  EXPECT_EQ(summary.removed, std::vector<std::string>{"Fragile"});
+}
+
+}  // namespace
+}  // namespace rolk

@@ -17,6 +17,7 @@
 #include "config/house_rule_summary.h"
 #include "config/house_rules.h"
 #include "config/placeholders.h"
+#include "model/campaign_bundle.h"
 #include "model/rules_comparison.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/qt_text.h"
@@ -159,12 +160,35 @@ void ROLKApp::new_campaign() {
 }
 
 void ROLKApp::open_campaign() {
-  const auto path = dialogs().open_file(
-      this, {plain_text(actions_->open_campaign), std::nullopt, {}, "toml", {"Campaigns (campaign.toml)"}});
+  const auto path =
+      dialogs().open_file(this, {plain_text(actions_->open_campaign),
+                                 std::nullopt,
+                                 {},
+                                 "toml",
+                                 {QString("Campaigns (campaign.toml *") + CAMPAIGN_BUNDLE_SUFFIX + ")"}});
   if (path) open_campaign_at(path_of(*path));
 }
 
 bool ROLKApp::open_campaign_at(const fs::path& path) {
+  if (path.string().ends_with(CAMPAIGN_BUNDLE_SUFFIX)) {
+    // A campaign received as one file becomes a folder of its own, where the user says.
+    try {
+      const Json bundle = parse_document(read_text_file(path));
+      const auto folder = dialogs().save_file(
+          this, {plain_text(actions_->open_campaign),
+                 std::nullopt,
+                 qstr(doc::text_member(bundle, "name", "").value_or(path.stem().string())),
+                 {},
+                 {}});
+      if (!folder) return false;
+      return switch_campaign(unpack_campaign_bundle(bundle, path_of(*folder)));
+    } catch (const std::exception& e) {
+      dialogs().error(this, ui_text("msg_campaign_title", "Campaign"),
+                      filled("msg_campaign_failed", "The campaign could not be opened:\n{reason}",
+                             {{"reason", e.what()}}));
+      return false;
+    }
+  }
   std::error_code ec;
   const fs::path folder = fs::is_directory(path, ec) ? path : path.parent_path();
   try {
@@ -325,8 +349,21 @@ void ROLKApp::campaign_from_recorded_rules(CharacterTab* tab) {
 }
 
 void ROLKApp::export_campaign() {
+  const Campaign& campaign = campaigns_->current();
+  const auto path = dialogs().save_file(this, {plain_text(actions_->export_campaign),
+                                               std::nullopt,
+                                               campaign_name(campaign) + CAMPAIGN_BUNDLE_SUFFIX,
+                                               QString(CAMPAIGN_BUNDLE_SUFFIX).mid(1),
+                                               {QString("Campaigns (*") + CAMPAIGN_BUNDLE_SUFFIX + ")"}});
+  if (!path) return;
+  try {
+    write_file_atomic(path_of(*path), document_text(campaign_bundle(campaign)));
+  } catch (const std::exception& e) {
+    dialogs().error(this, ui_text("msg_campaign_title", "Campaign"), "Could not save:\n" + qstr(e.what()));
+    return;
+  }
   dialogs().info(this, ui_text("msg_campaign_title", "Campaign"),
-                 qstr(campaigns_->current().folder.string()));
+                 filled("msg_export_done", "Campaign exported:\n{file}", {{"file", path->toStdString()}}));
 }
 
 void ROLKApp::dragEnterEvent(QDragEnterEvent* event) {

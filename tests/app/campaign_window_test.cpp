@@ -166,5 +166,24 @@ TEST_F(CampaignWindowTest, ACharacterFromACampaignThisOneLacksSaysSoAndCanBringI
   EXPECT_EQ(notice_text(tab).indexOf("lacks"), -1) << notice_text(tab).toStdString();
 }
 
+TEST_F(CampaignWindowTest, AnExportedCampaignOpensAsAFolderOfItsOwnWithItsRules) {
+  ROLKApp app;
+  const Campaign a = campaign("Brass Skies", 10);
+  ASSERT_TRUE(app.switch_campaign(a));
+  const fs::path sent = install.path() / "Brass Skies.rolk2nd-campaign";
+  fake->file_answers = {QString::fromStdString(sent.string())};
+  test::menu_action(app.menuBar(), "actExportCampaign")->trigger();
+  ASSERT_TRUE(fs::exists(sent));
+
+  // The player's copy: a folder of its own, the same campaign.
+  const fs::path copy = install.path() / "player" / "Brass Skies";
+  fake->file_answers = {QString::fromStdString(copy.string())};
+  ASSERT_TRUE(app.open_campaign_at(sent)) << fake->asked.back().text.toStdString();
+  EXPECT_EQ(app.campaigns().current().folder, copy);
+  EXPECT_EQ(app.campaigns().current().id, a.id);
+  EXPECT_EQ(read_file(copy / "ROLK2nd Config" / "rolk2nd_house_hp.toml"), iron_constitution(10));
+  EXPECT_EQ(config()->ATTR_MODIFIES.find("Iron Constitution")->per_level, 10);
+}
+
 }  // namespace
 }  // namespace rolk

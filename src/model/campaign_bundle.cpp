@@ -42,7 +42,7 @@ std::vector<NamedText> read_files(const Json& bundle, const char* member, bool h
     if (!entry.is_object()) doc::fail(where, "must be an object");
     const auto file = doc::text_member(entry, "file", where);
     const auto text = entry.find("text");
-    if (!file || text == entry.end() || !text->is_string()) doc::fail(where, "needs a file name and a text");
+    if (!file || text == entry.end() || !text->is_string()) doc::fail(where, "needs \"file\" and \"text\"");
     const bool fits = house_rules ? is_house_rule_file_name(*file) && plain_name(*file, ".toml")
                                   : plain_name(*file, ".json");
     if (!fits) doc::fail(where, "'" + *file + "' is no name for a file of the campaign");

@@ -44,9 +44,15 @@ QString rules_notice_text(const RulesDifferences& d) {
   QStringList lines;
   const std::size_t recorded_files = d.missing_files.size() + d.changed_files.size();
   if (!d.other_campaign.empty() && !d.missing_files.empty()) {
-    lines << filled("notice_other_campaign",
-                    "Built under the house rules of '{campaign}' ({count} files), which this campaign lacks.",
-                    {{"campaign", d.other_campaign}, {"count", std::to_string(recorded_files)}});
+    const Placeholders values{{"campaign", d.other_campaign}, {"count", std::to_string(recorded_files)}};
+    lines << (recorded_files == 1
+                  ? filled("notice_other_campaign_one",
+                           "Built under the house rules of '{campaign}' (1 file), which this campaign lacks.",
+                           values)
+                  : filled("notice_other_campaign",
+                           "Built under the house rules of '{campaign}' ({count} files), which this campaign "
+                           "lacks.",
+                           values));
   } else if (!d.missing_files.empty()) {
     lines << filled("notice_missing_files", "Built under house rules this campaign lacks: {files}.",
                     {{"files", joined(d.missing_files)}});
@@ -70,12 +76,16 @@ QString rules_notice_text(const RulesDifferences& d) {
                           : fill_placeholders(
                                 t("notice_price_gone", "{name} {saved} CP/Lv (no longer offered)"), values));
     }
-    lines << filled("notice_prices",
-                    "{count} entries cost differently: {list}; CP spent {saved} → {current}.",
-                    {{"count", std::to_string(d.prices.size())},
-                     {"list", joined(items)},
-                     {"saved", d.cp_saved.spent.text()},
-                     {"current", d.cp_current.spent.text()}});
+    const Placeholders values{{"count", std::to_string(d.prices.size())},
+                              {"list", joined(items)},
+                              {"saved", d.cp_saved.spent.text()},
+                              {"current", d.cp_current.spent.text()}};
+    lines << (d.prices.size() == 1
+                  ? filled("notice_prices_one",
+                           "1 entry costs differently: {list}; CP spent {saved} → {current}.", values)
+                  : filled("notice_prices",
+                           "{count} entries cost differently: {list}; CP spent {saved} → {current}.",
+                           values));
   }
   if (!d.effects.empty()) {
     std::vector<std::string> items;

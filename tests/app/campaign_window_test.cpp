@@ -151,8 +151,8 @@ TEST_F(CampaignWindowTest, ACharacterFromACampaignThisOneLacksSaysSoAndCanBringI
   CharacterTab* tab = app.active_tab();
   ASSERT_TRUE(tab->load_file(QString::fromStdString(file.string())));
   const QString text = notice_text(tab);
-  EXPECT_NE(
-      text.indexOf("Built under the house rules of 'Brass Skies' (1 files), which this campaign lacks."), -1)
+  EXPECT_NE(text.indexOf("Built under the house rules of 'Brass Skies' (1 file), which this campaign lacks."),
+            -1)
       << text.toStdString();
   EXPECT_NE(text.indexOf("Iron Constitution +10 HP → +5 HP"), -1) << text.toStdString();
   const std::string lacking = hp(tab);

@@ -157,7 +157,7 @@ void ROLKApp::connect_actions() {
           [this] { show_shortcuts(this, actions_->with_shortcuts()); });
   connect(a.about, &QAction::triggered, this, [this] { show_about(this); });
   connect(a.new_from_template, &QAction::triggered, this, [this] {
-    const auto doc = pick_template_for_new(this);
+    const auto doc = pick_template_for_new(this, campaigns_->current());
     if (!doc) return;
     new_tab();
     try {

@@ -62,6 +62,7 @@ Json campaign_bundle(const Campaign& campaign) {
   for (fs::directory_iterator it(campaign.templates_dir(), ec), end; !ec && it != end; it.increment(ec))
     if (it->path().extension() == ".json" && it->is_regular_file(ec)) paths.push_back(it->path());
   std::sort(paths.begin(), paths.end());
+  templates.reserve(paths.size());
   for (const fs::path& path : paths) templates.push_back({path.filename().string(), read_text_file(path)});
   Json bundle = Json::object();
   bundle[kFormat] = 1;

@@ -138,6 +138,12 @@ bool ROLKApp::switch_campaign(const Campaign& campaign) {
     return false;
   }
   settings_->set_recent_campaigns(campaigns_->known_folders());
+  // A house-rule file with a fault is skipped, and said, as at start-up.
+  if (const auto& issues = config()->HOUSE_ISSUES; !issues.empty()) {
+    QString text;
+    for (const std::string& issue : issues) text += qstr(issue) + "\n";
+    dialogs().warning(this, ui_text("msg_campaign_title", "Campaign"), text.trimmed());
+  }
   // Characters that belong nowhere yet (never saved or loaded) go with the current campaign.
   for (CharacterTab* tab : characters_->tabs()) {
     if (!tab->file().path() && tab->document().campaign().same_as(before)) place_in_campaign(tab, campaign);

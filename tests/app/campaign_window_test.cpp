@@ -185,5 +185,24 @@ TEST_F(CampaignWindowTest, AnExportedCampaignOpensAsAFolderOfItsOwnWithItsRules)
   EXPECT_EQ(config()->ATTR_MODIFIES.find("Iron Constitution")->per_level, 10);
 }
 
+TEST_F(CampaignWindowTest, AHouseRuleFileChangedOnDiskIsAppliedWithoutARestart) {
+  ROLKApp app;
+  const Campaign a = campaign("Brass Skies", 10);
+  ASSERT_TRUE(app.switch_campaign(a));
+  CharacterTab* tab = open_in_new_tab(app, character_in(a.characters_dir(), "Ada", config()));
+  const int before = std::stoi(hp(tab));
+  // Another program (a synced folder) writes the file anew.
+  write_file_atomic(a.config_dir() / "rolk2nd_house_hp.toml", iron_constitution(25));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return std::stoi(hp(tab)) == before + 15; }, 5000)) << hp(tab);
+  EXPECT_EQ(config()->ATTR_MODIFIES.find("Iron Constitution")->per_level, 25);
+  // A broken campaign file is said when the campaign is opened, and skipped.
+  const Campaign b = campaign("Iron Seas", 20);
+  write_file_atomic(b.config_dir() / "rolk2nd_house_zz.toml", "[[attributes]]\nkey = \n");
+  ASSERT_TRUE(app.switch_campaign(b));
+  EXPECT_EQ(fake->asked.back().kind, "warning");
+  EXPECT_NE(fake->asked.back().text.indexOf("rolk2nd_house_zz.toml"), -1);
+  EXPECT_EQ(config()->ATTR_MODIFIES.find("Iron Constitution")->per_level, 20);
+}
+
 }  // namespace
 }  // namespace rolk

@@ -77,3 +77,27 @@ TEST(Campaign, CharacterFileBelongsToTheCampaignWhoseFolderHoldsIt) {
 
 }  // namespace
 }  // namespace rolk
+
+#include "config/config_loader.h"
+
+namespace rolk {
+namespace {
+
+TEST(RulesVersion, ChangesWithTheRulesOnlyNotWithTextsLayoutOrTheDefaultMarking) {
+  const std::string base =
+      "[lang]\nlabel = \"X\"\ndefault = true\n[ui]\nbtn = \"A\"\n[[attributes]]\nname = "
+      "\"Tough\"\ncosts = [1, 2]\n";
+  const std::string version = rules_version(toml::parse(base));
+  EXPECT_EQ(version.size(), 16u);
+  for (const std::string& same :
+       {test::replaced(base, "default = true", "default = false"), test::replaced(base, "\"A\"", "\"B\""),
+        "# a comment\n" + test::replaced(base, "costs = [1, 2]", "costs = [ 1,   2 ]")})
+    EXPECT_EQ(rules_version(toml::parse(same)), version) << same;
+  for (const std::string& other :
+       {test::replaced(base, "[1, 2]", "[1, 3]"), test::replaced(base, "[1, 2]", "[12]"),
+        test::replaced(base, "Tough", "Tougher")})
+    EXPECT_NE(rules_version(toml::parse(other)), version) << other;
+}
+
+}  // namespace
+}  // namespace rolk

@@ -53,7 +53,9 @@ std::vector<SkillLine> bought_skills(const CharacterState& cs, const OrderedMap<
   for (const KeptSkill& skill : kept_skills(cs, combat)) {
     SkillLine line;
     line.key = skill.key;
-    line.name = display_name(cfg, skill.key) + OLDER_RULES_MARK;
+    // Marked unless these rules know the skill after all (the character was made under others).
+    const bool known = (combat ? cfg.COMBAT_SKILLS : cfg.SKILLS).contains(skill.key);
+    line.name = display_name(cfg, skill.key) + (known ? "" : OLDER_RULES_MARK);
     line.desc = skill.desc;
     line.level = skill.level;
     line.price = skill_price(cfg, skill.key, combat, setting);

@@ -417,7 +417,11 @@ void CharacterTab::rebuild_when_shown(ConfigPtr cfg, bool same_language) {
 }
 
 void CharacterTab::set_rules_notice(QWidget* notice) {
-  delete rules_notice_;
+  // The old notice may be the one whose button asked for this: it goes once that is done.
+  if (rules_notice_ != nullptr) {
+    rules_notice_->hide();
+    rules_notice_->deleteLater();
+  }
   rules_notice_ = notice;
   if (notice == nullptr) return;
   notice->setParent(this);

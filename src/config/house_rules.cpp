@@ -351,6 +351,12 @@ HouseRuleError::HouseRuleError(std::string file, std::size_t line, std::string c
       formula_(formula) {}
 
 bool is_house_rule_file_name(const std::string& file_name) {
+  // A sync tool's conflict copy of a house-rule file (a shared campaign folder) is not applied
+  // beside the file itself: Syncthing "x.sync-conflict-<date>-<id>.toml", Nextcloud and Dropbox
+  // "x (conflicted copy ...).toml".
+  if (file_name.find(".sync-conflict-") != std::string::npos ||
+      file_name.find("conflicted copy") != std::string::npos)
+    return false;
   return file_name.size() > kPrefix.size() + kSuffix.size() && file_name.starts_with(kPrefix) &&
          file_name.ends_with(kSuffix);
 }

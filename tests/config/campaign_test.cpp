@@ -59,6 +59,10 @@ TEST(Campaign, HouseRulesAreTheFilesOfItsConfigFolderInOrder) {
   std::ofstream(campaign.config_dir() / "rolk2nd_house_b.toml") << "# b\n";
   std::ofstream(campaign.config_dir() / "rolk2nd_house_a.toml") << "# a\n";
   std::ofstream(campaign.config_dir() / "rolk2nd_config_eng.toml") << "# not a house rule\n";
+  // Conflict copies a sync tool leaves in a shared folder are not applied beside the file.
+  std::ofstream(campaign.config_dir() / "rolk2nd_house_a.sync-conflict-20270105-010203-ABCDEFG.toml")
+      << "# x\n";
+  std::ofstream(campaign.config_dir() / "rolk2nd_house_a (conflicted copy 2027-01-05).toml") << "# x\n";
   const HouseRuleTexts texts = campaign.house_rules();
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[0], (HouseRuleText{"rolk2nd_house_a.toml", "# a\n"}));

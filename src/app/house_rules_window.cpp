@@ -41,8 +41,8 @@ QString table_label(const std::string& table) {
 
 }  // namespace
 
-HouseRulesWindow::HouseRulesWindow(QWidget* parent, std::function<void()> rules_changed)
-    : QWidget(parent, Qt::Window), rules_changed_(std::move(rules_changed)) {
+HouseRulesWindow::HouseRulesWindow(QWidget* parent, std::function<void()> rules_changed, fs::path folder)
+    : QWidget(parent, Qt::Window), rules_changed_(std::move(rules_changed)), folder_(std::move(folder)) {
   setObjectName("houseRulesWindow");
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(ui_text("house_title", "House Rules"));
@@ -142,9 +142,15 @@ HouseRulesWindow::HouseRulesWindow(QWidget* parent, std::function<void()> rules_
   show_kind();
 }
 
-HouseRulesWindow* HouseRulesWindow::open(QWidget* parent, std::function<void()> rules_changed) {
+HouseRulesWindow* HouseRulesWindow::open(QWidget* parent, std::function<void()> rules_changed,
+                                         const fs::path& folder) {
   auto* window = parent->findChild<HouseRulesWindow*>(QString(), Qt::FindDirectChildrenOnly);
-  if (window == nullptr) window = new HouseRulesWindow(parent, std::move(rules_changed));
+  if (window != nullptr && window->folder_ != folder) {
+    window->close();  // deletes itself: it is no longer found among the children
+    window->setParent(nullptr);
+    window = nullptr;
+  }
+  if (window == nullptr) window = new HouseRulesWindow(parent, std::move(rules_changed), folder);
   window->show();
   window->raise();
   window->activateWindow();
@@ -153,7 +159,7 @@ HouseRulesWindow* HouseRulesWindow::open(QWidget* parent, std::function<void()> 
 
 void HouseRulesWindow::fill_files() {
   QStringList names;
-  for (const fs::path& file : house_rule_files(CONFIG_DIR())) names << qstr(file.filename().string());
+  for (const fs::path& file : house_rule_files(folder_)) names << qstr(file.filename().string());
   if (!names.contains(DEFAULT_FILE)) names << DEFAULT_FILE;
   const QString current = file_.empty() ? names.front() : qstr(file_.filename().string());
   const QSignalBlocker block(file_combo_);
@@ -165,7 +171,7 @@ void HouseRulesWindow::fill_files() {
 
 void HouseRulesWindow::choose_file(const QString& name) {
   if (name.isEmpty()) return;
-  file_ = CONFIG_DIR() / name.toStdString();
+  file_ = folder_ / name.toStdString();
   doc_ = {};
   doc_ok_ = true;
   QString problem;
@@ -182,7 +188,7 @@ void HouseRulesWindow::choose_file(const QString& name) {
   before_.reset();
   try {
     Config cfg = *build_base_config(load_config(current_lang()), current_lang(), "");
-    for (const fs::path& file : house_rule_files(CONFIG_DIR())) {
+    for (const fs::path& file : house_rule_files(folder_)) {
       if (file.filename() >= file_.filename()) break;
       try {
         apply_house_rule(cfg, parse_toml_file(file), file.filename().string());

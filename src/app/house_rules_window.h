@@ -30,10 +30,13 @@ class HouseRulesWindow : public QWidget {
   // The file a new set of house rules goes into.
   static constexpr const char* DEFAULT_FILE = "rolk2nd_house_rules.toml";
 
-  HouseRulesWindow(QWidget* parent, std::function<void()> rules_changed);
+  // Edits the house-rule files of `folder`: the current campaign's configuration folder.
+  HouseRulesWindow(QWidget* parent, std::function<void()> rules_changed, std::filesystem::path folder);
 
-  // Shows the window of `parent`, making it first when there is none.
-  static HouseRulesWindow* open(QWidget* parent, std::function<void()> rules_changed);
+  // Shows the window of `parent`, making it first when there is none (or when it edits another
+  // folder: the current campaign changed).
+  static HouseRulesWindow* open(QWidget* parent, std::function<void()> rules_changed,
+                                const std::filesystem::path& folder);
 
  private:
   void fill_files();
@@ -49,6 +52,7 @@ class HouseRulesWindow : public QWidget {
   void show_kind();
 
   std::function<void()> rules_changed_;
+  const std::filesystem::path folder_;
   std::filesystem::path file_;
   toml::table doc_;
   bool doc_ok_ = true;

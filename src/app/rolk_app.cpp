@@ -172,8 +172,10 @@ void ROLKApp::connect_actions() {
   connect(a.apply_template, &QAction::triggered, this, [this] {
     if (CharacterTab* tab = active_tab()) apply_template_to(*tab);
   });
-  connect(a.house_rules, &QAction::triggered, this,
-          [this] { HouseRulesWindow::open(this, [this] { reload_rules(); }); });
+  connect(a.house_rules, &QAction::triggered, this, [this] {
+    HouseRulesWindow::open(
+        this, [this] { reload_rules(); }, campaigns_->current().config_dir());
+  });
   fill_recent_menu();
 }
 

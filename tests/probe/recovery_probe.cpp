@@ -4,6 +4,7 @@
 //   recovery_probe <folder> reopen|discard|keep
 //                                          prints what it reopened and quits normally
 //   recovery_probe <folder> reopen-stay    reopens, prints, then runs until it is killed
+//   recovery_probe <folder> show           shows the window, prints "shown 1", closes it and quits
 // Options, after those: --hold <file> makes the recovery question wait until <file> exists (a
 // user thinking it over); --fsize <bytes> sets a file-size limit (a disk that is full).
 // Every dialog is printed the moment it is asked ("asked kind|title|text"), a warning with the
@@ -107,6 +108,13 @@ int main(int argc, char** argv) {
     rolk::CharacterTab* tab = window.active_tab();
     tab->state->char_name->set(name);
     tab->state->body->set("4");
+  }
+  if (mode == "show") {
+    window.show();
+    QApplication::processEvents();
+    std::printf("shown %d\n", window.isVisible() ? 1 : 0);
+    std::fflush(stdout);
+    window.close();  // which writes the window's settings
   }
   if (mode == "edit" || mode == "reopen-stay") return QApplication::exec();  // until killed
   return 0;

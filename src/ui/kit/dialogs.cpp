@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <vector>
 
 #include "ui/kit/pdf_support.h"
 #include "ui/kit/qt_text.h"
@@ -132,6 +133,17 @@ bool QtDialogs::ask_yes_no(QWidget* parent, const QString& title, const QString&
 bool QtDialogs::ask_yes_no_warning(QWidget* parent, const QString& title, const QString& text) {
   return message_box(parent, QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No) ==
          QMessageBox::Yes;
+}
+
+int QtDialogs::ask_choice(QWidget* parent, const QString& title, const QString& text,
+                          const QStringList& answers) {
+  QMessageBox box(QMessageBox::Warning, title, breakable(text), QMessageBox::NoButton, parent);
+  std::vector<QAbstractButton*> buttons;
+  for (const QString& answer : answers) buttons.push_back(box.addButton(answer, QMessageBox::AcceptRole));
+  box.setEscapeButton(box.addButton(QMessageBox::Cancel));
+  box.exec();
+  const auto chosen = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+  return chosen == buttons.end() ? -1 : static_cast<int>(chosen - buttons.begin());
 }
 
 bool QtDialogs::info_offer_open(QWidget* parent, const QString& title, const QString& text) {

@@ -400,7 +400,8 @@ std::optional<fs::path> HouseRulesWindow::ask_about_changed_file() {
     const SimpleEntry typed = form();
     choose_file(file_combo_->currentText());
     show_form(typed);
-    status_->setText(ui_text("house_reloaded", "Reloaded as it is now: save the entry again to add it."));
+    status_->setText(ui_text("house_reloaded",
+                             "Reloaded as it is now; nothing was saved. The entry is still in the form."));
     return std::nullopt;
   }
   if (answer == 1) return file_;

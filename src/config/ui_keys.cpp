@@ -340,7 +340,7 @@ constexpr std::array UI_KEY_TABLE = std::to_array<UiKey>({
     {"house_reload", "Reload"},
     {"house_overwrite", "Overwrite"},
     {"house_save_elsewhere", "Save Elsewhere…"},
-    {"house_reloaded", "Reloaded as it is now: save the entry again to add it."},
+    {"house_reloaded", "Reloaded as it is now; nothing was saved. The entry is still in the form."},
     {"house_save_as_title", "Save House Rules As"},
     {"house_filter", "House rules (rolk2nd_house_*.toml)"},
     {"msg_read_only_title", "Read-only file"},

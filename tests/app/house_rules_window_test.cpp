@@ -163,7 +163,7 @@ TEST_F(HouseRulesWindowTest, AFileAnotherProgramChangedIsReplacedOnlyWhenAskedAn
   QTest::mouseClick(window->findChild<QPushButton*>("houseDeleteBtn"), Qt::LeftButton);
   EXPECT_EQ(fake->asked.back().kind, "ask_choice");
   EXPECT_EQ(window->findChild<QLabel*>("houseStatus")->text(),
-            "Reloaded as it is now: save the entry again to add it.");
+            "Reloaded as it is now; nothing was saved. The entry is still in the form.");
   EXPECT_EQ(list->count(), 4);
   list->setCurrentRow(0);
   QTest::mouseClick(window->findChild<QPushButton*>("houseDeleteBtn"), Qt::LeftButton);

@@ -32,7 +32,6 @@
 #include "app/rolk_app.h"
 #include "app/startup.h"
 #include "config/folders.h"
-#include "config/house_rules.h"
 #include "fake_dialogs.h"
 
 namespace {
@@ -85,7 +84,6 @@ int main(int argc, char** argv) {
   if (argc < 3) return 2;
   QApplication qt(argc, argv);
   rolk::set_exe_dir(argv[1]);
-  rolk::set_house_rules_folder(rolk::CONFIG_DIR());
   const std::string mode = argv[2];
   std::string name;
   auto dialogs = std::make_unique<PrintingDialogs>();
@@ -114,7 +112,7 @@ int main(int argc, char** argv) {
   };
   rolk::offer_recovery(window);
   std::printf("ready\n");
-  for (rolk::CharacterTab* tab : window.tabs())
+  for (rolk::CharacterTab* tab : window.characters().tabs())
     std::printf("tab %s|%s|%s\n", tab->tab_label_var->get().c_str(), tab->state->body->get().c_str(),
                 tab->file().path().value_or("").c_str());
   std::fflush(stdout);

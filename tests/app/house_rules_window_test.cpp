@@ -15,6 +15,7 @@
 #include "ui/character_tab.h"
 #include "ui/levelled_list.h"
 #include "ui/page2_attrs.h"
+#include "ui_test_support.h"
 
 namespace rolk {
 namespace {
@@ -90,16 +91,6 @@ TEST_F(HouseRulesWindowTest, RemovingAnEntryTakesItOutOfThePickList) {
   EXPECT_EQ(read_file(file.string() + ".orig"), "# written by hand\n");
 }
 
-// The attribute keys a house-rule file holds, in its order.
-std::vector<std::string> attribute_keys(const std::filesystem::path& file) {
-  std::vector<std::string> keys;
-  const toml::table doc = parse_toml_file(file);
-  if (const toml::array* entries = doc["attributes"].as_array())
-    for (const toml::node& entry : *entries)
-      keys.push_back((*entry.as_table())["key"].value_or(std::string()));
-  return keys;
-}
-
 TEST_F(HouseRulesWindowTest, AFileAnotherProgramChangedIsReplacedOnlyWhenAskedAndItsTextKept) {
   using Keys = std::vector<std::string>;
   const auto file = CONFIG_DIR() / HouseRulesWindow::DEFAULT_FILE;
@@ -132,7 +123,7 @@ TEST_F(HouseRulesWindowTest, AFileAnotherProgramChangedIsReplacedOnlyWhenAskedAn
   // Overwritten: the window's version with the entry, the other kept beside it.
   fake->choice_answers = {1};
   add("Second");
-  EXPECT_EQ(attribute_keys(file), (Keys{"Mine", "Second"}));
+  EXPECT_EQ(test::house_attribute_keys(file), (Keys{"Mine", "Second"}));
   EXPECT_EQ(read_text_file(file.string() + ".orig"), theirs);
 
   // Saved elsewhere: the other program's file stays as it is, and the window shows the new one.
@@ -143,7 +134,7 @@ TEST_F(HouseRulesWindowTest, AFileAnotherProgramChangedIsReplacedOnlyWhenAskedAn
   add("Third");
   EXPECT_EQ(fake->asked.back().kind, "save_file");
   EXPECT_EQ(read_text_file(file), theirs);
-  EXPECT_EQ(attribute_keys(elsewhere), (Keys{"Mine", "Second", "Third"}));
+  EXPECT_EQ(test::house_attribute_keys(elsewhere), (Keys{"Mine", "Second", "Third"}));
   EXPECT_EQ(window->findChild<QComboBox*>("houseFileCombo")->currentText(), "rolk2nd_house_mine.toml");
   EXPECT_TRUE(offers(attribute_choices(app), "Third"));
 
@@ -159,7 +150,7 @@ TEST_F(HouseRulesWindowTest, AFileAnotherProgramChangedIsReplacedOnlyWhenAskedAn
   EXPECT_EQ(list->count(), 4);
   list->setCurrentRow(0);
   QTest::mouseClick(window->findChild<QPushButton*>("houseDeleteBtn"), Qt::LeftButton);
-  EXPECT_EQ(attribute_keys(elsewhere), (Keys{"Second", "Third", "Fourth"}));
+  EXPECT_EQ(test::house_attribute_keys(elsewhere), (Keys{"Second", "Third", "Fourth"}));
 }
 
 }  // namespace

@@ -93,16 +93,6 @@ class HouseRulesProgram {
   QString out_;
 };
 
-// The keys of the attributes the house-rule file holds, in its order.
-std::vector<std::string> attribute_keys(const fs::path& file) {
-  std::vector<std::string> keys;
-  const toml::table doc = parse_toml_file(file);
-  if (const toml::array* entries = doc["attributes"].as_array())
-    for (const toml::node& entry : *entries)
-      keys.push_back((*entry.as_table())["key"].value_or(std::string()));
-  return keys;
-}
-
 const QString CHANGED_QUESTION =
     "asked ask_choice|House rules changed|'rolk2nd_house_rules.toml' was changed by another program";
 
@@ -115,19 +105,19 @@ TEST(SharedFilesProcessTest, TwoProgramsSavingHouseRulesInTurnsAndAHandEditKeepE
   HouseRulesProgram b(install.path());
 
   EXPECT_FALSE(a.command("add Alpha One").contains("asked"));
-  EXPECT_EQ(attribute_keys(file), (Keys{"Alpha One"}));
+  EXPECT_EQ(test::house_attribute_keys(file), (Keys{"Alpha One"}));
   // B read the file before A wrote it: it asks, and reloading writes nothing.
   b.command("answer 0");
   const QString asked = b.command("add Beta One");
   EXPECT_TRUE(asked.contains(CHANGED_QUESTION)) << asked.toStdString();
   EXPECT_TRUE(asked.contains("|Reload;Overwrite;Save Elsewhere…\n")) << asked.toStdString();
-  EXPECT_EQ(attribute_keys(file), (Keys{"Alpha One"}));
+  EXPECT_EQ(test::house_attribute_keys(file), (Keys{"Alpha One"}));
   EXPECT_FALSE(b.command("add Beta One").contains("asked"));  // the entry was still in the form
-  EXPECT_EQ(attribute_keys(file), (Keys{"Alpha One", "Beta One"}));
+  EXPECT_EQ(test::house_attribute_keys(file), (Keys{"Alpha One", "Beta One"}));
   a.command("answer 0");
   EXPECT_TRUE(a.command("add Alpha Two").contains(CHANGED_QUESTION));
   a.command("add Alpha Two");
-  EXPECT_EQ(attribute_keys(file), (Keys{"Alpha One", "Beta One", "Alpha Two"}));
+  EXPECT_EQ(test::house_attribute_keys(file), (Keys{"Alpha One", "Beta One", "Alpha Two"}));
 
   // An entry added in a text editor while B's window is open.
   const std::string by_hand =
@@ -136,7 +126,8 @@ TEST(SharedFilesProcessTest, TwoProgramsSavingHouseRulesInTurnsAndAHandEditKeepE
   b.command("answer 0");
   EXPECT_TRUE(b.command("add Beta Two").contains(CHANGED_QUESTION));
   b.command("add Beta Two");
-  EXPECT_EQ(attribute_keys(file), (Keys{"Alpha One", "Beta One", "Alpha Two", "Gamma Hand", "Beta Two"}));
+  EXPECT_EQ(test::house_attribute_keys(file),
+            (Keys{"Alpha One", "Beta One", "Alpha Two", "Gamma Hand", "Beta Two"}));
   // Its text, comment and all, is kept beside the file the window wrote anew.
   EXPECT_EQ(read_text_file(file.string() + ".orig"), by_hand);
 }

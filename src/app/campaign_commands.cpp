@@ -82,6 +82,11 @@ void ROLKApp::set_up_campaigns() {
   connect(actions_->export_campaign, &QAction::triggered, this, [this] { export_campaign(); });
   connect(actions_->recent_campaigns, &QMenu::aboutToShow, this, [this] { fill_recent_campaigns(); });
   fill_recent_campaigns();
+  try {
+    campaigns_->config_for(campaigns_->current());  // its house-rule folder is watched from now on
+  } catch (const std::exception&) {
+    // No language file to build from (a test's configuration): nothing is watched yet.
+  }
   show_campaign();
 }
 
@@ -117,9 +122,9 @@ void ROLKApp::place_in_campaign(CharacterTab* tab, const Campaign& campaign) {
   CharacterDocument& doc = tab->document();
   const bool moved = !doc.campaign().same_as(campaign);
   doc.set_campaign(campaign, campaigns_->is_current(campaign) ? QString() : campaign_name(campaign));
-  const ConfigPtr cfg = campaigns_->config_for(campaign);
-  if (!moved && cfg == doc.config()) return;
   try {
+    const ConfigPtr cfg = campaigns_->config_for(campaign);
+    if (!moved && cfg == doc.config()) return;
     // Another campaign may know other skills: the character is read again under its rules.
     tab->rebuild_for_language(cfg);
   } catch (const std::exception& e) {

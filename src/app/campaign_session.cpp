@@ -20,9 +20,15 @@ CampaignSession::CampaignSession(QObject* parent) : QObject(parent), current_(de
     const QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
     for (const auto& [key, campaign] : open_) {
       if (QDir(qstr(campaign.config_dir().string())).absolutePath() != QDir(folder).absolutePath()) continue;
+      watch(campaign);  // files added or replaced since
+      // Nothing to do when the rules in use are those of the files (this program wrote them, or
+      // another file of the folder changed).
+      const auto cached = configs_.find(key);
+      if (cached != configs_.end() && cached->second && cached->second->HOUSE_ISSUES.empty() &&
+          cached->second->ORIGIN.house_rules == campaign.house_rules())
+        return;
       forget_config(campaign);
       emit house_rules_changed_on_disk(qstr(campaign.folder.string()));
-      watch(campaign);  // files added or replaced since
       return;
     }
   };

@@ -97,6 +97,11 @@ void LazyRows::fill(std::size_t index) {
 void LazyRows::fill_all() {
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     fill(i);
+    // New widgets post events (to be polished, laid out, painted), and Qt looks through every
+    // event waiting for one to merge each with: handled a block at a time, the queue stays short.
+    if (i % CHUNK_ROWS == CHUNK_ROWS - 1) {
+      QCoreApplication::sendPostedEvents();
+    }
   }
 }
 

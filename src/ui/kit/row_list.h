@@ -155,7 +155,6 @@ class RowList {
     row.bg = index % 2 == 0 ? CARD : PANEL;
     row.row = new QFrame;
     row.row->setObjectName(setup_.frame_name + QString::number(index));
-    add_tab_walk_fence(row.row);
     set_colors(row.row, row.bg);
     pool_.push_back(row);
     lazy_->add(row.row);
@@ -163,6 +162,8 @@ class RowList {
 
   void fill_row(std::size_t index) {
     Row& row = pool_[index];
+    // Made with the row's widgets, so that it stands in the focus ring just before them.
+    add_tab_walk_fence(row.row);
     setup_.fill(row, index);
     lazy_->chain_tab_order(index, setup_.tab_top);
     if (setup_.tab_after != nullptr && lazy_->filled_above(lazy_->size()) == row.row) {

@@ -102,7 +102,6 @@ class RowList {
     rebuilding_ = false;
     show_rows();
     for (std::size_t i = count; i < pool_.size(); ++i) {
-      lazy_->show_row(i, false);
       if (setup_.release && lazy_->filled(i)) {
         setup_.release(pool_[i]);
       }
@@ -112,9 +111,7 @@ class RowList {
 
   // Shows or hides each item's row as `shown` says now.
   void show_rows() {
-    for (std::size_t i = 0; i < count_; ++i) {
-      lazy_->show_row(i, !setup_.shown || setup_.shown(i));
-    }
+    lazy_->show_rows([this](std::size_t i) { return i < count_ && (!setup_.shown || setup_.shown(i)); });
   }
 
   // Watches `var` for the row being bound; the watch goes at the next rebuild.

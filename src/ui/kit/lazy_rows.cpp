@@ -21,6 +21,12 @@ constexpr int GUESSED_HEIGHT = 48;
 // Filling what came into view can change heights and so what is in view: a few passes settle it.
 constexpr int FILL_PASSES = 4;
 
+// Whether `widget` is shown and can be hidden for a while: hiding it would move the focus out of it.
+bool hideable(const QWidget* widget) {
+  const QWidget* focus = QApplication::focusWidget();
+  return !widget->isHidden() && (focus == nullptr || !widget->isAncestorOf(focus));
+}
+
 }  // namespace
 
 LazyRows::LazyRows(ScrollRegion* region, QVBoxLayout* layout, std::function<void(std::size_t)> fill)
@@ -69,6 +75,20 @@ void LazyRows::show_row(std::size_t index, bool shown) {
 }
 
 void LazyRows::show_rows(const std::function<bool(std::size_t)>& shown) {
+  bool any = false;
+  for (std::size_t i = 0; i < rows_.size() && !any; ++i) {
+    any = rows_[i].frame->isHidden() == shown(i);
+  }
+  if (!any) {
+    return;
+  }
+  // The same holds for the blocks in the list: each block shown would lay out the list again,
+  // squeezing and moving every block shown before it.
+  QWidget* content = layout_->parentWidget();
+  const bool regroup_all = hideable(content);
+  if (regroup_all) {
+    content->hide();
+  }
   for (std::size_t c = 0; c < chunks_.size(); ++c) {
     const std::size_t begin = c * CHUNK_ROWS;
     const std::size_t end = std::min(begin + CHUNK_ROWS, rows_.size());
@@ -88,6 +108,9 @@ void LazyRows::show_rows(const std::function<bool(std::size_t)>& shown) {
       }
     }
   }
+  if (regroup_all) {
+    content->show();
+  }
 }
 
 void LazyRows::set_frame_shown(std::size_t index, bool shown) {
@@ -103,9 +126,7 @@ void LazyRows::show_chunk(std::size_t c) {
 
 LazyRows::Regroup::Regroup(LazyRows& rows, std::size_t chunk) : rows_(rows), chunk_(chunk) {
   QWidget* block = rows_.chunks_[chunk_].widget;
-  const QWidget* focus = QApplication::focusWidget();
-  // Hiding the block would move the focus out of it.
-  hid_ = !block->isHidden() && (focus == nullptr || !block->isAncestorOf(focus));
+  hid_ = block->isVisible() && hideable(block);
   if (hid_) {
     block->hide();
   }
@@ -140,6 +161,11 @@ void LazyRows::fill(std::size_t index) {
 }
 
 void LazyRows::fill_all() {
+  QWidget* content = layout_->parentWidget();
+  const bool regroup_all = hideable(content);
+  if (regroup_all) {
+    content->hide();
+  }
   for (std::size_t c = 0; c < chunks_.size(); ++c) {
     {
       const Regroup regroup(*this, c);
@@ -150,6 +176,9 @@ void LazyRows::fill_all() {
     // New widgets post events (to be polished, laid out, painted), and Qt looks through every
     // event waiting for one to merge each with: handled a block at a time, the queue stays short.
     QCoreApplication::sendPostedEvents();
+  }
+  if (regroup_all) {
+    content->show();
   }
 }
 

@@ -1,8 +1,8 @@
 // How the windows grow with their contents, through the real commands and widgets under the
 // offscreen platform: loading a character of N rows into a new tab (Load to rows shown and the
-// status line right), building every row of its lists, closing its tab, loading an arsenal of N weapons into its window, and switching the
-// language with many tabs open. Each prints the time and the memory per row, so growth worse
-// than linear shows as a rising figure per row:
+// status line right), building every row of its lists, closing its tab, loading an arsenal of N weapons into
+// its window, and switching the language with many tabs open. Each prints the time and the memory per row, so
+// growth worse than linear shows as a rising figure per row:
 //   build/release/bin/ui_scaling_bench
 #include <benchmark/benchmark.h>
 #include <malloc.h>

@@ -140,7 +140,9 @@ void BM_FirstScroll(benchmark::State& s) {
     return;
   }
   std::sort(steps.begin(), steps.end());
-  const auto at = [&](double q) { return steps[static_cast<std::size_t>(q * static_cast<double>(steps.size() - 1))]; };
+  const auto at = [&](double q) {
+    return steps[static_cast<std::size_t>(q * static_cast<double>(steps.size() - 1))];
+  };
   s.counters["notches"] = static_cast<double>(steps.size());
   s.counters["p50_ms"] = at(0.5);
   s.counters["p95_ms"] = at(0.95);

@@ -134,8 +134,9 @@ void run_until(std::chrono::steady_clock::time_point until, Stalls& worst) {
     const auto wall = std::chrono::steady_clock::now();
     QApplication::processEvents();
     worst.cpu_ms = std::max(worst.cpu_ms, thread_cpu_ms() - cpu);
-    worst.wall_ms = std::max(
-        worst.wall_ms, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count());
+    worst.wall_ms =
+        std::max(worst.wall_ms,
+                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count());
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   } while (std::chrono::steady_clock::now() < until);
 }

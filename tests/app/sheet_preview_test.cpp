@@ -136,9 +136,10 @@ TEST_F(SheetPreviewTest, ShowsOnlyTheNewestSheet) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return preview->page_count() == 1; }, 5000));
   CharacterTab* tab = app.active_tab();
   int shown = 0;
-  QObject::connect(preview->document(), &QPdfDocument::statusChanged, preview, [&](QPdfDocument::Status status) {
-    if (status == QPdfDocument::Status::Ready) ++shown;
-  });
+  QObject::connect(preview->document(), &QPdfDocument::statusChanged, preview,
+                   [&](QPdfDocument::Status status) {
+                     if (status == QPdfDocument::Status::Ready) ++shown;
+                   });
   for (int i = 0; i < 3; ++i) {
     add_mecha(tab);
     preview->redraw();  // each replaces the one before, or makes it stale

@@ -100,7 +100,6 @@ class LazyRows : public QObject {
   void set_frame_shown(std::size_t index, bool shown);
   void show_chunk(std::size_t chunk);
   int height_of(int shape) const;
-  void learn_heights();
   void apply_height(Row& row) const;
 
   QPointer<ScrollRegion> region_;

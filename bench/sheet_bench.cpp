@@ -171,7 +171,7 @@ void BM_RenderLongSheet(benchmark::State& state) {
   setup();
   const auto rows = static_cast<std::size_t>(state.range(0));
   const auto cfg = config();
-  auto cs = CharacterState::create({});
+  auto cs = CharacterState::create(config(), {});
   add_entries(cs->attributes, cfg->ATTRIBUTES, rows / 2);
   add_entries(cs->defects, cfg->DEFECTS, rows / 4);
   add_weapons(cs->weapons, rows / 4, 0);

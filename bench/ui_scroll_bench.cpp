@@ -86,7 +86,7 @@ fs::path start_program() {
 
 // A character of `rows` attributes, written where the next Load finds it.
 void offer_attributes(std::size_t rows) {
-  const auto state = CharacterState::create([] {});
+  const auto state = CharacterState::create(config(), [] {});
   const auto cfg = config();
   for (std::size_t i = 0; i < rows; ++i) {
     const CostedRow& row = cfg->ATTRIBUTES[i % cfg->ATTRIBUTES.size()];

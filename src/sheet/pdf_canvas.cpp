@@ -42,6 +42,11 @@ std::string utf16_text_string(std::string_view utf8) {
   return out;
 }
 
+// Only characters from blank to tilde: each is its own byte in the base fonts.
+bool printable_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
 bool same(const std::optional<Rgb>& held, Rgb colour) {
   return held && held->r == colour.r && held->g == colour.g && held->b == colour.b;
 }
@@ -195,7 +200,18 @@ int PdfCanvas::glyph_units(const Glyph& glyph, Font font) const {
   return 0;
 }
 
+long PdfCanvas::ascii_units(std::string_view ascii, Font font) const {
+  long units = 0;
+  for (const char c : ascii) {
+    units += widths_[index_of(font)][static_cast<unsigned char>(c)];
+  }
+  return units;
+}
+
 double PdfCanvas::text_width(std::string_view utf8, Font font, double size) const {
+  if (printable_ascii(utf8)) {
+    return static_cast<double>(ascii_units(utf8, font)) * size / 1000.0;
+  }
   if (needs_fallback(utf8)) {
     double units = 0;
     for (const ShapedPiece& piece : shape_line(utf8, font)) {
@@ -228,6 +244,16 @@ HPDF_Font PdfCanvas::font_handle(Face face, Font font) {
 void PdfCanvas::text(double x, double y, std::string_view utf8, Font font, double size, Rgb colour,
                      Align align) {
   if (utf8.empty()) {
+    return;
+  }
+  if (printable_ascii(utf8)) {
+    // Most of a sheet's texts: one run in the base font, drawn as the general way below would.
+    const double width = static_cast<double>(ascii_units(utf8, font)) * size / 1000.0;
+    set_fill(colour);
+    draw_bytes(fonts_[index_of(font)],
+               align == Align::Left ? x : align == Align::Centre ? x - width / 2 : x - width, y, size,
+               std::string(utf8));
+    check("drawing text");
     return;
   }
   // Text the base fonts draw alone goes out as it always has, byte for byte.

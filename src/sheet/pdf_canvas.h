@@ -77,6 +77,7 @@ class PdfCanvas {
   void draw_gear(double x, double y, double size);
   void draw_glyphs(double x, double y, const ShapedPiece& piece, double size);
   double piece_units(const ShapedPiece& piece, Font font) const;
+  long ascii_units(std::string_view ascii, Font font) const;
   void draw_bytes(HPDF_Font f, double x, double y, double size, const std::string& bytes);
   void set_fill(Rgb colour);
   void set_stroke(Rgb colour, double line_width);

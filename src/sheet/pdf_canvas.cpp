@@ -251,8 +251,10 @@ void PdfCanvas::text(double x, double y, std::string_view utf8, Font font, doubl
     const double width = static_cast<double>(ascii_units(utf8, font)) * size / 1000.0;
     set_fill(colour);
     draw_bytes(fonts_[index_of(font)],
-               align == Align::Left ? x : align == Align::Centre ? x - width / 2 : x - width, y, size,
-               std::string(utf8));
+               align == Align::Left     ? x
+               : align == Align::Centre ? x - width / 2
+                                        : x - width,
+               y, size, std::string(utf8));
     check("drawing text");
     return;
   }

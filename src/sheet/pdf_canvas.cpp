@@ -47,6 +47,11 @@ bool printable_ascii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
 }
 
+// Where a text `width` wide starts when `x` is its left end, centre or right end.
+double left_end(double x, double width, Align align) {
+  return align == Align::Left ? x : align == Align::Centre ? x - width / 2 : x - width;
+}
+
 bool same(const std::optional<Rgb>& held, Rgb colour) {
   return held && held->r == colour.r && held->g == colour.g && held->b == colour.b;
 }
@@ -250,11 +255,7 @@ void PdfCanvas::text(double x, double y, std::string_view utf8, Font font, doubl
     // Most of a sheet's texts: one run in the base font, drawn as the general way below would.
     const double width = static_cast<double>(ascii_units(utf8, font)) * size / 1000.0;
     set_fill(colour);
-    draw_bytes(fonts_[index_of(font)],
-               align == Align::Left     ? x
-               : align == Align::Centre ? x - width / 2
-                                        : x - width,
-               y, size, std::string(utf8));
+    draw_bytes(fonts_[index_of(font)], left_end(x, width, align), y, size, std::string(utf8));
     check("drawing text");
     return;
   }
@@ -274,7 +275,7 @@ void PdfCanvas::text(double x, double y, std::string_view utf8, Font font, doubl
     widths.push_back(piece_units(piece, font) * size / 1000.0);
     total += widths.back();
   }
-  double pen = align == Align::Left ? x : align == Align::Centre ? x - total / 2 : x - total;
+  double pen = left_end(x, total, align);
   set_fill(colour);
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     if (pieces[i].face == Face::Gear) {

@@ -33,28 +33,14 @@
 #include "ui/page2_attrs.h"
 #include "ui/page3_defects.h"
 #include "ui/weapon_list.h"
+#include "ui_bench_support.h"
 
 namespace rolk {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Answers every question with yes and every open-file dialog with `open_path`.
-class AnsweringDialogs : public Dialogs {
- public:
-  QString open_path;
-  bool ask_yes_no(QWidget*, const QString&, const QString&) override { return true; }
-  bool ask_yes_no_warning(QWidget*, const QString&, const QString&) override { return true; }
-  void info(QWidget*, const QString&, const QString&) override {}
-  void warning(QWidget*, const QString&, const QString&) override {}
-  void error(QWidget*, const QString&, const QString& text) override {
-    fprintf(stderr, "%s\n", qPrintable(text));
-  }
-  std::optional<QString> save_file(QWidget*, const FileDialogRequest&) override { return std::nullopt; }
-  std::optional<QString> open_file(QWidget*, const FileDialogRequest&) override { return open_path; }
-  bool info_offer_open(QWidget*, const QString&, const QString&) override { return false; }
-  bool print_setup(QWidget*, QPrinter&) override { return false; }
-};
+using bench::AnsweringDialogs;
 
 AnsweringDialogs* answers = nullptr;
 
@@ -104,22 +90,8 @@ fs::path start_program() {
 Json character_doc(std::size_t rows) {
   const auto state = CharacterState::create(config(), [] {});
   CharacterState& st = *state;
-  const auto cfg = config();
   st.char_name->set("Scaling " + std::to_string(rows));
-  for (std::size_t i = 0; i < rows; ++i) {
-    if (i % 4 < 2) {
-      const CostedRow& row = cfg->ATTRIBUTES[i % cfg->ATTRIBUTES.size()];
-      st.attributes.push_back(
-          std::make_shared<LevelledEntry>(row.key, row.costs->front(), std::to_string(1 + i % 5)));
-    } else if (i % 4 == 2) {
-      const CostedRow& row = cfg->DEFECTS[i % cfg->DEFECTS.size()];
-      st.defects.push_back(std::make_shared<LevelledEntry>(row.key, row.costs->front(), "1"));
-    } else {
-      auto w = std::make_shared<WeaponRecord>("Weapon " + std::to_string(i), std::to_string(1 + i % 4));
-      w->advantages = {{cfg->WEAPON_ADVANTAGES[i % cfg->WEAPON_ADVANTAGES.size()].key, 1}};
-      st.weapons.push_back(std::move(w));
-    }
-  }
+  bench::add_mixed_rows(st, rows);
   return to_dict(st);
 }
 

@@ -30,28 +30,14 @@
 #include "ui/kit/dialogs.h"
 #include "ui/kit/scrollable.h"
 #include "ui/kit/theme.h"
+#include "ui_bench_support.h"
 
 namespace rolk {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Opens every file dialog on `open_path`; says nothing else.
-class OpeningDialogs : public Dialogs {
- public:
-  QString open_path;
-  bool ask_yes_no(QWidget*, const QString&, const QString&) override { return true; }
-  bool ask_yes_no_warning(QWidget*, const QString&, const QString&) override { return true; }
-  void info(QWidget*, const QString&, const QString&) override {}
-  void warning(QWidget*, const QString&, const QString&) override {}
-  void error(QWidget*, const QString&, const QString& text) override {
-    fprintf(stderr, "%s\n", qPrintable(text));
-  }
-  std::optional<QString> save_file(QWidget*, const FileDialogRequest&) override { return std::nullopt; }
-  std::optional<QString> open_file(QWidget*, const FileDialogRequest&) override { return open_path; }
-  bool info_offer_open(QWidget*, const QString&, const QString&) override { return false; }
-  bool print_setup(QWidget*, QPrinter&) override { return false; }
-};
+using OpeningDialogs = bench::AnsweringDialogs;
 
 OpeningDialogs* answers = nullptr;
 
@@ -98,11 +84,7 @@ void offer_attributes(std::size_t rows) {
   answers->open_path = QString::fromStdString(file.string());
 }
 
-double thread_cpu_ms() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
+using bench::thread_cpu_ms;
 
 void turn_wheel(QWidget* viewport) {
   const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);

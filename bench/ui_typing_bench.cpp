@@ -26,6 +26,7 @@
 #include "ui/character_tab.h"
 #include "ui/kit/theme.h"
 #include "ui/sheet_preview.h"
+#include "ui_bench_support.h"
 
 namespace rolk {
 namespace {
@@ -96,31 +97,12 @@ BENCHMARK(BM_TypeInName)->Arg(1)->Arg(30)->Arg(60)->MeasureProcessCPUTime()->Uni
 // A character of `rows` rows (half attributes, a quarter defects, a quarter weapons) put into
 // the tab as a load would, its lists rebuilt.
 void fill_character(CharacterTab& tab, std::size_t rows) {
-  CharacterState& st = *tab.state;
-  const auto cfg = config();
-  for (std::size_t i = 0; i < rows; ++i) {
-    if (i % 4 < 2) {
-      const CostedRow& row = cfg->ATTRIBUTES[i % cfg->ATTRIBUTES.size()];
-      st.attributes.push_back(
-          std::make_shared<LevelledEntry>(row.key, row.costs->front(), std::to_string(1 + i % 5)));
-    } else if (i % 4 == 2) {
-      const CostedRow& row = cfg->DEFECTS[i % cfg->DEFECTS.size()];
-      st.defects.push_back(std::make_shared<LevelledEntry>(row.key, row.costs->front(), "1"));
-    } else {
-      auto w = std::make_shared<WeaponRecord>("Weapon " + std::to_string(i), std::to_string(1 + i % 4));
-      w->advantages = {{cfg->WEAPON_ADVANTAGES[i % cfg->WEAPON_ADVANTAGES.size()].key, 1}};
-      st.weapons.push_back(std::move(w));
-    }
-  }
+  bench::add_mixed_rows(*tab.state, rows);
   tab.rebuild_all_lists();
   tab.update_all();
 }
 
-double thread_cpu_ms() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
+using bench::thread_cpu_ms;
 
 // The event loop run until `until`, a pass at a time with a short sleep between: the longest
 // pass in main-thread CPU time and in wall time.

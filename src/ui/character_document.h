@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "common/observable.h"
+#include "config/campaign.h"
 #include "config/config.h"
 #include "model/character_state.h"
 #include "model/document.h"
@@ -36,6 +37,11 @@ class CharacterDocument : public QObject {
   // Costs the character under `cfg` from now on and says so (rules_changed); the views build
   // again what shows its figures.
   void set_config(ConfigPtr cfg);
+
+  // The campaign the character belongs to (its house rules cost it), and the mark its label
+  // carries when that is not the current campaign ("Name [Brass Skies]"); empty for none.
+  const Campaign& campaign() const { return campaign_; }
+  void set_campaign(Campaign campaign, QString mark);
 
   // Takes the label from the state's name and unsaved mark; label_changed when it differs, then
   // changed.
@@ -80,6 +86,8 @@ class CharacterDocument : public QObject {
   const CharacterStatePtr state_;
   RememberedFile file_;
   const TextVarPtr label_ = make_text("New Character");
+  Campaign campaign_ = default_campaign();
+  std::string campaign_mark_;
   QPointer<QWidget> view_;
 
   // Writes the character to `path`; `chosen`: the user has just picked the file, and is told the

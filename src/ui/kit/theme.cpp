@@ -243,6 +243,8 @@ void retheme(QApplication& app) {
     if (asked.isValid()) {
       apply_palette(w, asked.value<AskedPalette>());
     } else if (w->isWindow() && !w->testAttribute(Qt::WA_SetPalette)) {
+      // A window that set no colours of its own (a menu not shown yet) would keep the palette
+      // it was made with.
       w->setPalette(QPalette());
     }
     // The kit's style resolves the colours it draws with each time it draws.

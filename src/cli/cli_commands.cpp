@@ -23,6 +23,7 @@
 #include "model/character_document.h"
 #include "model/character_state.h"
 #include "model/document.h"
+#include "model/document_kind.h"
 #include "model/rules.h"
 #include "model/text_summary.h"
 #include "sheet/export_pdf.h"
@@ -78,7 +79,9 @@ std::optional<mpz_class> parse_whole(const std::string& text) {
 CharacterStatePtr read_character(const std::string& path) {
   try {
     auto cs = CharacterState::create([] {});
-    from_dict(*cs, parse_document(read_text_file(path)));
+    const Json doc = parse_document(read_text_file(path));
+    require_character(doc, path);
+    from_dict(*cs, doc);
     return cs;
   } catch (const FileError& e) {
     throw LoadFailure{std::string("Could not load:\n") + e.what()};

@@ -9,6 +9,7 @@
 
 #include "common/files.h"
 #include "config/installer.h"
+#include "config/toml_nesting.h"
 
 namespace rolk {
 namespace fs = std::filesystem;
@@ -26,6 +27,7 @@ const std::pair<const char*, const char*> kEarlierShipped[] = {
     {"rolk2nd_config_eng.toml", "309dc2243fe2fbc8"},
     {"rolk2nd_config_eng.toml", "317d7b97a3f71df5"},
     {"rolk2nd_config_eng.toml", "408d8ba7279b417a"},
+    {"rolk2nd_config_eng.toml", "43605df50d54b517"},
     {"rolk2nd_config_eng.toml", "4e737f24e121af64"},
     {"rolk2nd_config_eng.toml", "576b08b6b9a4f398"},
     {"rolk2nd_config_eng.toml", "5edde24aaa0e6853"},
@@ -47,6 +49,7 @@ const std::pair<const char*, const char*> kEarlierShipped[] = {
     {"rolk2nd_config_fra.toml", "1f72c2ad7adba3ab"},
     {"rolk2nd_config_fra.toml", "283e27ebd70baabe"},
     {"rolk2nd_config_fra.toml", "2b00877265d61cec"},
+    {"rolk2nd_config_fra.toml", "305c2aee14083b26"},
     {"rolk2nd_config_fra.toml", "34743e19bcdaf581"},
     {"rolk2nd_config_fra.toml", "425857c9712e8e20"},
     {"rolk2nd_config_fra.toml", "44d438d1abf3ae60"},
@@ -85,10 +88,12 @@ std::string rules_hash(std::string_view text) {
   return hex;
 }
 
-InstallManifest read_manifest(const fs::path& config_dir) {
+InstallManifest parse_manifest(std::string_view text) {
   InstallManifest manifest;
+  // The TOML library would recurse once per part of a key of thousands.
+  if (toml_nesting_fault_line(text) != 0) return manifest;
   try {
-    const toml::table doc = toml::parse(read_text_file(config_dir / MANIFEST_FILE_NAME));
+    const toml::table doc = toml::parse(text);
     for (const auto& [name, node] : doc) {
       const toml::table* entry = node.as_table();
       if (entry == nullptr) continue;
@@ -96,9 +101,18 @@ InstallManifest read_manifest(const fs::path& config_dir) {
                                            (*entry)["shipped"].value_or(std::string())};
     }
   } catch (const std::exception&) {
-    // No manifest, or one the user broke: every file counts as installed before manifests.
+    // One the user broke: every file counts as installed before manifests.
+    manifest.clear();
   }
   return manifest;
+}
+
+InstallManifest read_manifest(const fs::path& config_dir) {
+  try {
+    return parse_manifest(read_text_file(config_dir / MANIFEST_FILE_NAME));
+  } catch (const FileError&) {
+    return {};  // none
+  }
 }
 
 void write_manifest(const fs::path& config_dir, const InstallManifest& manifest) {

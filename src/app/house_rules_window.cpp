@@ -15,6 +15,7 @@
 #include "config/folders.h"
 #include "config/house_rule_edit.h"
 #include "config/house_rules.h"
+#include "ui/kit/dialog_scope.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/theme.h"
@@ -329,6 +330,11 @@ void HouseRulesWindow::write_file() {
   }
   if (rules_changed_) rules_changed_();
   fill_files();
+}
+
+void HouseRulesWindow::closeEvent(QCloseEvent* event) {
+  if (put_off_close(this, event)) return;
+  QWidget::closeEvent(event);
 }
 
 }  // namespace rolk

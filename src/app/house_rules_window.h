@@ -35,6 +35,10 @@ class HouseRulesWindow : public QWidget {
   // Shows the window of `parent`, making it first when there is none.
   static HouseRulesWindow* open(QWidget* parent, std::function<void()> rules_changed);
 
+ protected:
+  // Put off while a dialog runs: the window is deleted once closed.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   void fill_files();
   void choose_file(const QString& name);

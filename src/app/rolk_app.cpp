@@ -30,6 +30,7 @@
 #include "config/config_loader.h"
 #include "config/languages.h"
 #include "ui/kit/accessible.h"
+#include "ui/kit/dialog_scope.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/entry.h"
 #include "ui/kit/input_rules.h"
@@ -385,6 +386,14 @@ void ROLKApp::switch_to(int idx) {
 void ROLKApp::close_tab(int idx) {
   if (tabs_.size() <= 1 || idx < 0 || idx >= static_cast<int>(tabs_.size())) return;
   CharacterTab* tab = tabs_[static_cast<std::size_t>(idx)];
+  // A command of the tab may be waiting for a dialog's answer: the tab goes once none runs.
+  if (dialog_running()) {
+    when_no_dialog(tab, [this, tab] {
+      if (const auto it = std::find(tabs_.begin(), tabs_.end(), tab); it != tabs_.end())
+        close_tab(static_cast<int>(it - tabs_.begin()));
+    });
+    return;
+  }
   if (tab->state->unsaved() &&
       !dialogs().ask_yes_no(this, "Unsaved changes",
                             "'" + display_char_name(tab) + "' has unsaved changes.\nClose without saving?"))
@@ -508,6 +517,7 @@ void ROLKApp::undo_in(QObject* where, bool redo) {
 }
 
 void ROLKApp::closeEvent(QCloseEvent* event) {
+  if (put_off_close(this, event)) return;
   QStringList names;
   for (const auto* tab : tabs_)
     if (tab->state->unsaved()) names << "'" + display_char_name(tab) + "'";
@@ -543,6 +553,12 @@ void ROLKApp::switch_language(const std::string& lang_code) {
 void ROLKApp::reload_rules() { load_language(current_lang(), true); }
 
 void ROLKApp::load_language(const std::string& lang_code, bool same_language) {
+  // Every page is built again: not under a dialog that one of them shows.
+  if (dialog_running()) {
+    when_no_dialog(this, [this, lang_code, same_language] { load_language(lang_code, same_language); });
+    show_lang_in_force();
+    return;
+  }
   try {
     apply_lang(lang_code);
   } catch (const FormulaCheckError& e) {

@@ -57,9 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const rolk::HouseRuleError&) {
     return 0;
   }
-  // A character of every entry the rules now offer, costed as the program would.
-  rolk::set_config(cfg);
-  const auto cs = rolk::CharacterState::create([] {});
+  // A character of every entry the rules now offer, costed under them as the program would.
+  const auto cs = rolk::CharacterState::create(cfg, [] {});
   const auto add_rows = [](const std::vector<rolk::CostedRow>& rows, rolk::LevelledEntries& into) {
     for (const rolk::CostedRow& row : rows) {
       if (row.is_separator()) continue;
@@ -71,6 +70,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   add_rows(cfg->DEFECTS, cs->defects);
   for (const auto& [key, level] : cs->skill_levels) level->set("1");
   (void)rolk::character_report(*cs);
-  rolk::set_config(shipped_english());
   return 0;
 }

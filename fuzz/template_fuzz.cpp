@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   try {
     const rolk::Json doc = rolk::parse_document(text);
-    const rolk::CharacterTemplate tpl = rolk::read_template(doc);
-    const auto cs = rolk::CharacterState::create([] {});
+    const rolk::CharacterTemplate tpl = rolk::read_template(rolk::config(), doc);
+    const auto cs = rolk::CharacterState::create(rolk::config(), [] {});
     (void)rolk::apply_preview(*cs, doc);
     rolk::apply_template(*cs, doc);
     (void)rolk::document_text(rolk::template_document(*cs, tpl.name, tpl.desc));

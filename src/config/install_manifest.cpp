@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "common/files.h"
-#include "config/installer.h"
+#include "config/default_line.h"
 #include "config/toml_nesting.h"
 
 namespace rolk {

@@ -86,7 +86,7 @@ bool may_replace(QWidget* parent, const std::filesystem::path& path) {
 }  // namespace
 
 void CharacterTab::save() {
-  if (const auto& remembered = file_.path()) {
+  if (const auto& remembered = file().path()) {
     write_to(*remembered, false);
   } else {
     save_as();
@@ -102,7 +102,7 @@ void CharacterTab::save_as() {
 void CharacterTab::write_to(const std::filesystem::path& path, bool chosen) {
   // Saving straight back to a file this window never read (a recovered window's) first looks at
   // what it holds: something else may stand under that name now.
-  if (!chosen && !file_.read_here() && !holds_character_now(path) &&
+  if (!chosen && !file().read_here() && !holds_character_now(path) &&
       !dialogs().ask_yes_no_warning(
           this, ui_text("msg_other_kind_title", "Not a character file"),
           filled("msg_other_kind_body",
@@ -110,7 +110,7 @@ void CharacterTab::write_to(const std::filesystem::path& path, bool chosen) {
                  {{"file", path.string()}}))) {
     return;
   }
-  if (!file_.may_overwrite(this, path)) return;
+  if (!file().may_overwrite(this, path)) return;
   if (!may_replace(this, path)) return;
   try {
     // The whole document is built before the file is touched, so a failure leaves it as it was.
@@ -120,15 +120,11 @@ void CharacterTab::write_to(const std::filesystem::path& path, bool chosen) {
     dialogs().error(this, "Error", "Could not save:\n" + qstr(e.what()));
     return;
   }
-  file_.remember(path);
+  file().remember(path);
   state->mark_clean();
   const QString where = QString::fromStdString(path.string());
-  emit file_used(this, where);
-  if (chosen) {
-    dialogs().info(this, "Saved", "Character saved:\n" + where);
-  } else {
-    emit saved_quietly(this, where);
-  }
+  doc_->report_file_used(where, !chosen);
+  if (chosen) dialogs().info(this, "Saved", "Character saved:\n" + where);
 }
 
 void CharacterTab::load() {
@@ -153,9 +149,9 @@ bool CharacterTab::load_file(const QString& path) {
     dialogs().error(this, "Error", "Could not load:\n" + qstr(e.what()));
     return false;
   }
-  file_.remember(to_path(path));
+  file().remember(to_path(path));
   state->mark_clean();
-  emit file_used(this, path);
+  doc_->report_file_used(path, false);
   return true;
 }
 
@@ -184,7 +180,7 @@ void CharacterTab::save_mecha() {
   const auto path = dialogs().save_file(this, mecha_dialog("Save Mecha", safe_filename(mecha->name->get())));
   if (!path || !may_replace(this, to_path(*path))) return;
   try {
-    const std::string text = document_text(standalone_mecha_document(*mecha, state->skill_setting->get()));
+    const std::string text = document_text(standalone_mecha_document(*mecha, *state));
     write_file_atomic(to_path(*path), text);
   } catch (const std::exception& e) {
     dialogs().error(this, "Error", "Could not save:\n" + qstr(e.what()));

@@ -98,7 +98,7 @@ TEST_F(DialogGuardTest, CloseTabThroughTheAccessibilityActionWhileTheSavedBoxIsO
     EXPECT_NE(read_file(file).find("\"name\": \"Ann\""), std::string::npos);
     settle();
     EXPECT_TRUE(watched.isNull());
-    EXPECT_EQ(app.tabs().size(), 1u);
+    EXPECT_EQ(app.characters().size(), 1);
   }
   set_dialogs(std::move(fixture_fake));
 }
@@ -113,7 +113,7 @@ TEST_F(DialogGuardTest, CommandsThatDestroyWaitUntilTheDialogHasClosed) {
   };
   const Row rows[] = {
       {"close tab", [](ROLKApp& app) { press_accessibly(app.findChild<QPushButton*>("tabClose1")); },
-       [](ROLKApp& app, auto&) { return app.tabs().size() == 1; }},
+       [](ROLKApp& app, auto&) { return app.characters().size() == 1; }},
       {"quit", [](ROLKApp& app) { app.close(); }, [](ROLKApp& app, auto&) { return !app.isVisible(); }},
       {"switch language", [](ROLKApp& app) { app.switch_language("fra"); },
        [](ROLKApp&, auto& old_page) { return current_lang() == "fra" && old_page.isNull(); }},
@@ -174,8 +174,8 @@ TEST_F(DialogGuardTest, QuittingDuringTheRecoveryQuestionWaitsForItsAnswer) {
   offer_recovery(app);
   fake->while_open = nullptr;
   EXPECT_TRUE(shown_meanwhile);
-  ASSERT_EQ(app.tabs().size(), 1u);
-  EXPECT_EQ(app.tabs()[0]->state->char_name->get(), "Kept");
+  ASSERT_EQ(app.characters().size(), 1);
+  EXPECT_EQ(app.characters().tab(0)->state->char_name->get(), "Kept");
   settle();
   ASSERT_EQ(fake->asked.back().title, "Unsaved changes");
   EXPECT_TRUE(app.isVisible());

@@ -66,6 +66,8 @@ class RandomDialogs : public test::FakeDialogs {
   explicit RandomDialogs(Monkey& monkey) : monkey_(monkey) {}
   bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) override;
   bool ask_yes_no_warning(QWidget* parent, const QString& title, const QString& text) override;
+  int ask_choice(QWidget* parent, const QString& title, const QString& text,
+                 const QStringList& answers) override;
   std::optional<QString> save_file(QWidget* parent, const FileDialogRequest& request) override;
   std::optional<QString> open_file(QWidget* parent, const FileDialogRequest& request) override;
 
@@ -341,6 +343,13 @@ bool RandomDialogs::ask_yes_no_warning(QWidget* parent, const QString& title, co
   yes_no_answers = {monkey_.coin(0.5)};
   while_open = [this](const test::AskedDialog&) { monkey_.meanwhile(); };
   return FakeDialogs::ask_yes_no_warning(parent, title, text);
+}
+
+int RandomDialogs::ask_choice(QWidget* parent, const QString& title, const QString& text,
+                              const QStringList& answers) {
+  choice_answers = {monkey_.below(static_cast<int>(answers.size()) + 1) - 1};  // -1: cancelled
+  while_open = [this](const test::AskedDialog&) { monkey_.meanwhile(); };
+  return FakeDialogs::ask_choice(parent, title, text, answers);
 }
 
 std::optional<QString> RandomDialogs::save_file(QWidget* parent, const FileDialogRequest& request) {

@@ -134,7 +134,8 @@ TEST_F(DialogGuardTest, CommandsThatDestroyWaitUntilTheDialogHasClosed) {
     app.new_tab();
     app.show_sheet_preview();
     app.open_arsenal();
-    HouseRulesWindow::open(&app, [] {});
+    HouseRulesWindow::open(
+        &app, [] {}, CONFIG_DIR());
     CharacterTab* tab = app.active_tab();
     tab->state->char_name->set("Ann");
     const QPointer<CharacterTab> watched(tab);

@@ -318,7 +318,8 @@ class Monkey {
         if (auto* house = app_->findChild<HouseRulesWindow*>(); house != nullptr && coin(0.5)) {
           house->close();
         } else {
-          HouseRulesWindow::open(app_, [this] { app_->reload_rules(); });
+          HouseRulesWindow::open(
+              app_, [this] { app_->reload_rules(); }, CONFIG_DIR());
         }
         break;
       default:

@@ -1,5 +1,7 @@
 #pragma once
 // The command line of rolk2nd-cli: one optional --config, then one command and its operands.
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,12 +10,18 @@
 
 namespace rolk {
 
-enum class CliCommand { Help, Check, EvalStat, EvalAttr, Summary, Sheet, Normalize, NewLanguage };
+enum class CliCommand { Help, Check, EvalStat, EvalAttr, Summary, Sheet, Export, Normalize, NewLanguage };
 
 struct CliArgs {
   CliCommand command = CliCommand::Help;
   std::optional<std::string> config_file;  // --config FILE
   std::vector<std::string> operands;       // the command's own arguments, in order
+  // The command's options by name ("--format" -> "md"); a flag maps to "".
+  std::map<std::string, std::string, std::less<>> options;
+
+  bool has(std::string_view option) const { return options.find(option) != options.end(); }
+  // The option's value, or `fallback` when it was not given.
+  std::string option(std::string_view name, std::string_view fallback = {}) const;
 };
 
 // Exit statuses of the tool.

@@ -21,6 +21,8 @@
 #include "formula/formula.h"
 #include "formula/value.h"
 #include "model/character_document.h"
+#include "model/character_export.h"
+#include "model/character_report.h"
 #include "model/character_state.h"
 #include "model/document.h"
 #include "model/rules.h"
@@ -273,6 +275,30 @@ int sheet(const CliArgs& args, std::ostream& err) {
   return 0;
 }
 
+// Markdown, HTML or JSON to OUT, or to standard output without it. A figure a rule cannot
+// compute shows as an error in the export, which still succeeds.
+int export_command(const CliArgs& args, std::ostream& out, std::ostream& err) {
+  const std::string format_name = args.option("--format");
+  const std::optional<ExportFormat> format = export_format_named(format_name);
+  if (!format) {
+    return usage_error("--format must be md, html or json, not " + format_name, err);
+  }
+  load_config_in_force(args);
+  const CharacterStatePtr cs = read_character(args.operands[0]);
+  const std::string text = export_character(character_report(*cs), *format);
+  if (args.operands.size() < 2) {
+    out << text;
+    return 0;
+  }
+  try {
+    write_file_atomic(args.operands[1], text);
+  } catch (const FileError& e) {
+    err << "Export failed:\n" << e.what() << '\n';
+    return EXIT_LOAD_FAILURE;
+  }
+  return 0;
+}
+
 int normalize(const CliArgs& args, std::ostream& out) {
   load_config_in_force(args);
   const CharacterStatePtr cs = read_character(args.operands[0]);
@@ -307,6 +333,8 @@ int run_cli_command(const CliArgs& args, std::ostream& out, std::ostream& err) {
         return 0;
       case CliCommand::Sheet:
         return sheet(args, err);
+      case CliCommand::Export:
+        return export_command(args, out, err);
       case CliCommand::Normalize:
         return normalize(args, out);
       case CliCommand::NewLanguage:

@@ -146,6 +146,10 @@ bool Budget::over() const {
   return t != nullptr && s != nullptr && less(*t, *s);
 }
 
+Figure Budget::remaining() const {
+  return Figure::of([&] { return sub(total.value(), spent.value()); });
+}
+
 Budget cp_budget(const CharacterState& cs) {
   return {Figure(int_value_or(cs.cp_total)), Figure::of([&] { return cp_spent(cs); })};
 }

@@ -141,6 +141,8 @@ struct Budget {
   Figure spent;
   // Spent beyond the total; false while either figure is unknown.
   bool over() const;
+  // The total less what is spent; unknown while either figure is.
+  Figure remaining() const;
 };
 
 // The character's CP: stats, attributes and weapons less defects, against its CP total.

@@ -128,6 +128,13 @@ void ROLKApp::connect_actions() {
   connect(a.save, &QAction::triggered, this, on_tab(&CharacterTab::save));
   connect(a.save_as, &QAction::triggered, this, on_tab(&CharacterTab::save_as));
   connect(a.export_pdf, &QAction::triggered, this, on_tab(&CharacterTab::export_sheet));
+  for (const auto& [action, format] : {std::pair{a.export_markdown, ExportFormat::Markdown},
+                                       std::pair{a.export_html, ExportFormat::Html},
+                                       std::pair{a.export_json, ExportFormat::Json}}) {
+    connect(action, &QAction::triggered, this, [this, format = format] {
+      if (CharacterTab* tab = active_tab()) tab->export_as(format);
+    });
+  }
   connect(a.print, &QAction::triggered, this, on_tab(&CharacterTab::print_sheet));
   connect(a.sheet_preview, &QAction::triggered, this, [this] { show_sheet_preview(); });
   connect(a.close_tab, &QAction::triggered, this, [this] { close_tab(active_idx_); });

@@ -269,6 +269,10 @@ constexpr std::array UI_KEY_TABLE = std::to_array<UiKey>({
     {"act_save", "&Save"},
     {"act_save_as", "Save &As…"},
     {"act_export_pdf", "&Export PDF…"},
+    {"menu_export", "E&xport As"},
+    {"act_export_markdown", "&Markdown…"},
+    {"act_export_html", "&HTML Page…"},
+    {"act_export_json", "&JSON…"},
     // The sheet on screen and on paper
     {"act_print", "&Print…"},
     {"act_sheet_preview", "Sheet &Preview"},

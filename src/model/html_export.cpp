@@ -2,6 +2,7 @@
 
 #include <unicode/uloc.h>
 
+#include <algorithm>
 #include <array>
 
 #include "config/config.h"
@@ -138,6 +139,11 @@ std::string html_escaped(std::string_view text) {
 }
 
 std::string language_tag(const std::string& code) {
+  // Language files are named by an ISO 639 code; any other name says nothing of the language.
+  const bool letters = std::all_of(code.begin(), code.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  if (!letters || code.size() < 2 || code.size() > 3) {
+    return "und";
+  }
   std::array<char, ULOC_FULLNAME_CAPACITY> canonical{};
   std::array<char, ULOC_FULLNAME_CAPACITY> tag{};
   UErrorCode status = U_ZERO_ERROR;

@@ -14,7 +14,8 @@ std::string html_export(const CharacterReport& report);
 // The text with &, <, >, " and ' as character references: safe in content and in quoted attributes.
 std::string html_escaped(std::string_view text);
 
-// The language tag of a language code for the page's `lang` ("eng" gives "en"); "und" for none.
+// The language tag of a language code for the page's `lang` ("eng" gives "en"); "und" for a
+// code that is no ISO 639 code.
 std::string language_tag(const std::string& code);
 
 }  // namespace rolk

@@ -11,6 +11,7 @@
 #include "config/folders.h"
 #include "config/placeholders.h"
 #include "model/character_document.h"
+#include "model/character_report.h"
 #include "model/mecha_document.h"
 #include "sheet/export_pdf.h"
 #include "ui/character_tab.h"
@@ -205,6 +206,28 @@ void CharacterTab::export_sheet() {
       !QDesktopServices::openUrl(QUrl::fromLocalFile(*path))) {
     dialogs().warning(this, "Not opened",
                       "No program to show PDF files was found. The sheet is saved:\n" + *path);
+  }
+}
+
+void CharacterTab::export_as(ExportFormat format) {
+  const char* const ext = export_extension(format) + 1;  // without its dot
+  const char* const filter = format == ExportFormat::Markdown ? "Markdown (*.md)"
+                             : format == ExportFormat::Html   ? "HTML (*.html)"
+                                                              : "JSON (*.json)";
+  // The character's own file is NAME.json: its export is proposed under another name.
+  const std::string stem = safe_filename(state->char_name->get()) + (format == ExportFormat::Json ? "-export" : "");
+  const auto path = dialogs().save_file(
+      this, {"Export Character", std::nullopt, qstr(stem + "." + ext), ext, {filter, "All files (*.*)"}});
+  if (!path) return;
+  try {
+    write_file_atomic(to_path(*path), export_character(character_report(*state), format));
+  } catch (const std::exception& e) {
+    dialogs().error(this, "Export failed", qstr(e.what()));
+    return;
+  }
+  if (dialogs().info_offer_open(this, "Exported", "Character saved:\n" + *path) &&
+      !QDesktopServices::openUrl(QUrl::fromLocalFile(*path))) {
+    dialogs().warning(this, "Not opened", "No program to show this file was found. It is saved:\n" + *path);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/observable.h"
+#include "model/character_export.h"
 #include "model/character_state.h"
 #include "model/document.h"
 #include "ui/kit/remembered_file.h"
@@ -81,6 +82,8 @@ class CharacterTab : public QFrame {
   void save_mecha();
   void load_mecha();
   void export_sheet();
+  // Writes the character as Markdown, HTML or JSON to a file the user chooses.
+  void export_as(ExportFormat format);
   // Prints the sheet through the platform's print dialog.
   void print_sheet();
 

@@ -234,6 +234,7 @@ TEST_F(CharacterExportTest, LanguageTags) {
   EXPECT_EQ(language_tag("eng"), "en");
   EXPECT_EQ(language_tag("fra"), "fr");
   EXPECT_EQ(language_tag(""), "und");
+  EXPECT_EQ(language_tag("cli_config"), "und");
 }
 
 TEST_F(CharacterExportTest, FormatsByName) {

@@ -18,8 +18,9 @@ WORDS = ["rope", "lantern", "Ali", "علي", "دود", "David", "דוד", "כה�
          "https://example.invalid/a/very/long/address/that/never/breaks", "42", "⚔", "naïve", "—", "x" * 40]
 
 
-# Some characters hold only left-to-right text and short figures, as most real ones do.
-PLAIN_WORDS = [w for w in WORDS if not any("\u0590" <= ch <= "\u08ff" for ch in w)]
+# Some characters are tame, as most real ones are: short words of left-to-right scripts, short
+# figures, details and notes that their boxes hold, a few awards. Their sheets never change.
+PLAIN_WORDS = [w for w in WORDS if len(w) < 12 and not any("\u0590" <= ch <= "\u08ff" for ch in w)]
 plain_only = False
 
 
@@ -27,7 +28,9 @@ def text(rng: random.Random, words: int) -> str:
     return " ".join(rng.choice(PLAIN_WORDS if plain_only else WORDS) for _ in range(words))
 
 
-def paragraph(rng: random.Random, lines: int) -> str:
+def paragraph(rng: random.Random, lines: int, box_lines: int) -> str:
+    if plain_only:
+        return "\n".join(text(rng, rng.randint(0, 6)) for _ in range(min(lines, box_lines)))
     return "\n".join(text(rng, rng.randint(0, 14)) for _ in range(lines))
 
 
@@ -66,26 +69,39 @@ def character(rng: random.Random, cfg: dict) -> dict:
         "body": str(10 ** 30 if not plain_only and rng.random() < 0.05 else rng.randint(1, 12)), "mind": str(rng.randint(1, 12)),
         "soul": str(rng.randint(1, 12)),
         "sp_total": figure(rng),
-        "char_details": paragraph(rng, rng.randint(0, 3 * crowd)),
-        "equip_notes": paragraph(rng, rng.randint(0, 4 * crowd)),
+        "char_details": paragraph(rng, rng.randint(0, 3 * crowd), 3),
+        "equip_notes": paragraph(rng, rng.randint(0, 4 * crowd), 5),
         "skill_levels": {k: rng.randint(1, 9) for k in rng.sample(skills, rng.randint(0, len(skills)))},
         "combat_levels": {k: rng.randint(1, 9) for k in rng.sample(combat, rng.randint(0, len(combat)))},
         "attributes": entries(rng, names, rng.randint(0, 3 * crowd)),
         "defects": entries(rng, defect_names, rng.randint(0, 3 * crowd)),
         "weapons": weapons(rng, advantages, weapon_defects, rng.randint(0, crowd)),
         "mechas": [{"name": text(rng, rng.randint(0, 3)), "mp_total": figure(rng),
-                    "details": paragraph(rng, rng.randint(0, crowd)),
+                    "details": paragraph(rng, rng.randint(0, crowd), 3),
                     "attributes": entries(rng, names, rng.randint(0, crowd)),
                     "defects": entries(rng, defect_names, rng.randint(0, crowd)),
                     "weapons": weapons(rng, advantages, weapon_defects, rng.randint(0, crowd // 2 + 1))}
                    for _ in range(rng.randint(0, 3))],
     }
-    awards = rng.randint(0, 2 * crowd)
+    awards = rng.randint(0, 6 if plain_only else 2 * crowd)
     if awards:
         doc["advancement"] = [{"date": f"2026-{rng.randint(1, 12):02d}-{rng.randint(1, 28):02d}",
-                               "cp": rng.randint(0, 9), "sp": rng.randint(0, 9), "note": text(rng, rng.randint(0, 9))}
+                               "cp": rng.randint(0, 9), "sp": rng.randint(0, 9), "note": text(rng, rng.randint(0, 6))}
                               for _ in range(awards)]
     return doc
+
+
+def edge_character(k: int, cfg: dict) -> dict:
+    """The k-th of a row of characters that grow by one attribute, so that each block of page 1
+    (the columns, weapons, skills, awards, notes) in turn meets the bottom margin."""
+    skills = [s["name"] for s in cfg["skills"].values()]
+    return {"name": f"Edge {k}", "equip_notes": "\n".join(f"note line {i}" for i in range(k % 9)),
+            "char_details": "\n".join(f"detail line {i}" for i in range(k % 6)),
+            "attributes": [{"name": "Edge", "base_cost": 1, "level": "1", "desc": f"row {i}"} for i in range(k)],
+            "defects": [{"name": "Edge", "base_cost": 1, "level": "1"} for _ in range(k // 2)],
+            "weapons": [{"name": f"Weapon {i}", "level": "1"} for i in range(k % 5)],
+            "skill_levels": {name: 1 for name in skills[:k % 13]},
+            "advancement": [{"date": "2026-01-01", "cp": 1, "sp": 0, "note": f"award {i}"} for i in range(k % 8)]}
 
 
 def write_characters(seed: int, count: int, out: Path, config: Path = SHIPPED_CONFIG) -> None:
@@ -94,6 +110,8 @@ def write_characters(seed: int, count: int, out: Path, config: Path = SHIPPED_CO
     out.mkdir(parents=True, exist_ok=True)
     for i in range(count):
         (out / f"crowded_{i:03d}.json").write_text(json.dumps(character(rng, cfg), ensure_ascii=False), encoding="utf-8")
+    for k in range(60):
+        (out / f"edge_{k:03d}.json").write_text(json.dumps(edge_character(k, cfg)), encoding="utf-8")
 
 
 def main() -> int:

@@ -25,6 +25,9 @@ import crowded_characters
 MM = 72 / 25.4
 MARGIN = 12 * MM
 EPS = 0.5  # points: rounding of coordinates written with a few decimals
+# pdftotext gives a word the whole descent of its font, deeper in a CJK fallback font than its
+# glyphs reach.
+WORD_EPS = 1.0
 
 
 def pages_of(pdf: bytes):
@@ -121,7 +124,7 @@ def faults_of(pdf_path: Path):
             y1, y2 = height - bottom, height - top  # from the bottom, as the drawing is
             if y2 < 9 * MM:
                 continue  # the page number, alone below the margin
-            if y1 < MARGIN - EPS:
+            if y1 < MARGIN - WORD_EPS:
                 faults.append(f"{where}: {text!r} reaches {y1 / MM:.1f} mm from the bottom")
             if x1 < MARGIN - EPS or x2 > width - MARGIN + EPS:
                 faults.append(f"{where}: {text!r} reaches past the side margins ({x1 / MM:.1f} to {x2 / MM:.1f} mm)")
@@ -153,7 +156,7 @@ def main() -> int:
     with tempfile.TemporaryDirectory() as tmp:
         folder = Path(args.keep) if args.keep else Path(tmp)
         crowded_characters.write_characters(args.seed, args.count, folder)
-        for character in sorted(folder.glob("crowded_*.json")):
+        for character in sorted(folder.glob("*_[0-9][0-9][0-9].json")):
             pdf = character.with_suffix(".pdf")
             run = subprocess.run([args.cli, "sheet", *args.sheet_options, str(character), str(pdf)],
                                  capture_output=True, text=True, check=False)
@@ -170,13 +173,15 @@ def main() -> int:
             return 0
         if args.golden:
             for line in Path(args.golden).read_text().splitlines():
+                if line.startswith("#"):
+                    continue
                 name, digest = line.split()
                 if digests.get(name, ("",))[0] != digest:
                     failures.append(f"{name}.json: its sheet changed although it fits")
     for failure in failures[:60]:
         print("FAIL:", failure)
     faulty = len({f.split(" ")[0] for f in failures})
-    print(f"{args.count} characters, {pages} pages, {len(failures)} faults in {faulty} characters")
+    print(f"{len(digests)} characters, {pages} pages, {len(failures)} faults in {faulty} characters")
     return 1 if failures else 0
 
 

@@ -78,7 +78,8 @@ DrawnPages draw_sheet(PdfCanvas& c, const CharacterReport& cs, std::size_t total
   if (!cs.portrait.empty()) {
     draw_portrait(c, cs.portrait);
   }
-  double y = draw_char_details(c, CONTENT_TOP, cs.details, top_w);
+  std::vector<std::string> details_rest;
+  double y = draw_char_details(c, CONTENT_TOP, cs.details, top_w, &details_rest);
   y = draw_stats(c, y, d, top_w) - mm(1);
   const double ya = section(c, M, y, COL_W, t("pdf_attributes", "Attributes"));
   const double yd = section(c, COL2_X, y, COL_W, t("pdf_defects", "Defects"));
@@ -91,9 +92,13 @@ DrawnPages draw_sheet(PdfCanvas& c, const CharacterReport& cs, std::size_t total
     draw_advancement(flow, cs, mm(1) + SECT_H + EQUIP_H);
   }
   flow.make_room(mm(1) + SECT_H + EQUIP_H);
-  draw_equip_notes(
-      c, section(c, M, flow.y - mm(1), FULL_W, t("pdf_equip_notes", "Equipment & Adventuring Notes")),
-      cs.equip_notes);
+  const double notes_top =
+      section(c, M, flow.y - mm(1), FULL_W, t("pdf_equip_notes", "Equipment & Adventuring Notes"));
+  const std::vector<std::string> notes_rest = draw_equip_notes(c, notes_top, cs.equip_notes);
+  flow.y = notes_top - EQUIP_H - mm(2);
+  // What the details and notes boxes do not hold follows them, on further pages where it must.
+  draw_continued_text(flow, t("pdf_details_cont", "Character Details (continued)"), details_rest, C_YELLOW);
+  draw_continued_text(flow, t("pdf_notes_cont", "Equipment & Adventuring Notes (continued)"), notes_rest, C_GREEN);
 
   // Then what did not fit of either column, on as many pages as it takes.
   if (continued) {

@@ -21,6 +21,7 @@
 #include "sheet/glyph_runs.h"
 #include "sheet/png_decoder.h"
 #include "sheet/shaped_text.h"
+#include "sheet/sheet_options.h"
 #include "sheet/sheet_geometry.h"
 
 namespace rolk::sheet {
@@ -37,8 +38,9 @@ class PdfCanvas {
   PdfCanvas(const PdfCanvas&) = delete;
   PdfCanvas& operator=(const PdfCanvas&) = delete;
 
-  // Starts a new A4 portrait page; drawing goes to the newest page.
-  void new_page();
+  // Starts a new page of the paper given (A4 unless told); drawing goes to the newest page, in
+  // the coordinates of the sheet's A4 design.
+  void new_page(const PaperFrame& paper = {});
   int page_count() const { return page_count_; }
 
   void rect(double x, double y, double w, double h, Rgb fill, std::optional<Rgb> stroke = std::nullopt,

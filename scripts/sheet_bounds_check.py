@@ -2,7 +2,7 @@
 """Nothing on the sheet below the bottom margin or outside its box, over random crowded characters.
 
     python3 scripts/sheet_bounds_check.py path/to/rolk2nd-cli [--seed N] [--count N] [--keep DIR]
-                                          [-- SHEET OPTIONS...]
+                                          [--sheet "SHEET OPTIONS"] [--golden FILE]
 
 Makes COUNT crowded characters (scripts/crowded_characters.py, fixed seed), exports each sheet
 with rolk2nd-cli and reads every page back: the rectangles and lines from the page's drawing
@@ -150,7 +150,7 @@ def main() -> int:
     parser.add_argument("--keep")
     parser.add_argument("--golden", help="SHA-256 of sheets that must stay byte for byte as they are")
     parser.add_argument("--write-golden", help="write those of the characters that fit, for --golden")
-    parser.add_argument("sheet_options", nargs="*")
+    parser.add_argument("--sheet", default="", help="options of rolk2nd-cli sheet, as one word")
     args = parser.parse_args()
     failures, pages, digests = [], 0, {}
     with tempfile.TemporaryDirectory() as tmp:
@@ -158,7 +158,7 @@ def main() -> int:
         crowded_characters.write_characters(args.seed, args.count, folder)
         for character in sorted(folder.glob("*_[0-9][0-9][0-9].json")):
             pdf = character.with_suffix(".pdf")
-            run = subprocess.run([args.cli, "sheet", *args.sheet_options, str(character), str(pdf)],
+            run = subprocess.run([args.cli, "sheet", *args.sheet.split(), str(character), str(pdf)],
                                  capture_output=True, text=True, check=False)
             if run.returncode != 0:
                 failures.append(f"{character.name}: {run.stderr.strip()}")

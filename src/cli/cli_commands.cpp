@@ -263,11 +263,27 @@ int eval_attr(const CliArgs& args, std::ostream& out, std::ostream& err) {
 
 // The sheet export folds every failure, a formula's included, into one error; all of them are
 // reported like the export command's error box and end with status 2.
-int sheet(const CliArgs& args, std::ostream& err) {
+int sheet_command(const CliArgs& args, std::ostream& err) {
+  SheetOptions options;
+  if (args.has("--paper")) {
+    const auto paper = paper_named(args.option("--paper"));
+    if (!paper) {
+      return usage_error("--paper must be a4 or letter, not " + args.option("--paper"), err);
+    }
+    options.paper = *paper;
+  }
+  options.compact = args.has("--compact");
+  if (args.has("--sections")) {
+    auto sections = parse_sections(args.option("--sections"));
+    if (const auto* fault = std::get_if<std::string>(&sections)) {
+      return usage_error("--sections: " + *fault, err);
+    }
+    options.sections = std::get<SheetSections>(sections);
+  }
   load_config_in_force(args);
   const CharacterStatePtr cs = read_character(args.operands[0]);
   try {
-    export_pdf(*cs, args.operands[1]);
+    export_pdf(*cs, args.operands[1], options);
   } catch (const SheetError& e) {
     err << "Export failed:\n" << e.what() << '\n';
     return EXIT_LOAD_FAILURE;
@@ -332,7 +348,7 @@ int run_cli_command(const CliArgs& args, std::ostream& out, std::ostream& err) {
         out << build_text_summary(*read_character(args.operands[0]));
         return 0;
       case CliCommand::Sheet:
-        return sheet(args, err);
+        return sheet_command(args, err);
       case CliCommand::Export:
         return export_command(args, out, err);
       case CliCommand::Normalize:

@@ -196,6 +196,7 @@ constexpr std::array UI_KEY_TABLE = std::to_array<UiKey>({
     {"pdf_notes_cont", "Equipment & Adventuring Notes (continued)"},
     {"pdf_mecha_details_cont", "Mecha Details (continued)"},
     {"pdf_advancement_cont", "Advancement (continued)"},
+    {"pdf_more_rows", "… {n} more"},
     {"pdf_char_details", "Character Details"},
     {"pdf_body", "BODY"},
     {"pdf_mind", "MIND"},

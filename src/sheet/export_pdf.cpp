@@ -11,6 +11,7 @@
 #include "formula/typed_value.h"
 #include "model/character_report.h"
 #include "sheet/campaign_blocks.h"
+#include "sheet/compact_sheet.h"
 #include "sheet/page_flow.h"
 #include "sheet/page_plan.h"
 #include "sheet/pdf_canvas.h"
@@ -36,23 +37,27 @@ struct DrawnPages {
 
 // Draws the whole sheet. The footers read `total_pages`, or the planned count when it is 0; the
 // plan counts no page that a continued block adds.
-DrawnPages draw_sheet(PdfCanvas& c, const CharacterReport& cs, std::size_t total_pages) {
+DrawnPages draw_sheet(PdfCanvas& c, const CharacterReport& cs, std::size_t total_pages, const SheetOptions& options) {
   const Derived& d = cs.derived.value();
+  const PaperFrame paper = paper_frame(options.paper);
+  const SheetSections& with = options.sections;
   const std::vector<AttrRow> attrs = attr_rows(cs.attributes);
   const std::vector<AttrRow> defs = attr_rows(cs.defects);
   const std::vector<SkillItem> skills = bought_skills(cs);
 
   std::vector<double> mecha_heights;
-  for (const MechaReport& m : cs.mechas) {
-    mecha_heights.push_back(mecha_block_h(m.attributes.size(), m.defects.size(), m.weapons.size()));
+  if (with.mecha) {
+    for (const MechaReport& m : cs.mechas) {
+      mecha_heights.push_back(mecha_block_h(m.attributes.size(), m.defects.size(), m.weapons.size()));
+    }
   }
-  const PagePlan plan =
-      plan_pages(attrs.size(), defs.size(), weap_h(cs.weapons.size()), skill_h(skills.size()), mecha_heights);
+  const PagePlan plan = plan_pages(attrs.size(), defs.size(), weap_h(cs.weapons.size()), skill_h(skills.size()),
+                                   mecha_heights, paper.bottom());
   const std::size_t on_page1 =
-      page1_rows(plan.rows_fit, attrs.size(), defs.size(), cs.weapons.size(), skills.size());
+      page1_rows(plan.rows_fit, attrs.size(), defs.size(), cs.weapons.size(), skills.size(), paper.bottom());
   const bool continued = attrs.size() > on_page1 || defs.size() > on_page1;
   if (total_pages == 0) {
-    total_pages = 1 + (continued ? 1 : 0) + plan.mecha_pages.size();
+    total_pages = options.compact ? 1 : 1 + (continued ? 1 : 0) + plan.mecha_pages.size();
   }
   const std::span<const AttrRow> all_attrs(attrs), all_defs(defs);
   auto first = [&](std::span<const AttrRow> rows) { return rows.first(std::min(on_page1, rows.size())); };
@@ -68,14 +73,21 @@ DrawnPages draw_sheet(PdfCanvas& c, const CharacterReport& cs, std::size_t total
   first_header.cp_text = cs.cp.spent.value().text() + "/" + cs.cp.total.value().text();
   first_header.sp_text = cs.sp.spent.value().text() + "/" + cs.sp.total.value().text();
   PageFlow flow(
-      c, [&](std::size_t page) { draw_header(c, page, total_pages, page == 1 ? first_header : header); });
+      c, [&](std::size_t page) { draw_header(c, page, total_pages, page == 1 ? first_header : header, paper); },
+      paper);
+  if (options.compact) {
+    flow.new_page();
+    draw_compact_sheet(flow, cs, attrs, defs);
+    return {flow.pages(), flow.pages()};
+  }
 
   // Page 1: details, stats, the first rows of both columns, weapons, skills, notes; the blocks
   // after the columns continue on the next pages when they reach the page-number line.
   flow.new_page();
   // A portrait takes the right end of the details and stats rows, which narrow to make room.
-  const double top_w = cs.portrait.empty() ? FULL_W : BESIDE_PORTRAIT_W;
-  if (!cs.portrait.empty()) {
+  const bool portrait = with.portrait && !cs.portrait.empty();
+  const double top_w = portrait ? BESIDE_PORTRAIT_W : FULL_W;
+  if (portrait) {
     draw_portrait(c, cs.portrait);
   }
   std::vector<std::string> details_rest;
@@ -88,14 +100,17 @@ DrawnPages draw_sheet(PdfCanvas& c, const CharacterReport& cs, std::size_t total
   flow.y = std::min(end_a, end_d) - mm(1);
   draw_weapon_table(flow, M, FULL_W, t("pdf_weapons", "Weapons"), cs.weapons, t("pdf_col_cp", "CP"));
   draw_skills(flow, M, FULL_W, t("pdf_skills", "Skills"), skills);
-  if (!cs.awards.empty()) {
-    draw_advancement(flow, cs, mm(1) + SECT_H + EQUIP_H);
+  if (with.advancement && !cs.awards.empty()) {
+    draw_advancement(flow, cs, with.notes ? mm(1) + SECT_H + EQUIP_H : 0);
   }
-  flow.make_room(mm(1) + SECT_H + EQUIP_H);
-  const double notes_top =
-      section(c, M, flow.y - mm(1), FULL_W, t("pdf_equip_notes", "Equipment & Adventuring Notes"));
-  const std::vector<std::string> notes_rest = draw_equip_notes(c, notes_top, cs.equip_notes);
-  flow.y = notes_top - EQUIP_H - mm(2);
+  std::vector<std::string> notes_rest;
+  if (with.notes) {
+    flow.make_room(mm(1) + SECT_H + EQUIP_H);
+    const double notes_top =
+        section(c, M, flow.y - mm(1), FULL_W, t("pdf_equip_notes", "Equipment & Adventuring Notes"));
+    notes_rest = draw_equip_notes(c, notes_top, cs.equip_notes);
+    flow.y = notes_top - EQUIP_H - mm(2);
+  }
   // What the details and notes boxes do not hold follows them, on further pages where it must.
   draw_continued_text(flow, t("pdf_details_cont", "Character Details (continued)"), details_rest, C_YELLOW);
   draw_continued_text(flow, t("pdf_notes_cont", "Equipment & Adventuring Notes (continued)"), notes_rest, C_GREEN);
@@ -111,7 +126,7 @@ DrawnPages draw_sheet(PdfCanvas& c, const CharacterReport& cs, std::size_t total
   for (const auto& group : plan.mecha_pages) {
     flow.new_page();
     for (const std::size_t i : group) {
-      draw_mecha(flow, cs.mechas[i]);
+      draw_mecha(flow, cs.mechas[i]);  // only planned when the mecha section prints
     }
   }
   return {flow.pages(), total_pages};
@@ -134,7 +149,7 @@ std::optional<fs::path> find_logo() {
   return std::nullopt;
 }
 
-std::string render_sheet(const CharacterState& character) {
+std::string render_sheet(const CharacterState& character, const SheetOptions& options) {
   try {
     const CharacterReport state = character_report(character);
     // Drawn once with the planned page count; a sheet whose blocks had to continue on more pages
@@ -142,14 +157,14 @@ std::string render_sheet(const CharacterState& character) {
     std::size_t pages = 0;
     {
       PdfCanvas canvas;
-      const DrawnPages drawn = draw_sheet(canvas, state, 0);
+      const DrawnPages drawn = draw_sheet(canvas, state, 0, options);
       if (drawn.made == drawn.printed) {
         return canvas.save();
       }
       pages = drawn.made;
     }
     PdfCanvas canvas;
-    draw_sheet(canvas, state, pages);
+    draw_sheet(canvas, state, pages, options);
     return canvas.save();
   } catch (const SheetError&) {
     throw;
@@ -161,8 +176,8 @@ std::string render_sheet(const CharacterState& character) {
   }
 }
 
-void export_pdf(const CharacterState& state, const fs::path& out_path) {
-  const std::string bytes = render_sheet(state);
+void export_pdf(const CharacterState& state, const fs::path& out_path, const SheetOptions& options) {
+  const std::string bytes = render_sheet(state, options);
   try {
     write_file_atomic(out_path, bytes);
   } catch (const FileError& e) {

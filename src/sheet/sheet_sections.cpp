@@ -38,9 +38,10 @@ std::vector<AttrRow> attr_rows(const std::vector<EntryLine>& lines) {
   return rows;
 }
 
-void draw_header(PdfCanvas& c, std::size_t page, std::size_t total_pages, const HeaderContent& header) {
-  rr(c, 0, PH - HEADER_H, PW, HEADER_H, C_HDRBG);
-  rr(c, 0, PH - HEADER_H - mm(0.8), PW, mm(0.8), C_ACCENT);
+void draw_header(PdfCanvas& c, std::size_t page, std::size_t total_pages, const HeaderContent& header,
+                 const PaperFrame& paper) {
+  rr(c, paper.left_edge(), PH - HEADER_H, paper.width, HEADER_H, C_HDRBG);
+  rr(c, paper.left_edge(), PH - HEADER_H - mm(0.8), paper.width, mm(0.8), C_ACCENT);
   if (header.logo != nullptr) {
     c.image(header.logo, M, PH - HEADER_H + LOGO_PAD, LOGO_W, LOGO_H);
   }
@@ -75,7 +76,7 @@ void draw_header(PdfCanvas& c, std::size_t page, std::size_t total_pages, const 
 
   const std::string footer = t("pdf_page", "Page") + " " + std::to_string(page) + " " + t("pdf_of", "/") +
                              " " + std::to_string(total_pages);
-  draw_text(c, PW - M, mm(6), footer, Font::Helvetica, 7, C_GREY3, Align::Right);
+  draw_text(c, PW - M, paper.footer_y(), footer, Font::Helvetica, 7, C_GREY3, Align::Right);
 }
 
 double draw_char_details(PdfCanvas& c, double y, std::string_view details, double w,

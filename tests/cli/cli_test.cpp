@@ -428,6 +428,18 @@ TEST_F(CliTest, ExportWritesEachFormatToAFileOrStandardOutput) {
   EXPECT_NE(json.out.find("\"error\": \"Formula 'Broken'"), std::string::npos) << json.out;
 }
 
+TEST_F(CliTest, SheetOptionsChoosePaperFormAndSections) {
+  const fs::path letter = dir / "letter.pdf";
+  const CliRun ok = run({"--config", CONFIG, "sheet", "--paper", "letter", "--compact", "--sections", "none",
+                         CHARACTER, letter.string()});
+  EXPECT_EQ(ok.status, 0) << ok.err;
+  const fs::path info_file = dir / "info.txt";
+  ASSERT_EQ(std::system(("pdfinfo " + shell_quoted(letter.string()) + " >" + shell_quoted(info_file.string())).c_str()), 0);
+  const std::string info = read_bytes(info_file);
+  EXPECT_NE(info.find("612 x 792 pts (letter)"), std::string::npos) << info;
+  EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+}
+
 TEST_F(CliTest, HostileFilesFailWithOneMessageQuickly) {
   const std::string deep(100000, '[');
   const std::string deep_message = "Arrays and objects nest more than 128 levels deep at line 1, column ";
@@ -530,6 +542,9 @@ TEST_F(CliTest, WrongCommandLinesPrintTheUsage) {
       {"export", "--format", "md", "--format", "json", CHARACTER},
       {"export", CHARACTER, "--format"},
       {"summary", "--format", "md", CHARACTER},
+      {"sheet", "--paper", "a5", CHARACTER, "x.pdf"},
+      {"sheet", "--sections", "skills", CHARACTER, "x.pdf"},
+      {"sheet", "--compact", "--compact", CHARACTER, "x.pdf"},
   };
   for (const auto& args : rows) {
     std::string shown;

@@ -68,6 +68,7 @@ AppActions::AppActions(QMainWindow* window) : QObject(window) {
   export_markdown = make(export_menu, "actExportMarkdown", "act_export_markdown", "&Markdown…");
   export_html = make(export_menu, "actExportHtml", "act_export_html", "&HTML Page…");
   export_json = make(export_menu, "actExportJson", "act_export_json", "&JSON…");
+  sheet_options = make(file, "actSheetOptions", "act_sheet_options", "S&heet Options…");
   print = make(file, "actPrint", "act_print", "&Print…");
   print->setShortcuts(keys_or(QKeySequence::Print, QKeySequence(Qt::CTRL | Qt::Key_P)));
   file->addSeparator();

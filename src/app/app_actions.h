@@ -29,6 +29,7 @@ class AppActions : public QObject {
   QAction* export_markdown = nullptr;
   QAction* export_html = nullptr;
   QAction* export_json = nullptr;
+  QAction* sheet_options = nullptr;
   QAction* print = nullptr;
   QAction* sheet_preview = nullptr;
   QAction* close_tab = nullptr;

@@ -15,6 +15,9 @@ constexpr const char* KEY_GEOMETRY = "window/geometry";
 constexpr const char* KEY_STATE = "window/state";
 constexpr const char* KEY_RECENT = "files/recent";
 constexpr const char* KEY_THEME = "view/theme";
+constexpr const char* KEY_SHEET_PAPER = "sheet/paper";
+constexpr const char* KEY_SHEET_COMPACT = "sheet/compact";
+constexpr const char* KEY_SHEET_SECTIONS = "sheet/sections";
 
 QString same_form(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
 
@@ -88,6 +91,25 @@ void AppSettings::clear_recent() {
 ThemeId AppSettings::theme() const {
   if (!readable_) return ThemeId::Dark;
   return theme_by_key(settings_->value(KEY_THEME).toString().toStdString());
+}
+
+SheetOptions AppSettings::sheet_options() const {
+  SheetOptions options;
+  if (!readable_) return options;
+  options.paper = paper_named(settings_->value(KEY_SHEET_PAPER).toString().toStdString()).value_or(Paper::A4);
+  options.compact = settings_->value(KEY_SHEET_COMPACT).toString() == "true";
+  const auto sections = parse_sections(settings_->value(KEY_SHEET_SECTIONS, "portrait,advancement,mecha,notes")
+                                           .toString()
+                                           .toStdString());
+  if (const auto* chosen = std::get_if<SheetSections>(&sections)) options.sections = *chosen;
+  return options;
+}
+
+void AppSettings::set_sheet_options(const SheetOptions& options) {
+  settings_->setValue(KEY_SHEET_PAPER, QString(paper_name(options.paper)));
+  settings_->setValue(KEY_SHEET_COMPACT, options.compact ? "true" : "false");
+  settings_->setValue(KEY_SHEET_SECTIONS, QString::fromStdString(sections_text(options.sections)));
+  settings_->sync();
 }
 
 void AppSettings::set_theme(ThemeId id) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "sheet/sheet_options.h"
 #include "ui/kit/theme.h"
 
 class QSettings;
@@ -37,6 +38,10 @@ class AppSettings {
 
   ThemeId theme() const;
   void set_theme(ThemeId id);
+
+  // How sheets are drawn; a value that cannot be read counts as the default.
+  SheetOptions sheet_options() const;
+  void set_sheet_options(const SheetOptions& options);
 
  private:
   QByteArray bytes(const char* key) const;

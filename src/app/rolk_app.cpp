@@ -67,6 +67,7 @@ ROLKApp::ROLKApp()
     set_theme(settings_->theme());
     retheme(*qApp, old);
   }
+  choose_sheet_options(settings_->sheet_options());
   expose_as_window(this);
   setObjectName("mainWindow");
   setWindowTitle("ROLK 2nd Edition — Character Creator");
@@ -135,6 +136,7 @@ void ROLKApp::connect_actions() {
       if (CharacterTab* tab = active_tab()) tab->export_as(format);
     });
   }
+  connect(a.sheet_options, &QAction::triggered, this, [this] { show_sheet_options(); });
   connect(a.print, &QAction::triggered, this, on_tab(&CharacterTab::print_sheet));
   connect(a.sheet_preview, &QAction::triggered, this, [this] { show_sheet_preview(); });
   connect(a.close_tab, &QAction::triggered, this, [this] { close_tab(active_idx_); });
@@ -379,6 +381,20 @@ SheetPreview* ROLKApp::show_sheet_preview() {
   preview_->raise();
   preview_->activateWindow();
   return preview_;
+}
+
+SheetOptionsDialog* ROLKApp::show_sheet_options() {
+  auto* dialog = new SheetOptionsDialog(this, chosen_sheet_options());
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  connect(dialog, &QDialog::accepted, this, [this, dialog] { apply_sheet_options(dialog->options()); });
+  dialog->open();
+  return dialog;
+}
+
+void ROLKApp::apply_sheet_options(const SheetOptions& options) {
+  choose_sheet_options(options);
+  settings_->set_sheet_options(options);
+  if (preview_ != nullptr) preview_->redraw();
 }
 
 void ROLKApp::switch_to(int idx) {

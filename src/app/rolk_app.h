@@ -11,7 +11,9 @@
 #include "app/autosave.h"
 #include "arsenal/ui/arsenal_host.h"
 #include "arsenal/ui/arsenal_window.h"
+#include "sheet/sheet_options.h"
 #include "ui/character_tab.h"
+#include "ui/sheet_options_dialog.h"
 #include "ui/sheet_preview.h"
 
 class QComboBox;
@@ -52,6 +54,10 @@ class ROLKApp : public QMainWindow, public ArsenalHost {
   // Opens (or raises) the sheet preview, which follows the tab shown.
   SheetPreview* show_sheet_preview();
   SheetPreview* sheet_preview() const { return preview_; }
+  // Opens the sheet options (not blocking); accepting them applies and remembers them.
+  SheetOptionsDialog* show_sheet_options();
+  // Draws every sheet of the session with `options` from now on, and remembers them.
+  void apply_sheet_options(const SheetOptions& options);
 
   const std::vector<CharacterTab*>& tabs() const { return tabs_; }
   int active_idx() const { return active_idx_; }

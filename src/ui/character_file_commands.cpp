@@ -19,6 +19,7 @@
 #include "ui/kit/pdf_support.h"
 #include "ui/kit/qt_text.h"
 #include "ui/page5_mecha.h"
+#include "ui/sheet_options_dialog.h"
 
 namespace rolk {
 namespace {
@@ -193,7 +194,7 @@ void CharacterTab::export_sheet() {
                                                {"PDF (*.pdf)", "All files (*.*)"}});
   if (!path) return;
   try {
-    export_pdf(*state, to_path(*path));
+    export_pdf(*state, to_path(*path), chosen_sheet_options());
   } catch (const SheetError& e) {
     dialogs().error(this, e.kind() == SheetError::Kind::NotFound ? "Template missing" : "Export failed",
                     qstr(e.what()));
@@ -235,7 +236,7 @@ void CharacterTab::print_sheet() {
   try {
     const std::unique_ptr<PrintJob> job = pdf_support().new_print_job(qstr(state->char_name->get()));
     if (!dialogs().print_setup(this, job->printer())) return;
-    job->print(render_sheet(*state));
+    job->print(render_sheet(*state, chosen_sheet_options()));
   } catch (const std::exception& e) {
     dialogs().error(this, ui_text("msg_print_failed_title", "Print failed"), qstr(e.what()));
   }

@@ -1,3 +1,4 @@
+#include "ui/sheet_options_dialog.h"
 #include "ui/sheet_preview.h"
 
 #include <QHBoxLayout>
@@ -113,7 +114,7 @@ void SheetPreview::redraw() {
   std::string pdf;
   if (tab_ != nullptr) {
     try {
-      pdf = render_sheet(*tab_->state);
+      pdf = render_sheet(*tab_->state, chosen_sheet_options());
       problem_->hide();
     } catch (const std::exception& e) {
       // The last sheet that could be drawn stays in view under the message.

@@ -98,9 +98,8 @@ SheetOptions AppSettings::sheet_options() const {
   if (!readable_) return options;
   options.paper = paper_named(settings_->value(KEY_SHEET_PAPER).toString().toStdString()).value_or(Paper::A4);
   options.compact = settings_->value(KEY_SHEET_COMPACT).toString() == "true";
-  const auto sections = parse_sections(settings_->value(KEY_SHEET_SECTIONS, "portrait,advancement,mecha,notes")
-                                           .toString()
-                                           .toStdString());
+  const auto sections = parse_sections(
+      settings_->value(KEY_SHEET_SECTIONS, "portrait,advancement,mecha,notes").toString().toStdString());
   if (const auto* chosen = std::get_if<SheetSections>(&sections)) options.sections = *chosen;
   return options;
 }

@@ -129,9 +129,9 @@ void ROLKApp::connect_actions() {
   connect(a.save, &QAction::triggered, this, on_tab(&CharacterTab::save));
   connect(a.save_as, &QAction::triggered, this, on_tab(&CharacterTab::save_as));
   connect(a.export_pdf, &QAction::triggered, this, on_tab(&CharacterTab::export_sheet));
-  for (const auto& [action, format] : {std::pair{a.export_markdown, ExportFormat::Markdown},
-                                       std::pair{a.export_html, ExportFormat::Html},
-                                       std::pair{a.export_json, ExportFormat::Json}}) {
+  for (const auto& [action, format] :
+       {std::pair{a.export_markdown, ExportFormat::Markdown}, std::pair{a.export_html, ExportFormat::Html},
+        std::pair{a.export_json, ExportFormat::Json}}) {
     connect(action, &QAction::triggered, this, [this, format = format] {
       if (CharacterTab* tab = active_tab()) tab->export_as(format);
     });

@@ -47,7 +47,9 @@ const OptionShape* find_option(const CommandShape& shape, std::string_view name)
   return nullptr;
 }
 
-std::string arguments_text(std::size_t n) { return std::to_string(n) + (n == 1 ? " argument" : " arguments"); }
+std::string arguments_text(std::size_t n) {
+  return std::to_string(n) + (n == 1 ? " argument" : " arguments");
+}
 
 // The operands and options after the command's name; options may stand anywhere among the
 // operands, and a value follows its option as the next argument.

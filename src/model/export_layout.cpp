@@ -75,7 +75,9 @@ ExportTable weapon_table(const Labels& l, const std::vector<WeaponLine>& weapons
 }
 
 ExportTable skill_table(const Labels& l, const std::vector<SkillLine>& skills, bool combat) {
-  ExportTable table{{t("label_skill_col", "Skill"), l.lv, t("label_sp_lv_col", "SP/Lv"), l.sp}, {false, true, true, true}, {}};
+  ExportTable table{{t("label_skill_col", "Skill"), l.lv, t("label_sp_lv_col", "SP/Lv"), l.sp},
+                    {false, true, true, true},
+                    {}};
   if (combat) {
     table.headings.push_back(t("label_total_col", "Total"));
     table.numeric.push_back(true);
@@ -86,8 +88,8 @@ ExportTable skill_table(const Labels& l, const std::vector<SkillLine>& skills, b
     std::vector<std::string> row = {s.name + house_mark(s.key), s.level.text(), std::to_string(s.price),
                                     figure_text(s.cost)};
     if (combat) {
-      row.push_back(figure_text(s.combat_value) + " (" + (s.attack ? t("label_acv", "ACV") : t("label_dcv", "DCV")) +
-                    ")");
+      row.push_back(figure_text(s.combat_value) + " (" +
+                    (s.attack ? t("label_acv", "ACV") : t("label_dcv", "DCV")) + ")");
     }
     row.push_back(s.desc);
     table.rows.push_back(std::move(row));
@@ -104,9 +106,10 @@ ExportSection core_section(const CharacterReport& r) {
   ExportSection s{t("section_core_values", "Core Values"), false, {}, {}, {}};
   s.facts.push_back({t("label_stat_formula_row", "Stat Formula"), display_name(r.stat_formula)});
   s.facts.push_back({t("label_attr_formula", "Attribute Cost Formula"), display_name(r.attr_formula)});
-  ExportTable stats{{t("label_stat_col", "Stat"), t("label_value_col", "Value"), t("label_cp_cost_col", "CP Cost")},
-                    {false, true, true},
-                    {}};
+  ExportTable stats{
+      {t("label_stat_col", "Stat"), t("label_value_col", "Value"), t("label_cp_cost_col", "CP Cost")},
+      {false, true, true},
+      {}};
   for (const auto& [key, fallback, stat] :
        {std::tuple{"label_body", "Body", &r.stats[0]}, std::tuple{"label_mind", "Mind", &r.stats[1]},
         std::tuple{"label_soul", "Soul", &r.stats[2]}}) {
@@ -142,8 +145,11 @@ void mecha_sections(ExportLayout& out, const Labels& l, const MechaReport& m) {
         {t("pdf_mecha_attrs", "Mecha Attributes"), true, {}, {entry_table(l, m.attributes, l.mp, true)}, {}});
   }
   if (!m.defects.empty()) {
-    out.sections.push_back(
-        {t("pdf_mecha_defects", "Mecha Defects"), true, {}, {entry_table(l, m.defects, l.mp_refund, true)}, {}});
+    out.sections.push_back({t("pdf_mecha_defects", "Mecha Defects"),
+                            true,
+                            {},
+                            {entry_table(l, m.defects, l.mp_refund, true)},
+                            {}});
   }
   if (!m.weapons.empty()) {
     out.sections.push_back(
@@ -154,7 +160,8 @@ void mecha_sections(ExportLayout& out, const Labels& l, const MechaReport& m) {
 ExportSection advancement_section(const Labels& l, const CharacterReport& r) {
   ExportSection s{t("pdf_advancement", "Advancement"), false, {}, {}, {}};
   s.facts.push_back({earned_text(r.earned_cp, r.earned_sp), {}});
-  ExportTable awards{{t("adv_date", "Date"), l.cp, l.sp, t("adv_note", "Note")}, {false, true, true, false}, {}};
+  ExportTable awards{
+      {t("adv_date", "Date"), l.cp, l.sp, t("adv_note", "Note")}, {false, true, true, false}, {}};
   for (const AwardLine& a : r.awards) {
     awards.rows.push_back({a.date, a.cp.text(), a.sp.text(), a.note});
   }
@@ -186,7 +193,8 @@ ExportLayout export_layout(const CharacterReport& r) {
         {t("section_defects", "Defects"), false, {}, {entry_table(l, r.defects, l.cp_refund, true)}, {}});
   }
   if (!r.weapons.empty()) {
-    out.sections.push_back({t("section_weapons", "Weapons"), false, {}, {weapon_table(l, r.weapons, l.cp)}, {}});
+    out.sections.push_back(
+        {t("section_weapons", "Weapons"), false, {}, {weapon_table(l, r.weapons, l.cp)}, {}});
   }
 
   ExportSection skill_points{t("section_skill_points", "Skill Points"), false, {}, {}, {}};
@@ -210,7 +218,8 @@ ExportLayout export_layout(const CharacterReport& r) {
     out.sections.push_back(advancement_section(l, r));
   }
   if (!r.equip_notes.empty()) {
-    out.sections.push_back({t("label_equipment", "Equipment & Adventuring Notes"), false, {}, {}, r.equip_notes});
+    out.sections.push_back(
+        {t("label_equipment", "Equipment & Adventuring Notes"), false, {}, {}, r.equip_notes});
   }
   for (ExportSection& s : out.sections) {
     for (ExportFact& f : s.facts) {

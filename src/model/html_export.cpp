@@ -148,7 +148,8 @@ std::string language_tag(const std::string& code) {
   std::array<char, ULOC_FULLNAME_CAPACITY> tag{};
   UErrorCode status = U_ZERO_ERROR;
   uloc_canonicalize(code.c_str(), canonical.data(), static_cast<int32_t>(canonical.size()), &status);
-  uloc_toLanguageTag(canonical.data(), tag.data(), static_cast<int32_t>(tag.size()), /*strict=*/true, &status);
+  uloc_toLanguageTag(canonical.data(), tag.data(), static_cast<int32_t>(tag.size()), /*strict=*/true,
+                     &status);
   if (U_FAILURE(status) || status == U_STRING_NOT_TERMINATED_WARNING || tag[0] == '\0') {
     return "und";
   }
@@ -157,16 +158,18 @@ std::string language_tag(const std::string& code) {
 
 std::string html_export(const CharacterReport& report) {
   const ExportLayout layout = export_layout(report);
-  std::string out = "<!DOCTYPE html>\n<html lang=\"" + html_escaped(language_tag(current_lang())) + "\">\n<head>\n";
-  out += "<meta charset=\"utf-8\">\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+  std::string out =
+      "<!DOCTYPE html>\n<html lang=\"" + html_escaped(language_tag(current_lang())) + "\">\n<head>\n";
+  out +=
+      "<meta charset=\"utf-8\">\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
   out += "<meta name=\"generator\" content=\"ROLK Character Creator\">\n";
   out += "<title>" + html_escaped(layout.title) + " \xE2\x80\x94 ROLK 2E</title>\n";  // " — "
   out += "<style>";
   out += STYLE;
   out += "</style>\n</head>\n<body>\n<main>\n<header>\n";
   if (const char* mime = portrait_mime(portrait_kind(layout.portrait)); *mime != '\0') {
-    out += "<img alt=\"" + html_escaped(t("label_portrait", "Portrait")) + "\" src=\"data:" + mime + ";base64," +
-           base64_encode(layout.portrait) + "\">\n";
+    out += "<img alt=\"" + html_escaped(t("label_portrait", "Portrait")) + "\" src=\"data:" + mime +
+           ";base64," + base64_encode(layout.portrait) + "\">\n";
   }
   out += "<h1>" + html_escaped(layout.title) + "</h1>\n</header>\n";
   for (const ExportSection& s : layout.sections) {

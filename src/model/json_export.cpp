@@ -14,7 +14,8 @@ Json error_json(const std::string& message) { return Json{{"error", message}}; }
 Json keyed_name(const std::string& key) { return Json{{"key", key}, {"name", display_name(key)}}; }
 
 Json budget_json(const Budget& budget) {
-  return Json{{"total", figure_json(budget.total)}, {"spent", figure_json(budget.spent)}, {"over", budget.over()}};
+  return Json{
+      {"total", figure_json(budget.total)}, {"spent", figure_json(budget.spent)}, {"over", budget.over()}};
 }
 
 Json entries_json(const std::vector<EntryLine>& lines, const char* cost_member) {
@@ -78,9 +79,8 @@ Json derived_json(const Computed<Derived>& derived) {
   if (d == nullptr) {
     return error_json(derived.error());
   }
-  return Json{{"hp", value_json(d->hp)},   {"ep", value_json(d->ep)},
-              {"acv", value_json(d->acv)}, {"dcv", value_json(d->dcv)},
-              {"sv", value_json(d->sv)},   {"sp_bonus", value_json(d->sp_bonus)}};
+  return Json{{"hp", value_json(d->hp)},   {"ep", value_json(d->ep)}, {"acv", value_json(d->acv)},
+              {"dcv", value_json(d->dcv)}, {"sv", value_json(d->sv)}, {"sp_bonus", value_json(d->sp_bonus)}};
 }
 
 Json sp_json(const CharacterReport& r) {
@@ -104,7 +104,8 @@ Json mecha_json(const MechaReport& m) {
 Json advancement_json(const CharacterReport& r) {
   Json awards = Json::array();
   for (const AwardLine& a : r.awards) {
-    awards.push_back(Json{{"date", a.date}, {"cp", value_json(a.cp)}, {"sp", value_json(a.sp)}, {"note", a.note}});
+    awards.push_back(
+        Json{{"date", a.date}, {"cp", value_json(a.cp)}, {"sp", value_json(a.sp)}, {"note", a.note}});
   }
   return Json{{"awards", std::move(awards)},
               {"earned_cp", value_json(r.earned_cp)},

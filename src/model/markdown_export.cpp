@@ -27,7 +27,8 @@ void append_escaped_line(std::string& out, std::string_view line, bool cell) {
   }
   // "1. " or "1) " at the start of a paragraph line would make a numbered list.
   const std::size_t digits = std::min(line.find_first_not_of("0123456789"), line.size());
-  const bool numbered = !cell && digits > 0 && digits < line.size() && (line[digits] == '.' || line[digits] == ')') &&
+  const bool numbered = !cell && digits > 0 && digits < line.size() &&
+                        (line[digits] == '.' || line[digits] == ')') &&
                         (digits + 1 == line.size() || line[digits + 1] == ' ' || line[digits + 1] == '\t');
   for (std::size_t i = 0; i < line.size(); ++i) {
     const char c = line[i];
@@ -38,7 +39,8 @@ void append_escaped_line(std::string& out, std::string_view line, bool cell) {
       out += '\\';
     }
     // "&" makes markup only as the start of a character reference ("&amp;", "&#38;").
-    const bool reference = c == '&' && i + 1 < line.size() && (is_ascii_letter(line[i + 1]) || line[i + 1] == '#');
+    const bool reference =
+        c == '&' && i + 1 < line.size() && (is_ascii_letter(line[i + 1]) || line[i + 1] == '#');
     if (reference || INLINE_MARKUP.find(c) != std::string_view::npos) {
       out += '\\';
     }

@@ -112,8 +112,9 @@ class Job : public PrintJob {
   void write_pdf(const QByteArray& bytes) {
     QSaveFile file(printer_.outputFileName());
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-      throw std::runtime_error("The sheet could not be written to " + printer_.outputFileName().toStdString() +
-                               ": " + file.errorString().toStdString());
+      throw std::runtime_error("The sheet could not be written to " +
+                               printer_.outputFileName().toStdString() + ": " +
+                               file.errorString().toStdString());
     }
   }
 
@@ -123,18 +124,23 @@ class Job : public PrintJob {
     if (lp.isEmpty() || printer_.printerName().isEmpty()) {
       return false;
     }
-    QStringList args = {"-d", printer_.printerName(), "-t", printer_.docName(), "-n",
-                        QString::number(std::max(1, printer_.copyCount()))};
+    QStringList args = {"-d", printer_.printerName(),
+                        "-t", printer_.docName(),
+                        "-n", QString::number(std::max(1, printer_.copyCount()))};
     if (printer_.printRange() == QPrinter::PageRange && printer_.fromPage() > 0) {
-      args << "-P" << QString("%1-%2").arg(printer_.fromPage()).arg(std::max(printer_.fromPage(), printer_.toPage()));
+      args << "-P"
+           << QString("%1-%2").arg(printer_.fromPage()).arg(std::max(printer_.fromPage(), printer_.toPage()));
     }
     if (printer_.duplex() == QPrinter::DuplexLongSide) {
-      args << "-o" << "sides=two-sided-long-edge";
+      args << "-o"
+           << "sides=two-sided-long-edge";
     } else if (printer_.duplex() == QPrinter::DuplexShortSide) {
-      args << "-o" << "sides=two-sided-short-edge";
+      args << "-o"
+           << "sides=two-sided-short-edge";
     }
     if (printer_.colorMode() == QPrinter::GrayScale) {
-      args << "-o" << "print-color-mode=monochrome";
+      args << "-o"
+           << "print-color-mode=monochrome";
     }
     QProcess process;  // the PDF goes on its standard input
     process.start(lp, args);
@@ -143,9 +149,11 @@ class Job : public PrintJob {
     }
     process.write(bytes);
     process.closeWriteChannel();
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-      throw std::runtime_error("The print system refused the sheet: " +
-                               QString::fromLocal8Bit(process.readAllStandardError()).trimmed().toStdString());
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+      throw std::runtime_error(
+          "The print system refused the sheet: " +
+          QString::fromLocal8Bit(process.readAllStandardError()).trimmed().toStdString());
     }
     return true;
   }

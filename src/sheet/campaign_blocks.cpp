@@ -52,8 +52,8 @@ double draw_advancement(PageFlow& flow, const CharacterReport& report, double re
     draw_fitted(c, M + date_w, base, a.cp.signed_text() + " " + t("label_cp", "CP"), Font::Helvetica, 7.5,
                 amount_w - 2);
     draw_fitted(c, M + date_w + amount_w, base,
-                a.sp.signed_text() + " " + without_trailing_colons(t("label_sp_display", "SP:")), Font::Helvetica,
-                7.5, amount_w - 2);
+                a.sp.signed_text() + " " + without_trailing_colons(t("label_sp_display", "SP:")),
+                Font::Helvetica, 7.5, amount_w - 2);
     draw_text(c, note_x, base, truncated(c, a.note, Font::Helvetica, 7.5, M + FULL_W - note_x - 2),
               Font::Helvetica, 7.5);
     y -= ROW_H;

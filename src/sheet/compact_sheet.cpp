@@ -20,10 +20,10 @@ std::string more_text(std::size_t left_out) {
 
 // One weapon on one line: name, level, damage, cost, advantages and defects.
 std::string weapon_text(const WeaponLine& w) {
-  return w.label + "   " + t("label_lv_col", "Lv") + " " + w.level.text() + "   " + t("label_dmg_abbr", "Dmg") + " " +
-         w.damage.value().text() + "   " + t("pdf_col_cp", "CP") + " " + w.cost.value().text() + "   " +
-         t("pdf_adv", "Adv:") + " " + adv_str(w.advantages) + "   " + t("pdf_def", "Def:") + " " +
-         adv_str(w.defects);
+  return w.label + "   " + t("label_lv_col", "Lv") + " " + w.level.text() + "   " +
+         t("label_dmg_abbr", "Dmg") + " " + w.damage.value().text() + "   " + t("pdf_col_cp", "CP") + " " +
+         w.cost.value().text() + "   " + t("pdf_adv", "Adv:") + " " + adv_str(w.advantages) + "   " +
+         t("pdf_def", "Def:") + " " + adv_str(w.defects);
 }
 
 // The rows of a list that fit in `room` rows, the last one giving way to "… N more" when some are
@@ -78,8 +78,9 @@ void draw_compact_sheet(PageFlow& flow, const CharacterReport& report, const std
   const std::size_t shown = shown_rows(weapons, weapon_room);
   for (std::size_t i = 0; i < shown; ++i) {
     rr(c, M, y - ROW_H, FULL_W, ROW_H, stripe(i));
-    draw_text(c, M + 2, y - mm(3.8), truncated(c, weapon_text(report.weapons[i]), Font::Helvetica, 7.5, FULL_W - 4),
-              Font::Helvetica, 7.5, C_BLACK);
+    draw_text(c, M + 2, y - mm(3.8),
+              truncated(c, weapon_text(report.weapons[i]), Font::Helvetica, 7.5, FULL_W - 4), Font::Helvetica,
+              7.5, C_BLACK);
     y -= ROW_H;
   }
   if (shown < weapons) {

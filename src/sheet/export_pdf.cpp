@@ -37,7 +37,8 @@ struct DrawnPages {
 
 // Draws the whole sheet. The footers read `total_pages`, or the planned count when it is 0; the
 // plan counts no page that a continued block adds.
-DrawnPages draw_sheet(PdfCanvas& c, const CharacterReport& cs, std::size_t total_pages, const SheetOptions& options) {
+DrawnPages draw_sheet(PdfCanvas& c, const CharacterReport& cs, std::size_t total_pages,
+                      const SheetOptions& options) {
   const Derived& d = cs.derived.value();
   const PaperFrame paper = paper_frame(options.paper);
   const SheetSections& with = options.sections;
@@ -51,8 +52,8 @@ DrawnPages draw_sheet(PdfCanvas& c, const CharacterReport& cs, std::size_t total
       mecha_heights.push_back(mecha_block_h(m.attributes.size(), m.defects.size(), m.weapons.size()));
     }
   }
-  const PagePlan plan = plan_pages(attrs.size(), defs.size(), weap_h(cs.weapons.size()), skill_h(skills.size()),
-                                   mecha_heights, paper.bottom());
+  const PagePlan plan = plan_pages(attrs.size(), defs.size(), weap_h(cs.weapons.size()),
+                                   skill_h(skills.size()), mecha_heights, paper.bottom());
   const std::size_t on_page1 =
       page1_rows(plan.rows_fit, attrs.size(), defs.size(), cs.weapons.size(), skills.size(), paper.bottom());
   const bool continued = attrs.size() > on_page1 || defs.size() > on_page1;
@@ -73,7 +74,8 @@ DrawnPages draw_sheet(PdfCanvas& c, const CharacterReport& cs, std::size_t total
   first_header.cp_text = cs.cp.spent.value().text() + "/" + cs.cp.total.value().text();
   first_header.sp_text = cs.sp.spent.value().text() + "/" + cs.sp.total.value().text();
   PageFlow flow(
-      c, [&](std::size_t page) { draw_header(c, page, total_pages, page == 1 ? first_header : header, paper); },
+      c,
+      [&](std::size_t page) { draw_header(c, page, total_pages, page == 1 ? first_header : header, paper); },
       paper);
   if (options.compact) {
     flow.new_page();
@@ -113,7 +115,8 @@ DrawnPages draw_sheet(PdfCanvas& c, const CharacterReport& cs, std::size_t total
   }
   // What the details and notes boxes do not hold follows them, on further pages where it must.
   draw_continued_text(flow, t("pdf_details_cont", "Character Details (continued)"), details_rest, C_YELLOW);
-  draw_continued_text(flow, t("pdf_notes_cont", "Equipment & Adventuring Notes (continued)"), notes_rest, C_GREEN);
+  draw_continued_text(flow, t("pdf_notes_cont", "Equipment & Adventuring Notes (continued)"), notes_rest,
+                      C_GREEN);
 
   // Then what did not fit of either column, on as many pages as it takes.
   if (continued) {

@@ -21,8 +21,8 @@
 #include "sheet/glyph_runs.h"
 #include "sheet/png_decoder.h"
 #include "sheet/shaped_text.h"
-#include "sheet/sheet_options.h"
 #include "sheet/sheet_geometry.h"
+#include "sheet/sheet_options.h"
 
 namespace rolk::sheet {
 

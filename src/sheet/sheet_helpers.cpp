@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <cstdint>
+#include <iterator>
 
 #include "common/unicode.h"
 #include "sheet/shaped_text.h"
@@ -212,7 +212,8 @@ std::vector<std::string> draw_boxed_text(PdfCanvas& c, double x, double y_top, d
   return rest;
 }
 
-FittedText fitted(const PdfCanvas& c, std::string_view text, Font font, double size, double max_w, double floor) {
+FittedText fitted(const PdfCanvas& c, std::string_view text, Font font, double size, double max_w,
+                  double floor) {
   const double w = c.text_width(text, font, size);
   if (w <= max_w) {
     return {std::string(text), size};
@@ -226,8 +227,8 @@ FittedText fitted(const PdfCanvas& c, std::string_view text, Font font, double s
   return {truncated(c, text, font, floor, max_w - c.text_width(mark, font, floor)) + mark, floor};
 }
 
-void draw_fitted(PdfCanvas& c, double x, double y, std::string_view value, Font font, double size, double max_w,
-                 Rgb colour, Align align) {
+void draw_fitted(PdfCanvas& c, double x, double y, std::string_view value, Font font, double size,
+                 double max_w, Rgb colour, Align align) {
   const FittedText f = fitted(c, value, font, size, max_w, std::min(size, std::max(5.0, size * 0.5)));
   draw_text(c, x, y, f.text, font, f.size, colour, align);
 }

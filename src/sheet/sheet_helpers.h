@@ -56,9 +56,10 @@ struct FittedText {
   std::string text;
   double size = 0;
 };
-FittedText fitted(const PdfCanvas& c, std::string_view text, Font font, double size, double max_w, double floor);
+FittedText fitted(const PdfCanvas& c, std::string_view text, Font font, double size, double max_w,
+                  double floor);
 // Draws a figure fitted into `max_w` (centred on x, or from x, as `align` says).
-void draw_fitted(PdfCanvas& c, double x, double y, std::string_view value, Font font, double size, double max_w,
-                 Rgb colour = C_BLACK, Align align = Align::Left);
+void draw_fitted(PdfCanvas& c, double x, double y, std::string_view value, Font font, double size,
+                 double max_w, Rgb colour = C_BLACK, Align align = Align::Left);
 
 }  // namespace rolk::sheet

@@ -69,7 +69,8 @@ void draw_header(PdfCanvas& c, std::size_t page, std::size_t total_pages, const 
     for (const auto& [caption, value] : boxes) {
       rr(c, x, by, cp_w, bh, C_YELLOW, C_RULE, 0.4);
       draw_text(c, x + 2, by + bh - mm(3.5), caption, Font::Helvetica, 6, C_DIM);
-      draw_fitted(c, x + cp_w / 2, by + mm(3), value, Font::HelveticaBold, 9, cp_w - 4, C_BLACK, Align::Centre);
+      draw_fitted(c, x + cp_w / 2, by + mm(3), value, Font::HelveticaBold, 9, cp_w - 4, C_BLACK,
+                  Align::Centre);
       x += cp_w + mm(1);
     }
   }
@@ -259,8 +260,9 @@ double draw_weapon_table(PageFlow& flow, double x, double w, std::string_view ba
       if (k >= 1 && k <= 3) {
         draw_fitted(c, starts[k] + 1, y - mm(3.8), cells[k], Font::HelveticaBold, 7.5, widths[k] - 2);
       } else {
-        draw_text(c, starts[k] + 1, y - mm(3.8), truncated(c, cells[k], Font::HelveticaBold, 7.5, widths[k] - 2),
-                  Font::HelveticaBold, 7.5, C_BLACK);
+        draw_text(c, starts[k] + 1, y - mm(3.8),
+                  truncated(c, cells[k], Font::HelveticaBold, 7.5, widths[k] - 2), Font::HelveticaBold, 7.5,
+                  C_BLACK);
       }
     }
     draw_text(c, x + dx + 1, y - mm(3.8), truncated(c, weap.desc, Font::Helvetica, 7, desc_w),
@@ -283,7 +285,8 @@ std::vector<std::string> draw_equip_notes(PdfCanvas& c, double y, std::string_vi
   return draw_boxed_text(c, M, y, FULL_W, EQUIP_H, notes);
 }
 
-void draw_continued_text(PageFlow& flow, std::string_view bar, const std::vector<std::string>& lines, Rgb fill) {
+void draw_continued_text(PageFlow& flow, std::string_view bar, const std::vector<std::string>& lines,
+                         Rgb fill) {
   PdfCanvas& c = flow.canvas();
   std::size_t done = 0;
   while (done < lines.size()) {
@@ -375,10 +378,12 @@ double draw_mecha(PageFlow& flow, const MechaReport& mecha) {
   const double stats_x = PW - 2 * M;
   // Figures too long for half the bar shrink; a long name stops short of them.
   const FittedText shown_stats = fitted(c, stats, Font::Helvetica, 8, FULL_W / 2, 5);
-  const double name_room = stats_x - c.text_width(shown_stats.text, Font::Helvetica, shown_stats.size) - mm(4) - (M + 3);
+  const double name_room =
+      stats_x - c.text_width(shown_stats.text, Font::Helvetica, shown_stats.size) - mm(4) - (M + 3);
   draw_text(c, M + 3, y - mm(5), truncated(c, "\u2699  " + mecha.name, Font::HelveticaBold, 10, name_room),
             Font::HelveticaBold, 10, C_WHITE);
-  draw_text(c, stats_x, y - mm(5), shown_stats.text, Font::Helvetica, shown_stats.size, C_MECHA_STAT, Align::Right);
+  draw_text(c, stats_x, y - mm(5), shown_stats.text, Font::Helvetica, shown_stats.size, C_MECHA_STAT,
+            Align::Right);
   y -= mm(8);
 
   rr(c, M, y - MECHA_DET_H, FULL_W, MECHA_DET_H, C_YELLOW, C_RULE, 0.4);

@@ -73,7 +73,8 @@ double draw_weapon_table(PageFlow& flow, double x, double w, std::string_view ba
 std::vector<std::string> draw_equip_notes(PdfCanvas& c, double y, std::string_view notes);
 // Lines of a text that its box did not hold, under the section bar `bar` in boxes of `fill`
 // from flow.y, on as many pages as they take. Draws nothing for no lines.
-void draw_continued_text(PageFlow& flow, std::string_view bar, const std::vector<std::string>& lines, Rgb fill);
+void draw_continued_text(PageFlow& flow, std::string_view bar, const std::vector<std::string>& lines,
+                         Rgb fill);
 
 // One weapon's advantages or defects: levels summed per name in order of first appearance,
 // "Name x3" for more than one level, joined with ", "; "—" when there are none.

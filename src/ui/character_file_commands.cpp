@@ -216,7 +216,8 @@ void CharacterTab::export_as(ExportFormat format) {
                              : format == ExportFormat::Html   ? "HTML (*.html)"
                                                               : "JSON (*.json)";
   // The character's own file is NAME.json: its export is proposed under another name.
-  const std::string stem = safe_filename(state->char_name->get()) + (format == ExportFormat::Json ? "-export" : "");
+  const std::string stem =
+      safe_filename(state->char_name->get()) + (format == ExportFormat::Json ? "-export" : "");
   const auto path = dialogs().save_file(
       this, {"Export Character", std::nullopt, qstr(stem + "." + ext), ext, {filter, "All files (*.*)"}});
   if (!path) return;

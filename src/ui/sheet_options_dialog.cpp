@@ -44,7 +44,8 @@ SheetOptionsDialog::SheetOptionsDialog(QWidget* parent, const SheetOptions& show
   paper_->addItem(ui_text("sheet_paper_letter", "US Letter"), static_cast<int>(Paper::Letter));
   paper_->setCurrentIndex(shown.paper == Paper::Letter ? 1 : 0);
   form->addRow(ui_text("sheet_paper", "Paper:"), paper_);
-  compact_ = new QCheckBox(ui_text("sheet_compact", "Compact sheet: one page, for non-player characters"), this);
+  compact_ =
+      new QCheckBox(ui_text("sheet_compact", "Compact sheet: one page, for non-player characters"), this);
   compact_->setObjectName("sheetCompact");
   compact_->setChecked(shown.compact);
   form->addRow(compact_);

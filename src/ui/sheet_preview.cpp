@@ -1,4 +1,3 @@
-#include "ui/sheet_options_dialog.h"
 #include "ui/sheet_preview.h"
 
 #include <QHBoxLayout>
@@ -13,6 +12,7 @@
 #include "ui/kit/qt_text.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
+#include "ui/sheet_options_dialog.h"
 
 namespace rolk {
 namespace {

@@ -5,9 +5,8 @@
 #include <QFile>
 #include <QPalette>
 
-#include "common/files.h"
-
 #include "app_test_support.h"
+#include "common/files.h"
 
 namespace rolk {
 namespace {

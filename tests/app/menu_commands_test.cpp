@@ -145,7 +145,8 @@ TEST_F(MenuTest, CommandsHaveTheirEffects) {
   EXPECT_EQ(fake->asked[0].title, "Save Character");
   app.actions().export_pdf->trigger();
   EXPECT_EQ(fake->asked.back().title, "Export Character Sheet");
-  for (QAction* action : {app.actions().export_markdown, app.actions().export_html, app.actions().export_json}) {
+  for (QAction* action :
+       {app.actions().export_markdown, app.actions().export_html, app.actions().export_json}) {
     ASSERT_TRUE(app.findChild<QMenu*>("menuExport")->actions().contains(action));
     action->trigger();
     EXPECT_EQ(fake->asked.back().title, "Export Character");

@@ -402,7 +402,9 @@ TEST_F(CliTest, ExportWritesEachFormatToAFileOrStandardOutput) {
     const char* starts;
   };
   const Row rows[] = {
-      {"md", "# J\xC3\xB6rg Stra\xC3\x9F" "e\n"},
+      {"md",
+       "# J\xC3\xB6rg Stra\xC3\x9F"
+       "e\n"},
       {"html", "<!DOCTYPE html>\n<html lang=\"und\">"},
       {"json", "{\n  \"format\": \"rolk2nd-character-export\""},
   };
@@ -412,12 +414,14 @@ TEST_F(CliTest, ExportWritesEachFormatToAFileOrStandardOutput) {
     EXPECT_EQ(shown.status, 0) << shown.err;
     EXPECT_EQ(shown.out.rfind(row.starts, 0), 0U) << shown.out.substr(0, 200);
     const fs::path file = dir / (std::string("out.") + row.format);
-    const CliRun written = run({"--config", CONFIG, "export", CHARACTER, file.string(), "--format", row.format});
+    const CliRun written =
+        run({"--config", CONFIG, "export", CHARACTER, file.string(), "--format", row.format});
     EXPECT_EQ(written.status, 0) << written.err;
     EXPECT_EQ(written.out, "");
     EXPECT_EQ(read_bytes(file), shown.out);
   }
-  const CliRun no_folder = run({"--config", CONFIG, "export", "--format", "md", CHARACTER, (dir / "no" / "a.md").string()});
+  const CliRun no_folder =
+      run({"--config", CONFIG, "export", "--format", "md", CHARACTER, (dir / "no" / "a.md").string()});
   EXPECT_EQ(no_folder.status, 2);
   EXPECT_EQ(no_folder.err.rfind("Export failed:\n", 0), 0U) << no_folder.err;
   // A formula that fails shows as an error in the export, which still succeeds.
@@ -434,7 +438,10 @@ TEST_F(CliTest, SheetOptionsChoosePaperFormAndSections) {
                          CHARACTER, letter.string()});
   EXPECT_EQ(ok.status, 0) << ok.err;
   const fs::path info_file = dir / "info.txt";
-  ASSERT_EQ(std::system(("pdfinfo " + shell_quoted(letter.string()) + " >" + shell_quoted(info_file.string())).c_str()), 0);
+  ASSERT_EQ(
+      std::system(
+          ("pdfinfo " + shell_quoted(letter.string()) + " >" + shell_quoted(info_file.string())).c_str()),
+      0);
   const std::string info = read_bytes(info_file);
   EXPECT_NE(info.find("612 x 792 pts (letter)"), std::string::npos) << info;
   EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;

@@ -41,7 +41,8 @@ std::vector<std::pair<std::string, CharacterStatePtr>> test_characters() {
   huge->char_name->set("<script>alert('x')</script> & \"Co\" | *bold* # 1. [link](x)");
   huge->cp_total->set("123456789012345678901234567890");
   huge->equip_notes->set("- item\n    code\n> quote\n2) two");
-  huge->attributes.push_back(std::make_shared<LevelledEntry>("Tough", 99999999999999999, "99999999999999999"));
+  huge->attributes.push_back(
+      std::make_shared<LevelledEntry>("Tough", 99999999999999999, "99999999999999999"));
   out.emplace_back("huge", huge);
 
   auto logged = test::rich_character();
@@ -65,7 +66,8 @@ void expect_figure(const Json& json, const Figure& figure, const std::string& wh
   }
 }
 
-void expect_entries(const Json& json, const std::vector<EntryLine>& lines, const char* cost, const std::string& where) {
+void expect_entries(const Json& json, const std::vector<EntryLine>& lines, const char* cost,
+                    const std::string& where) {
   ASSERT_EQ(json.size(), lines.size()) << where;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     EXPECT_EQ(json[i]["key"], lines[i].key);
@@ -74,7 +76,8 @@ void expect_entries(const Json& json, const std::vector<EntryLine>& lines, const
   }
 }
 
-void expect_weapons(const Json& json, const std::vector<WeaponLine>& lines, const char* cost, const std::string& where) {
+void expect_weapons(const Json& json, const std::vector<WeaponLine>& lines, const char* cost,
+                    const std::string& where) {
   ASSERT_EQ(json.size(), lines.size()) << where;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     EXPECT_EQ(json[i]["label"], lines[i].label);
@@ -137,7 +140,9 @@ TEST_F(CharacterExportTest, JsonFiguresKeepTheirKind) {
   EXPECT_TRUE(rich["attributes"][0]["cp"].is_number_float()) << rich["attributes"][0];  // the "Half" formula
   EXPECT_TRUE(rich["cp"]["total"].is_number_integer());
   const Json broken = json_export(character_report(*chars[2].second));
-  EXPECT_EQ(broken["attributes"][0]["cp"]["error"].get<std::string>().rfind("Formula 'Broken': division by zero", 0), 0U);
+  EXPECT_EQ(broken["attributes"][0]["cp"]["error"].get<std::string>().rfind(
+                "Formula 'Broken': division by zero", 0),
+            0U);
   const Json huge = json_export(character_report(*chars[3].second));
   EXPECT_EQ(huge["cp"]["total"], "123456789012345678901234567890");
   const Json logged = json_export(character_report(*chars[4].second));
@@ -166,9 +171,8 @@ TEST_F(CharacterExportTest, JsonValidatesAgainstTheShippedSchema) {
       "print(bad)\n"
       "sys.exit(1 if bad else 0)\n";
   write_file_atomic(dir / "validate.py", script);
-  const std::string command =
-      "python3 '" + (dir / "validate.py").string() + "' '" + schema.string() + "'" + files + " > '" +
-      (dir / "out.txt").string() + "' 2>&1";
+  const std::string command = "python3 '" + (dir / "validate.py").string() + "' '" + schema.string() + "'" +
+                              files + " > '" + (dir / "out.txt").string() + "' 2>&1";
   const int status = std::system(command.c_str());
   EXPECT_EQ(status, 0) << read_text_file(dir / "out.txt");
   fs::remove_all(dir);
@@ -215,7 +219,8 @@ TEST_F(CharacterExportTest, HtmlEscapesEveryTypedText) {
   const auto chars = test_characters();
   const std::string html = html_export(character_report(*chars[3].second));
   EXPECT_EQ(html.find("<script"), std::string::npos);
-  EXPECT_NE(html.find("<h1>&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; &amp; &quot;Co&quot;"), std::string::npos);
+  EXPECT_NE(html.find("<h1>&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; &amp; &quot;Co&quot;"),
+            std::string::npos);
   EXPECT_NE(html.find("<html lang=\"en\">"), std::string::npos);
   EXPECT_EQ(html_escaped("a<b>&\"'"), "a&lt;b&gt;&amp;&quot;&#39;");
 }

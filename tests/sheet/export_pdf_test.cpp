@@ -139,7 +139,8 @@ TEST_F(ExportPdfTest, RichCharacterMetadataAndPageTexts) {
         "Riding (Horses) Lv3 (5 SP) \xCE\xA8\xCF\x85\xCF\x87\xCE\xAE Lv1 (2 SP)",  // Greek, embedded
         "Cooking Lv2 (2 SP) \xE2\x80\x94 Field rations", "Page 1 / 5"},
        // The notes box would reach into the bottom margin: it goes on page 2.
-       {"Allies", "Enemies", "Minor Talent 25", "Warden of the Seventh Gate", "EQUIPMENT & ADVENTURING NOTES"}},
+       {"Allies", "Enemies", "Minor Talent 25", "Warden of the Seventh Gate",
+        "EQUIPMENT & ADVENTURING NOTES"}},
       {2,
        {"EQUIPMENT & ADVENTURING NOTES",
         "a lucky copper coin \xE2\x82\xAC"

@@ -13,6 +13,7 @@
 #include "arsenal/ui/arsenal_window.h"
 #include "sheet/sheet_options.h"
 #include "ui/character_tab.h"
+#include "ui/open_characters.h"
 #include "ui/sheet_options_dialog.h"
 #include "ui/sheet_preview.h"
 
@@ -22,6 +23,7 @@ class QScrollArea;
 
 namespace rolk {
 
+class TabButtons;
 class TabStrip;
 
 class ROLKApp : public QMainWindow, public ArsenalHost {
@@ -59,8 +61,9 @@ class ROLKApp : public QMainWindow, public ArsenalHost {
   // Draws every sheet of the session with `options` from now on, and remembers them.
   void apply_sheet_options(const SheetOptions& options);
 
-  const std::vector<CharacterTab*>& tabs() const { return tabs_; }
-  int active_idx() const { return active_idx_; }
+  // The characters open in this window: every view of them starts here.
+  OpenCharacters& characters() const { return *characters_; }
+  int active_idx() const { return characters_->current(); }
   ArsenalWindow* arsenal() const { return arsenal_; }
   QComboBox* lang_combo() const { return lang_combo_; }
   TabStrip* tab_strip() const { return tab_strip_; }
@@ -75,13 +78,11 @@ class ROLKApp : public QMainWindow, public ArsenalHost {
  private:
   void build_top_bar(QWidget* content);
   void connect_actions();
-  void rebuild_tab_buttons();
-  // The button of `tab` shows its label again; the others stay as they are.
-  void relabel_tab(CharacterTab* tab);
+  // What follows a change of the characters open: the close command, the keyboard order.
+  void tabs_changed();
   // "Character saved: …/folder/name.json" in the status bar for a few seconds: the name whole,
   // the folder shortened in its middle when the bar is narrow.
   void show_saved_message(const QString& path);
-  void mark_active_buttons();
   void name_file_buttons(CharacterTab* tab);
   void fill_recent_menu();
   void on_lang_change(const QString& label);
@@ -97,12 +98,8 @@ class ROLKApp : public QMainWindow, public ArsenalHost {
   std::unique_ptr<Autosave> autosave_;
   std::unique_ptr<AppSettings> settings_;
   AppActions* actions_ = nullptr;
-  std::vector<CharacterTab*> tabs_;
-  // The button and close button of each tab, in tab order (the close button only with two tabs
-  // or more).
-  std::vector<QPushButton*> tab_btns_;
-  std::vector<QPushButton*> close_btns_;
-  int active_idx_ = -1;
+  OpenCharacters* characters_ = nullptr;
+  TabButtons* tab_buttons_ = nullptr;
   QPointer<ArsenalWindow> arsenal_;
   QPointer<SheetPreview> preview_;
   QScrollArea* scroll_ = nullptr;

@@ -10,6 +10,7 @@ namespace {
 
 // The texts that every section shares, looked up once.
 struct Labels {
+  const CharacterReport& report;
   std::string name = t("pdf_col_name", "Name");
   std::string lv = t("label_lv_col", "Lv");
   std::string cp = t("label_cp", "CP");
@@ -22,6 +23,11 @@ struct Labels {
   std::string adv = t("label_adv_short", "Adv:");
   std::string def = t("label_def_short", "Def:");
   std::string over = t("status_over", "OVER");
+
+  std::string named(const std::string& key) const { return name_in(report, key); }
+  std::string marked(const std::string& name, const std::string& key) const {
+    return name + house_mark_in(report, key);
+  }
 };
 
 std::string figure_text(const Figure& figure) { return figure.text(); }
@@ -38,7 +44,7 @@ std::string adv_def_text(const Labels& l, const WeaponLine& w) {
     }
     out += label;
     for (std::size_t i = 0; i < pairs.size(); ++i) {
-      out += (i == 0 ? " " : ", ") + display_name(pairs[i].key) + " " + pairs[i].level_or_1().text();
+      out += (i == 0 ? " " : ", ") + l.named(pairs[i].key) + " " + pairs[i].level_or_1().text();
     }
   };
   list(l.adv, w.advantages);
@@ -54,7 +60,7 @@ ExportTable entry_table(const Labels& l, const std::vector<EntryLine>& lines, co
     table.numeric.push_back(false);
   }
   for (const EntryLine& e : lines) {
-    std::vector<std::string> row = {e.name + house_mark(e.key), e.level.text(), figure_text(e.cost)};
+    std::vector<std::string> row = {l.marked(e.name, e.key), e.level.text(), figure_text(e.cost)};
     if (show_desc) {
       row.push_back(e.desc);
     }
@@ -85,7 +91,7 @@ ExportTable skill_table(const Labels& l, const std::vector<SkillLine>& skills, b
   table.headings.push_back(l.desc);
   table.numeric.push_back(false);
   for (const SkillLine& s : skills) {
-    std::vector<std::string> row = {s.name + house_mark(s.key), s.level.text(), std::to_string(s.price),
+    std::vector<std::string> row = {l.marked(s.name, s.key), s.level.text(), std::to_string(s.price),
                                     figure_text(s.cost)};
     if (combat) {
       row.push_back(figure_text(s.combat_value) + " (" +
@@ -104,8 +110,8 @@ std::string derived_text(const Computed<Derived>& derived, Value Derived::*membe
 
 ExportSection core_section(const CharacterReport& r) {
   ExportSection s{t("section_core_values", "Core Values"), false, {}, {}, {}};
-  s.facts.push_back({t("label_stat_formula_row", "Stat Formula"), display_name(r.stat_formula)});
-  s.facts.push_back({t("label_attr_formula", "Attribute Cost Formula"), display_name(r.attr_formula)});
+  s.facts.push_back({t("label_stat_formula_row", "Stat Formula"), name_in(r, r.stat_formula)});
+  s.facts.push_back({t("label_attr_formula", "Attribute Cost Formula"), name_in(r, r.attr_formula)});
   ExportTable stats{
       {t("label_stat_col", "Stat"), t("label_value_col", "Value"), t("label_cp_cost_col", "CP Cost")},
       {false, true, true},
@@ -172,7 +178,7 @@ ExportSection advancement_section(const Labels& l, const CharacterReport& r) {
 }  // namespace
 
 ExportLayout export_layout(const CharacterReport& r) {
-  const Labels l;
+  const Labels l{r};
   ExportLayout out;
   out.title = r.name.empty() ? std::string("Unnamed") : r.name;
   out.portrait = r.portrait;
@@ -198,7 +204,7 @@ ExportLayout export_layout(const CharacterReport& r) {
   }
 
   ExportSection skill_points{t("section_skill_points", "Skill Points"), false, {}, {}, {}};
-  skill_points.facts.push_back({t("label_setting", "Skill Setting"), display_name(r.setting)});
+  skill_points.facts.push_back({t("label_setting", "Skill Setting"), name_in(r, r.setting)});
   skill_points.facts.push_back({t("label_base_sp", "Base SP"), r.sp_base.text()});
   skill_points.facts.push_back(spent_fact(t("label_sp_spent", "SP spent"), r.sp));
   skill_points.facts.push_back({t("label_sp_remaining", "SP remaining"),

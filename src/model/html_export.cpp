@@ -159,7 +159,7 @@ std::string language_tag(const std::string& code) {
 std::string html_export(const CharacterReport& report) {
   const ExportLayout layout = export_layout(report);
   std::string out =
-      "<!DOCTYPE html>\n<html lang=\"" + html_escaped(language_tag(current_lang())) + "\">\n<head>\n";
+      "<!DOCTYPE html>\n<html lang=\"" + html_escaped(language_tag(lang_of(report))) + "\">\n<head>\n";
   out +=
       "<meta charset=\"utf-8\">\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
   out += "<meta name=\"generator\" content=\"ROLK Character Creator\">\n";

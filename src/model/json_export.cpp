@@ -11,7 +11,9 @@ namespace {
 
 Json error_json(const std::string& message) { return Json{{"error", message}}; }
 
-Json keyed_name(const std::string& key) { return Json{{"key", key}, {"name", display_name(key)}}; }
+Json keyed_name(const CharacterReport& r, const std::string& key) {
+  return Json{{"key", key}, {"name", name_in(r, key)}};
+}
 
 Json budget_json(const Budget& budget) {
   return Json{
@@ -30,17 +32,17 @@ Json entries_json(const std::vector<EntryLine>& lines, const char* cost_member) 
   return out;
 }
 
-Json key_levels_json(const KeyLevels& pairs) {
+Json key_levels_json(const CharacterReport& r, const KeyLevels& pairs) {
   Json out = Json::array();
   for (const KeyLevel& pair : pairs) {
-    Json entry = keyed_name(pair.key);
+    Json entry = keyed_name(r, pair.key);
     entry["level"] = value_json(pair.level_or_1());
     out.push_back(std::move(entry));
   }
   return out;
 }
 
-Json weapons_json(const std::vector<WeaponLine>& weapons, const char* cost_member) {
+Json weapons_json(const CharacterReport& r, const std::vector<WeaponLine>& weapons, const char* cost_member) {
   Json out = Json::array();
   for (const WeaponLine& w : weapons) {
     out.push_back(Json{{"name", w.name},
@@ -50,8 +52,8 @@ Json weapons_json(const std::vector<WeaponLine>& weapons, const char* cost_membe
                        {"gear", w.gear},
                        {cost_member, figure_json(w.cost)},
                        {"damage", figure_json(w.damage)},
-                       {"advantages", key_levels_json(w.advantages)},
-                       {"defects", key_levels_json(w.defects)}});
+                       {"advantages", key_levels_json(r, w.advantages)},
+                       {"defects", key_levels_json(r, w.defects)}});
   }
   return out;
 }
@@ -90,7 +92,7 @@ Json sp_json(const CharacterReport& r) {
   return sp;
 }
 
-Json mecha_json(const MechaReport& m) {
+Json mecha_json(const CharacterReport& r, const MechaReport& m) {
   return Json{{"name", m.name},
               {"label", m.label},
               {"details", m.details},
@@ -98,7 +100,7 @@ Json mecha_json(const MechaReport& m) {
               {"mp", budget_json(m.mp)},
               {"attributes", entries_json(m.attributes, "mp")},
               {"defects", entries_json(m.defects, "mp_refund")},
-              {"weapons", weapons_json(m.weapons, "mp")}};
+              {"weapons", weapons_json(r, m.weapons, "mp")}};
 }
 
 Json advancement_json(const CharacterReport& r) {
@@ -154,24 +156,24 @@ Json figure_json(const Figure& figure) {
 Json json_export(const CharacterReport& r) {
   Json stats = Json::array();
   for (const StatLine& stat : r.stats) {
-    Json row = keyed_name(stat.key);
+    Json row = keyed_name(r, stat.key);
     row["value"] = value_json(stat.value);
     row["cp"] = figure_json(stat.cost);
     stats.push_back(std::move(row));
   }
   Json mechas = Json::array();
   for (const MechaReport& m : r.mechas) {
-    mechas.push_back(mecha_json(m));
+    mechas.push_back(mecha_json(r, m));
   }
   return Json{{"format", JSON_EXPORT_FORMAT},
               {"format_version", JSON_EXPORT_VERSION},
-              {"language", current_lang()},
+              {"language", lang_of(r)},
               {"name", r.name},
               {"details", r.details},
               {"equipment_notes", r.equip_notes},
-              {"stat_formula", keyed_name(r.stat_formula)},
-              {"attribute_formula", keyed_name(r.attr_formula)},
-              {"setting", keyed_name(r.setting)},
+              {"stat_formula", keyed_name(r, r.stat_formula)},
+              {"attribute_formula", keyed_name(r, r.attr_formula)},
+              {"setting", keyed_name(r, r.setting)},
               {"stats", std::move(stats)},
               {"stats_cp", figure_json(stat_total(r.stats))},
               {"derived", derived_json(r.derived)},
@@ -179,7 +181,7 @@ Json json_export(const CharacterReport& r) {
               {"sp", sp_json(r)},
               {"attributes", entries_json(r.attributes, "cp")},
               {"defects", entries_json(r.defects, "cp_refund")},
-              {"weapons", weapons_json(r.weapons, "cp")},
+              {"weapons", weapons_json(r, r.weapons, "cp")},
               {"skills", skills_json(r.skills, false)},
               {"combat_skills", skills_json(r.combat_skills, true)},
               {"mechas", std::move(mechas)},

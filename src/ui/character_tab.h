@@ -1,8 +1,8 @@
 #pragma once
 // The editor of one character inside the main window: the character's state, a navigation bar
-// with the file buttons, undo and redo, the CP status line and the page buttons, and the seven
-// pages. A page is built from the state the first time it is shown or asked for, so a new tab
-// costs only the page it opens on; everything else reads and writes the state.
+// with the file buttons, undo and redo, the CP status line and the page buttons, and the pages
+// of its page table (character_tab.cpp). A page is built from the state the first time it is shown or asked
+// for, so a new tab costs only the page it opens on; everything else reads and writes the state.
 #include <QFrame>
 #include <array>
 #include <string>
@@ -13,6 +13,7 @@
 #include "model/character_export.h"
 #include "model/character_state.h"
 #include "model/document.h"
+#include "ui/character_document.h"
 #include "ui/kit/remembered_file.h"
 
 class QLabel;
@@ -33,14 +34,24 @@ class CharacterTab : public QFrame {
   Q_OBJECT
 
  public:
-  static constexpr int PAGE_COUNT = 7;
+  // How many pages a tab has: the rows of its page table.
+  static int page_count();
+  // The position of the page whose navigation key is `key` ("page_attrs"), -1 for none.
+  static int page_index(const char* key);
 
-  explicit CharacterTab(QWidget* parent = nullptr);
+  // The editor of `document`; without one the tab makes a document of its own, costed under
+  // the configuration in force.
+  explicit CharacterTab(QWidget* parent = nullptr, CharacterDocument* document = nullptr);
   ~CharacterTab() override;
 
+ private:
+  CharacterDocument* const doc_;
+
+ public:
+  CharacterDocument& document() const { return *doc_; }
+  // The document's state and label, for short.
   const CharacterStatePtr state;
-  // The text of this tab's button in the main window.
-  const TextVarPtr tab_label_var = make_text("New Character");
+  const TextVarPtr tab_label_var;
 
   int current_page() const { return current_page_; }
   void show_page(int idx);
@@ -57,13 +68,19 @@ class CharacterTab : public QFrame {
   void redo();
   QPushButton* undo_button() const { return undo_btn_; }
   QPushButton* redo_button() const { return redo_btn_; }
-  // Serialises the character, drops every page, reads the character back under the
-  // configuration now in force and builds the page shown again (a language switch); the other
-  // pages are built in the new language when next shown.
-  void rebuild_for_language();
-  // Builds the pages again from new tables of the same language (house rules changed); the
-  // character, its unsaved mark and its history stay as they are.
-  void rebuild_for_rules();
+  // Serialises the character, drops every page, reads the character back under `cfg` and builds
+  // the page shown again (a language switch); the other pages are built in the new language
+  // when next shown.
+  void rebuild_for_language(ConfigPtr cfg);
+  // Builds the pages again under `cfg`, new tables of the same language (house rules changed);
+  // the character, its unsaved mark and its history stay as they are.
+  void rebuild_for_rules(ConfigPtr cfg);
+  // The same for a tab not shown: the character is costed under `cfg` at once, its pages are
+  // built again the next time one is shown or asked for (catch_up).
+  void rebuild_when_shown(ConfigPtr cfg, bool same_language);
+  // Does a rebuild left for later now; nothing when none is due.
+  void catch_up();
+  bool rebuild_due() const { return due_ != Due::None; }
   // Rebuilds every list the built pages show from the state (after a load).
   void rebuild_all_lists();
 
@@ -90,14 +107,13 @@ class CharacterTab : public QFrame {
   QString status_text() const;
   // The passing message beside the status line ("Character saved: …"), empty once it cleared.
   QString notice_text() const;
-  void set_notice_delay_ms(int ms) { notice_delay_ms_ = ms; }
   // Shows `text` there; a lasting one stays until clear_notice(text) or another message.
   void show_notice(const QString& text, bool lasting = false);
   // Clears the message when it is still `text`.
   void clear_notice(const QString& text);
-  RememberedFile& file() { return file_; }
+  RememberedFile& file() { return doc_->file(); }
   QPushButton* nav_button(int idx) const { return nav_btns_[static_cast<std::size_t>(idx)]; }
-  // The page at `idx` (0 to 6), built first if it never was; it stays hidden unless shown.
+  // The page at `idx`, built first if it never was; it stays hidden unless shown.
   QWidget* page(int idx);
   Page1* page1();
   Page2* page2();
@@ -108,17 +124,6 @@ class CharacterTab : public QFrame {
   Page7Advancement* page7();
   // True once the page at `idx` was built (and not dropped by a language switch since).
   bool page_built(int idx) const { return built_page(idx) != nullptr; }
-
- signals:
-  // The text of tab_label_var changed (the name, or the unsaved mark).
-  void label_changed(rolk::CharacterTab* tab);
-  // Sent on every refresh of the tab, so unsaved work can be kept safe.
-  void changed(rolk::CharacterTab* tab);
-  // A character file was loaded into this tab or the character saved to it.
-  void file_used(rolk::CharacterTab* tab, const QString& path);
-  // The character was saved straight back to its file, without a question: the window says so
-  // in passing.
-  void saved_quietly(rolk::CharacterTab* tab, const QString& path);
 
  private:
   struct IoButton {
@@ -134,6 +139,12 @@ class CharacterTab : public QFrame {
   // Builds the page at `idx` from the state unless it exists.
   void ensure_page(int idx);
   QWidget* built_page(int idx) const;
+  // The built page of class P, or null.
+  template <typename P>
+  P* built_of() const;
+  // The page of class P, built first if it never was.
+  template <typename P>
+  P* page_of(const char* key);
   void on_name_change();
   void on_attr_formula_change();
   void replay(bool (CharacterState::*step)());
@@ -144,24 +155,31 @@ class CharacterTab : public QFrame {
   // the outcome in a box rather than in passing.
   void write_to(const std::filesystem::path& path, bool chosen);
 
+  enum class Due { None, Rules, Language };
+  Due due_ = Due::None;
   int current_page_ = 0;
   const TextVarPtr status_var_ = make_text();
   QLabel* status_label_ = nullptr;
   QPushButton* undo_btn_ = nullptr;
   QPushButton* redo_btn_ = nullptr;
   QLabel* notice_label_ = nullptr;
-  int notice_delay_ms_ = 4000;
-  RememberedFile file_;
   std::vector<IoButton> io_btns_;
-  std::array<QPushButton*, PAGE_COUNT> nav_btns_{};
+  std::vector<QPushButton*> nav_btns_;
   QWidget* container_ = nullptr;
-  Page1* page1_ = nullptr;
-  Page2* page2_ = nullptr;
-  Page3* page3_ = nullptr;
-  Page4* page4_ = nullptr;
-  Page5Mecha* page5_ = nullptr;
-  Page6Summary* page6_ = nullptr;
-  Page7Advancement* page7_ = nullptr;
+  // One slot per row of the page table; null until the page is built.
+  std::vector<QWidget*> pages_;
 };
+
+template <typename P>
+P* CharacterTab::built_of() const {
+  for (QWidget* page : pages_)
+    if (auto* p = dynamic_cast<P*>(page)) return p;
+  return nullptr;
+}
+
+template <typename P>
+P* CharacterTab::page_of(const char* key) {
+  return dynamic_cast<P*>(page(page_index(key)));
+}
 
 }  // namespace rolk

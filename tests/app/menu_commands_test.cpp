@@ -100,7 +100,7 @@ class MenuCommandTest : public test::AppTest, public ::testing::WithParamInterfa
       }
     }
     Outcome out;
-    out.tabs = app.tabs().size();
+    out.tabs = app.characters().tabs().size();
     out.active = app.active_idx();
     out.attributes = app.active_tab()->state->attributes.size();
     out.visible = app.isVisible();
@@ -137,19 +137,19 @@ TEST_F(MenuTest, CommandsHaveTheirEffects) {
   ROLKApp app;
   activate(&app);
   QTest::keySequence(QApplication::focusWidget(), QKeySequence::New);
-  EXPECT_EQ(app.tabs().size(), 2u);
+  EXPECT_EQ(app.characters().tabs().size(), 2u);
   QTest::keySequence(QApplication::focusWidget(), app.actions().close_tab->shortcut());
-  EXPECT_EQ(app.tabs().size(), 1u);
+  EXPECT_EQ(app.characters().tabs().size(), 1u);
   QTest::keySequence(QApplication::focusWidget(), app.actions().save->shortcut());
   ASSERT_EQ(fake->asked.size(), 1u);
   EXPECT_EQ(fake->asked[0].title, "Save Character");
   app.actions().export_pdf->trigger();
-  EXPECT_EQ(fake->asked.back().title, "Export Character Sheet");
+  EXPECT_EQ(fake->last().title, "Export Character Sheet");
   for (QAction* action :
        {app.actions().export_markdown, app.actions().export_html, app.actions().export_json}) {
     ASSERT_TRUE(app.findChild<QMenu*>("menuExport")->actions().contains(action));
     action->trigger();
-    EXPECT_EQ(fake->asked.back().title, "Export Character");
+    EXPECT_EQ(fake->last().title, "Export Character");
   }
 }
 

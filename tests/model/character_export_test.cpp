@@ -30,14 +30,14 @@ class CharacterExportTest : public ::testing::Test {
 // formula fails, one with numbers beyond 64 bits and markup in its texts, one with awards and a portrait.
 std::vector<std::pair<std::string, CharacterStatePtr>> test_characters() {
   std::vector<std::pair<std::string, CharacterStatePtr>> out;
-  out.emplace_back("fresh", CharacterState::create({}));
+  out.emplace_back("fresh", CharacterState::create(config(), {}));
   out.emplace_back("rich", test::rich_character());
 
   auto broken = test::rich_character();
   broken->attr_formula->set("Broken");
   out.emplace_back("broken", broken);
 
-  auto huge = CharacterState::create({});
+  auto huge = CharacterState::create(config(), {});
   huge->char_name->set("<script>alert('x')</script> & \"Co\" | *bold* # 1. [link](x)");
   huge->cp_total->set("123456789012345678901234567890");
   huge->equip_notes->set("- item\n    code\n> quote\n2) two");

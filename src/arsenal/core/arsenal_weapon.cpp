@@ -27,33 +27,22 @@ void ArsenalWeapon::store_vars() {
   desc = desc_var->get();
 }
 
-void ArsenalWeapon::unwatch_vars(const void* owner) const {
-  if (!has_vars()) {
-    return;
-  }
-  name_var->unwatch_owner(owner);
-  level_var->unwatch_owner(owner);
-  mod_var->unwatch_owner(owner);
-  desc_var->unwatch_owner(owner);
-  gear_var->unwatch_owner(owner);
-}
-
 std::string ArsenalWeapon::cur_name() const { return has_vars() ? name_var->get() : name; }
 std::string ArsenalWeapon::cur_level() const { return has_vars() ? level_var->get() : level; }
 std::string ArsenalWeapon::cur_modifier() const { return has_vars() ? mod_var->get() : modifier; }
 bool ArsenalWeapon::cur_gear() const { return has_vars() ? gear_var->get() : gear; }
 std::string ArsenalWeapon::cur_desc() const { return has_vars() ? desc_var->get() : desc; }
 
-Value arsenal_cost(const ArsenalWeapon& weapon) {
+Value arsenal_cost(const Config& cfg, const ArsenalWeapon& weapon) {
   const WeaponShape shape{weapon.cur_gear(), weapon.advantages, weapon.defects};
-  return weapon_cost_figure(shape, int_value_of(weapon.cur_level(), false),
+  return weapon_cost_figure(cfg, shape, int_value_of(weapon.cur_level(), false),
                             int_value_of(weapon.cur_modifier(), false), "Default")
       .value();
 }
 
-Value arsenal_damage(const ArsenalWeapon& weapon) {
+Value arsenal_damage(const Config& cfg, const ArsenalWeapon& weapon) {
   const WeaponShape shape{weapon.cur_gear(), weapon.advantages, weapon.defects};
-  return weapon_damage_figure(shape, int_value_of(weapon.cur_level(), false)).value();
+  return weapon_damage_figure(cfg, shape, int_value_of(weapon.cur_level(), false)).value();
 }
 
 WeaponRecordPtr to_weapon_record(const ArsenalWeapon& weapon) {

@@ -52,7 +52,8 @@ SheetOptionsDialog::SheetOptionsDialog(QWidget* parent, const SheetOptions& show
   auto* boxes = new QVBoxLayout;
   for (std::size_t i = 0; i < SECTION_BOXES.size(); ++i) {
     const SectionBox& s = SECTION_BOXES[i];
-    sections_[i] = new QCheckBox(ui_text(s.key, s.fallback), this);
+    // A check box reads "&" as the mark of its shortcut key: the text shows it as written.
+    sections_[i] = new QCheckBox(ui_text(s.key, s.fallback).replace('&', "&&"), this);
     sections_[i]->setObjectName(s.name);
     sections_[i]->setChecked(shown.sections.*s.member);
     boxes->addWidget(sections_[i]);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "config/config.h"
 
@@ -30,10 +31,13 @@ class HouseRulesWindow : public QWidget {
   // The file a new set of house rules goes into.
   static constexpr const char* DEFAULT_FILE = "rolk2nd_house_rules.toml";
 
-  HouseRulesWindow(QWidget* parent, std::function<void()> rules_changed);
+  // Edits the house-rule files of `folder`: the current campaign's configuration folder.
+  HouseRulesWindow(QWidget* parent, std::function<void()> rules_changed, std::filesystem::path folder);
 
-  // Shows the window of `parent`, making it first when there is none.
-  static HouseRulesWindow* open(QWidget* parent, std::function<void()> rules_changed);
+  // Shows the window of `parent`, making it first when there is none (or when it edits another
+  // folder: the current campaign changed).
+  static HouseRulesWindow* open(QWidget* parent, std::function<void()> rules_changed,
+                                const std::filesystem::path& folder);
 
  private:
   void fill_files();
@@ -43,13 +47,22 @@ class HouseRulesWindow : public QWidget {
   void new_entry();
   SimpleEntry form() const;
   void check_form();
+  void show_form(const SimpleEntry& entry);
   void save_entry();
   void delete_entry();
-  void write_file();
+  // Writes the file with `change` made to what the window shows (false from it: nothing to
+  // write). When the file changed on disk since it was read, asks first.
+  void write_change(const std::function<bool(toml::table&)>& change);
+  // Asks what to do about the file another program changed: the file to write this window's
+  // version to, or none (reloaded, or cancelled).
+  std::optional<std::filesystem::path> ask_about_changed_file();
   void show_kind();
 
   std::function<void()> rules_changed_;
+  const std::filesystem::path folder_;
   std::filesystem::path file_;
+  // The file's text when the window read it; none when there was no file.
+  std::optional<std::string> read_text_;
   toml::table doc_;
   bool doc_ok_ = true;
   // The rules as the files before this one leave them: what this file is checked over.

@@ -42,14 +42,18 @@ inline constexpr const char* HOUSE_RULE_TABLES[] = {
 using HouseRuleFiles = std::vector<std::filesystem::path>;
 
 bool is_house_rule_file_name(const std::string& file_name);
-// The house-rule files of `folder`, sorted by file name.
+// The house-rule files of `folder`, sorted by file name: every name of the form, whatever it
+// stands for, so that one that cannot be read is named where the others are applied.
 HouseRuleFiles house_rule_files(const std::filesystem::path& folder);
 
 // Applies one parsed house-rule file over a configuration being built. On a fault it throws
 // HouseRuleError and `cfg` is left as it was.
 void apply_house_rule(Config& cfg, const toml::table& doc, const std::string& file_name);
-// Reads and applies each file of `files` in order; a file with a fault is skipped and its
-// message goes to cfg.HOUSE_ISSUES.
+// Applies house-rule files given as texts, in order; a file with a fault is skipped and its
+// message goes to cfg.HOUSE_ISSUES. The files applied are recorded in cfg.ORIGIN.
+void apply_house_rules(Config& cfg, const HouseRuleTexts& files);
+// Reads and applies each file of `files` in order, as above; a file that cannot be read is
+// skipped the same way.
 void apply_house_rules(Config& cfg, const HouseRuleFiles& files);
 
 }  // namespace rolk

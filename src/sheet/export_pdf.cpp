@@ -30,15 +30,9 @@ SheetError::Kind kind_of(const FileError& e) {
   return e.kind() == FileError::Kind::NotFound ? SheetError::Kind::NotFound : SheetError::Kind::Other;
 }
 
-struct DrawnPages {
-  std::size_t made = 0;
-  std::size_t printed = 0;  // the count the footers read
-};
-
-// Draws the whole sheet. The footers read `total_pages`, or the planned count when it is 0; the
-// plan counts no page that a continued block adds.
-DrawnPages draw_sheet(PdfCanvas& c, const CharacterReport& cs, std::size_t total_pages,
-                      const SheetOptions& options) {
+// Draws the whole sheet, the page numbers last, once the blocks that continue on more pages have
+// made them all.
+void draw_sheet(PdfCanvas& c, const CharacterReport& cs, const SheetOptions& options) {
   const Derived& d = cs.derived.value();
   const PaperFrame paper = paper_frame(options.paper);
   const SheetSections& with = options.sections;
@@ -52,14 +46,11 @@ DrawnPages draw_sheet(PdfCanvas& c, const CharacterReport& cs, std::size_t total
       mecha_heights.push_back(mecha_block_h(m.attributes.size(), m.defects.size(), m.weapons.size()));
     }
   }
-  const PagePlan plan = plan_pages(attrs.size(), defs.size(), weap_h(cs.weapons.size()),
-                                   skill_h(skills.size()), mecha_heights, paper.bottom());
+  const PagePlan plan = plan_pages(attrs.size(), defs.size(), weap_h(cs.weapons.size()), skill_h(skills.size()),
+                                   mecha_heights, paper.bottom());
   const std::size_t on_page1 =
       page1_rows(plan.rows_fit, attrs.size(), defs.size(), cs.weapons.size(), skills.size(), paper.bottom());
   const bool continued = attrs.size() > on_page1 || defs.size() > on_page1;
-  if (total_pages == 0) {
-    total_pages = options.compact ? 1 : 1 + (continued ? 1 : 0) + plan.mecha_pages.size();
-  }
   const std::span<const AttrRow> all_attrs(attrs), all_defs(defs);
   auto first = [&](std::span<const AttrRow> rows) { return rows.first(std::min(on_page1, rows.size())); };
   auto rest = [&](std::span<const AttrRow> rows) { return rows.subspan(std::min(on_page1, rows.size())); };
@@ -74,13 +65,18 @@ DrawnPages draw_sheet(PdfCanvas& c, const CharacterReport& cs, std::size_t total
   first_header.cp_text = cs.cp.spent.value().text() + "/" + cs.cp.total.value().text();
   first_header.sp_text = cs.sp.spent.value().text() + "/" + cs.sp.total.value().text();
   PageFlow flow(
-      c,
-      [&](std::size_t page) { draw_header(c, page, total_pages, page == 1 ? first_header : header, paper); },
-      paper);
+      c, [&](std::size_t page) { draw_header(c, page == 1 ? first_header : header, paper); }, paper);
+  const auto number_pages = [&] {
+    for (std::size_t page = 0; page < flow.pages(); ++page) {
+      c.to_page(page);
+      draw_page_number(c, page + 1, flow.pages(), paper);
+    }
+  };
   if (options.compact) {
     flow.new_page();
     draw_compact_sheet(flow, cs, attrs, defs);
-    return {flow.pages(), flow.pages()};
+    number_pages();
+    return;
   }
 
   // Page 1: details, stats, the first rows of both columns, weapons, skills, notes; the blocks
@@ -129,10 +125,25 @@ DrawnPages draw_sheet(PdfCanvas& c, const CharacterReport& cs, std::size_t total
   for (const auto& group : plan.mecha_pages) {
     flow.new_page();
     for (const std::size_t i : group) {
-      draw_mecha(flow, cs.mechas[i]);  // only planned when the mecha section prints
+      draw_mecha(flow, cs.mechas[i]);
     }
   }
-  return {flow.pages(), total_pages};
+  number_pages();
+}
+
+// What `work` returns; every failure of it a SheetError.
+template <typename Fn>
+auto as_sheet_errors(Fn&& work) {
+  try {
+    return work();
+  } catch (const SheetError&) {
+    throw;
+  } catch (const FileError& e) {
+    throw SheetError(kind_of(e), e.what());
+  } catch (const std::exception& e) {
+    // A formula that fails or a sum out of range: the rule's own message.
+    throw SheetError(SheetError::Kind::Other, e.what());
+  }
 }
 
 }  // namespace
@@ -152,31 +163,16 @@ std::optional<fs::path> find_logo() {
   return std::nullopt;
 }
 
-std::string render_sheet(const CharacterState& character, const SheetOptions& options) {
-  try {
-    const CharacterReport state = character_report(character);
-    // Drawn once with the planned page count; a sheet whose blocks had to continue on more pages
-    // is drawn again with the count it turned out to need.
-    std::size_t pages = 0;
-    {
-      PdfCanvas canvas;
-      const DrawnPages drawn = draw_sheet(canvas, state, 0, options);
-      if (drawn.made == drawn.printed) {
-        return canvas.save();
-      }
-      pages = drawn.made;
-    }
+std::string render_sheet(const CharacterReport& report, const SheetOptions& options) {
+  return as_sheet_errors([&] {
     PdfCanvas canvas;
-    draw_sheet(canvas, state, pages, options);
+    draw_sheet(canvas, report, options);
     return canvas.save();
-  } catch (const SheetError&) {
-    throw;
-  } catch (const FileError& e) {
-    throw SheetError(kind_of(e), e.what());
-  } catch (const std::exception& e) {
-    // A formula that fails or a sum out of range: the rule's own message.
-    throw SheetError(SheetError::Kind::Other, e.what());
-  }
+  });
+}
+
+std::string render_sheet(const CharacterState& character, const SheetOptions& options) {
+  return render_sheet(as_sheet_errors([&] { return character_report(character); }), options);
 }
 
 void export_pdf(const CharacterState& state, const fs::path& out_path, const SheetOptions& options) {
@@ -184,7 +180,8 @@ void export_pdf(const CharacterState& state, const fs::path& out_path, const She
   try {
     write_file_atomic(out_path, bytes);
   } catch (const FileError& e) {
-    throw SheetError(kind_of(e), e.what());
+    // What is missing here is where the sheet goes, not what it is drawn from.
+    throw SheetError(SheetError::Kind::Other, e.what());
   }
 }
 

@@ -40,10 +40,10 @@ struct HeaderContent {
   HPDF_Image logo = nullptr;
 };
 
-// The header band across the paper, logo, name box (with the CP and SP boxes when given) and
-// page number.
-void draw_header(PdfCanvas& c, std::size_t page, std::size_t total_pages, const HeaderContent& header,
-                 const PaperFrame& paper = {});
+// The header band across the paper, logo and name box (with the CP and SP boxes when given).
+void draw_header(PdfCanvas& c, const HeaderContent& header, const PaperFrame& paper = {});
+// The page's number and the count at its foot; drawn once the count is known.
+void draw_page_number(PdfCanvas& c, std::size_t page, std::size_t total_pages, const PaperFrame& paper = {});
 
 // Both span `w` from the left margin: the full width, or what a portrait beside them leaves.
 // The details' lines that their box does not hold go to `rest`.

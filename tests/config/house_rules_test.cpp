@@ -1,6 +1,7 @@
 #include "config/house_rules.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "config/config_loader.h"
 #include "config_test_support.h"
@@ -159,6 +160,30 @@ TEST(HouseRules, FilesApplyInNameOrderAndABrokenOneIsSkipped) {
   EXPECT_NE(cfg.HOUSE_ISSUES[1].find("line 1"), std::string::npos) << cfg.HOUSE_ISSUES[1];
 }
 
+namespace fs = std::filesystem;
+
+// Whatever stands where a house-rule file would be is named at start-up, as `check` names it.
+TEST(HouseRules, NamesThatAreNoReadableFileAreEachNamed) {
+  test::TempExeDir exe;
+  exe.install("rolk2nd_house_a.toml", "[[attributes]]\nkey = \"Agility\"\ncosts = 3\n");
+  const fs::path dir = CONFIG_DIR();
+  ASSERT_EQ(::mkfifo((dir / "rolk2nd_house_pipe.toml").c_str(), 0600), 0);
+  fs::create_directory(dir / "rolk2nd_house_folder.toml");
+  fs::create_symlink("gone.toml", dir / "rolk2nd_house_gone.toml");
+  fs::create_symlink("rolk2nd_house_loop.toml", dir / "rolk2nd_house_loop.toml");
+  Config cfg = base();
+  apply_house_rules(cfg, house_rule_files(dir));
+  EXPECT_EQ(*cfg.ATTRIBUTES[0].costs, (std::vector<std::int64_t>{3}));  // the readable one applies
+  const auto at = [&](const char* name) { return "'" + (dir / name).string() + "': "; };
+  EXPECT_EQ(cfg.HOUSE_ISSUES,
+            (std::vector<std::string>{
+                "Cannot read " + at("rolk2nd_house_folder.toml") + "Is a directory",
+                "Cannot open " + at("rolk2nd_house_gone.toml") + "No such file or directory",
+                "Cannot open " + at("rolk2nd_house_loop.toml") + "Too many levels of symbolic links",
+                "Cannot read " + at("rolk2nd_house_pipe.toml") + "it is a named pipe, not a regular file",
+            }));
+}
+
 TEST(HouseRules, ConfigurationsAreBuiltWithTheFilesGiven) {
   test::TempExeDir exe;
   exe.install("rolk2nd_house_a.toml", "[[attributes]]\nkey = \"Flight\"\nremove = true\n");
@@ -168,6 +193,86 @@ TEST(HouseRules, ConfigurationsAreBuiltWithTheFilesGiven) {
   const auto ruled = build_config(doc, "tst", "m.toml", house_rule_files(CONFIG_DIR()));
   EXPECT_EQ(plain->ATTRIBUTES.size(), 3u);
   EXPECT_EQ(keys_of(ruled->ATTRIBUTES), (std::vector<std::string>{"Agility", "Armour"}));
+}
+
+}  // namespace
+}  // namespace rolk
+
+namespace rolk {
+namespace {
+
+TEST(HouseRules, RemovedEntriesOfEveryKindKeepWhatTheyDid) {
+  Config cfg = base();
+  apply(cfg, "[[weapon_advantages]]\nkey = \"Homing\"\nweight = 2\nlevelled = false\n");
+  apply(cfg, R"(
+[[attributes]]
+key = "Agility"
+remove = true
+
+[[weapon_advantages]]
+key = "Homing"
+remove = true
+
+[[skills]]
+key = "Riding"
+remove = true
+
+[[combat_skills]]
+key = "Dodge"
+remove = true
+)",
+        "rolk2nd_house_b.toml");
+  // No longer offered...
+  EXPECT_EQ(keys_of(cfg.ATTRIBUTES), (std::vector<std::string>{"Armour", "Flight"}));
+  EXPECT_FALSE(cfg.SKILLS.contains("Riding"));
+  EXPECT_FALSE(cfg.COMBAT_SKILLS.contains("Dodge"));
+  // ...but what a character has keeps its effect, weight and price.
+  EXPECT_EQ(cfg.ATTR_MODIFIES.find("Agility")->per_level, 1);
+  ASSERT_NE(cfg.WA_DICT.find("Homing"), nullptr);
+  EXPECT_EQ(cfg.WA_DICT.find("Homing")->weight, 2);
+  EXPECT_EQ(*cfg.REMOVED_SKILLS.find("Riding")->costs.find("Space"), 3);
+  EXPECT_FALSE(cfg.REMOVED_COMBAT_SKILLS.find("Dodge")->is_attack);
+
+  // Added again, an entry is an offered one like any other.
+  apply(cfg, "[[weapon_advantages]]\nkey = \"Homing\"\nweight = 4\nlevelled = true\n",
+        "rolk2nd_house_c.toml");
+  EXPECT_EQ(cfg.WA_DICT.find("Homing")->weight, 4);
+  EXPECT_FALSE(cfg.REMOVED_WA.contains("Homing"));
+}
+
+}  // namespace
+}  // namespace rolk
+
+#include "config/house_rule_summary.h"
+
+namespace rolk {
+namespace {
+
+TEST(HouseRules, SummaryNamesWhatAFileAddsChangesAndRemoves) {
+  const Config cfg = base();
+  const HouseRuleSummary summary = summarize_house_rule(cfg, toml::parse(R"(
+[[attributes]]
+key = "Agility"
+costs = 5
+
+[[attributes]]
+key = "Danger Sense"
+costs = 1
+
+[[defects]]
+key = "Fragile"
+remove = true
+
+[[settings]]
+key = "Steampunk"
+skill_cost = 2
+
+[[skills]]
+name = "no key: applying the file names it"
+)"));
+  EXPECT_EQ(summary.added, (std::vector<std::string>{"Danger Sense", "Steampunk"}));
+  EXPECT_EQ(summary.changed, std::vector<std::string>{"Agility"});
+  EXPECT_EQ(summary.removed, std::vector<std::string>{"Fragile"});
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ void draw_sheet(PdfCanvas& c, const CharacterReport& cs, const SheetOptions& opt
       mecha_heights.push_back(mecha_block_h(m.attributes.size(), m.defects.size(), m.weapons.size()));
     }
   }
-  const PagePlan plan = plan_pages(attrs.size(), defs.size(), weap_h(cs.weapons.size()), skill_h(skills.size()),
-                                   mecha_heights, paper.bottom());
+  const PagePlan plan = plan_pages(attrs.size(), defs.size(), weap_h(cs.weapons.size()),
+                                   skill_h(skills.size()), mecha_heights, paper.bottom());
   const std::size_t on_page1 =
       page1_rows(plan.rows_fit, attrs.size(), defs.size(), cs.weapons.size(), skills.size(), paper.bottom());
   const bool continued = attrs.size() > on_page1 || defs.size() > on_page1;

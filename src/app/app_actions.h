@@ -27,6 +27,7 @@ class AppActions : public QObject {
   QAction* export_pdf = nullptr;
   QAction* print = nullptr;
   QAction* sheet_preview = nullptr;
+  QAction* party = nullptr;
   QAction* close_tab = nullptr;
   QAction* quit = nullptr;
   QAction* undo = nullptr;
@@ -36,6 +37,7 @@ class AppActions : public QObject {
   QAction* about = nullptr;
   // Templates.
   QAction* new_from_template = nullptr;
+  QAction* duplicate_character = nullptr;
   QAction* save_as_template = nullptr;
   QAction* apply_template = nullptr;
   QAction* house_rules = nullptr;

@@ -13,6 +13,7 @@
 #include "arsenal/ui/arsenal_window.h"
 #include "ui/character_tab.h"
 #include "ui/open_characters.h"
+#include "ui/roster_window.h"
 #include "ui/sheet_preview.h"
 
 class QComboBox;
@@ -41,6 +42,8 @@ class ROLKApp : public QMainWindow, public ArsenalHost {
   void reload_rules();
 
   void new_tab();
+  // A copy of the character shown in a new tab, named as a copy ("Ayla (2)") and unsaved.
+  void duplicate_character();
   void switch_to(int idx);
   void close_tab(int idx);
   void open_arsenal();
@@ -54,6 +57,8 @@ class ROLKApp : public QMainWindow, public ArsenalHost {
   // Opens (or raises) the sheet preview, which follows the tab shown.
   SheetPreview* show_sheet_preview();
   SheetPreview* sheet_preview() const { return preview_; }
+  // Opens (or raises) the party's roster of the characters folder and the open characters.
+  RosterWindow* show_party();
 
   // The characters open in this window: every view of them starts here.
   OpenCharacters& characters() const { return *characters_; }
@@ -96,6 +101,7 @@ class ROLKApp : public QMainWindow, public ArsenalHost {
   TabButtons* tab_buttons_ = nullptr;
   QPointer<ArsenalWindow> arsenal_;
   QPointer<SheetPreview> preview_;
+  QPointer<RosterWindow> party_;
   QScrollArea* scroll_ = nullptr;
   QWidget* content_ = nullptr;
   QPushButton* new_tab_btn_ = nullptr;

@@ -7,21 +7,45 @@
 namespace rolk {
 namespace {
 
+// A command takes `operands` arguments, or `operands` and more when `more` is set.
 struct CommandShape {
   std::string_view name;
   CliCommand command;
   std::size_t operands;
+  bool more = false;
 };
 
 constexpr std::array COMMANDS = {
     CommandShape{"check", CliCommand::Check, 1},
     CommandShape{"eval-stat", CliCommand::EvalStat, 2},
     CommandShape{"eval-attr", CliCommand::EvalAttr, 3},
-    CommandShape{"summary", CliCommand::Summary, 1},
+    CommandShape{"summary", CliCommand::Summary, 1, true},
     CommandShape{"sheet", CliCommand::Sheet, 2},
     CommandShape{"normalize", CliCommand::Normalize, 1},
     CommandShape{"new-language", CliCommand::NewLanguage, 3},
+    CommandShape{"roster", CliCommand::Roster, 1},
 };
+
+// Takes the options of a command out of its arguments: sheet's -o OUT.pdf, roster's --csv and
+// --json. An error when one does not fit.
+std::optional<std::string> take_options(CliArgs& out, std::vector<std::string_view>& rest) {
+  std::vector<std::string_view> kept;
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    const std::string_view arg = rest[i];
+    if (out.command == CliCommand::Sheet && (arg == "-o" || arg == "--output")) {
+      if (i + 1 >= rest.size()) return std::string(arg) + " needs a FILE";
+      if (out.output) return std::string(arg) + " given twice";
+      out.output = std::string(rest[++i]);
+    } else if (out.command == CliCommand::Roster && (arg == "--csv" || arg == "--json")) {
+      if (out.roster_format != RosterFormat::Table) return "roster takes one of --csv and --json";
+      out.roster_format = arg == "--csv" ? RosterFormat::Csv : RosterFormat::Json;
+    } else {
+      kept.push_back(arg);
+    }
+  }
+  rest = std::move(kept);
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -50,13 +74,20 @@ std::variant<CliArgs, std::string> parse_cli_args(const std::vector<std::string_
     if (shape.name != name) {
       continue;
     }
-    if (args.size() - i != shape.operands) {
-      return std::string(name) + " takes " + std::to_string(shape.operands) +
-             (shape.operands == 1 ? " argument" : " arguments") + ", not " + std::to_string(args.size() - i);
-    }
     out.command = shape.command;
-    for (; i < args.size(); ++i) {
-      out.operands.emplace_back(args[i]);
+    std::vector<std::string_view> rest(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+    if (auto error = take_options(out, rest)) {
+      return *error;
+    }
+    // sheet -o OUT.pdf takes one character or more; sheet without it, a character and OUT.pdf.
+    const bool more = shape.more || (out.command == CliCommand::Sheet && out.output);
+    const std::size_t wanted = out.command == CliCommand::Sheet && out.output ? 1 : shape.operands;
+    if (more ? rest.size() < wanted : rest.size() != wanted) {
+      return std::string(name) + " takes " + (more ? "at least " : "") + std::to_string(wanted) +
+             (wanted == 1 ? " argument" : " arguments") + ", not " + std::to_string(rest.size());
+    }
+    for (const std::string_view arg : rest) {
+      out.operands.emplace_back(arg);
     }
     return out;
   }
@@ -68,10 +99,12 @@ std::string cli_usage() {
          "  rolk2nd-cli [--config FILE] check FILE.toml\n"
          "  rolk2nd-cli [--config FILE] eval-stat KEY V\n"
          "  rolk2nd-cli [--config FILE] eval-attr KEY BASE LEVEL\n"
-         "  rolk2nd-cli [--config FILE] summary CHARACTER.json\n"
+         "  rolk2nd-cli [--config FILE] summary CHARACTER.json...\n"
          "  rolk2nd-cli [--config FILE] sheet CHARACTER.json OUT.pdf\n"
+         "  rolk2nd-cli [--config FILE] sheet -o OUT.pdf CHARACTER.json...\n"
          "  rolk2nd-cli [--config FILE] normalize CHARACTER.json\n"
          "  rolk2nd-cli [--config FILE] new-language CODE NAME OUT.toml\n"
+         "  rolk2nd-cli [--config FILE] roster [--csv | --json] DIR\n"
          "  rolk2nd-cli --help\n";
 }
 
@@ -100,13 +133,17 @@ std::string cli_help() {
          "      attr_cost(BASE, LEVEL, KEY): LEVEL levels at BASE each, by the attribute\n"
          "      formula KEY (\"Default\" when the configuration lacks KEY). A LEVEL of 0 or\n"
          "      less costs 0. BASE and LEVEL are whole numbers of any size.\n"
-         "  summary CHARACTER.json\n"
+         "  summary CHARACTER.json...\n"
          "      Reads the character file as loading it into a new tab would and prints its\n"
          "      text summary, exactly as the summary page copies it (no line feed at the end).\n"
+         "      Several files print their summaries in order, a blank line between two.\n"
          "  sheet CHARACTER.json OUT.pdf\n"
-         "      Reads the character file the same way and writes its PDF sheet to OUT.pdf.\n"
-         "      Prints nothing on success; any failure of the export, a formula's included,\n"
-         "      is reported as \"Export failed:\" and the reason, with status 2.\n"
+         "  sheet -o OUT.pdf CHARACTER.json...\n"
+         "      Reads the character files the same way and writes their PDF sheets to\n"
+         "      OUT.pdf, in one file: each character starts a new page, and its pages are\n"
+         "      numbered on their own. Prints nothing on success; any failure of the\n"
+         "      export, a formula's included, is reported as \"Export failed:\" and the\n"
+         "      reason, with status 2, and writes nothing.\n"
          "  normalize CHARACTER.json\n"
          "      Reads the character file the same way and prints the document that saving\n"
          "      the character would write, byte for byte.\n"
@@ -115,6 +152,13 @@ std::string cli_help() {
          "      translator: every interface text, name and description of the --config\n"
          "      file in English, each marked as not yet translated. OUT.toml should be\n"
          "      named rolk2nd_config_CODE.toml to be loaded.\n"
+         "  roster [--csv | --json] DIR\n"
+         "      The characters of DIR (a campaign's or characters folder; *.json files\n"
+         "      directly in it), one row each: name, CP spent/total with OK or OVER, SP\n"
+         "      spent/total, HP, EP, ACV, DCV, the last change and the file. A sync tool's\n"
+         "      conflict copy says which file it is a copy of; a file that cannot be read\n"
+         "      says why. --csv writes comma-separated values with a header line, --json\n"
+         "      an array of objects. A folder that cannot be listed is status 2.\n"
          "\n"
          "Results are written like the program shows them: 2, -7, 2.0, 7.5, 1e+16, True\n"
          "and False. A formula that gives None has no value: that is a failure\n"

@@ -8,12 +8,18 @@
 
 namespace rolk {
 
-enum class CliCommand { Help, Check, EvalStat, EvalAttr, Summary, Sheet, Normalize, NewLanguage };
+enum class CliCommand { Help, Check, EvalStat, EvalAttr, Summary, Sheet, Normalize, NewLanguage, Roster };
+
+// How roster prints its table.
+enum class RosterFormat { Table, Csv, Json };
 
 struct CliArgs {
   CliCommand command = CliCommand::Help;
   std::optional<std::string> config_file;  // --config FILE
   std::vector<std::string> operands;       // the command's own arguments, in order
+  // sheet -o OUT.pdf: every operand is a character, all drawn into OUT.pdf.
+  std::optional<std::string> output;
+  RosterFormat roster_format = RosterFormat::Table;  // roster --csv, --json
 };
 
 // Exit statuses of the tool.

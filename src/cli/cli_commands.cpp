@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/cli_roster.h"
 #include "common/files.h"
 #include "config/config.h"
 #include "config/config_loader.h"
@@ -260,15 +261,36 @@ int eval_attr(const CliArgs& args, std::ostream& out, std::ostream& err) {
 }
 
 // The sheet export folds every failure, a formula's included, into one error; all of them are
-// reported like the export command's error box and end with status 2.
+// reported like the export command's error box and end with status 2. Every character is read
+// before anything is drawn: a file that cannot be read writes nothing.
 int sheet(const CliArgs& args, std::ostream& err) {
   load_config_in_force(args);
-  const CharacterStatePtr cs = read_character(args.operands[0]);
+  const bool several = args.output.has_value();
+  const std::size_t count = several ? args.operands.size() : 1;
+  std::vector<CharacterStatePtr> characters;
+  std::vector<const CharacterState*> drawn;
+  for (std::size_t i = 0; i < count; ++i) {
+    characters.push_back(read_character(args.operands[i]));
+    drawn.push_back(characters.back().get());
+  }
   try {
-    export_pdf(*cs, args.operands[1]);
+    export_pdf(drawn, several ? *args.output : args.operands[1]);
   } catch (const SheetError& e) {
     err << "Export failed:\n" << e.what() << '\n';
     return EXIT_LOAD_FAILURE;
+  }
+  return 0;
+}
+
+int summary(const CliArgs& args, std::ostream& out) {
+  load_config_in_force(args);
+  // All are read first: a file that cannot be read prints nothing.
+  std::vector<std::string> texts;
+  for (const std::string& file : args.operands) {
+    texts.push_back(build_text_summary(*read_character(file)));
+  }
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    out << (i > 0 ? "\n\n" : "") << texts[i];
   }
   return 0;
 }
@@ -302,15 +324,16 @@ int run_cli_command(const CliArgs& args, std::ostream& out, std::ostream& err) {
       case CliCommand::EvalAttr:
         return eval_attr(args, out, err);
       case CliCommand::Summary:
-        load_config_in_force(args);
-        out << build_text_summary(*read_character(args.operands[0]));
-        return 0;
+        return summary(args, out);
       case CliCommand::Sheet:
         return sheet(args, err);
       case CliCommand::Normalize:
         return normalize(args, out);
       case CliCommand::NewLanguage:
         return new_language(args);
+      case CliCommand::Roster:
+        load_config_in_force(args);
+        return print_roster(args.operands[0], args.roster_format, out, err);
     }
   } catch (const LoadFailure& e) {
     err << e.message << '\n';

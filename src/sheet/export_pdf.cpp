@@ -112,6 +112,25 @@ DrawnPages draw_sheet(PdfCanvas& c, const CharacterReport& cs, std::size_t total
   return {flow.pages(), total_pages};
 }
 
+// A failure of one of several sheets names its character; a sheet alone needs no name.
+std::string naming(std::span<const CharacterState* const> characters, std::size_t at,
+                   const std::string& cause) {
+  if (characters.size() < 2 || at >= characters.size()) {
+    return cause;
+  }
+  const std::string& name = characters[at]->char_name->get();
+  return (name.empty() ? std::string("Unnamed") : name) + ": " + cause;
+}
+
+void write_sheet(const std::string& bytes, const fs::path& out_path) {
+  try {
+    write_file_atomic(out_path, bytes);
+  } catch (const FileError& e) {
+    // What is missing here is where the sheet goes, not what it is drawn from.
+    throw SheetError(SheetError::Kind::Other, e.what());
+  }
+}
+
 }  // namespace
 
 std::optional<fs::path> find_logo() {
@@ -130,40 +149,55 @@ std::optional<fs::path> find_logo() {
 }
 
 std::string render_sheet(const CharacterState& character) {
+  const CharacterState* const one[] = {&character};
+  return render_sheets(one);
+}
+
+std::string render_sheets(std::span<const CharacterState* const> characters) {
+  if (characters.empty()) {
+    throw SheetError(SheetError::Kind::Other, "No character to draw.");
+  }
+  std::vector<CharacterReport> reports;
+  reports.reserve(characters.size());
+  std::size_t at = 0;
   try {
-    const CharacterReport state = character_report(character);
-    // Drawn once with the planned page count; a sheet whose blocks had to continue on more pages
-    // is drawn again with the count it turned out to need.
-    std::size_t pages = 0;
+    for (; at < characters.size(); ++at) reports.push_back(character_report(*characters[at]));
+    // Drawn once with the planned page counts; when a sheet's blocks had to continue on more
+    // pages, all are drawn again with the counts they turned out to need.
+    std::vector<std::size_t> pages(reports.size(), 0);
     {
       PdfCanvas canvas;
-      const DrawnPages drawn = draw_sheet(canvas, state, 0);
-      if (drawn.made == drawn.printed) {
+      bool as_planned = true;
+      for (at = 0; at < reports.size(); ++at) {
+        const DrawnPages drawn = draw_sheet(canvas, reports[at], 0);
+        pages[at] = drawn.made;
+        as_planned = as_planned && drawn.made == drawn.printed;
+      }
+      if (as_planned) {
         return canvas.save();
       }
-      pages = drawn.made;
     }
     PdfCanvas canvas;
-    draw_sheet(canvas, state, pages);
+    for (at = 0; at < reports.size(); ++at) {
+      draw_sheet(canvas, reports[at], pages[at]);
+    }
     return canvas.save();
-  } catch (const SheetError&) {
-    throw;
+  } catch (const SheetError& e) {
+    throw SheetError(e.kind(), naming(characters, at, e.what()));
   } catch (const FileError& e) {
-    throw SheetError(kind_of(e), e.what());
+    throw SheetError(kind_of(e), naming(characters, at, e.what()));
   } catch (const std::exception& e) {
     // A formula that fails or a sum out of range: the rule's own message.
-    throw SheetError(SheetError::Kind::Other, e.what());
+    throw SheetError(SheetError::Kind::Other, naming(characters, at, e.what()));
   }
 }
 
 void export_pdf(const CharacterState& state, const fs::path& out_path) {
-  const std::string bytes = render_sheet(state);
-  try {
-    write_file_atomic(out_path, bytes);
-  } catch (const FileError& e) {
-    // What is missing here is where the sheet goes, not what it is drawn from.
-    throw SheetError(SheetError::Kind::Other, e.what());
-  }
+  write_sheet(render_sheet(state), out_path);
+}
+
+void export_pdf(std::span<const CharacterState* const> characters, const fs::path& out_path) {
+  write_sheet(render_sheets(characters), out_path);
 }
 
 }  // namespace rolk

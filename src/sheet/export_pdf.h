@@ -2,6 +2,7 @@
 // The PDF character sheet: one character drawn on A4 pages and written as one file.
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "model/character_state.h"
@@ -17,11 +18,16 @@ std::optional<std::filesystem::path> find_logo();
 
 // The whole sheet as the bytes of a PDF file. Throws SheetError; writes nothing.
 std::string render_sheet(const CharacterState& state);
+// The sheets of several characters in one PDF file (a party for a game night): each starts a new
+// page and numbers its own pages. A SheetError names the character it stopped at.
+std::string render_sheets(std::span<const CharacterState* const> characters);
 
 // Draws the sheet completely in memory, then writes it to `out_path` in one atomic step: a
 // failed export leaves no file behind and an existing file untouched. Every failure is a
 // SheetError: of kind NotFound when a file the sheet is drawn from went missing, else Other (a
 // missing output folder too: the sheet had all it needed).
 void export_pdf(const CharacterState& state, const std::filesystem::path& out_path);
+// The same for the sheets of several characters in one file.
+void export_pdf(std::span<const CharacterState* const> characters, const std::filesystem::path& out_path);
 
 }  // namespace rolk

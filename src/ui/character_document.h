@@ -25,6 +25,9 @@ class CharacterDocument : public QObject {
   const RememberedFile& file() const { return file_; }
   // "Name" or "Name •" while unsaved: what a list of open characters shows.
   const TextVarPtr& label() const { return label_; }
+  // The character spends more CP than its total: every list of open characters marks it, not
+  // only the one shown.
+  bool over_budget() const { return over_budget_; }
 
   // The configuration the character is costed under.
   const ConfigPtr& config() const { return state_->config(); }
@@ -32,8 +35,8 @@ class CharacterDocument : public QObject {
   // again what shows its figures.
   void set_config(ConfigPtr cfg);
 
-  // Takes the label from the state's name and unsaved mark; label_changed when it differs, then
-  // changed.
+  // Takes the label from the state's name and unsaved mark, and the over-budget mark from its
+  // CP; label_changed when either differs, then changed.
   void refresh_label();
   // The character was written to `path` or read from it: file_used, and `quietly` (saved
   // straight back without a question) also saved.
@@ -42,6 +45,7 @@ class CharacterDocument : public QObject {
  signals:
   // After every refresh of the character's state, so unsaved work can be kept safe.
   void changed();
+  // The label or the over-budget mark changed.
   void label_changed();
   // Saved straight back to its file, without a question: a window says so in passing.
   void saved(const QString& path);
@@ -51,9 +55,13 @@ class CharacterDocument : public QObject {
   void rules_changed();
 
  private:
+  // Takes the mark from the character's report; true when it changed.
+  bool update_over_budget();
+
   const CharacterStatePtr state_;
   RememberedFile file_;
   const TextVarPtr label_ = make_text("New Character");
+  bool over_budget_ = false;
 };
 
 }  // namespace rolk

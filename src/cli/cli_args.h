@@ -1,5 +1,6 @@
 #pragma once
-// The command line of rolk2nd-cli: one optional --config, then one command and its operands.
+// The command line of rolk2nd-cli: options (--config, --data-dir, --campaign, --rules-of-file),
+// then one command and its operands.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,9 @@ enum class RosterFormat { Table, Csv, Json };
 struct CliArgs {
   CliCommand command = CliCommand::Help;
   std::optional<std::string> config_file;  // --config FILE
+  std::optional<std::string> data_dir;     // --data-dir DIR: the data folder, the default campaign
+  std::optional<std::string> campaign;     // --campaign DIR: another campaign's house rules
+  bool rules_of_file = false;              // --rules-of-file: the rules the character file records
   std::vector<std::string> operands;       // the command's own arguments, in order
   // sheet -o OUT.pdf: every operand is a character, all drawn into OUT.pdf.
   std::optional<std::string> output;

@@ -13,6 +13,7 @@
 
 #include "cli/cli_roster.h"
 #include "common/files.h"
+#include "config/campaign.h"
 #include "config/config.h"
 #include "config/config_loader.h"
 #include "config/folders.h"
@@ -25,6 +26,7 @@
 #include "model/character_state.h"
 #include "model/document.h"
 #include "model/rules.h"
+#include "model/rules_record.h"
 #include "model/text_summary.h"
 #include "sheet/export_pdf.h"
 
@@ -51,16 +53,49 @@ fs::path config_file_of(const CliArgs& args) {
   return args.config_file ? fs::path(*args.config_file) : bundle_dir() / "rolk2nd_config_eng.toml";
 }
 
-// Puts the chosen language file in force, all or nothing, as a language switch does.
+// Puts the chosen language file in force, all or nothing, as a language switch does, with no
+// house rules: the checks and new-language look at the language file alone.
 void load_config_in_force(const CliArgs& args) {
   const fs::path file = config_file_of(args);
   try {
-    set_config(build_config_from_file(file, lang_code_of(file)));
+    set_config(build_base_config(parse_toml_file(file), lang_code_of(file), file.filename().string()));
   } catch (const FormulaCheckError& e) {
     throw LoadFailure{e.what()};
   } catch (const ConfigError& e) {
     throw LoadFailure{e.what()};
   }
+}
+
+// Puts the chosen language file in force with the house rules the program would apply: those of
+// the default campaign, of --campaign, or (--rules-of-file) those `character` records. A skipped
+// house-rule file is a warning, as at the program's start.
+void load_rules_in_force(const CliArgs& args, const Json* character, std::ostream& err) {
+  const fs::path file = config_file_of(args);
+  ConfigPtr cfg;
+  try {
+    const toml::table doc = parse_toml_file(file);
+    const std::string code = lang_code_of(file);
+    const std::string source = file.filename().string();
+    if (args.rules_of_file) {
+      const auto recorded = character != nullptr ? read_rules(*character, "rules") : std::nullopt;
+      cfg = recorded ? build_config_under(doc, code, source, recorded->house_rules, recorded->campaign_name,
+                                          recorded->campaign_id)
+                     : build_base_config(doc, code, source);
+    } else {
+      cfg = build_campaign_config(doc, code, source,
+                                  args.campaign ? read_campaign(*args.campaign) : default_campaign());
+    }
+  } catch (const FormulaCheckError& e) {
+    throw LoadFailure{e.what()};
+  } catch (const ConfigError& e) {
+    throw LoadFailure{e.what()};
+  } catch (const CampaignError& e) {
+    throw LoadFailure{e.what()};
+  } catch (const DocumentError& e) {
+    throw LoadFailure{std::string("Could not load:\n") + e.what()};
+  }
+  for (const std::string& issue : cfg->HOUSE_ISSUES) err << "warning: " << issue << '\n';
+  set_config(cfg);
 }
 
 // A whole number of any size, optionally signed; anything else has no value.
@@ -74,15 +109,22 @@ std::optional<mpz_class> parse_whole(const std::string& text) {
   return mpz_class(text[0] == '+' ? text.substr(1) : text, 10);
 }
 
-// Reads a character file into a new character made under the configuration in force, as
-// loading a file into a new tab does.
-CharacterStatePtr read_character(const std::string& path) {
+// Reads a character file, then puts in force the rules it is costed under and reads it into a
+// new character made under them, as loading a file into a new tab does.
+CharacterStatePtr read_character(const CliArgs& args, const std::string& path, std::ostream& err) {
+  Json doc;
   try {
-    auto cs = CharacterState::create(config(), [] {});
-    from_dict(*cs, parse_document(read_text_file(path)));
-    return cs;
+    doc = parse_document(read_text_file(path));
   } catch (const FileError& e) {
     throw LoadFailure{std::string("Could not load:\n") + e.what()};
+  } catch (const DocumentError& e) {
+    throw LoadFailure{std::string("Could not load:\n") + e.what()};
+  }
+  load_rules_in_force(args, &doc, err);
+  try {
+    auto cs = CharacterState::create(config(), [] {});
+    from_dict(*cs, doc);
+    return cs;
   } catch (const DocumentError& e) {
     throw LoadFailure{std::string("Could not load:\n") + e.what()};
   }
@@ -225,7 +267,7 @@ int eval_stat(const CliArgs& args, std::ostream& out, std::ostream& err) {
   if (!v) {
     return usage_error("V must be a whole number: " + args.operands[1], err);
   }
-  load_config_in_force(args);
+  load_rules_in_force(args, nullptr, err);
   const ConfigPtr cfg = config();
   out << stat_formula_fn(*cfg, key)(Value(*v)).text() << '\n';
   return 0;
@@ -243,7 +285,7 @@ int eval_attr(const CliArgs& args, std::ostream& out, std::ostream& err) {
   if (!level) {
     return usage_error("LEVEL must be a whole number: " + args.operands[2], err);
   }
-  load_config_in_force(args);
+  load_rules_in_force(args, nullptr, err);
   if (*level <= 0) {
     out << Value(0).text() << '\n';
     return 0;
@@ -264,13 +306,12 @@ int eval_attr(const CliArgs& args, std::ostream& out, std::ostream& err) {
 // reported like the export command's error box and end with status 2. Every character is read
 // before anything is drawn: a file that cannot be read writes nothing.
 int sheet(const CliArgs& args, std::ostream& err) {
-  load_config_in_force(args);
   const bool several = args.output.has_value();
   const std::size_t count = several ? args.operands.size() : 1;
   std::vector<CharacterStatePtr> characters;
   std::vector<const CharacterState*> drawn;
   for (std::size_t i = 0; i < count; ++i) {
-    characters.push_back(read_character(args.operands[i]));
+    characters.push_back(read_character(args, args.operands[i], err));
     drawn.push_back(characters.back().get());
   }
   try {
@@ -282,12 +323,11 @@ int sheet(const CliArgs& args, std::ostream& err) {
   return 0;
 }
 
-int summary(const CliArgs& args, std::ostream& out) {
-  load_config_in_force(args);
+int summary(const CliArgs& args, std::ostream& out, std::ostream& err) {
   // All are read first: a file that cannot be read prints nothing.
   std::vector<std::string> texts;
   for (const std::string& file : args.operands) {
-    texts.push_back(build_text_summary(*read_character(file)));
+    texts.push_back(build_text_summary(*read_character(args, file, err)));
   }
   for (std::size_t i = 0; i < texts.size(); ++i) {
     out << (i > 0 ? "\n\n" : "") << texts[i];
@@ -295,9 +335,8 @@ int summary(const CliArgs& args, std::ostream& out) {
   return 0;
 }
 
-int normalize(const CliArgs& args, std::ostream& out) {
-  load_config_in_force(args);
-  const CharacterStatePtr cs = read_character(args.operands[0]);
+int normalize(const CliArgs& args, std::ostream& out, std::ostream& err) {
+  const CharacterStatePtr cs = read_character(args, args.operands[0], err);
   try {
     out << document_text(to_dict(*cs));
   } catch (const DocumentError& e) {
@@ -309,6 +348,12 @@ int normalize(const CliArgs& args, std::ostream& out) {
 }  // namespace
 
 int run_cli_command(const CliArgs& args, std::ostream& out, std::ostream& err) {
+  if (args.data_dir) set_data_dir(*args.data_dir);
+  const bool reads_character = args.command == CliCommand::Summary || args.command == CliCommand::Sheet ||
+                               args.command == CliCommand::Normalize;
+  if (args.rules_of_file && !reads_character) {
+    return usage_error("--rules-of-file is for summary, sheet and normalize", err);
+  }
   try {
     switch (args.command) {
       case CliCommand::Help:
@@ -324,15 +369,15 @@ int run_cli_command(const CliArgs& args, std::ostream& out, std::ostream& err) {
       case CliCommand::EvalAttr:
         return eval_attr(args, out, err);
       case CliCommand::Summary:
-        return summary(args, out);
+        return summary(args, out, err);
       case CliCommand::Sheet:
         return sheet(args, err);
       case CliCommand::Normalize:
-        return normalize(args, out);
+        return normalize(args, out, err);
       case CliCommand::NewLanguage:
         return new_language(args);
       case CliCommand::Roster:
-        load_config_in_force(args);
+        load_rules_in_force(args, nullptr, err);
         return print_roster(args.operands[0], args.roster_format, out, err);
     }
   } catch (const LoadFailure& e) {

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "model/character_report.h"
 #include "model/character_state.h"
 #include "sheet/sheet_error.h"
 
@@ -18,6 +19,9 @@ std::optional<std::filesystem::path> find_logo();
 
 // The whole sheet as the bytes of a PDF file. Throws SheetError; writes nothing.
 std::string render_sheet(const CharacterState& state);
+// The same from the character's report, which holds every figure it shows: a copy of it can be
+// drawn on another thread while the character is edited.
+std::string render_sheet(const CharacterReport& report);
 // The sheets of several characters in one PDF file (a party for a game night): each starts a new
 // page and numbers its own pages. A SheetError names the character it stopped at.
 std::string render_sheets(std::span<const CharacterState* const> characters);

@@ -67,10 +67,11 @@ RosterWindow::RosterWindow(OpenCharacters* open, QWidget* parent)
   resize(720, 420);
 }
 
-void RosterWindow::set_folder(const fs::path& dir) {
+void RosterWindow::set_folder(const fs::path& dir, ConfigPtr cfg) {
   if (!watcher_.directories().isEmpty()) watcher_.removePaths(watcher_.directories());
   if (!watcher_.files().isEmpty()) watcher_.removePaths(watcher_.files());
   folder_ = dir;
+  config_ = std::move(cfg);
   watcher_.addPath(qstr(dir.string()));
   model_.keep_only({});
   rescan();
@@ -78,7 +79,7 @@ void RosterWindow::set_folder(const fs::path& dir) {
 
 void RosterWindow::rescan() {
   rescan_timer_.stop();
-  if (!folder_.empty()) reader_.scan(folder_, config(), model_.known_stamps());
+  if (!folder_.empty()) reader_.scan(folder_, config_ != nullptr ? config_ : config(), model_.known_stamps());
 }
 
 void RosterWindow::watch_files(const std::vector<fs::path>& files) {

@@ -25,8 +25,9 @@ class RosterWindow : public QWidget {
  public:
   RosterWindow(OpenCharacters* open, QWidget* parent = nullptr);
 
-  // Lists `dir` from now on (read in the background).
-  void set_folder(const std::filesystem::path& dir);
+  // Lists `dir` from now on (read in the background), its characters costed under `cfg` (their
+  // campaign's rules).
+  void set_folder(const std::filesystem::path& dir, ConfigPtr cfg);
   const std::filesystem::path& folder() const { return folder_; }
   // Reads the folder again now; only files whose stamp changed are read.
   void rescan();
@@ -56,6 +57,7 @@ class RosterWindow : public QWidget {
   // Changes come in bursts (a save writes a temporary, then renames it): one rescan after them.
   QTimer rescan_timer_;
   std::filesystem::path folder_;
+  ConfigPtr config_;
   QLineEdit* filter_ = nullptr;
   QTableView* view_ = nullptr;
   QSortFilterProxyModel* proxy_ = nullptr;

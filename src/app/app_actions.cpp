@@ -104,7 +104,7 @@ AppActions::AppActions(QMainWindow* window) : QObject(window) {
     theme_actions.push_back(action);
   }
   sheet_preview = make(view, "actSheetPreview", "act_sheet_preview", "Sheet &Preview");
-  party = make(view, "actParty", "act_party", "&Party");
+  party = make(view, "actParty", "act_party", "Part&y");
   view->addSeparator();
   house_rules = make(view, "actHouseRules", "act_house_rules", "&House Rules…");
 

@@ -379,10 +379,13 @@ void ROLKApp::duplicate_character() {
       if (tab->state->char_name->get() == name) return true;
     return false;
   });
+  const Campaign campaign = source->document().campaign();
   const ConfigPtr cfg = source->document().config();
   new_tab();
   CharacterTab* copy = active_tab();
-  // Costed as the original is, whatever rules a new character would get.
+  // In the original's campaign and costed as it is, whatever rules a new character would get.
+  copy->document().set_campaign(campaign,
+                                campaigns_->is_current(campaign) ? QString() : campaign_name(campaign));
   copy->document().set_config(cfg);
   try {
     copy->replace_character(doc);

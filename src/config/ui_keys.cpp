@@ -432,7 +432,7 @@ constexpr std::array UI_KEY_TABLE = std::to_array<UiKey>({
     {"menu_character", "&Character"},
     {"act_new_from_template", "New from &Template…"},
     {"act_duplicate_character", "&Duplicate Character"},
-    {"act_party", "&Party"},
+    {"act_party", "Part&y"},
     {"party_title", "Party"},
     {"party_col_changed", "Last Change"},
     {"party_conflict_copy", "conflict copy of {file}"},

@@ -386,7 +386,7 @@ void ROLKApp::duplicate_character() {
                                 campaigns_->is_current(campaign) ? QString() : campaign_name(campaign));
   copy->document().set_config(cfg);
   try {
-    copy->replace_character(doc);
+    copy->document().replace_character(doc);
   } catch (const std::exception& e) {
     dialogs().error(this, "Error", "Could not copy the character:\n" + qstr(e.what()));
   }

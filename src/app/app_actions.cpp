@@ -111,6 +111,7 @@ AppActions::AppActions(QMainWindow* window) : QObject(window) {
     theme_actions.push_back(action);
   }
   sheet_preview = make(view, "actSheetPreview", "act_sheet_preview", "Sheet &Preview");
+  party = make(view, "actParty", "act_party", "Part&y");
   view->addSeparator();
   house_rules = make(view, "actHouseRules", "act_house_rules", "&House Rules…");
 
@@ -125,6 +126,9 @@ AppActions::AppActions(QMainWindow* window) : QObject(window) {
   // Templates: two commands in the File menu, and a Character menu before the View menu.
   new_from_template = make(file, "actNewFromTemplate", "act_new_from_template", "New from &Template…");
   file->insertAction(open, new_from_template);
+  duplicate_character =
+      make(file, "actDuplicateCharacter", "act_duplicate_character", "&Duplicate Character");
+  file->insertAction(open, duplicate_character);
   save_as_template = make(file, "actSaveAsTemplate", "act_save_as_template", "Save as Temp&late…");
   file->insertAction(export_pdf, save_as_template);
   QMenu* character = make_menu(window, "menuCharacter", "menu_character", "&Character");

@@ -32,6 +32,7 @@ class AppActions : public QObject {
   QAction* sheet_options = nullptr;
   QAction* print = nullptr;
   QAction* sheet_preview = nullptr;
+  QAction* party = nullptr;
   QAction* close_tab = nullptr;
   QAction* quit = nullptr;
   QAction* undo = nullptr;
@@ -41,6 +42,7 @@ class AppActions : public QObject {
   QAction* about = nullptr;
   // Templates.
   QAction* new_from_template = nullptr;
+  QAction* duplicate_character = nullptr;
   QAction* save_as_template = nullptr;
   QAction* apply_template = nullptr;
   QAction* house_rules = nullptr;

@@ -91,6 +91,7 @@ void ROLKApp::set_up_campaigns() {
 }
 
 void ROLKApp::show_campaign() {
+  show_party_folder();
   const QString name = campaign_name(campaigns_->current());
   // The data folder's campaign is what every window was before campaigns: its title stays.
   const Campaign& current = campaigns_->current();

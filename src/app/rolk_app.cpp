@@ -28,8 +28,11 @@
 #include "common/collation.h"
 #include "config/config.h"
 #include "config/config_loader.h"
+#include "config/folders.h"
 #include "config/languages.h"
 #include "config/toml_reading.h"
+#include "model/character_document.h"
+#include "model/copy_name.h"
 #include "ui/kit/accessible.h"
 #include "ui/kit/dialog_scope.h"
 #include "ui/kit/dialogs.h"
@@ -152,6 +155,7 @@ void ROLKApp::connect_actions() {
   }
   connect(a.sheet_options, &QAction::triggered, this, [this] { show_sheet_options(); });
   connect(a.sheet_preview, &QAction::triggered, this, [this] { show_sheet_preview(); });
+  connect(a.party, &QAction::triggered, this, [this] { show_party(); });
   connect(a.close_tab, &QAction::triggered, this, [this] { close_tab(active_idx()); });
   connect(a.quit, &QAction::triggered, this, &QWidget::close);
   connect(a.undo, &QAction::triggered, this, [this] { undo_in(QApplication::activeWindow()); });
@@ -176,6 +180,7 @@ void ROLKApp::connect_actions() {
       dialogs().error(this, ui_text("msg_template_title", "Template not read"), qstr(e.what()));
     }
   });
+  connect(a.duplicate_character, &QAction::triggered, this, [this] { duplicate_character(); });
   connect(a.save_as_template, &QAction::triggered, this, [this] {
     if (CharacterTab* tab = active_tab()) save_as_template(*tab);
   });
@@ -372,6 +377,30 @@ void ROLKApp::new_tab() {
   if (auto* name = tab->findChild<QWidget*>("charName")) name->setFocus();
 }
 
+void ROLKApp::duplicate_character() {
+  CharacterTab* source = active_tab();
+  if (source == nullptr) return;
+  Json doc = to_dict(*source->state);
+  doc["name"] = copy_name(source->state->char_name->get(), [this](const std::string& name) {
+    for (const CharacterTab* tab : characters_->tabs())
+      if (tab->state->char_name->get() == name) return true;
+    return false;
+  });
+  const Campaign campaign = source->document().campaign();
+  const ConfigPtr cfg = source->document().config();
+  new_tab();
+  CharacterTab* copy = active_tab();
+  // In the original's campaign and costed as it is, whatever rules a new character would get.
+  copy->document().set_campaign(campaign,
+                                campaigns_->is_current(campaign) ? QString() : campaign_name(campaign));
+  copy->document().set_config(cfg);
+  try {
+    copy->document().replace_character(doc);
+  } catch (const std::exception& e) {
+    dialogs().error(this, "Error", "Could not copy the character:\n" + qstr(e.what()));
+  }
+}
+
 void ROLKApp::lay_out_active() {
   CharacterTab* shown = active_tab();
   if (shown != nullptr) {
@@ -383,6 +412,34 @@ void ROLKApp::lay_out_active() {
   }
   for (CharacterTab* tab : characters_->tabs()) tab->setVisible(tab == shown);
   if (preview_ != nullptr) preview_->follow(active_tab());
+}
+
+void ROLKApp::show_party_folder() {
+  if (party_ == nullptr) return;
+  const Campaign& campaign = campaigns_->current();
+  if (party_->folder() != campaign.characters_dir())
+    party_->set_folder(campaign.characters_dir(), campaigns_->config_for(campaign));
+}
+
+RosterWindow* ROLKApp::show_party() {
+  if (party_ == nullptr) {
+    party_ = new RosterWindow(characters_, this);
+    party_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(party_, &RosterWindow::show_requested, this, [this](CharacterTab* tab) {
+      if (const int index = characters_->index_of(tab); index >= 0) switch_to(index);
+      raise();
+      activateWindow();
+    });
+    connect(party_, &RosterWindow::open_requested, this, [this](const QString& path) {
+      open_character_files(*this, {std::filesystem::path(path.toStdString())});
+      raise();
+      activateWindow();
+    });
+    show_party_folder();
+  }
+  party_->show();
+  party_->raise();
+  return party_;
 }
 
 SheetPreview* ROLKApp::show_sheet_preview() {

@@ -15,6 +15,7 @@
 #include "sheet/sheet_options.h"
 #include "ui/character_tab.h"
 #include "ui/open_characters.h"
+#include "ui/roster_window.h"
 #include "ui/sheet_options_dialog.h"
 #include "ui/sheet_preview.h"
 
@@ -47,6 +48,8 @@ class ROLKApp : public QMainWindow, public ArsenalHost {
   void reload_rules();
 
   void new_tab();
+  // A copy of the character shown in a new tab, named as a copy ("Ayla (2)") and unsaved.
+  void duplicate_character();
   void switch_to(int idx);
   void close_tab(int idx);
   void open_arsenal();
@@ -64,6 +67,10 @@ class ROLKApp : public QMainWindow, public ArsenalHost {
   SheetOptionsDialog* show_sheet_options();
   // Draws every sheet of the session with `options` from now on, and remembers them.
   void apply_sheet_options(const SheetOptions& options);
+  // Opens (or raises) the party's roster of the characters folder and the open characters.
+  RosterWindow* show_party();
+  // The roster lists the current campaign's characters folder.
+  void show_party_folder();
 
   // Campaigns. The current one is where new characters, templates and imported house rules go;
   // every open character is costed under the house rules of its own.
@@ -144,6 +151,7 @@ class ROLKApp : public QMainWindow, public ArsenalHost {
   TabButtons* tab_buttons_ = nullptr;
   QPointer<ArsenalWindow> arsenal_;
   QPointer<SheetPreview> preview_;
+  QPointer<RosterWindow> party_;
   QScrollArea* scroll_ = nullptr;
   QWidget* content_ = nullptr;
   QPushButton* new_tab_btn_ = nullptr;

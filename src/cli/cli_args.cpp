@@ -15,15 +15,19 @@ struct OptionShape {
   bool takes_value;
 };
 
-constexpr std::array<OptionShape, 3> SHEET_OPTIONS = {
-    OptionShape{"--paper", true}, OptionShape{"--compact", false}, OptionShape{"--sections", true}};
+constexpr std::array<OptionShape, 4> SHEET_OPTIONS = {
+    OptionShape{"--paper", true}, OptionShape{"--compact", false}, OptionShape{"--sections", true},
+    OptionShape{"--output", true}};
 constexpr std::array<OptionShape, 1> EXPORT_OPTIONS = {OptionShape{"--format", true}};
+constexpr std::array<OptionShape, 2> ROSTER_OPTIONS = {OptionShape{"--csv", false},
+                                                       OptionShape{"--json", false}};
 
 struct CommandShape {
   std::string_view name;
   CliCommand command;
   std::size_t operands;
   std::size_t optional_operands = 0;  // how many more may follow
+  bool more = false;                  // any number more may follow
   std::span<const OptionShape> options = {};
   std::string_view required_option = {};
 };
@@ -32,11 +36,12 @@ constexpr std::array COMMANDS = {
     CommandShape{"check", CliCommand::Check, 1},
     CommandShape{"eval-stat", CliCommand::EvalStat, 2},
     CommandShape{"eval-attr", CliCommand::EvalAttr, 3},
-    CommandShape{"summary", CliCommand::Summary, 1},
-    CommandShape{"sheet", CliCommand::Sheet, 2, 0, SHEET_OPTIONS},
-    CommandShape{"export", CliCommand::Export, 1, 1, EXPORT_OPTIONS, "--format"},
+    CommandShape{"summary", CliCommand::Summary, 1, 0, true},
+    CommandShape{"sheet", CliCommand::Sheet, 2, 0, false, SHEET_OPTIONS},
+    CommandShape{"export", CliCommand::Export, 1, 1, false, EXPORT_OPTIONS, "--format"},
     CommandShape{"normalize", CliCommand::Normalize, 1},
     CommandShape{"new-language", CliCommand::NewLanguage, 3},
+    CommandShape{"roster", CliCommand::Roster, 1, 0, false, ROSTER_OPTIONS},
 };
 
 const OptionShape* find_option(const CommandShape& shape, std::string_view name) {
@@ -57,7 +62,8 @@ std::string arguments_text(std::size_t n) {
 std::optional<std::string> read_command(const CommandShape& shape, const std::vector<std::string_view>& args,
                                         std::size_t i, CliArgs& out) {
   for (; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
+    // -o is sheet's short form of --output.
+    const std::string_view arg = args[i] == "-o" && shape.command == CliCommand::Sheet ? "--output" : args[i];
     if (arg.size() > 2 && arg.substr(0, 2) == "--") {
       const OptionShape* option = find_option(shape, arg);
       if (option == nullptr) {
@@ -78,8 +84,25 @@ std::optional<std::string> read_command(const CommandShape& shape, const std::ve
     }
     out.operands.emplace_back(arg);
   }
+  if (out.has("--csv") && out.has("--json")) {
+    return std::string("roster takes one of --csv and --json");
+  }
+  out.roster_format = out.has("--csv")    ? RosterFormat::Csv
+                      : out.has("--json") ? RosterFormat::Json
+                                          : RosterFormat::Table;
+  if (out.has("--output")) {
+    out.output = out.option("--output");
+  }
+  // sheet -o OUT.pdf takes one character or more; sheet without it, a character and OUT.pdf.
+  const bool several = shape.more || out.output.has_value();
+  const std::size_t least = out.output ? 1 : shape.operands;
   const std::size_t n = out.operands.size();
-  if (n < shape.operands || n > shape.operands + shape.optional_operands) {
+  if (several) {
+    if (n < least) {
+      return std::string(shape.name) + " takes at least " + arguments_text(least) + ", not " +
+             std::to_string(n);
+    }
+  } else if (n < shape.operands || n > shape.operands + shape.optional_operands) {
     const std::string wanted = shape.optional_operands == 0
                                    ? arguments_text(shape.operands)
                                    : std::to_string(shape.operands) + " or " +
@@ -156,12 +179,14 @@ std::string cli_usage() {
          "  rolk2nd-cli [OPTIONS] check FILE.toml\n"
          "  rolk2nd-cli [OPTIONS] eval-stat KEY V\n"
          "  rolk2nd-cli [OPTIONS] eval-attr KEY BASE LEVEL\n"
-         "  rolk2nd-cli [OPTIONS] summary CHARACTER.json\n"
+         "  rolk2nd-cli [OPTIONS] summary CHARACTER.json...\n"
          "  rolk2nd-cli [OPTIONS] sheet [--paper a4|letter] [--compact] [--sections LIST]\n"
          "              CHARACTER.json OUT.pdf\n"
+         "  rolk2nd-cli [OPTIONS] sheet [SHEET OPTIONS] -o OUT.pdf CHARACTER.json...\n"
          "  rolk2nd-cli [OPTIONS] export --format md|html|json CHARACTER.json [OUT]\n"
          "  rolk2nd-cli [OPTIONS] normalize CHARACTER.json\n"
          "  rolk2nd-cli [OPTIONS] new-language CODE NAME OUT.toml\n"
+         "  rolk2nd-cli [OPTIONS] roster [--csv | --json] DIR\n"
          "  rolk2nd-cli --help\n"
          "OPTIONS: [--config FILE] [--data-dir DIR] [--campaign DIR | --rules-of-file]\n";
 }
@@ -191,9 +216,10 @@ std::string cli_help() {
          "      attr_cost(BASE, LEVEL, KEY): LEVEL levels at BASE each, by the attribute\n"
          "      formula KEY (\"Default\" when the configuration lacks KEY). A LEVEL of 0 or\n"
          "      less costs 0. BASE and LEVEL are whole numbers of any size.\n"
-         "  summary CHARACTER.json\n"
+         "  summary CHARACTER.json...\n"
          "      Reads the character file as loading it into a new tab would and prints its\n"
          "      text summary, exactly as the summary page copies it (no line feed at the end).\n"
+         "      Several files print their summaries in order, a blank line between two.\n"
          "  sheet CHARACTER.json OUT.pdf\n"
          "      Reads the character file the same way and writes its PDF sheet to OUT.pdf.\n"
          "      Prints nothing on success; any failure of the export, a formula's included,\n"
@@ -205,6 +231,11 @@ std::string cli_help() {
          "      --sections LIST    which of the sections portrait, advancement, mecha\n"
          "                         and notes print, separated by commas (all unless\n"
          "                         given; \"none\" for none of them).\n"
+         "  sheet -o OUT.pdf CHARACTER.json...\n"
+         "      Reads the character files the same way and writes their PDF sheets to\n"
+         "      OUT.pdf, in one file: each character starts a new page, and its pages are\n"
+         "      numbered on their own. -o is short for --output; the sheet options above\n"
+         "      apply to every sheet. Failures as above; a failure writes nothing.\n"
          "  export --format md|html|json CHARACTER.json [OUT]\n"
          "      Reads the character file the same way and writes it as Markdown (for a\n"
          "      forum or a chat), as one self-contained HTML page, or as JSON (every\n"
@@ -219,6 +250,13 @@ std::string cli_help() {
          "      translator: every interface text, name and description of the --config\n"
          "      file in English, each marked as not yet translated. OUT.toml should be\n"
          "      named rolk2nd_config_CODE.toml to be loaded.\n"
+         "  roster [--csv | --json] DIR\n"
+         "      The characters of DIR (a campaign's or characters folder; *.json files\n"
+         "      directly in it), one row each: name, CP spent/total with OK or OVER, SP\n"
+         "      spent/total, HP, EP, ACV, DCV, the last change and the file. A sync tool's\n"
+         "      conflict copy says which file it is a copy of; a file that cannot be read\n"
+         "      says why. --csv writes comma-separated values with a header line, --json\n"
+         "      an array of objects. A folder that cannot be listed is status 2.\n"
          "\n"
          "Results are written like the program shows them: 2, -7, 2.0, 7.5, 1e+16, True\n"
          "and False. A formula that gives None has no value: that is a failure\n"

@@ -11,7 +11,21 @@
 
 namespace rolk {
 
-enum class CliCommand { Help, Check, EvalStat, EvalAttr, Summary, Sheet, Export, Normalize, NewLanguage };
+enum class CliCommand {
+  Help,
+  Check,
+  EvalStat,
+  EvalAttr,
+  Summary,
+  Sheet,
+  Export,
+  Normalize,
+  NewLanguage,
+  Roster
+};
+
+// How roster prints its table.
+enum class RosterFormat { Table, Csv, Json };
 
 struct CliArgs {
   CliCommand command = CliCommand::Help;
@@ -26,6 +40,9 @@ struct CliArgs {
   bool has(std::string_view option) const { return options.find(option) != options.end(); }
   // The option's value, or `fallback` when it was not given.
   std::string option(std::string_view name, std::string_view fallback = {}) const;
+  // sheet -o OUT.pdf: every operand is a character, all drawn into OUT.pdf.
+  std::optional<std::string> output;
+  RosterFormat roster_format = RosterFormat::Table;  // roster --csv, --json
 };
 
 // Exit statuses of the tool.

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/cli_roster.h"
 #include "common/files.h"
 #include "config/campaign.h"
 #include "config/config.h"
@@ -306,7 +307,8 @@ int eval_attr(const CliArgs& args, std::ostream& out, std::ostream& err) {
 }
 
 // The sheet export folds every failure, a formula's included, into one error; all of them are
-// reported like the export command's error box and end with status 2.
+// reported like the export command's error box and end with status 2. Every character is read
+// before anything is drawn: a file that cannot be read writes nothing.
 int sheet_command(const CliArgs& args, std::ostream& err) {
   SheetOptions options;
   if (args.has("--paper")) {
@@ -324,9 +326,16 @@ int sheet_command(const CliArgs& args, std::ostream& err) {
     }
     options.sections = std::get<SheetSections>(sections);
   }
-  const CharacterStatePtr cs = read_character(args, args.operands[0], err);
+  const bool several = args.output.has_value();
+  const std::size_t count = several ? args.operands.size() : 1;
+  std::vector<CharacterStatePtr> characters;
+  std::vector<const CharacterState*> drawn;
+  for (std::size_t i = 0; i < count; ++i) {
+    characters.push_back(read_character(args, args.operands[i], err));
+    drawn.push_back(characters.back().get());
+  }
   try {
-    export_pdf(*cs, args.operands[1], options);
+    export_pdf(drawn, several ? *args.output : args.operands[1], options);
   } catch (const SheetError& e) {
     err << "Export failed:\n" << e.what() << '\n';
     return EXIT_LOAD_FAILURE;
@@ -353,6 +362,18 @@ int export_command(const CliArgs& args, std::ostream& out, std::ostream& err) {
   } catch (const FileError& e) {
     err << "Export failed:\n" << e.what() << '\n';
     return EXIT_LOAD_FAILURE;
+  }
+  return 0;
+}
+
+int summary(const CliArgs& args, std::ostream& out, std::ostream& err) {
+  // All are read first: a file that cannot be read prints nothing.
+  std::vector<std::string> texts;
+  for (const std::string& file : args.operands) {
+    texts.push_back(build_text_summary(*read_character(args, file, err)));
+  }
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    out << (i > 0 ? "\n\n" : "") << texts[i];
   }
   return 0;
 }
@@ -391,8 +412,7 @@ int run_cli_command(const CliArgs& args, std::ostream& out, std::ostream& err) {
       case CliCommand::EvalAttr:
         return eval_attr(args, out, err);
       case CliCommand::Summary:
-        out << build_text_summary(*read_character(args, args.operands[0], err));
-        return 0;
+        return summary(args, out, err);
       case CliCommand::Sheet:
         return sheet_command(args, err);
       case CliCommand::Export:
@@ -401,6 +421,9 @@ int run_cli_command(const CliArgs& args, std::ostream& out, std::ostream& err) {
         return normalize(args, out, err);
       case CliCommand::NewLanguage:
         return new_language(args);
+      case CliCommand::Roster:
+        load_rules_in_force(args, nullptr, err);
+        return print_roster(args.operands[0], args.roster_format, out, err);
     }
   } catch (const LoadFailure& e) {
     err << e.message << '\n';

@@ -34,6 +34,7 @@ const std::pair<const char*, const char*> kEarlierShipped[] = {
     {"rolk2nd_config_eng.toml", "576b08b6b9a4f398"},
     {"rolk2nd_config_eng.toml", "5edde24aaa0e6853"},
     {"rolk2nd_config_eng.toml", "638f5a2f81141c84"},
+    {"rolk2nd_config_eng.toml", "64b534fd470a78dd"},
     {"rolk2nd_config_eng.toml", "70efb9f7ae13d700"},
     {"rolk2nd_config_eng.toml", "72796f9436eb2b3e"},
     {"rolk2nd_config_eng.toml", "773575c75558bbf2"},
@@ -42,6 +43,7 @@ const std::pair<const char*, const char*> kEarlierShipped[] = {
     {"rolk2nd_config_eng.toml", "9ee16f8fbda90236"},
     {"rolk2nd_config_eng.toml", "a7574dc628d705cc"},
     {"rolk2nd_config_eng.toml", "c32bbdfcb066c969"},
+    {"rolk2nd_config_eng.toml", "cd4907ac38196017"},
     {"rolk2nd_config_eng.toml", "cff3ae9531ae1572"},
     {"rolk2nd_config_eng.toml", "d43064a6c0128362"},
     {"rolk2nd_config_eng.toml", "e6646886183d9c17"},
@@ -66,6 +68,7 @@ const std::pair<const char*, const char*> kEarlierShipped[] = {
     {"rolk2nd_config_fra.toml", "8274fd012f369fbb"},
     {"rolk2nd_config_fra.toml", "834322ea55177a3d"},
     {"rolk2nd_config_fra.toml", "842c8800e2307477"},
+    {"rolk2nd_config_fra.toml", "84f46956ba6dbc0e"},
     {"rolk2nd_config_fra.toml", "94b2dc6460c922bd"},
     {"rolk2nd_config_fra.toml", "98e6f0c0bb9c5fb1"},
     {"rolk2nd_config_fra.toml", "a32c5f6da7467786"},
@@ -78,6 +81,7 @@ const std::pair<const char*, const char*> kEarlierShipped[] = {
     {"rolk2nd_config_fra.toml", "e612930c626cfe86"},
     {"rolk2nd_config_fra.toml", "e656a6c73888f0d2"},
     {"rolk2nd_config_fra.toml", "ed6ade2fb3c48516"},
+    {"rolk2nd_config_fra.toml", "fef3c88f3dbedc56"},
 };
 // clang-format on
 

@@ -33,6 +33,7 @@ SheetError::Kind kind_of(const FileError& e) {
 // Draws the whole sheet, the page numbers last, once the blocks that continue on more pages have
 // made them all.
 void draw_sheet(PdfCanvas& c, const CharacterReport& cs, const SheetOptions& options) {
+  const auto first_page = static_cast<std::size_t>(c.page_count());
   const Derived& d = cs.derived.value();
   const PaperFrame paper = paper_frame(options.paper);
   const SheetSections& with = options.sections;
@@ -66,9 +67,10 @@ void draw_sheet(PdfCanvas& c, const CharacterReport& cs, const SheetOptions& opt
   first_header.sp_text = cs.sp.spent.value().text() + "/" + cs.sp.total.value().text();
   PageFlow flow(
       c, [&](std::size_t page) { draw_header(c, page == 1 ? first_header : header, paper); }, paper);
+  // Numbered among this character's pages: a party's sheets each count their own.
   const auto number_pages = [&] {
     for (std::size_t page = 0; page < flow.pages(); ++page) {
-      c.to_page(page);
+      c.to_page(first_page + page);
       draw_page_number(c, page + 1, flow.pages(), paper);
     }
   };
@@ -146,6 +148,25 @@ auto as_sheet_errors(Fn&& work) {
   }
 }
 
+// A failure of one of several sheets names its character; a sheet alone needs no name.
+std::string naming(std::span<const CharacterState* const> characters, std::size_t at,
+                   const std::string& cause) {
+  if (characters.size() < 2 || at >= characters.size()) {
+    return cause;
+  }
+  const std::string& name = characters[at]->char_name->get();
+  return (name.empty() ? std::string("Unnamed") : name) + ": " + cause;
+}
+
+void write_sheet(const std::string& bytes, const fs::path& out_path) {
+  try {
+    write_file_atomic(out_path, bytes);
+  } catch (const FileError& e) {
+    // What is missing here is where the sheet goes, not what it is drawn from.
+    throw SheetError(SheetError::Kind::Other, e.what());
+  }
+}
+
 }  // namespace
 
 std::optional<fs::path> find_logo() {
@@ -175,14 +196,31 @@ std::string render_sheet(const CharacterState& character, const SheetOptions& op
   return render_sheet(as_sheet_errors([&] { return character_report(character); }), options);
 }
 
-void export_pdf(const CharacterState& state, const fs::path& out_path, const SheetOptions& options) {
-  const std::string bytes = render_sheet(state, options);
-  try {
-    write_file_atomic(out_path, bytes);
-  } catch (const FileError& e) {
-    // What is missing here is where the sheet goes, not what it is drawn from.
-    throw SheetError(SheetError::Kind::Other, e.what());
+std::string render_sheets(std::span<const CharacterState* const> characters, const SheetOptions& options) {
+  if (characters.empty()) {
+    throw SheetError(SheetError::Kind::Other, "No character to draw.");
   }
+  std::size_t at = 0;
+  try {
+    return as_sheet_errors([&] {
+      PdfCanvas canvas;
+      for (; at < characters.size(); ++at) {
+        draw_sheet(canvas, character_report(*characters[at]), options);
+      }
+      return canvas.save();
+    });
+  } catch (const SheetError& e) {
+    throw SheetError(e.kind(), naming(characters, at, e.what()));
+  }
+}
+
+void export_pdf(const CharacterState& state, const fs::path& out_path, const SheetOptions& options) {
+  write_sheet(render_sheet(state, options), out_path);
+}
+
+void export_pdf(std::span<const CharacterState* const> characters, const fs::path& out_path,
+                const SheetOptions& options) {
+  write_sheet(render_sheets(characters, options), out_path);
 }
 
 }  // namespace rolk

@@ -2,6 +2,7 @@
 // The PDF character sheet: one character drawn on A4 or US Letter pages and written as one file.
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "model/character_report.h"
@@ -22,12 +23,19 @@ std::string render_sheet(const CharacterState& state, const SheetOptions& option
 // The same from the character's report, which holds every figure it shows: a copy of it can be
 // drawn on another thread while the character is edited.
 std::string render_sheet(const CharacterReport& report, const SheetOptions& options = {});
+// The sheets of several characters in one PDF file (a party for a game night): each starts a new
+// page and numbers its own pages. A SheetError names the character it stopped at.
+std::string render_sheets(std::span<const CharacterState* const> characters,
+                          const SheetOptions& options = {});
 
 // Draws the sheet completely in memory, then writes it to `out_path` in one atomic step: a
 // failed export leaves no file behind and an existing file untouched. Every failure is a
 // SheetError: of kind NotFound when a file the sheet is drawn from went missing, else Other (a
 // missing output folder too: the sheet had all it needed).
 void export_pdf(const CharacterState& state, const std::filesystem::path& out_path,
+                const SheetOptions& options = {});
+// The same for the sheets of several characters in one file.
+void export_pdf(std::span<const CharacterState* const> characters, const std::filesystem::path& out_path,
                 const SheetOptions& options = {});
 
 }  // namespace rolk

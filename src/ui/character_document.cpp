@@ -1,5 +1,8 @@
 #include "ui/character_document.h"
 
+#include <utility>
+
+#include "model/character_report.h"
 #include "ui/kit/entry.h"
 
 namespace rolk {
@@ -10,6 +13,8 @@ CharacterDocument::CharacterDocument(ConfigPtr cfg, QObject* parent)
 void CharacterDocument::set_config(ConfigPtr cfg) {
   if (cfg == nullptr || cfg == state_->config()) return;
   state_->set_config(std::move(cfg));
+  // Other prices may put a character shown later over its budget, or back within it.
+  if (update_over_budget()) emit label_changed();
   emit rules_changed();
 }
 
@@ -24,10 +29,16 @@ void CharacterDocument::refresh_label() {
   // A label shows a few dozen characters: a name of megabytes is not copied into it whole.
   std::string text = (name.empty() ? std::string("Unnamed") : bounded_text(name, 800)) + campaign_mark_ +
                      (state_->unsaved() ? " •" : "");
-  const bool relabel = text != label_->get();
+  bool relabel = text != label_->get();
   label_->set(std::move(text));
+  relabel = update_over_budget() || relabel;
   if (relabel) emit label_changed();
   emit changed();
+}
+
+bool CharacterDocument::update_over_budget() {
+  const bool over = cp_budget(*state_).over();
+  return std::exchange(over_budget_, over) != over;
 }
 
 void CharacterDocument::report_file_used(const QString& path, bool quietly) {

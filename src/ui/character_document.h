@@ -32,6 +32,9 @@ class CharacterDocument : public QObject {
   const RememberedFile& file() const { return file_; }
   // "Name" or "Name •" while unsaved: what a list of open characters shows.
   const TextVarPtr& label() const { return label_; }
+  // The character spends more CP than its total: every list of open characters marks it, not
+  // only the one shown.
+  bool over_budget() const { return over_budget_; }
 
   // The configuration the character is costed under.
   const ConfigPtr& config() const { return state_->config(); }
@@ -44,8 +47,8 @@ class CharacterDocument : public QObject {
   const Campaign& campaign() const { return campaign_; }
   void set_campaign(Campaign campaign, QString mark);
 
-  // Takes the label from the state's name and unsaved mark; label_changed when it differs, then
-  // changed.
+  // Takes the label from the state's name and unsaved mark, and the over-budget mark from its
+  // CP; label_changed when either differs, then changed.
   void refresh_label();
   // The character was written to `path` or read from it: file_used, and `quietly` (saved
   // straight back without a question) also saved.
@@ -74,6 +77,7 @@ class CharacterDocument : public QObject {
  signals:
   // After every refresh of the character's state, so unsaved work can be kept safe.
   void changed();
+  // The label or the over-budget mark changed.
   void label_changed();
   // Saved straight back to its file, without a question: a window says so in passing.
   void saved(const QString& path);
@@ -86,9 +90,13 @@ class CharacterDocument : public QObject {
   void replaced();
 
  private:
+  // Takes the mark from the character's report; true when it changed.
+  bool update_over_budget();
+
   const CharacterStatePtr state_;
   RememberedFile file_;
   const TextVarPtr label_ = make_text("New Character");
+  bool over_budget_ = false;
   Campaign campaign_ = default_campaign();
   std::string campaign_mark_;
   QPointer<QWidget> view_;

@@ -20,6 +20,8 @@ namespace {
 constexpr int TAB_TEXT_CHARS = 24;
 // Appended to a tab's label while its character has unsaved changes.
 const QString UNSAVED_MARK = " •";
+// Appended after it while the character spends more CP than its total, on every tab.
+const QString OVER_MARK = " ⚠";
 
 QPushButton* strip_button(QWidget* parent, const QString& text) {
   auto* button = new QPushButton(text, parent);
@@ -147,8 +149,13 @@ void TabButtons::relabel(int index) {
   CharacterTab* tab = characters_->tab(index);
   if (tab == nullptr || index >= static_cast<int>(groups_.size())) return;  // its button is made after it
   const Group& group = groups_[static_cast<std::size_t>(index)];
-  set_elided_text(group.button, qstr(tab->tab_label_var->get()),
-                  chars_width(georgia(9, true), TAB_TEXT_CHARS), UNSAVED_MARK);
+  const QString label = qstr(tab->tab_label_var->get());
+  const bool over = tab->document().over_budget();
+  const QString marks =
+      (label.endsWith(UNSAVED_MARK) ? UNSAVED_MARK : QString()) + (over ? OVER_MARK : QString());
+  set_elided_text(group.button, label + (over ? OVER_MARK : QString()),
+                  chars_width(georgia(9, true), TAB_TEXT_CHARS), marks);
+  group.button->setAccessibleDescription(over ? ui_text("status_over", "OVER") : QString());
   if (group.close != nullptr)
     name_symbol_button(group.close, "a11y_close_tab", "Close tab", shown_name(*tab));
 }

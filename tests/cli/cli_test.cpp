@@ -462,6 +462,115 @@ TEST_F(CliTest, SheetOptionsChoosePaperFormAndSections) {
   EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
 }
 
+// The text of one page of a PDF, by pdftotext.
+std::string page_text(const fs::path& pdf, int page) {
+  const std::string command = "pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) +
+                              " " + shell_quoted(pdf.string()) + " - 2>/dev/null";
+  std::string text;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return text;
+}
+
+TEST_F(CliTest, APartySheetStartsEachCharacterOnANewPageNumberedOnItsOwn) {
+  const std::string ann = file_with("ann.json", R"({"name": "Ann Party"})");
+  const std::string cy = file_with("cy.json", R"({"name": "Cy Party"})");
+  const fs::path pdf = dir / "party.pdf";
+  // Jörg's mecha takes a page of its own: two pages of his between one of each of the others.
+  const CliRun r = run({"--config", CONFIG, "sheet", "-o", pdf.string(), ann, CHARACTER, cy});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  struct Page {
+    const char* name;  // empty on a page after the first of a character
+    const char* number;
+  };
+  const Page pages[] = {
+      {"Ann Party", "1 / 1"}, {"Jörg Straße", "1 / 2"}, {"", "2 / 2"}, {"Cy Party", "1 / 1"}};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i + 1);
+    const std::string text = page_text(pdf, i + 1);
+    if (*pages[i].name != '\0') EXPECT_NE(text.find(pages[i].name), std::string::npos) << text;
+    EXPECT_NE(text.find(std::string("Page ") + pages[i].number), std::string::npos) << text;
+  }
+  EXPECT_EQ(page_text(pdf, 5), "");
+
+  // One file that cannot be read or drawn writes nothing, naming what stopped it.
+  const std::string broken = file_with(
+      "broken.json",
+      R"({"name": "Bad", "attr_formula": "Broken", "attributes": [{"name": "Agility", "base_cost": 2}]})");
+  const fs::path none = dir / "none.pdf";
+  const CliRun failed = run({"--config", CONFIG, "sheet", "-o", none.string(), ann, broken});
+  EXPECT_EQ(failed.status, 2);
+  EXPECT_EQ(failed.err.rfind("Export failed:\nBad: Formula 'Broken'", 0), 0u) << failed.err;
+  const CliRun missing =
+      run({"--config", CONFIG, "sheet", "-o", none.string(), ann, (dir / "gone.json").string()});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err.rfind("Could not load:\n", 0), 0u) << missing.err;
+  EXPECT_FALSE(fs::exists(none));
+}
+
+TEST_F(CliTest, SummaryOfSeveralFilesPrintsEachInOrder) {
+  const std::string ann = file_with("ann.json", R"({"name": "Ann Party"})");
+  const CliRun one = run({"--config", CONFIG, "summary", ann});
+  const CliRun golden = run({"--config", CONFIG, "summary", CHARACTER});
+  const CliRun both = run({"--config", CONFIG, "summary", ann, CHARACTER});
+  ASSERT_EQ(both.status, 0) << both.err;
+  EXPECT_EQ(both.out, one.out + "\n\n" + golden.out);
+  const CliRun missing = run({"--config", CONFIG, "summary", ann, (dir / "gone.json").string()});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.out, "");
+}
+
+TEST_F(CliTest, RosterListsAFolderAsATableCsvAndJson) {
+  const fs::path party = dir / "party";
+  fs::create_directories(party);
+  fs::copy_file(CHARACTER, party / "jorg.json");
+  write_bytes(party / "ann.json", R"({"name": "Ann, \"the Bold\"", "cp_total": 1})");
+  write_bytes(party / "ann.sync-conflict-20270105-010203-ABCDEFG.json", R"({"name": "Ann"})");
+  write_bytes(party / "bad.json", "{not json");
+  write_bytes(party / "notes.txt", "not a character");
+  fs::create_directories(party / "sub.json");
+
+  const CliRun table = run({"--config", CONFIG, "roster", party.string()});
+  ASSERT_EQ(table.status, 0) << table.err;
+  std::vector<std::string> lines;
+  for (std::istringstream in(table.out); std::getline(in, lines.emplace_back());) {
+  }
+  lines.pop_back();
+  ASSERT_EQ(lines.size(), 5u) << table.out;
+  EXPECT_EQ(lines[0].rfind("Name", 0), 0u);
+  for (const char* column : {"CP", "SP", "HP", "EP", "ACV", "DCV", "Changed", "File"})
+    EXPECT_NE(lines[0].find(column), std::string::npos) << column;
+  // The conflict copy right after its character; each row at its column.
+  EXPECT_NE(lines[1].find("OVER"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[1].find("ann.json"), std::string::npos);
+  EXPECT_NE(lines[2].find("(conflict copy of ann.json)"), std::string::npos) << lines[2];
+  EXPECT_NE(lines[3].find("unreadable: "), std::string::npos) << lines[3];
+  EXPECT_EQ(lines[4].rfind("Jörg Straße", 0), 0u) << lines[4];
+  // Columns line up by characters: "ö" and "ß" take two bytes each.
+  EXPECT_EQ(lines[1].find("ann.json") + 2, lines[4].find("jorg.json"));
+
+  const CliRun csv = run({"--config", CONFIG, "roster", "--csv", party.string()});
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  EXPECT_EQ(csv.out.rfind(
+                "Name,CP,Budget,SP,HP,EP,ACV,DCV,Changed,File\r\n\"Ann, \"\"the Bold\"\"\",24/1,OVER,", 0),
+            0u)
+      << csv.out;
+
+  const CliRun json = run({"--config", CONFIG, "roster", "--json", party.string()});
+  ASSERT_EQ(json.status, 0) << json.err;
+  for (const char* part : {R"("file": "ann.json")", R"("over_budget": true)",
+                           R"("conflict_copy_of": "ann.json")", R"("name": "Jörg Straße")", R"("error": ")"})
+    EXPECT_NE(json.out.find(part), std::string::npos) << part << "\n" << json.out;
+
+  const CliRun none = run({"--config", CONFIG, "roster", (dir / "gone").string()});
+  EXPECT_EQ(none.status, 2);
+  EXPECT_NE(none.err.find("Not a folder"), std::string::npos);
+}
+
 TEST_F(CliTest, HostileFilesFailWithOneMessageQuickly) {
   const std::string deep(100000, '[');
   const std::string deep_message = "Arrays and objects nest more than 128 levels deep at line 1, column ";
@@ -552,8 +661,14 @@ TEST_F(CliTest, WrongCommandLinesPrintTheUsage) {
       {"--config"},
       {"--config", CONFIG},
       {"summary"},
-      {"summary", CHARACTER, "extra"},
       {"sheet", CHARACTER},
+      {"sheet", CHARACTER, "a.pdf", "extra"},
+      {"sheet", "-o", "party.pdf"},
+      {"sheet", CHARACTER, "-o"},
+      {"sheet", "-o", "a.pdf", "-o", "b.pdf", CHARACTER},
+      {"roster"},
+      {"roster", FIXTURES, "extra"},
+      {"roster", "--csv", "--json", FIXTURES},
       {"eval-stat", "Default", "1.5"},
       {"eval-stat", "Default", "ten"},
       {"eval-attr", "Default", "1", ""},
@@ -588,8 +703,9 @@ TEST_F(CliTest, HelpExplainsEveryCommand) {
   EXPECT_EQ(r.err, "");
   for (const char* word :
        {"check FILE.toml", "eval-stat KEY V", "eval-attr KEY BASE LEVEL", "summary CHARACTER.json",
-        "sheet CHARACTER.json OUT.pdf", "normalize CHARACTER.json", "new-language CODE NAME OUT.toml",
-        "rolk2nd_house_*.toml", "--config FILE", "64", "gives None has no value", "100,000 bits"}) {
+        "sheet CHARACTER.json OUT.pdf", "sheet -o OUT.pdf CHARACTER.json...", "roster [--csv | --json] DIR",
+        "normalize CHARACTER.json", "new-language CODE NAME OUT.toml", "rolk2nd_house_*.toml",
+        "--config FILE", "64", "gives None has no value", "100,000 bits"}) {
     SCOPED_TRACE(word);
     EXPECT_NE(r.out.find(word), std::string::npos);
   }

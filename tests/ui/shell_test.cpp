@@ -154,9 +154,33 @@ TEST_F(ShellTest, StatusLineAndTabLabel) {
   EXPECT_EQ(tab->tab_label_var->get(), "New Character •");
   tab->state->char_name->set("");
   EXPECT_EQ(tab->tab_label_var->get(), "Unnamed •");
-  EXPECT_EQ(button(&app, "tabButton0")->text(), "Unnamed •");
+  EXPECT_EQ(button(&app, "tabButton0")->text(), "Unnamed • ⚠");  // over budget
   tab->state->mark_clean();
   EXPECT_EQ(tab->tab_label_var->get(), "Unnamed");
+}
+
+TEST_F(ShellTest, EveryTabOverBudgetCarriesTheMarkNotOnlyTheOneShown) {
+  ROLKApp app;
+  app.new_tab();
+  app.new_tab();
+  OpenCharacters& open = app.characters();
+  // Stats cost 6 CP: a total of 5 is over, 20 within.
+  open.tab(0)->state->cp_total->set("5");
+  open.tab(1)->state->cp_total->set("5");
+  open.tab(1)->state->char_name->set("A name long enough to be elided on its button");
+  app.switch_to(2);
+  for (int i : {0, 1}) {
+    EXPECT_TRUE(button(&app, QString("tabButton%1").arg(i))->text().endsWith(" • ⚠"))
+        << button(&app, QString("tabButton%1").arg(i))->text().toStdString();
+    EXPECT_EQ(button(&app, QString("tabButton%1").arg(i))->accessibleDescription(), "OVER");
+  }
+  EXPECT_EQ(button(&app, "tabButton2")->text(), "New Character");
+  // Back within the budget, the mark goes from that tab alone.
+  open.tab(0)->state->cp_total->set("20");
+  EXPECT_EQ(button(&app, "tabButton0")->text(), "New Character •");
+  EXPECT_TRUE(button(&app, "tabButton1")->text().endsWith(" • ⚠"));
+  EXPECT_TRUE(open.document(1)->over_budget());
+  EXPECT_FALSE(open.document(0)->over_budget());
 }
 
 TEST_F(ShellTest, CtrlZUndoesInTheWindowItIsPressedIn) {

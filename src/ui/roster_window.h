@@ -1,0 +1,66 @@
+#pragma once
+// The party: a window listing the characters of a characters folder and every open character,
+// sortable by any column and filtered by name. The folder is read off the main thread and read
+// again when another program changes it (a shared or synced folder).
+#include <QFileSystemWatcher>
+#include <QTimer>
+#include <QWidget>
+#include <filesystem>
+
+#include "ui/roster_model.h"
+#include "ui/roster_reader.h"
+
+class QLineEdit;
+class QSortFilterProxyModel;
+class QTableView;
+
+namespace rolk {
+
+class CharacterTab;
+class OpenCharacters;
+
+class RosterWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  RosterWindow(OpenCharacters* open, QWidget* parent = nullptr);
+
+  // Lists `dir` from now on (read in the background), its characters costed under `cfg` (their
+  // campaign's rules).
+  void set_folder(const std::filesystem::path& dir, ConfigPtr cfg);
+  const std::filesystem::path& folder() const { return folder_; }
+  // Reads the folder again now; only files whose stamp changed are read.
+  void rescan();
+  // No reading is under way.
+  bool idle() const { return reader_.idle() && !rescan_timer_.isActive(); }
+
+  RosterModel& model() { return model_; }
+  QTableView* view() const { return view_; }
+  QSortFilterProxyModel* proxy() const { return proxy_; }
+  // The model row of a row as shown (sorted and filtered).
+  int model_row(int shown_row) const;
+  // The model rows selected, in the order shown.
+  std::vector<int> selected_rows() const;
+
+ signals:
+  // A row was double-clicked: its tab to show, or its file to open.
+  void show_requested(rolk::CharacterTab* tab);
+  void open_requested(const QString& path);
+
+ private:
+  void activate(const QModelIndex& shown);
+  void watch_files(const std::vector<std::filesystem::path>& files);
+
+  RosterModel model_;
+  RosterReader reader_;
+  QFileSystemWatcher watcher_;
+  // Changes come in bursts (a save writes a temporary, then renames it): one rescan after them.
+  QTimer rescan_timer_;
+  std::filesystem::path folder_;
+  ConfigPtr config_;
+  QLineEdit* filter_ = nullptr;
+  QTableView* view_ = nullptr;
+  QSortFilterProxyModel* proxy_ = nullptr;
+};
+
+}  // namespace rolk

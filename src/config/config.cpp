@@ -38,6 +38,8 @@ std::string house_mark(const std::string& eng_key) {
   return slot()->HOUSE_KEYS.count(eng_key) ? HOUSE_MARK : "";
 }
 
+std::string marked_name(const std::string& eng_key) { return display_name(eng_key) + house_mark(eng_key); }
+
 std::string description(const std::string& eng_key) { return describe(slot()->DESCS.entries, eng_key); }
 
 std::size_t entries_without_description(const Config& cfg) {

@@ -115,6 +115,8 @@ std::string description(const std::string& eng_key);
 inline constexpr const char* HOUSE_MARK = " \u2302";
 // HOUSE_MARK when a house rule added the entry of this key, else nothing.
 std::string house_mark(const std::string& eng_key);
+// The display name with HOUSE_MARK after it when a house rule added the entry.
+std::string marked_name(const std::string& eng_key);
 // How many offered entries, formulas and settings have no description (a translator's to-do).
 std::size_t entries_without_description(const Config& cfg);
 

@@ -55,8 +55,9 @@ void AppSettings::set_window(const QByteArray& geometry, const QByteArray& state
 QStringList AppSettings::recent_files() const {
   if (!readable_) return {};
   QStringList out;
-  for (const QVariant& item : settings_->value(KEY_RECENT).toList()) {
-    const QString path = item.toString();
+  // The INI file keeps a list of one as a plain string: read as a list of strings, not of
+  // its characters.
+  for (const QString& path : settings_->value(KEY_RECENT).toStringList()) {
     if (!path.isEmpty() && !out.contains(path) && out.size() < MAX_RECENT) out << path;
   }
   return out;

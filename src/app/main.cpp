@@ -4,6 +4,7 @@
 
 #include "app/app_args.h"
 #include "app/app_identity.h"
+#include "app/app_settings.h"
 #include "app/open_files.h"
 #include "app/recovery_offer.h"
 #include "app/rolk_app.h"
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   rolk::apply_app_identity(app);
+  // The saved theme already for the questions start-up may ask before the window shows.
+  rolk::set_theme(rolk::AppSettings().theme());
   rolk::apply_theme(app);
   const rolk::StartupOutcome outcome = rolk::prepare_startup(early.take_languages());
   if (outcome.exit_status) return *outcome.exit_status;

@@ -17,6 +17,7 @@
 #include "config/house_rules.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/qt_text.h"
+#include "ui/kit/secondary_window.h"
 #include "ui/kit/theme.h"
 
 namespace rolk {
@@ -43,6 +44,7 @@ QString table_label(const std::string& table) {
 
 HouseRulesWindow::HouseRulesWindow(QWidget* parent, std::function<void()> rules_changed)
     : QWidget(parent, Qt::Window), rules_changed_(std::move(rules_changed)) {
+  make_secondary_window(this, QAccessible::Window);
   setObjectName("houseRulesWindow");
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(ui_text("house_title", "House Rules"));
@@ -118,6 +120,7 @@ HouseRulesWindow::HouseRulesWindow(QWidget* parent, std::function<void()> rules_
   form->addRow(buttons);
   body->addWidget(form_box, 2);
   outer->addLayout(body, 1);
+  add_close_button(outer, this);
 
   costed_widgets_ = {costs_edit_, modifies, form->labelForField(costs_edit_), form->labelForField(modifies)};
   weighted_widgets_ = {weight_edit_, levelled_check_, form->labelForField(weight_edit_)};
@@ -140,6 +143,7 @@ HouseRulesWindow::HouseRulesWindow(QWidget* parent, std::function<void()> rules_
 
   fill_files();
   show_kind();
+  centre_on(this, parent);
 }
 
 HouseRulesWindow* HouseRulesWindow::open(QWidget* parent, std::function<void()> rules_changed) {

@@ -306,6 +306,7 @@ constexpr std::array UI_KEY_TABLE = std::to_array<UiKey>({
     {"about_libraries", "Built with:"},
     {"about_data_folder", "Data folder:"},
     {"about_open_folder", "Open Data Folder"},
+    {"btn_close", "Close"},
     // House Rules window
     {"act_house_rules", "&House Rules…"},
     {"house_title", "House Rules"},

@@ -10,6 +10,7 @@
 #include "ui/character_tab.h"
 #include "ui/kit/pdf_support.h"
 #include "ui/kit/qt_text.h"
+#include "ui/kit/secondary_window.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
 
@@ -23,6 +24,7 @@ constexpr double ZOOM_STEP = 1.25;
 }  // namespace
 
 SheetPreview::SheetPreview(QWidget* parent) : QWidget(parent, Qt::Window) {
+  make_secondary_window(this, QAccessible::Window);
   setObjectName("sheetPreview");
   set_colors(this, BG);
   resize(720, 900);
@@ -71,11 +73,13 @@ SheetPreview::SheetPreview(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addStretch(1);
     for (QPushButton* b : {zoom_out_, zoom_in_, fit_}) b->setEnabled(false);
   }
+  close_ = add_close_button(layout, this);
 
   timer_.setSingleShot(true);
   timer_.setInterval(REDRAW_PAUSE_MS);
   connect(&timer_, &QTimer::timeout, this, &SheetPreview::redraw);
   relabel();
+  centre_on(this, parent);
 }
 
 void SheetPreview::relabel() {
@@ -83,6 +87,7 @@ void SheetPreview::relabel() {
   zoom_out_->setText(button_label(ui_text("preview_zoom_out", "Zoom out")));
   zoom_in_->setText(button_label(ui_text("preview_zoom_in", "Zoom in")));
   fit_->setText(button_label(ui_text("preview_fit", "Fit")));
+  close_->setText(ui_text("btn_close", "Close"));
   show_count();
   schedule();  // the sheet's own texts follow the language too
 }

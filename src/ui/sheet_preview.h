@@ -47,6 +47,7 @@ class SheetPreview : public QWidget {
   QPushButton* zoom_in_ = nullptr;
   QPushButton* zoom_out_ = nullptr;
   QPushButton* fit_ = nullptr;
+  QPushButton* close_ = nullptr;
 };
 
 }  // namespace rolk

@@ -9,9 +9,11 @@
 #include "app/recovery_offer.h"
 #include "app/rolk_app.h"
 #include "app/startup.h"
+#include "config/config.h"
 #include "config/folders.h"
 #include "config/house_rules.h"
 #include "ui/kit/dialogs.h"
+#include "ui/kit/qt_translations.h"
 #include "ui/kit/theme.h"
 
 int main(int argc, char** argv) {
@@ -37,6 +39,7 @@ int main(int argc, char** argv) {
   rolk::apply_theme(app);
   const rolk::StartupOutcome outcome = rolk::prepare_startup(early.take_languages());
   if (outcome.exit_status) return *outcome.exit_status;
+  rolk::use_qt_translations(rolk::current_lang());
   early.finish();
 
   rolk::ROLKApp window;

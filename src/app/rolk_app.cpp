@@ -35,6 +35,7 @@
 #include "ui/kit/input_rules.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/qt_text.h"
+#include "ui/kit/qt_translations.h"
 #include "ui/kit/tab_strip.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
@@ -558,6 +559,7 @@ void ROLKApp::load_language(const std::string& lang_code, bool same_language) {
     show_lang_in_force();
     return;
   }
+  use_qt_translations(lang_code);
   for (auto* tab : tabs_) {
     try {
       // New rules of the same language change no stored key: the characters and their

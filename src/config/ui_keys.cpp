@@ -307,6 +307,13 @@ constexpr std::array UI_KEY_TABLE = std::to_array<UiKey>({
     {"about_data_folder", "Data folder:"},
     {"about_open_folder", "Open Data Folder"},
     {"btn_close", "Close"},
+    // File dialogs: what each filter shows, before its file name patterns
+    {"filter_character", "ROLK Character"},
+    {"filter_mecha", "ROLK Mecha"},
+    {"filter_arsenal", "ROLK Arsenal"},
+    {"filter_template", "Character templates"},
+    {"filter_pdf", "PDF"},
+    {"filter_all", "All files"},
     // House Rules window
     {"act_house_rules", "&House Rules…"},
     {"house_title", "House Rules"},

@@ -32,15 +32,17 @@ FileDialogRequest character_dialog(const QString& title, const std::string& name
           initial_dir(CHARS_DIR()),
           name.empty() ? QString() : qstr(name + ".json"),
           "json",
-          {"ROLK Character (*.json)", "All files (*.*)"}};
+          {file_filter("filter_character", "ROLK Character", "*.json"),
+           file_filter("filter_all", "All files", "*.*")}};
 }
 
 FileDialogRequest mecha_dialog(const QString& title, const std::string& name) {
-  return {title,
-          initial_dir(MECHA_DIR()),
-          name.empty() ? QString() : qstr(name + ".json"),
-          "json",
-          {"ROLK Mecha (*.json)", "All files (*.*)"}};
+  return {
+      title,
+      initial_dir(MECHA_DIR()),
+      name.empty() ? QString() : qstr(name + ".json"),
+      "json",
+      {file_filter("filter_mecha", "ROLK Mecha", "*.json"), file_filter("filter_all", "All files", "*.*")}};
 }
 
 std::filesystem::path to_path(const QString& path) { return std::filesystem::path(path.toStdString()); }
@@ -185,11 +187,12 @@ void CharacterTab::load_mecha() {
 }
 
 void CharacterTab::export_sheet() {
-  const auto path = dialogs().save_file(this, {"Export Character Sheet",
-                                               std::nullopt,
-                                               qstr(safe_filename(state->char_name->get()) + ".pdf"),
-                                               "pdf",
-                                               {"PDF (*.pdf)", "All files (*.*)"}});
+  const auto path = dialogs().save_file(
+      this, {"Export Character Sheet",
+             std::nullopt,
+             qstr(safe_filename(state->char_name->get()) + ".pdf"),
+             "pdf",
+             {file_filter("filter_pdf", "PDF", "*.pdf"), file_filter("filter_all", "All files", "*.*")}});
   if (!path) return;
   try {
     export_pdf(*state, to_path(*path));

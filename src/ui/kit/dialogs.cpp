@@ -47,6 +47,10 @@ QString breakable(const QString& text, int run) {
   return out;
 }
 
+QString file_filter(const char* key, const char* fallback, const char* patterns) {
+  return ui_text(key, fallback) + " (" + patterns + ")";
+}
+
 Dialogs& dialogs() { return *current(); }
 
 std::unique_ptr<Dialogs> set_dialogs(std::unique_ptr<Dialogs> replacement) {

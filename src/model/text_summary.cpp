@@ -108,6 +108,12 @@ void skill_rows(SummaryWriter& w, const Labels& l, const std::string& title,
   }
 }
 
+// A key's display name in the configuration the report was costed under, with the house-rule
+// mark of an entry a house rule added.
+std::string marked_of(const CharacterReport& r, const std::string& key) {
+  return r.config != nullptr ? marked_name(*r.config, key) : marked_name(key);
+}
+
 }  // namespace
 
 std::string build_text_summary(const CharacterState& cs) { return build_text_summary(character_report(cs)); }
@@ -122,7 +128,7 @@ std::string build_text_summary(const CharacterReport& r) {
   w.rule("=");
 
   w.section(t("section_core_values", "Core Values"));
-  w.row(t("label_stat_formula_row", "Stat Formula"), marked_name(r.stat_formula));
+  w.row(t("label_stat_formula_row", "Stat Formula"), marked_of(r, r.stat_formula));
   const std::string cost_col = t("label_cp_cost_col", "CP Cost");
   for (const auto& [key, fallback, stat] :
        {std::tuple{"label_body", "Body", &r.stats[0]}, std::tuple{"label_mind", "Mind", &r.stats[1]},
@@ -157,7 +163,7 @@ std::string build_text_summary(const CharacterReport& r) {
   }
 
   w.section(t("section_skill_points", "Skill Points") + "  [" + t("label_setting_short", "Setting:") + " " +
-            marked_name(r.setting) + "]");
+            marked_of(r, r.setting) + "]");
   const Value& sp_total = r.sp.total.value();
   const Value& spent = r.sp.spent.value();
   w.row(t("label_total_sp", "SP total"), sp_total.text());

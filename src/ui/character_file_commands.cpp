@@ -75,7 +75,7 @@ bool may_replace(QWidget* parent, const std::filesystem::path& path) {
 }  // namespace
 
 void CharacterTab::save() {
-  if (const auto& remembered = file_.path()) {
+  if (const auto& remembered = file().path()) {
     write_to(*remembered, false);
   } else {
     save_as();
@@ -89,7 +89,7 @@ void CharacterTab::save_as() {
 }
 
 void CharacterTab::write_to(const std::filesystem::path& path, bool chosen) {
-  if (!file_.may_overwrite(this, path) || !may_replace(this, path)) return;
+  if (!file().may_overwrite(this, path) || !may_replace(this, path)) return;
   try {
     // The whole document is built before the file is touched, so a failure leaves it as it was.
     const std::string text = document_text(to_dict(*state));
@@ -98,15 +98,11 @@ void CharacterTab::write_to(const std::filesystem::path& path, bool chosen) {
     dialogs().error(this, "Error", "Could not save:\n" + qstr(e.what()));
     return;
   }
-  file_.remember(path);
+  file().remember(path);
   state->mark_clean();
   const QString where = QString::fromStdString(path.string());
-  emit file_used(this, where);
-  if (chosen) {
-    dialogs().info(this, "Saved", "Character saved:\n" + where);
-  } else {
-    emit saved_quietly(this, where);
-  }
+  doc_->report_file_used(where, !chosen);
+  if (chosen) dialogs().info(this, "Saved", "Character saved:\n" + where);
 }
 
 void CharacterTab::load() {
@@ -128,9 +124,9 @@ bool CharacterTab::load_file(const QString& path) {
     dialogs().error(this, "Error", "Could not load:\n" + qstr(e.what()));
     return false;
   }
-  file_.remember(to_path(path));
+  file().remember(to_path(path));
   state->mark_clean();
-  emit file_used(this, path);
+  doc_->report_file_used(path, false);
   return true;
 }
 
@@ -159,7 +155,7 @@ void CharacterTab::save_mecha() {
   const auto path = dialogs().save_file(this, mecha_dialog("Save Mecha", safe_filename(mecha->name->get())));
   if (!path || !may_replace(this, to_path(*path))) return;
   try {
-    const std::string text = document_text(standalone_mecha_document(*mecha, state->skill_setting->get()));
+    const std::string text = document_text(standalone_mecha_document(*mecha, *state));
     write_file_atomic(to_path(*path), text);
   } catch (const std::exception& e) {
     dialogs().error(this, "Error", "Could not save:\n" + qstr(e.what()));

@@ -56,7 +56,11 @@ constexpr std::array<NavPage, CharacterTab::PAGE_COUNT> kNavPages = {{
 
 }  // namespace
 
-CharacterTab::CharacterTab(QWidget* parent) : QFrame(parent), state(CharacterState::create([] {})) {
+CharacterTab::CharacterTab(QWidget* parent, CharacterDocument* document)
+    : QFrame(parent),
+      doc_(document != nullptr ? document : new CharacterDocument(config(), this)),
+      state(doc_->state()),
+      tab_label_var(doc_->label()) {
   setObjectName("characterTab");
   set_colors(this, BG);
   state->notify = [this] { update_all(); };
@@ -183,6 +187,7 @@ void CharacterTab::reset_pages() {
 }
 
 void CharacterTab::ensure_page(int idx) {
+  catch_up();
   if (idx < 0 || idx >= PAGE_COUNT || built_page(idx) != nullptr) return;
   QWidget* page = nullptr;
   switch (idx) {
@@ -274,6 +279,7 @@ Page7Advancement* CharacterTab::page7() {
 
 void CharacterTab::show_page(int idx) {
   if (idx < 0 || idx >= PAGE_COUNT) return;
+  catch_up();
   if (idx != current_page_) drop_focus_within(built_page(current_page_));
   current_page_ = idx;
   const bool fresh = !page_built(idx);
@@ -338,16 +344,7 @@ void CharacterTab::refresh_status() {
   }
 }
 
-void CharacterTab::update_tab_label() {
-  const std::string& name = state->char_name->get();
-  // A label shows a few dozen characters: a name of megabytes is not copied into it whole.
-  std::string label =
-      (name.empty() ? std::string("Unnamed") : bounded_text(name, 800)) + (state->unsaved() ? " •" : "");
-  const bool relabel = label != tab_label_var->get();
-  tab_label_var->set(std::move(label));
-  if (relabel) emit label_changed(this);
-  emit changed(this);
-}
+void CharacterTab::update_tab_label() { doc_->refresh_label(); }
 
 void CharacterTab::on_name_change() { update_tab_label(); }
 
@@ -458,8 +455,22 @@ void CharacterTab::rebuild_all_lists() {
   if (page5_ != nullptr) page5_->rebuild_all_mechas();
 }
 
-void CharacterTab::rebuild_for_language() {
+void CharacterTab::rebuild_when_shown(ConfigPtr cfg, bool same_language) {
+  doc_->set_config(std::move(cfg));
+  // A language switch outranks new rules: it builds everything new rules would.
+  if (!same_language || due_ == Due::None) due_ = same_language ? Due::Rules : Due::Language;
+}
+
+void CharacterTab::catch_up() {
+  const Due due = std::exchange(due_, Due::None);
+  if (due == Due::Language) rebuild_for_language(doc_->config());
+  if (due == Due::Rules) rebuild_for_rules(doc_->config());
+}
+
+void CharacterTab::rebuild_for_language(ConfigPtr cfg) {
+  due_ = Due::None;
   const Json doc = to_dict(*state);
+  doc_->set_config(std::move(cfg));
   const int shown = current_page_;
   // Reading the character back writes every variable; only real edits leave it unsaved.
   const bool was_unsaved = state->unsaved();
@@ -481,7 +492,9 @@ void CharacterTab::rebuild_for_language() {
   rebuild_nav_labels();
 }
 
-void CharacterTab::rebuild_for_rules() {
+void CharacterTab::rebuild_for_rules(ConfigPtr cfg) {
+  due_ = Due::None;
+  doc_->set_config(std::move(cfg));
   const int shown = current_page_;
   reset_pages();
   show_page(shown);

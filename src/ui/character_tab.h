@@ -12,6 +12,7 @@
 #include "common/observable.h"
 #include "model/character_state.h"
 #include "model/document.h"
+#include "ui/character_document.h"
 #include "ui/kit/remembered_file.h"
 
 class QLabel;
@@ -34,12 +35,19 @@ class CharacterTab : public QFrame {
  public:
   static constexpr int PAGE_COUNT = 7;
 
-  explicit CharacterTab(QWidget* parent = nullptr);
+  // The editor of `document`; without one the tab makes a document of its own, costed under
+  // the configuration in force.
+  explicit CharacterTab(QWidget* parent = nullptr, CharacterDocument* document = nullptr);
   ~CharacterTab() override;
 
+ private:
+  CharacterDocument* const doc_;
+
+ public:
+  CharacterDocument& document() const { return *doc_; }
+  // The document's state and label, for short.
   const CharacterStatePtr state;
-  // The text of this tab's button in the main window.
-  const TextVarPtr tab_label_var = make_text("New Character");
+  const TextVarPtr tab_label_var;
 
   int current_page() const { return current_page_; }
   void show_page(int idx);
@@ -56,13 +64,19 @@ class CharacterTab : public QFrame {
   void redo();
   QPushButton* undo_button() const { return undo_btn_; }
   QPushButton* redo_button() const { return redo_btn_; }
-  // Serialises the character, drops every page, reads the character back under the
-  // configuration now in force and builds the page shown again (a language switch); the other
-  // pages are built in the new language when next shown.
-  void rebuild_for_language();
-  // Builds the pages again from new tables of the same language (house rules changed); the
-  // character, its unsaved mark and its history stay as they are.
-  void rebuild_for_rules();
+  // Serialises the character, drops every page, reads the character back under `cfg` and builds
+  // the page shown again (a language switch); the other pages are built in the new language
+  // when next shown.
+  void rebuild_for_language(ConfigPtr cfg);
+  // Builds the pages again under `cfg`, new tables of the same language (house rules changed);
+  // the character, its unsaved mark and its history stay as they are.
+  void rebuild_for_rules(ConfigPtr cfg);
+  // The same for a tab not shown: the character is costed under `cfg` at once, its pages are
+  // built again the next time one is shown or asked for (catch_up).
+  void rebuild_when_shown(ConfigPtr cfg, bool same_language);
+  // Does a rebuild left for later now; nothing when none is due.
+  void catch_up();
+  bool rebuild_due() const { return due_ != Due::None; }
   // Rebuilds every list the built pages show from the state (after a load).
   void rebuild_all_lists();
 
@@ -92,7 +106,7 @@ class CharacterTab : public QFrame {
   void show_notice(const QString& text, bool lasting = false);
   // Clears the message when it is still `text`.
   void clear_notice(const QString& text);
-  RememberedFile& file() { return file_; }
+  RememberedFile& file() { return doc_->file(); }
   QPushButton* nav_button(int idx) const { return nav_btns_[static_cast<std::size_t>(idx)]; }
   // The page at `idx` (0 to 6), built first if it never was; it stays hidden unless shown.
   QWidget* page(int idx);
@@ -105,17 +119,6 @@ class CharacterTab : public QFrame {
   Page7Advancement* page7();
   // True once the page at `idx` was built (and not dropped by a language switch since).
   bool page_built(int idx) const { return built_page(idx) != nullptr; }
-
- signals:
-  // The text of tab_label_var changed (the name, or the unsaved mark).
-  void label_changed(rolk::CharacterTab* tab);
-  // Sent on every refresh of the tab, so unsaved work can be kept safe.
-  void changed(rolk::CharacterTab* tab);
-  // A character file was loaded into this tab or the character saved to it.
-  void file_used(rolk::CharacterTab* tab, const QString& path);
-  // The character was saved straight back to its file, without a question: the window says so
-  // in passing.
-  void saved_quietly(rolk::CharacterTab* tab, const QString& path);
 
  private:
   struct IoButton {
@@ -141,6 +144,8 @@ class CharacterTab : public QFrame {
   // the outcome in a box rather than in passing.
   void write_to(const std::filesystem::path& path, bool chosen);
 
+  enum class Due { None, Rules, Language };
+  Due due_ = Due::None;
   int current_page_ = 0;
   const TextVarPtr status_var_ = make_text();
   QLabel* status_label_ = nullptr;
@@ -148,7 +153,6 @@ class CharacterTab : public QFrame {
   QPushButton* redo_btn_ = nullptr;
   QLabel* notice_label_ = nullptr;
   int notice_delay_ms_ = 4000;
-  RememberedFile file_;
   std::vector<IoButton> io_btns_;
   std::array<QPushButton*, PAGE_COUNT> nav_btns_{};
   QWidget* container_ = nullptr;

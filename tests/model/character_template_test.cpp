@@ -38,7 +38,7 @@ Json small_template() {
 }
 
 TEST_F(CharacterTemplateTest, ApplyingAddsLevelsAndEntriesInOneUndoableStep) {
-  auto cs = CharacterState::create({});
+  auto cs = CharacterState::create(config(), {});
   cs->attributes.push_back(std::make_shared<LevelledEntry>("Agility", 2, "3"));
   (*cs->skill_levels.find("Riding"))->set("1");
   cs->reset_history();
@@ -69,14 +69,15 @@ TEST_F(CharacterTemplateTest, ATemplateThatDoesNotFitChangesNothing) {
   auto cs = test::rich_character();
   const std::string before = text_of(*cs);
   EXPECT_THROW(apply_template(*cs, parse_document(R"({"attributes": [{"name": "X"}]})")), DocumentError);
-  EXPECT_THROW(read_template(parse_document(R"({"template": {"name": {"eng": 3}}})")), DocumentError);
+  EXPECT_THROW(read_template(config(), parse_document(R"({"template": {"name": {"eng": 3}}})")),
+               DocumentError);
   EXPECT_EQ(text_of(*cs), before);
 }
 
 TEST_F(CharacterTemplateTest, SavedTemplateReadsBackWithItsNamesAndCost) {
   auto cs = test::rich_character();
   const Json doc = template_document(*cs, {{"eng", "Hero"}, {"fra", "H\xC3\xA9ros"}}, {{"eng", "Bold"}});
-  const CharacterTemplate tpl = read_template(parse_document(document_text(doc)));
+  const CharacterTemplate tpl = read_template(config(), parse_document(document_text(doc)));
   EXPECT_EQ(lang_text(tpl.name, "fra"), "H\xC3\xA9ros");
   EXPECT_EQ(lang_text(tpl.desc, "fra"), "Bold");  // English where the language has none
   EXPECT_EQ(tpl.cost.text(), cp_budget(*cs).spent.text());
@@ -97,7 +98,7 @@ TEST_F(CharacterTemplateTest, ATemplateHoldsTheBuildOnly) {
 
   const Json saved = template_document(*cs, {{"eng", "Hero"}}, {});
   const Json as_file = to_dict(*cs);  // a template written by hand or by an older version
-  for (const Json& doc : {saved, read_template(as_file).doc}) {
+  for (const Json& doc : {saved, read_template(config(), as_file).doc}) {
     for (const char* member : {"name", "char_details", "advancement", "portrait"}) {
       EXPECT_FALSE(doc.contains(member)) << member;
     }
@@ -107,9 +108,9 @@ TEST_F(CharacterTemplateTest, ATemplateHoldsTheBuildOnly) {
     EXPECT_EQ(doc["mechas"], as_file["mechas"]);
     EXPECT_EQ(doc["skill_levels"], as_file["skill_levels"]);
 
-    auto fresh = CharacterState::create({});
-    from_dict(*fresh, read_template(doc).doc);
-    EXPECT_EQ(fresh->char_name->get(), CharacterState::create({})->char_name->get());
+    auto fresh = CharacterState::create(config(), {});
+    from_dict(*fresh, read_template(config(), doc).doc);
+    EXPECT_EQ(fresh->char_name->get(), CharacterState::create(config(), {})->char_name->get());
     EXPECT_TRUE(fresh->advancement.empty());
     EXPECT_EQ(fresh->portrait->get(), "");
     EXPECT_EQ(cp_budget(*fresh).spent.text(), cp_budget(*cs).spent.text());
@@ -132,7 +133,7 @@ TEST_F(CharacterTemplateTest, ShippedTemplatesLoadCleanlyInEveryShippedLanguage)
       for (const WeightedEntry& row : *rows) known.insert(row.key);
     }
     std::vector<std::string> errors;
-    const auto templates = list_templates(data / "templates", errors);
+    const auto templates = list_templates(config(), data / "templates", errors);
     EXPECT_TRUE(errors.empty()) << errors.front();
     ASSERT_EQ(templates.size(), 6u);
     for (const CharacterTemplate& tpl : templates) {
@@ -141,7 +142,7 @@ TEST_F(CharacterTemplateTest, ShippedTemplatesLoadCleanlyInEveryShippedLanguage)
       EXPECT_NE(tpl.name.find(lang), tpl.name.end());
       EXPECT_NE(tpl.desc.find(lang), tpl.desc.end());
       ASSERT_TRUE(tpl.cost.ok()) << tpl.cost.error();
-      auto cs = CharacterState::create({});
+      auto cs = CharacterState::create(config(), {});
       from_dict(*cs, tpl.doc);
       EXPECT_FALSE(cp_budget(*cs).over());
       EXPECT_FALSE(sp_budget(*cs).over());
@@ -163,7 +164,7 @@ TEST_F(CharacterTemplateTest, ShippedTemplatesLoadCleanlyInEveryShippedLanguage)
         return all;
       };
       for (const WeaponRecordPtr& w : all_weapons()) {
-        const Figure damage = weapon_damage_figure(*w);
+        const Figure damage = weapon_damage_figure(*cfg, *w);
         ASSERT_TRUE(damage.ok()) << w->name;
         EXPECT_TRUE(less(Value(0), damage.value()))
             << w->name << " does " << damage.value().text() << " damage";

@@ -53,7 +53,7 @@ class Page6Test : public test::PagesTest {
 
   void SetUp() override {
     PagesTest::SetUp();  // the character's skills come from the file in force
-    st = CharacterState::create([] {});
+    st = CharacterState::create(config(), [] {});
     page = new Page6Summary(&host, st);
   }
 
@@ -120,6 +120,7 @@ TEST_F(Page6Test, EntriesAHouseRuleAddedAreMarkedOnThePageAndInTheText) {
   cfg->HOUSE_KEYS = {"Agility",     "Fragile", "Alpha",   "Melee",  "Accurate",
                      "Ineffective", "Fantasy", "Default", "Plating"};
   set_config(cfg);
+  st->set_config(cfg);
   page->refresh();
   const QString mark = HOUSE_MARK;
   const QStringList all = texts(*page);

@@ -2,8 +2,7 @@
 // mecha, exporting and printing the PDF sheet. Every outcome is reported in a message box, except a
 // successful save: a passing message beside the status line says it, so saving often costs
 // nothing.
-#include <QDesktopServices>
-#include <QUrl>
+#include <QPointer>
 #include <memory>
 
 #include "common/files.h"
@@ -14,6 +13,7 @@
 #include "model/mecha_document.h"
 #include "sheet/export_pdf.h"
 #include "ui/character_tab.h"
+#include "ui/kit/desktop_open.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/pdf_support.h"
 #include "ui/kit/qt_text.h"
@@ -200,11 +200,11 @@ void CharacterTab::export_sheet() {
     dialogs().error(this, "Export failed", qstr(e.what()));
     return;
   }
-  if (dialogs().info_offer_open(this, "Exported", "Sheet saved:\n" + *path) &&
-      !QDesktopServices::openUrl(QUrl::fromLocalFile(*path))) {
-    dialogs().warning(this, "Not opened",
-                      "No program to show PDF files was found. The sheet is saved:\n" + *path);
-  }
+  if (!dialogs().info_offer_open(this, "Exported", "Sheet saved:\n" + *path)) return;
+  open_in_desktop(*path, [tab = QPointer<CharacterTab>(this), file = *path] {
+    dialogs().warning(tab, "Not opened",
+                      "No program to show PDF files was found. The sheet is saved:\n" + file);
+  });
 }
 
 void CharacterTab::print_sheet() {

@@ -1,5 +1,7 @@
 #include "app/open_files.h"
 
+#include <optional>
+
 #include "app/rolk_app.h"
 #include "ui/kit/qt_text.h"
 
@@ -7,15 +9,23 @@ namespace rolk {
 
 void open_character_files(ROLKApp& window, const std::vector<std::filesystem::path>& files) {
   // The blank tab a window starts with takes the first file that loads.
-  bool blank_tab = window.characters().tabs().size() == 1 && !window.characters().tabs()[0]->state->unsaved();
+  bool blank_tab = window.characters().tabs().size() == 1 &&
+                   !window.characters().tabs()[0]->state->unsaved() &&
+                   !window.characters().tabs()[0]->file().path();
+  std::optional<int> first_loaded;
   for (const auto& file : files) {
     if (!blank_tab) window.new_tab();
     const int idx = blank_tab ? 0 : static_cast<int>(window.characters().tabs().size()) - 1;
     const bool loaded =
         window.characters().tabs()[static_cast<std::size_t>(idx)]->load_file(qstr(file.string()));
     if (!loaded && !blank_tab) window.close_tab(idx);
-    if (loaded) blank_tab = false;
+    if (loaded) {
+      blank_tab = false;
+      if (!first_loaded) first_loaded = idx;
+    }
   }
+  // The files are read in the order given; the first of them that loaded is the one shown.
+  if (first_loaded) window.switch_to(*first_loaded);
 }
 
 }  // namespace rolk

@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStringList>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -30,6 +31,7 @@
 #include "config/config.h"
 #include "config/config_loader.h"
 #include "config/languages.h"
+#include "ui/history_buttons.h"
 #include "ui/kit/accessible.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/entry.h"
@@ -72,9 +74,16 @@ ROLKApp::ROLKApp()
   set_colors(this, BG);
   actions_ = new AppActions(this);
   characters_ = new OpenCharacters(this);
-  connect(characters_, &OpenCharacters::current_changed, this, [this] { lay_out_active(); });
-  connect(characters_, &OpenCharacters::changed, this,
-          [this](CharacterTab* tab) { autosave_->tab_changed(tab); });
+  connect(characters_, &OpenCharacters::current_changed, this, [this] {
+    lay_out_active();
+    refresh_edit_actions();
+  });
+  connect(characters_, &OpenCharacters::changed, this, [this](CharacterTab* tab) {
+    autosave_->tab_changed(tab);
+    edits_made();
+  });
+  // Undo in the arsenal or in the main window, as the one in use has it.
+  connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { refresh_edit_actions(); });
   connect(characters_, &OpenCharacters::removed, this,
           [this](CharacterTab* tab) { autosave_->tab_closed(tab); });
   connect(characters_, &OpenCharacters::file_used, this, [this](CharacterTab*, const QString& path) {
@@ -175,6 +184,7 @@ void ROLKApp::connect_actions() {
   connect(a.house_rules, &QAction::triggered, this,
           [this] { HouseRulesWindow::open(this, [this] { reload_rules(); }); });
   fill_recent_menu();
+  refresh_edit_actions();
 }
 
 void ROLKApp::fill_recent_menu() {
@@ -403,7 +413,34 @@ void ROLKApp::close_tab(int idx) {
   switch_to(std::min(idx, characters_->size() - 1));
 }
 
-void ROLKApp::arsenal_changed() { autosave_->arsenal_changed(); }
+void ROLKApp::arsenal_changed() {
+  autosave_->arsenal_changed();
+  edits_made();
+}
+
+void ROLKApp::edits_made() {
+  // Ctrl+Z and Ctrl+Y work at once, before the step is complete and the items are named.
+  actions_->undo->setEnabled(true);
+  actions_->redo->setEnabled(true);
+  refresh_edit_actions();
+}
+
+void ROLKApp::refresh_edit_actions() {
+  if (edit_refresh_posted_) return;
+  edit_refresh_posted_ = true;
+  QTimer::singleShot(0, this, [this] {
+    edit_refresh_posted_ = false;
+    const bool in_arsenal = arsenal_ != nullptr && QApplication::activeWindow() == arsenal_;
+    const History* history = in_arsenal                ? &arsenal_->history()
+                             : active_tab() != nullptr ? active_tab()->state->history.get()
+                                                       : nullptr;
+    if (history != nullptr && history->writing()) {
+      refresh_edit_actions();
+      return;
+    }
+    name_history_actions(actions_->undo, actions_->redo, history);
+  });
+}
 
 void ROLKApp::name_file_buttons(CharacterTab* tab) {
   const std::pair<const char*, QAction*> named[] = {
@@ -526,6 +563,7 @@ void ROLKApp::load_language(const std::string& lang_code, bool same_language) {
   // The top bar speaks the new language at once, not only from the next new tab on.
   new_tab_btn_->setText(button_label(ui_text("btn_new_tab", "+ New Character")));
   actions_->relabel();
+  refresh_edit_actions();
   if (preview_ != nullptr) preview_->relabel();
   new_tab_btn_->setToolTip(shortcut_tooltip(actions_->new_tab));
   for (CharacterTab* tab : characters_->tabs()) name_file_buttons(tab);

@@ -74,6 +74,11 @@ class ROLKApp : public QMainWindow, public ArsenalHost {
   void connect_actions();
   // What follows a change of the characters open: the close command, the keyboard order.
   void tabs_changed();
+  // Edit ▸ Undo and Redo follow the history of the window in use, once control is back in the
+  // event loop (a step is complete only then).
+  void refresh_edit_actions();
+  // After an edit in a tab or the arsenal.
+  void edits_made();
   // "Character saved: …/folder/name.json" in the status bar for a few seconds: the name whole,
   // the folder shortened in its middle when the bar is narrow.
   void show_saved_message(const QString& path);
@@ -104,6 +109,7 @@ class ROLKApp : public QMainWindow, public ArsenalHost {
   QComboBox* lang_combo_ = nullptr;
   QWidget* char_area_ = nullptr;
   bool placed_ = false;
+  bool edit_refresh_posted_ = false;
 };
 
 }  // namespace rolk

@@ -285,6 +285,8 @@ constexpr std::array UI_KEY_TABLE = std::to_array<UiKey>({
     {"act_quit", "&Quit"},
     {"act_undo", "&Undo"},
     {"act_redo", "&Redo"},
+    {"act_undo_step", "&Undo {step}"},
+    {"act_redo_step", "&Redo {step}"},
     {"menu_theme", "&Theme"},
     {"theme_dark", "&Dark"},
     {"theme_light", "&Light"},

@@ -205,5 +205,40 @@ TEST_F(MenuTest, ShortcutListAndAboutBoxShowWhatTheySay) {
   EXPECT_EQ(show_about(&app), about);  // asked again, the same box comes up
 }
 
+// Edit ▸ Undo and Redo follow the history of the tab shown, and name its step.
+TEST_F(MenuTest, UndoAndRedoItemsFollowTheHistoryOfTheTabShown) {
+  ROLKApp app;
+  activate(&app);
+  QAction* undo = test::menu_action(app.menuBar(), "actUndo");
+  QAction* redo = test::menu_action(app.menuBar(), "actRedo");
+  QApplication::processEvents();
+  EXPECT_FALSE(undo->isEnabled()) << "a fresh tab has nothing to undo";
+  EXPECT_FALSE(redo->isEnabled());
+  EXPECT_EQ(undo->text(), "&Undo");
+
+  CharacterTab* tab = app.active_tab();
+  tab->state->history->insert(list_ptr(tab->state->attributes), 0,
+                              std::make_shared<LevelledEntry>("Agility", 2));
+  tab->update_all();
+  tab->state->notify();
+  QApplication::processEvents();
+  EXPECT_TRUE(undo->isEnabled());
+  EXPECT_EQ(undo->text(), "&Undo add 'Agility'");
+  EXPECT_FALSE(redo->isEnabled());
+
+  undo->trigger();
+  QApplication::processEvents();
+  EXPECT_FALSE(undo->isEnabled());
+  EXPECT_TRUE(redo->isEnabled());
+  EXPECT_EQ(redo->text(), "&Redo add 'Agility'");
+
+  app.new_tab();  // another character: its own, empty history
+  QApplication::processEvents();
+  EXPECT_FALSE(redo->isEnabled());
+  app.switch_to(0);
+  QApplication::processEvents();
+  EXPECT_TRUE(redo->isEnabled());
+}
+
 }  // namespace
 }  // namespace rolk

@@ -426,19 +426,20 @@ void ROLKApp::edits_made() {
 }
 
 void ROLKApp::refresh_edit_actions() {
+  const bool in_arsenal = arsenal_ != nullptr && QApplication::activeWindow() == arsenal_;
+  const History* history = in_arsenal                ? &arsenal_->history()
+                           : active_tab() != nullptr ? active_tab()->state->history.get()
+                                                     : nullptr;
+  if (history == nullptr || !history->writing()) {
+    name_history_actions(actions_->undo, actions_->redo, history);
+    return;
+  }
+  // A step being recorded is complete once control is back in the event loop.
   if (edit_refresh_posted_) return;
   edit_refresh_posted_ = true;
   QTimer::singleShot(0, this, [this] {
     edit_refresh_posted_ = false;
-    const bool in_arsenal = arsenal_ != nullptr && QApplication::activeWindow() == arsenal_;
-    const History* history = in_arsenal                ? &arsenal_->history()
-                             : active_tab() != nullptr ? active_tab()->state->history.get()
-                                                       : nullptr;
-    if (history != nullptr && history->writing()) {
-      refresh_edit_actions();
-      return;
-    }
-    name_history_actions(actions_->undo, actions_->redo, history);
+    refresh_edit_actions();
   });
 }
 

@@ -74,8 +74,8 @@ class ROLKApp : public QMainWindow, public ArsenalHost {
   void connect_actions();
   // What follows a change of the characters open: the close command, the keyboard order.
   void tabs_changed();
-  // Edit ▸ Undo and Redo follow the history of the window in use, once control is back in the
-  // event loop (a step is complete only then).
+  // Edit ▸ Undo and Redo follow the history of the window in use; while a step is being
+  // recorded, once control is back in the event loop.
   void refresh_edit_actions();
   // After an edit in a tab or the arsenal.
   void edits_made();

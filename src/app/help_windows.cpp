@@ -160,7 +160,9 @@ QWidget* show_shortcuts(QWidget* parent, const std::vector<QAction*>& actions) {
   for (int row = 0; row < static_cast<int>(actions.size()); ++row) {
     const QAction* action = actions[static_cast<std::size_t>(row)];
     QStringList keys;
-    for (const QKeySequence& key : action->shortcuts()) keys << key.toString(QKeySequence::NativeText);
+    // Shift with Tab comes as Backtab; a user presses Tab.
+    for (const QKeySequence& key : action->shortcuts())
+      keys << key.toString(QKeySequence::NativeText).replace("Backtab", "Tab");
     table->setItem(row, 0, new QTableWidgetItem(plain_text(action)));
     table->setItem(row, 1, new QTableWidgetItem(keys.join(", ")));
   }

@@ -181,6 +181,18 @@ void ROLKApp::connect_actions() {
   connect(a.apply_template, &QAction::triggered, this, [this] {
     if (CharacterTab* tab = active_tab()) apply_template_to(*tab);
   });
+  // Ctrl+Tab and Ctrl+PgDown go to the next character, round to the first after the last.
+  const auto step_tab = [this](int by) {
+    const int count = static_cast<int>(characters_->size());
+    if (count > 1) switch_to((active_idx() + by + count) % count);
+  };
+  connect(a.next_tab, &QAction::triggered, this, [step_tab] { step_tab(1); });
+  connect(a.prev_tab, &QAction::triggered, this, [step_tab] { step_tab(-1); });
+  for (int i = 0; i < static_cast<int>(a.pages.size()); ++i) {
+    connect(a.pages[static_cast<std::size_t>(i)], &QAction::triggered, this, [this, i] {
+      if (CharacterTab* tab = active_tab()) tab->show_page(i);
+    });
+  }
   connect(a.house_rules, &QAction::triggered, this,
           [this] { HouseRulesWindow::open(this, [this] { reload_rules(); }); });
   fill_recent_menu();

@@ -56,6 +56,11 @@ constexpr std::array<NavPage, CharacterTab::PAGE_COUNT> kNavPages = {{
 
 }  // namespace
 
+CharacterTab::PageTitle CharacterTab::page_title(int index) {
+  const NavPage& page = kNavPages[static_cast<std::size_t>(std::clamp(index, 0, PAGE_COUNT - 1))];
+  return {page.key, page.fallback};
+}
+
 CharacterTab::CharacterTab(QWidget* parent, CharacterDocument* document)
     : QFrame(parent),
       doc_(document != nullptr ? document : new CharacterDocument(config(), this)),

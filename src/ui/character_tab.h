@@ -34,6 +34,12 @@ class CharacterTab : public QFrame {
 
  public:
   static constexpr int PAGE_COUNT = 7;
+  // The UI text of page `index` (0 to PAGE_COUNT - 1) as its button shows it: "① Core".
+  struct PageTitle {
+    const char* key;
+    const char* fallback;
+  };
+  static PageTitle page_title(int index);
 
   // The editor of `document`; without one the tab makes a document of its own, costed under
   // the configuration in force.

@@ -20,6 +20,7 @@ namespace {
 // text field leaves them to the window's undo and redo commands instead of undoing on its own.
 // Ctrl+E, Ctrl+N and Ctrl+P are the window's export, new character and print: a single-line
 // field would take them as moves to the end of the line, to the next and the previous line.
+// Ctrl with Tab, Page Up or Page Down goes from character to character, even from a text box.
 class HistoryKeys : public QObject {
  public:
   using QObject::QObject;
@@ -35,7 +36,9 @@ class HistoryKeys : public QObject {
     const bool history = key->key() == Qt::Key_Z || key->key() == Qt::Key_Y;
     const bool command = !(mods & Qt::ShiftModifier) &&
                          (key->key() == Qt::Key_E || key->key() == Qt::Key_N || key->key() == Qt::Key_P);
-    if (ctrl_only && (history || command)) {
+    const bool tabs = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
+                      key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown;
+    if (ctrl_only && (history || command || tabs)) {
       event->ignore();
       return true;
     }

@@ -50,6 +50,9 @@ class AnsweringDialogs : public Dialogs {
   std::optional<QString> open_file(QWidget*, const FileDialogRequest&) override { return open_path; }
   bool info_offer_open(QWidget*, const QString&, const QString&) override { return false; }
   bool print_setup(QWidget*, QPrinter&) override { return false; }
+  SaveChoice ask_save(QWidget*, const QString&, const QString&, const QString&) override {
+    return SaveChoice::Discard;
+  }
 };
 
 AnsweringDialogs* answers = nullptr;

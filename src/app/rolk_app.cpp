@@ -416,10 +416,22 @@ void ROLKApp::switch_to(int idx) {
 void ROLKApp::close_tab(int idx) {
   CharacterTab* tab = characters_->tab(idx);
   if (characters_->size() <= 1 || tab == nullptr) return;
-  if (tab->state->unsaved() &&
-      !dialogs().ask_yes_no(this, "Unsaved changes",
-                            "'" + display_char_name(tab) + "' has unsaved changes.\nClose without saving?"))
-    return;
+  if (tab->state->unsaved()) {
+    const QString text =
+        ui_text("msg_close_unsaved", "'{name}' has unsaved changes.\nSave them before closing?")
+            .replace("{name}", display_char_name(tab));
+    switch (dialogs().ask_save(this, ui_text("msg_unsaved_title", "Unsaved changes"), text,
+                               ui_text("btn_close_without_saving", "Close without Saving"))) {
+      case SaveChoice::Cancel:
+        return;
+      case SaveChoice::Save:
+        tab->save();  // asks for a file where it has none
+        if (tab->state->unsaved()) return;
+        break;
+      case SaveChoice::Discard:
+        break;
+    }
+  }
   characters_->remove(idx);
   // The tab now at the closed one's place is shown.
   switch_to(std::min(idx, characters_->size() - 1));
@@ -503,17 +515,46 @@ void ROLKApp::undo_in(QObject* where, bool redo) {
   }
 }
 
-void ROLKApp::closeEvent(QCloseEvent* event) {
+bool ROLKApp::may_quit() {
   QStringList names;
   for (const auto* tab : characters_->tabs())
     if (tab->state->unsaved()) names << "'" + display_char_name(tab) + "'";
   QStringList lines;
   if (!names.isEmpty())
-    lines << QString::number(names.size()) + " character(s) have unsaved changes:\n" + names.join(", ");
-  if (arsenal_ != nullptr && arsenal_->unsaved())
-    lines << ui_text("msg_arsenal_unsaved", "The arsenal has unsaved weapons.");
-  if (!lines.isEmpty() &&
-      !dialogs().ask_yes_no(this, "Unsaved changes", lines.join("\n") + "\n\nQuit anyway?")) {
+    lines << ui_text("msg_quit_unsaved", "{count} character(s) have unsaved changes:\n{names}")
+                 .replace("{count}", QString::number(names.size()))
+                 .replace("{names}", names.join(", "));
+  const bool arsenal_unsaved = arsenal_ != nullptr && arsenal_->unsaved();
+  if (arsenal_unsaved) lines << ui_text("msg_arsenal_unsaved", "The arsenal has unsaved weapons.");
+  if (lines.isEmpty()) return true;
+  const QString text = lines.join("\n") + "\n\n" + ui_text("msg_quit_save", "Save before quitting?");
+  switch (dialogs().ask_save(this, ui_text("msg_unsaved_title", "Unsaved changes"), text,
+                             ui_text("btn_quit_without_saving", "Quit without Saving"))) {
+    case SaveChoice::Cancel:
+      return false;
+    case SaveChoice::Discard:
+      return true;
+    case SaveChoice::Save:
+      break;
+  }
+  // Each unsaved character in turn, shown while it is saved; one that stays unsaved (its file
+  // dialog cancelled, its save failed) keeps the program running.
+  for (int i = 0; i < characters_->size(); ++i) {
+    CharacterTab* tab = characters_->tab(i);
+    if (!tab->state->unsaved()) continue;
+    switch_to(i);
+    tab->save();
+    if (tab->state->unsaved()) return false;
+  }
+  if (arsenal_unsaved) {
+    arsenal_->save();
+    if (arsenal_->unsaved()) return false;
+  }
+  return true;
+}
+
+void ROLKApp::closeEvent(QCloseEvent* event) {
+  if (!may_quit()) {
     event->ignore();
     return;
   }

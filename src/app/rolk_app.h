@@ -74,6 +74,8 @@ class ROLKApp : public QMainWindow, public ArsenalHost {
   void connect_actions();
   // What follows a change of the characters open: the close command, the keyboard order.
   void tabs_changed();
+  // Asks about unsaved work before quitting, saving it when asked to; false to stay.
+  bool may_quit();
   // Edit ▸ Undo and Redo follow the history of the window in use; while a step is being
   // recorded, once control is back in the event loop.
   void refresh_edit_actions();

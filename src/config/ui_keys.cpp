@@ -246,6 +246,11 @@ constexpr std::array UI_KEY_TABLE = std::to_array<UiKey>({
     {"msg_load_over_body", "'{name}' has unsaved changes.\nLoad another character over it?"},
     {"msg_file_changed_title", "File changed"},
     {"arsenal_load_over_body", "The arsenal has unsaved weapons.\nLoad another arsenal over them?"},
+    {"msg_close_unsaved", "'{name}' has unsaved changes.\nSave them before closing?"},
+    {"msg_quit_unsaved", "{count} character(s) have unsaved changes:\n{names}"},
+    {"msg_quit_save", "Save before quitting?"},
+    {"btn_close_without_saving", "Close without Saving"},
+    {"btn_quit_without_saving", "Quit without Saving"},
     {"msg_arsenal_unsaved", "The arsenal has unsaved weapons."},
     {"note_long_text",
      "[Too long to edit here: {count} characters. The whole text is kept and saved unchanged; its beginning "

@@ -10,19 +10,21 @@ namespace rolk::test {
 
 struct AskedDialog {
   // "ask_yes_no", "ask_yes_no_warning", "info", "info_offer_open", "warning", "error", "save_file",
-  // "open_file", "print_setup"
+  // "open_file", "print_setup", "ask_save"
   QString kind;
   QString title;
   QString text;  // message text, or the initial file name of a file dialog
   FileDialogRequest request;
+  QString discard = {};  // the button that goes on without saving (ask_save)
 };
 
 class FakeDialogs : public Dialogs {
  public:
   std::vector<AskedDialog> asked;
-  std::deque<bool> yes_no_answers;   // default when empty: false
-  std::deque<QString> file_answers;  // an empty path, or none left: cancelled
-  std::deque<bool> open_answers;     // "Open" chosen; default when empty: OK
+  std::deque<bool> yes_no_answers;      // default when empty: false
+  std::deque<SaveChoice> save_answers;  // default when empty: Cancel
+  std::deque<QString> file_answers;     // an empty path, or none left: cancelled
+  std::deque<bool> open_answers;        // "Open" chosen; default when empty: OK
   // The print dialog prints to this PDF file; empty, or none left: cancelled.
   std::deque<QString> print_answers;
 
@@ -63,6 +65,15 @@ class FakeDialogs : public Dialogs {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(answer);
     return true;
+  }
+
+  SaveChoice ask_save(QWidget*, const QString& title, const QString& text, const QString& discard) override {
+    asked.push_back({"ask_save", title, text, {}});
+    asked.back().discard = discard;
+    if (save_answers.empty()) return SaveChoice::Cancel;
+    const SaveChoice answer = save_answers.front();
+    save_answers.pop_front();
+    return answer;
   }
 
  private:

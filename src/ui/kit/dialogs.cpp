@@ -77,6 +77,18 @@ bool QtDialogs::info_offer_open(QWidget* parent, const QString& title, const QSt
   return box.clickedButton() == open;
 }
 
+SaveChoice QtDialogs::ask_save(QWidget* parent, const QString& title, const QString& text,
+                               const QString& discard) {
+  QMessageBox box(QMessageBox::Warning, title, breakable(text), QMessageBox::Save | QMessageBox::Cancel,
+                  parent);
+  QPushButton* without = box.addButton(discard, QMessageBox::DestructiveRole);
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  box.exec();
+  if (box.clickedButton() == without) return SaveChoice::Discard;
+  return box.clickedButton() == box.button(QMessageBox::Save) ? SaveChoice::Save : SaveChoice::Cancel;
+}
+
 bool QtDialogs::print_setup(QWidget* parent, QPrinter& printer) {
   return pdf_support().run_print_dialog(parent, printer);
 }

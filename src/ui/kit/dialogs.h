@@ -19,6 +19,9 @@ struct FileDialogRequest {
   QStringList filters;     // "Character files (*.json)", "All files (*)"
 };
 
+// The answer to a question about unsaved work: save it first, go on without it, or stay.
+enum class SaveChoice { Save, Discard, Cancel };
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -35,6 +38,10 @@ class Dialogs {
   virtual bool info_offer_open(QWidget* parent, const QString& title, const QString& text) = 0;
   // The platform's print dialog, which sets up `printer`; false when the user cancelled.
   virtual bool print_setup(QWidget* parent, QPrinter& printer) = 0;
+  // A question about unsaved work with "Save", `discard` ("Quit without Saving") and "Cancel";
+  // Save is the default, Escape cancels.
+  virtual SaveChoice ask_save(QWidget* parent, const QString& title, const QString& text,
+                              const QString& discard) = 0;
 };
 
 // The dialogs in force: the Qt ones unless a test installed another.
@@ -62,6 +69,8 @@ class QtDialogs : public Dialogs {
   std::optional<QString> open_file(QWidget* parent, const FileDialogRequest& request) override;
   bool info_offer_open(QWidget* parent, const QString& title, const QString& text) override;
   bool print_setup(QWidget* parent, QPrinter& printer) override;
+  SaveChoice ask_save(QWidget* parent, const QString& title, const QString& text,
+                      const QString& discard) override;
 };
 
 }  // namespace rolk

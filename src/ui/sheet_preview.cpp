@@ -1,8 +1,10 @@
 #include "ui/sheet_preview.h"
 
+#include <QAbstractScrollArea>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "config/placeholders.h"
@@ -20,6 +22,8 @@ namespace {
 // The pause after an edit before the sheet is drawn again: drawing is the slow part.
 constexpr int REDRAW_PAUSE_MS = 300;
 constexpr double ZOOM_STEP = 1.25;
+// The property of a tab that keeps where its sheet was scrolled to.
+constexpr const char* SCROLL_PLACE = "previewScrollPlace";
 
 }  // namespace
 
@@ -95,10 +99,20 @@ void SheetPreview::relabel() {
 void SheetPreview::follow(CharacterTab* tab) {
   if (tab == tab_ && tab != nullptr) return;
   disconnect(edits_);
+  // Each tab's sheet comes back where it was left: the place is kept with the tab.
+  auto* shown = viewer_ != nullptr ? qobject_cast<QAbstractScrollArea*>(viewer_->widget()) : nullptr;
+  if (tab_ != nullptr && shown != nullptr)
+    tab_->setProperty(SCROLL_PLACE,
+                      QPoint(shown->horizontalScrollBar()->value(), shown->verticalScrollBar()->value()));
   tab_ = tab;
   if (tab != nullptr)
     edits_ = connect(&tab->document(), &CharacterDocument::changed, this, &SheetPreview::schedule);
   redraw();
+  if (tab != nullptr && shown != nullptr) {
+    const QPoint place = tab->property(SCROLL_PLACE).toPoint();  // the top for a tab not shown before
+    shown->horizontalScrollBar()->setValue(place.x());
+    shown->verticalScrollBar()->setValue(place.y());
+  }
 }
 
 int SheetPreview::page_count() const { return viewer_ != nullptr ? viewer_->page_count() : 0; }

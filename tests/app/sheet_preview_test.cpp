@@ -10,6 +10,7 @@
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include "app_test_support.h"
@@ -135,6 +136,35 @@ TEST_F(SheetPreviewTest, ShowsTheSheetOfTheCharacterShownAndFollowsItsEdits) {
   QTest::mouseClick(button, Qt::LeftButton);
   ASSERT_NE(app.sheet_preview(), nullptr);
   EXPECT_EQ(app.sheet_preview()->page_count(), 3);
+}
+
+// Each tab's sheet comes back at the place it was scrolled to; a tab not shown before starts at
+// the top.
+TEST_F(SheetPreviewTest, EachTabKeepsItsOwnScrollPosition) {
+  ROLKApp app;
+  activate(&app);
+  CharacterTab* first = app.active_tab();
+  add_mecha(first);
+  add_mecha(first);
+  SheetPreview* preview = app.show_sheet_preview();
+  QTRY_COMPARE_WITH_TIMEOUT(preview->page_count(), 3, 1000);
+  QScrollBar* bar = preview->view()->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  const int down = bar->maximum() / 2;
+  bar->setValue(down);
+
+  app.new_tab();
+  add_mecha(app.active_tab());
+  add_mecha(app.active_tab());
+  EXPECT_EQ(bar->value(), 0) << "a new tab's sheet starts at the top";
+  QTRY_COMPARE_WITH_TIMEOUT(preview->page_count(), 3, 1000);
+  bar->setValue(bar->maximum());
+  const int second_place = bar->value();
+
+  app.switch_to(0);
+  EXPECT_EQ(bar->value(), down);
+  app.switch_to(1);
+  EXPECT_EQ(bar->value(), second_place);
 }
 
 TEST_F(SheetPreviewTest, PrintingGivesTheExportedPagesAtTheirSize) {

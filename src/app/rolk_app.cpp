@@ -6,17 +6,20 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStringList>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -82,6 +85,8 @@ ROLKApp::ROLKApp()
     autosave_->tab_changed(tab);
     edits_made();
   });
+  setAcceptDrops(true);
+  qApp->installEventFilter(this);
   // Undo in the arsenal or in the main window, as the one in use has it.
   connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { refresh_edit_actions(); });
   connect(characters_, &OpenCharacters::removed, this,
@@ -549,6 +554,37 @@ bool ROLKApp::may_quit() {
   if (arsenal_unsaved) {
     arsenal_->save();
     if (arsenal_->unsaved()) return false;
+  }
+  return true;
+}
+
+namespace {
+
+// The local character files (by their name, *.json) of a drag, in its order.
+std::vector<std::filesystem::path> dragged_characters(const QMimeData* data) {
+  std::vector<std::filesystem::path> files;
+  if (data == nullptr || !data->hasUrls()) return files;
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile() && url.toLocalFile().endsWith(".json", Qt::CaseInsensitive))
+      files.emplace_back(url.toLocalFile().toStdString());
+  }
+  return files;
+}
+
+}  // namespace
+
+bool ROLKApp::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (widget == nullptr || widget->window() != this) return false;
+  auto* drop = static_cast<QDropEvent*>(event);
+  const std::vector<std::filesystem::path> files = dragged_characters(drop->mimeData());
+  if (files.empty()) return false;
+  drop->acceptProposedAction();
+  if (type == QEvent::Drop) {
+    // Opened once the drop is over, so the file manager is not kept waiting on error boxes.
+    QTimer::singleShot(0, this, [this, files] { open_character_files(*this, files); });
   }
   return true;
 }

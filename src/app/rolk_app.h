@@ -67,6 +67,9 @@ class ROLKApp : public QMainWindow, public ArsenalHost {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Character files dropped anywhere on the window open in tabs of their own, over the fields
+  // too, which would otherwise take their names as text.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:

@@ -8,6 +8,7 @@
 #include "app/open_files.h"
 #include "app/recovery_offer.h"
 #include "app/rolk_app.h"
+#include "app/single_instance.h"
 #include "app/startup.h"
 #include "config/config.h"
 #include "config/folders.h"
@@ -33,6 +34,20 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   rolk::apply_app_identity(app);
+  // A program already running for these settings takes the files and comes to the front.
+  const QString instance = rolk::instance_name(rolk::AppSettings::file_path());
+  if (rolk::hand_over_to_running(instance, args.files)) return 0;
+  // Files handed over by later starts wait for the window, then open as those named here do.
+  rolk::ROLKApp* shown = nullptr;
+  std::vector<std::filesystem::path> handed_over;
+  const rolk::InstanceServer server(instance, [&shown, &handed_over](const auto& files) {
+    if (shown == nullptr) {
+      handed_over.insert(handed_over.end(), files.begin(), files.end());
+      return;
+    }
+    rolk::open_character_files(*shown, files);
+    shown->show_in_front();
+  });
   // The saved theme already for the questions start-up may ask before the window shows.
   rolk::set_theme(rolk::AppSettings().theme());
   rolk::apply_theme(app);
@@ -44,9 +59,12 @@ int main(int argc, char** argv) {
   rolk::ROLKApp window;
   window.show();
   rolk::complete_window_icon_once_painted(&window);
-  if (!args.files.empty()) {
-    QTimer::singleShot(0, &window, [&window, &args] { rolk::open_character_files(window, args.files); });
+  handed_over.insert(handed_over.begin(), args.files.begin(), args.files.end());
+  if (!handed_over.empty()) {
+    QTimer::singleShot(
+        0, &window, [&window, files = std::move(handed_over)] { rolk::open_character_files(window, files); });
   }
+  shown = &window;
   rolk::offer_recovery(window);
   if (outcome.warning) {
     const QString text = QString::fromStdString(*outcome.warning);

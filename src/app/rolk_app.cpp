@@ -573,6 +573,13 @@ std::vector<std::filesystem::path> dragged_characters(const QMimeData* data) {
 
 }  // namespace
 
+void ROLKApp::show_in_front() {
+  if (isMinimized()) showNormal();
+  show();
+  raise();
+  activateWindow();
+}
+
 bool ROLKApp::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;

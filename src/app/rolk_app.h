@@ -41,6 +41,8 @@ class ROLKApp : public QMainWindow, public ArsenalHost {
   void reload_rules();
 
   void new_tab();
+  // Brings the window to the front, out of the task bar if minimised (files handed over).
+  void show_in_front();
   void switch_to(int idx);
   void close_tab(int idx);
   void open_arsenal();

@@ -107,7 +107,7 @@ AppActions::AppActions(QMainWindow* window) : QObject(window) {
   QMenu* pages_menu = view->addMenu(QString());
   pages_menu->setObjectName("menuPages");
   labelled_.push_back({pages_menu, "menu_pages", "&Go to Page"});
-  for (int i = 0; i < CharacterTab::PAGE_COUNT; ++i) {
+  for (int i = 0; i < CharacterTab::page_count(); ++i) {
     const CharacterTab::PageTitle title = CharacterTab::page_title(i);
     QAction* page = make(pages_menu, "", title.key, title.fallback);
     page->setObjectName(QString("actPage%1").arg(i + 1));

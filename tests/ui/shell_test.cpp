@@ -123,9 +123,9 @@ TEST_F(ShellTest, ClosingAndQuittingAskAboutUnsavedCharacters) {
 
   fake->save_answers = {SaveChoice::Cancel};
   EXPECT_FALSE(app.close());
-  EXPECT_EQ(fake->asked.back().text,
+  EXPECT_EQ(fake->last().text,
             "2 character(s) have unsaved changes:\n'Ann', 'Unnamed'\n\nSave before quitting?");
-  EXPECT_EQ(fake->asked.back().discard, "Quit without Saving");
+  EXPECT_EQ(fake->last().discard, "Quit without Saving");
   fake->save_answers = {SaveChoice::Discard};
   EXPECT_TRUE(app.close());
 }
@@ -171,11 +171,11 @@ TEST_F(ShellTest, QuittingWithAnUnsavedArsenalAsks) {
   app.arsenal()->quick_add();
   fake->save_answers = {SaveChoice::Cancel};
   EXPECT_FALSE(app.close());
-  EXPECT_EQ(fake->asked.back().text, "The arsenal has unsaved weapons.\n\nSave before quitting?");
+  EXPECT_EQ(fake->last().text, "The arsenal has unsaved weapons.\n\nSave before quitting?");
   app.active_tab()->state->char_name->set("Ann");
   fake->save_answers = {SaveChoice::Discard};
   EXPECT_TRUE(app.close());
-  EXPECT_EQ(fake->asked.back().text,
+  EXPECT_EQ(fake->last().text,
             "1 character(s) have unsaved changes:\n'Ann'\nThe arsenal has unsaved weapons.\n\nSave before "
             "quitting?");
 }
@@ -250,7 +250,7 @@ TEST_F(ShellTest, LanguageSwitchCarriesCharactersOverAndARefusalChangesNothing) 
             "expressions "
             "are allowed.\nLanguage was not switched.");
   app.switch_language("missing");
-  EXPECT_EQ(fake->asked.back().title, "Language not switched");
+  EXPECT_EQ(fake->last().title, "Language not switched");
   EXPECT_EQ(config(), before);
   EXPECT_FALSE(tab->state->unsaved());
   EXPECT_EQ(app.lang_combo()->currentText(), "English");
@@ -295,7 +295,7 @@ TEST(Startup, ExitStatusesAndWarnings) {
   {
     test::TempInstall install;  // nothing installed, nothing shipped
     EXPECT_EQ(prepare_startup().exit_status, 0);
-    EXPECT_EQ(fake->asked.back().title, "No config files found");
+    EXPECT_EQ(fake->last().title, "No config files found");
   }
   {
     test::TempInstall install;
@@ -315,7 +315,7 @@ TEST(Startup, ExitStatusesAndWarnings) {
     install.install_minimal("eng", "English", true);
     std::future<EarlyLangs> early;
     if (built_ahead) {
-      early = scan_langs_early();
+      early = EarlyStart().take_languages();
       early.wait();
     } else {
       std::promise<EarlyLangs> scanned;
@@ -334,10 +334,12 @@ TEST(Startup, ExitStatusesAndWarnings) {
     test::TempInstall install;
     install.install("eng",
                     test::with_replaced(test::fixture("config/minimal.toml"), "\"v * 2\"", "\"pow(v, 2)\""));
-    EXPECT_EQ(prepare_startup(scanned_ahead ? scan_langs_early() : std::future<EarlyLangs>()).exit_status, 1);
-    EXPECT_EQ(fake->asked.back().title, "Invalid formula in config");
+    EXPECT_EQ(prepare_startup(scanned_ahead ? EarlyStart().take_languages() : std::future<EarlyLangs>())
+                  .exit_status,
+              1);
+    EXPECT_EQ(fake->last().title, "Invalid formula in config");
     EXPECT_EQ(
-        fake->asked.back().text.toStdString(),
+        fake->last().text.toStdString(),
         startup_formula_error_text("Formula 'Default': forbidden call 'pow' — only ['abs', 'float', 'int', "
                                    "'max', 'min', 'round'] are allowed."));
   }
@@ -345,7 +347,7 @@ TEST(Startup, ExitStatusesAndWarnings) {
     test::TempInstall install;
     install.install("eng", test::with_replaced(test::fixture("config/minimal.toml"), "[mecha]", "[mecha_x]"));
     EXPECT_EQ(prepare_startup().exit_status, 1);
-    EXPECT_EQ(fake->asked.back().title, "Cannot start");
+    EXPECT_EQ(fake->last().title, "Cannot start");
   }
 }
 

@@ -39,7 +39,7 @@ TEST(StartupUpdates, UneditedFilesAreUpdatedAndEditedOnesAskedAbout) {
   const fs::path earlier = CONFIG_DIR() / ("rolk2nd_config_fra.toml.bak-" + today);
   write_file_atomic(earlier, "earlier");
   fake->yes_no_answers = {true};
-  const StartupOutcome outcome = prepare_startup(scan_langs_early());
+  const StartupOutcome outcome = prepare_startup(EarlyStart().take_languages());
   ASSERT_FALSE(outcome.exit_status);
   EXPECT_EQ(t("btn_save"), "Save now");  // the updated file is the one loaded
   ASSERT_EQ(fake->asked.size(), 1u);

@@ -110,7 +110,7 @@ fs::path backup_path(const LanguageUpdate& update, const std::string& date) {
 
 fs::path replace_with_shipped(const LanguageUpdate& update, const std::string& date) {
   const std::string installed_text = read_text_file(update.installed);
-  const fs::path backup = backup_path(update, date);
+  fs::path backup = backup_path(update, date);
   write_file_atomic(backup, installed_text);
   const fs::path config_dir = update.installed.parent_path();
   InstallManifest manifest = read_manifest(config_dir);

@@ -21,10 +21,11 @@ TEST_F(SingleInstanceTest, ASecondStartHandsItsFileToTheFirst) {
   ROLKApp app;
   activate(&app);
   std::vector<fs::path> handed;
-  const InstanceServer server(instance_name(AppSettings::file_path()), [&](const std::vector<fs::path>& files) {
-    handed = files;
-    open_character_files(app, files);
-  });
+  const InstanceServer server(instance_name(AppSettings::file_path()),
+                              [&](const std::vector<fs::path>& files) {
+                                handed = files;
+                                open_character_files(app, files);
+                              });
   ASSERT_TRUE(server.listening());
   auto cs = CharacterState::create(config(), {});
   cs->char_name->set("Ann");

@@ -317,7 +317,12 @@ constexpr std::array UI_KEY_TABLE = std::to_array<UiKey>({
     {"about_data_folder", "Data folder:"},
     {"about_open_folder", "Open Data Folder"},
     {"btn_close", "Close"},
-    // File dialogs: what each filter shows, before its file name patterns
+    // File dialogs: their titles, and what each filter shows before its file name patterns
+    {"dlg_save_character", "Save Character"},
+    {"dlg_load_character", "Load Character"},
+    {"dlg_save_mecha", "Save Mecha"},
+    {"dlg_load_mecha", "Load Mecha"},
+    {"dlg_export_sheet", "Export Character Sheet"},
     {"filter_character", "ROLK Character"},
     {"filter_mecha", "ROLK Mecha"},
     {"filter_arsenal", "ROLK Arsenal"},

@@ -84,7 +84,8 @@ void CharacterTab::save() {
 
 void CharacterTab::save_as() {
   const auto path =
-      dialogs().save_file(this, character_dialog("Save Character", safe_filename(state->char_name->get())));
+      dialogs().save_file(this, character_dialog(ui_text("dlg_save_character", "Save Character"),
+                                                 safe_filename(state->char_name->get())));
   if (path) write_to(to_path(*path), true);
 }
 
@@ -113,7 +114,8 @@ void CharacterTab::load() {
                {{"name", name.empty() ? std::string("Unnamed") : name}});
     if (!dialogs().ask_yes_no_warning(this, ui_text("msg_unsaved_title", "Unsaved changes"), text)) return;
   }
-  const auto path = dialogs().open_file(this, character_dialog("Load Character", ""));
+  const auto path =
+      dialogs().open_file(this, character_dialog(ui_text("dlg_load_character", "Load Character"), ""));
   if (path && load_file(*path)) dialogs().info(this, "Loaded", "Character loaded:\n" + *path);
 }
 
@@ -153,7 +155,8 @@ void CharacterTab::save_mecha() {
     return;
   }
   const MechaStatePtr mecha = state->mechas[static_cast<std::size_t>(idx)];
-  const auto path = dialogs().save_file(this, mecha_dialog("Save Mecha", safe_filename(mecha->name->get())));
+  const auto path = dialogs().save_file(
+      this, mecha_dialog(ui_text("dlg_save_mecha", "Save Mecha"), safe_filename(mecha->name->get())));
   if (!path || !may_replace(this, to_path(*path))) return;
   try {
     const std::string text = document_text(standalone_mecha_document(*mecha, *state));
@@ -166,7 +169,7 @@ void CharacterTab::save_mecha() {
 }
 
 void CharacterTab::load_mecha() {
-  const auto path = dialogs().open_file(this, mecha_dialog("Load Mecha", ""));
+  const auto path = dialogs().open_file(this, mecha_dialog(ui_text("dlg_load_mecha", "Load Mecha"), ""));
   if (!path) return;
   try {
     load_document(*path, [this](const Json& doc) {
@@ -185,7 +188,7 @@ void CharacterTab::load_mecha() {
 
 void CharacterTab::export_sheet() {
   const auto path = dialogs().save_file(
-      this, {"Export Character Sheet",
+      this, {ui_text("dlg_export_sheet", "Export Character Sheet"),
              std::nullopt,
              qstr(safe_filename(state->char_name->get()) + ".pdf"),
              "pdf",

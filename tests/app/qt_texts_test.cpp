@@ -25,6 +25,7 @@ TEST_F(QtTextsTest, QtsOwnTextsAndTheFileFiltersFollowTheLanguage) {
 
   app.active_tab()->save_as();
   ASSERT_FALSE(fake->asked.empty());
+  EXPECT_EQ(fake->asked.back().title, "Enregistrer le personnage");
   EXPECT_EQ(fake->asked.back().request.filters,
             (QStringList{"Personnage ROLK (*.json)", "Tous les fichiers (*.*)"}));
 

@@ -134,8 +134,8 @@ TEST_F(Page6Test, EntriesAHouseRuleAddedAreMarkedOnThePageAndInTheText) {
   EXPECT_TRUE(all.contains("Scholar")) << "an entry of the language file has no mark";
 
   const std::string text = build_text_summary(*st);
-  for (const std::string& name : {"Agility", "Fragile", "zeta run", "Melee", "Plating", "SWORD & SORCERY"}) {
-    EXPECT_NE(text.find(name + HOUSE_MARK), std::string::npos) << name << "\n" << text;
+  for (const char* name : {"Agility", "Fragile", "zeta run", "Melee", "Plating", "SWORD & SORCERY"}) {
+    EXPECT_NE(text.find(std::string(name) + HOUSE_MARK), std::string::npos) << name << "\n" << text;
   }
   EXPECT_EQ(text.find(std::string("Scholar") + HOUSE_MARK), std::string::npos);
 }

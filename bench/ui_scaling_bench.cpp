@@ -35,12 +35,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Answers every question with yes and every open-file dialog with `open_path`.
+// Answers every question with yes (or its first answer) and every open-file dialog with `open_path`.
 class AnsweringDialogs : public Dialogs {
  public:
   QString open_path;
   bool ask_yes_no(QWidget*, const QString&, const QString&) override { return true; }
   bool ask_yes_no_warning(QWidget*, const QString&, const QString&) override { return true; }
+  int ask_choice(QWidget*, const QString&, const QString&, const QStringList& answers) override {
+    // A tab is closed without saving: the measured runs never save.
+    const auto without = answers.indexOf("Close without Saving");
+    return without >= 0 ? static_cast<int>(without) : 0;
+  }
   void info(QWidget*, const QString&, const QString&) override {}
   void warning(QWidget*, const QString&, const QString&) override {}
   void error(QWidget*, const QString&, const QString& text) override {
@@ -50,9 +55,6 @@ class AnsweringDialogs : public Dialogs {
   std::optional<QString> open_file(QWidget*, const FileDialogRequest&) override { return open_path; }
   bool info_offer_open(QWidget*, const QString&, const QString&) override { return false; }
   bool print_setup(QWidget*, QPrinter&) override { return false; }
-  SaveChoice ask_save(QWidget*, const QString&, const QString&, const QString&) override {
-    return SaveChoice::Discard;
-  }
 };
 
 AnsweringDialogs* answers = nullptr;

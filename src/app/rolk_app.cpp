@@ -34,6 +34,7 @@
 #include "config/config.h"
 #include "config/config_loader.h"
 #include "config/languages.h"
+#include "config/toml_reading.h"
 #include "ui/history_buttons.h"
 #include "ui/kit/accessible.h"
 #include "ui/kit/dialogs.h"
@@ -54,6 +55,9 @@ namespace {
 // The window's first size and its smallest, where the screen has room for them.
 constexpr QSize FIRST_SIZE(1260, 760);
 constexpr QSize SMALLEST_SIZE(1100, 640);
+// The answers of the questions about unsaved work, after which Cancel stays.
+constexpr int SAVE_ANSWER = 0;
+constexpr int WITHOUT_SAVING_ANSWER = 1;
 // How long a passing message stays in the status bar.
 constexpr int SAVED_MESSAGE_MS = 4000;
 
@@ -425,16 +429,14 @@ void ROLKApp::close_tab(int idx) {
     const QString text =
         ui_text("msg_close_unsaved", "'{name}' has unsaved changes.\nSave them before closing?")
             .replace("{name}", display_char_name(tab));
-    switch (dialogs().ask_save(this, ui_text("msg_unsaved_title", "Unsaved changes"), text,
-                               ui_text("btn_close_without_saving", "Close without Saving"))) {
-      case SaveChoice::Cancel:
-        return;
-      case SaveChoice::Save:
-        tab->save();  // asks for a file where it has none
-        if (tab->state->unsaved()) return;
-        break;
-      case SaveChoice::Discard:
-        break;
+    const int answer = dialogs().ask_choice(
+        this, ui_text("msg_unsaved_title", "Unsaved changes"), text,
+        {ui_text("btn_save_answer", "Save"), ui_text("btn_close_without_saving", "Close without Saving")});
+    if (answer == SAVE_ANSWER) {
+      tab->save();  // asks for a file where it has none
+      if (tab->state->unsaved()) return;
+    } else if (answer != WITHOUT_SAVING_ANSWER) {
+      return;
     }
   }
   characters_->remove(idx);
@@ -533,15 +535,11 @@ bool ROLKApp::may_quit() {
   if (arsenal_unsaved) lines << ui_text("msg_arsenal_unsaved", "The arsenal has unsaved weapons.");
   if (lines.isEmpty()) return true;
   const QString text = lines.join("\n") + "\n\n" + ui_text("msg_quit_save", "Save before quitting?");
-  switch (dialogs().ask_save(this, ui_text("msg_unsaved_title", "Unsaved changes"), text,
-                             ui_text("btn_quit_without_saving", "Quit without Saving"))) {
-    case SaveChoice::Cancel:
-      return false;
-    case SaveChoice::Discard:
-      return true;
-    case SaveChoice::Save:
-      break;
-  }
+  const int answer = dialogs().ask_choice(
+      this, ui_text("msg_unsaved_title", "Unsaved changes"), text,
+      {ui_text("btn_save_answer", "Save"), ui_text("btn_quit_without_saving", "Quit without Saving")});
+  if (answer == WITHOUT_SAVING_ANSWER) return true;
+  if (answer != SAVE_ANSWER) return false;
   // Each unsaved character in turn, shown while it is saved; one that stays unsaved (its file
   // dialog cancelled, its save failed) keeps the program running.
   for (int i = 0; i < characters_->size(); ++i) {
@@ -625,6 +623,10 @@ void ROLKApp::reload_rules() { load_language(current_lang(), true); }
 void ROLKApp::load_language(const std::string& lang_code, bool same_language) {
   try {
     apply_lang(lang_code, program_house_rules());
+  } catch (const TomlSyntaxError& e) {
+    dialogs().error(this, "Language not switched", QString::fromStdString(e.what()));
+    show_lang_in_force();
+    return;
   } catch (const FormulaCheckError& e) {
     dialogs().error(
         this, "Invalid formula in config",

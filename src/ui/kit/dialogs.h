@@ -19,15 +19,16 @@ struct FileDialogRequest {
   QStringList filters;     // "Character files (*.json)", "All files (*)"
 };
 
-// The answer to a question about unsaved work: save it first, go on without it, or stay.
-enum class SaveChoice { Save, Discard, Cancel };
-
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
   virtual bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) = 0;
   // A yes/no question before something that cannot be undone: shown with a warning icon.
   virtual bool ask_yes_no_warning(QWidget* parent, const QString& title, const QString& text) = 0;
+  // A question with several answers, one button each, and Cancel: the index of the answer
+  // chosen, or -1 when cancelled. Shown with a warning icon.
+  virtual int ask_choice(QWidget* parent, const QString& title, const QString& text,
+                         const QStringList& answers) = 0;
   virtual void info(QWidget* parent, const QString& title, const QString& text) = 0;
   virtual void warning(QWidget* parent, const QString& title, const QString& text) = 0;
   virtual void error(QWidget* parent, const QString& title, const QString& text) = 0;
@@ -38,10 +39,6 @@ class Dialogs {
   virtual bool info_offer_open(QWidget* parent, const QString& title, const QString& text) = 0;
   // The platform's print dialog, which sets up `printer`; false when the user cancelled.
   virtual bool print_setup(QWidget* parent, QPrinter& printer) = 0;
-  // A question about unsaved work with "Save", `discard` ("Quit without Saving") and "Cancel";
-  // Save is the default, Escape cancels.
-  virtual SaveChoice ask_save(QWidget* parent, const QString& title, const QString& text,
-                              const QString& discard) = 0;
 };
 
 // The dialogs in force: the Qt ones unless a test installed another.
@@ -62,6 +59,8 @@ class QtDialogs : public Dialogs {
  public:
   bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) override;
   bool ask_yes_no_warning(QWidget* parent, const QString& title, const QString& text) override;
+  int ask_choice(QWidget* parent, const QString& title, const QString& text,
+                 const QStringList& answers) override;
   void info(QWidget* parent, const QString& title, const QString& text) override;
   void warning(QWidget* parent, const QString& title, const QString& text) override;
   void error(QWidget* parent, const QString& title, const QString& text) override;
@@ -69,8 +68,6 @@ class QtDialogs : public Dialogs {
   std::optional<QString> open_file(QWidget* parent, const FileDialogRequest& request) override;
   bool info_offer_open(QWidget* parent, const QString& title, const QString& text) override;
   bool print_setup(QWidget* parent, QPrinter& printer) override;
-  SaveChoice ask_save(QWidget* parent, const QString& title, const QString& text,
-                      const QString& discard) override;
 };
 
 }  // namespace rolk

@@ -44,6 +44,12 @@ class AppActions : public QObject {
   QAction* prev_tab = nullptr;
   std::vector<QAction*> pages;  // Alt+1 to Alt+7, one per page of a character
   QMenu* recent_menu = nullptr;
+  // Campaigns.
+  QAction* new_campaign = nullptr;
+  QAction* open_campaign = nullptr;
+  QMenu* recent_campaigns = nullptr;
+  QAction* import_house_rules = nullptr;
+  QAction* export_campaign = nullptr;
   QActionGroup* theme_group = nullptr;
   // One per theme, in the order of themes().
   std::vector<QAction*> theme_actions;

@@ -28,7 +28,6 @@
 #include "app/help_windows.h"
 #include "app/house_rules_window.h"
 #include "app/open_files.h"
-#include "app/program_rules.h"
 #include "arsenal/ui/arsenal_window.h"
 #include "common/collation.h"
 #include "config/config.h"
@@ -95,9 +94,10 @@ ROLKApp::ROLKApp()
   connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { refresh_edit_actions(); });
   connect(characters_, &OpenCharacters::removed, this,
           [this](CharacterTab* tab) { autosave_->tab_closed(tab); });
-  connect(characters_, &OpenCharacters::file_used, this, [this](CharacterTab*, const QString& path) {
+  connect(characters_, &OpenCharacters::file_used, this, [this](CharacterTab* tab, const QString& path) {
     settings_->add_recent(path);
     fill_recent_menu();
+    file_used(tab, path);
   });
   connect(characters_, &OpenCharacters::saved, this,
           [this](CharacterTab*, const QString& path) { show_saved_message(path); });
@@ -136,6 +136,7 @@ ROLKApp::ROLKApp()
   restoreState(settings_->window_state());
 
   connect_actions();
+  set_up_campaigns();
   new_tab();
 }
 
@@ -175,7 +176,7 @@ void ROLKApp::connect_actions() {
           [this] { show_shortcuts(this, actions_->with_shortcuts()); });
   connect(a.about, &QAction::triggered, this, [this] { show_about(this); });
   connect(a.new_from_template, &QAction::triggered, this, [this] {
-    const auto doc = pick_template_for_new(this);
+    const auto doc = pick_template_for_new(this, campaigns_->current());
     if (!doc) return;
     new_tab();
     try {
@@ -202,8 +203,10 @@ void ROLKApp::connect_actions() {
       if (CharacterTab* tab = active_tab()) tab->show_page(i);
     });
   }
-  connect(a.house_rules, &QAction::triggered, this,
-          [this] { HouseRulesWindow::open(this, [this] { reload_rules(); }); });
+  connect(a.house_rules, &QAction::triggered, this, [this] {
+    HouseRulesWindow::open(
+        this, [this] { reload_rules(); }, campaigns_->current().config_dir());
+  });
   fill_recent_menu();
   refresh_edit_actions();
 }
@@ -380,6 +383,7 @@ void ROLKApp::show_saved_message(const QString& path) {
 
 void ROLKApp::new_tab() {
   auto* tab = new CharacterTab(char_area_);
+  tab->document().set_campaign(campaigns_->current(), {});
   tab->hide();
   name_file_buttons(tab);
   char_area_->layout()->addWidget(tab);
@@ -622,7 +626,7 @@ void ROLKApp::reload_rules() { load_language(current_lang(), true); }
 
 void ROLKApp::load_language(const std::string& lang_code, bool same_language) {
   try {
-    apply_lang(lang_code, program_house_rules());
+    campaigns_->apply_language(lang_code);
   } catch (const TomlSyntaxError& e) {
     dialogs().error(this, "Language not switched", QString::fromStdString(e.what()));
     show_lang_in_force();
@@ -644,16 +648,18 @@ void ROLKApp::load_language(const std::string& lang_code, bool same_language) {
   for (auto* tab : characters_->tabs()) {
     try {
       // Only the tab shown is built again now; the others when they are next shown.
+      // Each character is costed under its own campaign's house rules.
+      const ConfigPtr cfg = campaigns_->config_for(tab->document().campaign());
       if (tab != active_tab()) {
-        tab->rebuild_when_shown(config(), same_language);
+        tab->rebuild_when_shown(cfg, same_language);
         continue;
       }
       // New rules of the same language change no stored key: the characters and their
       // histories stay, only the pages are built again.
       if (same_language) {
-        tab->rebuild_for_rules(config());
+        tab->rebuild_for_rules(cfg);
       } else {
-        tab->rebuild_for_language(config());
+        tab->rebuild_for_language(cfg);
       }
     } catch (const std::exception& e) {
       dialogs().error(this, "Language switch", QString::fromStdString(e.what()));

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "config/placeholders.h"
-#include "sheet/export_pdf.h"
+#include "model/character_report.h"
 #include "ui/character_tab.h"
 #include "ui/kit/pdf_support.h"
 #include "ui/kit/qt_text.h"
@@ -27,7 +27,9 @@ constexpr const char* SCROLL_PLACE = "previewScrollPlace";
 
 }  // namespace
 
-SheetPreview::SheetPreview(QWidget* parent) : QWidget(parent, Qt::Window) {
+SheetPreview::SheetPreview(QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      maker_(std::make_unique<SheetMaker>([this](SheetMaker::Result r) { show_sheet(std::move(r)); })) {
   make_secondary_window(this, QAccessible::Window);
   setObjectName("sheetPreview");
   set_colors(this, BG);
@@ -107,12 +109,17 @@ void SheetPreview::follow(CharacterTab* tab) {
   tab_ = tab;
   if (tab != nullptr)
     edits_ = connect(&tab->document(), &CharacterDocument::changed, this, &SheetPreview::schedule);
+  // The top for a tab not shown before; taken once its sheet is drawn.
+  if (tab != nullptr) place_to_restore_ = tab->property(SCROLL_PLACE).toPoint();
   redraw();
-  if (tab != nullptr && shown != nullptr) {
-    const QPoint place = tab->property(SCROLL_PLACE).toPoint();  // the top for a tab not shown before
-    shown->horizontalScrollBar()->setValue(place.x());
-    shown->verticalScrollBar()->setValue(place.y());
-  }
+}
+
+void SheetPreview::restore_place() {
+  auto* shown = viewer_ != nullptr ? qobject_cast<QAbstractScrollArea*>(viewer_->widget()) : nullptr;
+  if (!place_to_restore_ || shown == nullptr) return;
+  shown->horizontalScrollBar()->setValue(place_to_restore_->x());
+  shown->verticalScrollBar()->setValue(place_to_restore_->y());
+  place_to_restore_.reset();
 }
 
 int SheetPreview::page_count() const { return viewer_ != nullptr ? viewer_->page_count() : 0; }
@@ -130,20 +137,29 @@ void SheetPreview::schedule() {
 void SheetPreview::redraw() {
   timer_.stop();
   if (viewer_ == nullptr) return;
-  std::string pdf;
-  if (tab_ != nullptr) {
-    try {
-      pdf = render_sheet(*tab_->state);
-      problem_->hide();
-    } catch (const std::exception& e) {
-      // The last sheet that could be drawn stays in view under the message.
-      problem_->setText(qstr(fill_placeholders(t("preview_failed", "The sheet cannot be drawn: {cause}"),
-                                               {{"cause", e.what()}})));
-      problem_->show();
-      return;
-    }
+  if (tab_ == nullptr) {
+    maker_->drop();
+    problem_->hide();
+    viewer_->show_pdf({});
+    show_count();
+    return;
   }
-  viewer_->show_pdf(pdf);
+  // The report is the character's figures as they stand: the worker draws from this copy.
+  maker_->request(character_report(*tab_->state));
+}
+
+void SheetPreview::show_sheet(SheetMaker::Result result) {
+  if (viewer_ == nullptr) return;
+  if (!result.error.empty()) {
+    // The last sheet that could be drawn stays in view under the message.
+    problem_->setText(qstr(fill_placeholders(t("preview_failed", "The sheet cannot be drawn: {cause}"),
+                                             {{"cause", result.error}})));
+    problem_->show();
+    return;
+  }
+  problem_->hide();
+  viewer_->show_pdf(result.pdf);
+  restore_place();
   show_count();
 }
 

@@ -25,7 +25,11 @@ const Opener OPENERS[] = {
     {"shortcuts", QAccessible::Dialog,
      [](ROLKApp& app) { return show_shortcuts(&app, app.actions().with_shortcuts()); }},
     {"about", QAccessible::Dialog, [](ROLKApp& app) { return show_about(&app); }},
-    {"house rules", QAccessible::Window, [](ROLKApp& app) { return HouseRulesWindow::open(&app, [] {}); }},
+    {"house rules", QAccessible::Window,
+     [](ROLKApp& app) {
+       test::menu_action(app.menuBar(), "actHouseRules")->trigger();
+       return app.findChild<QWidget*>("houseRulesWindow");
+     }},
     {"sheet preview", QAccessible::Window, [](ROLKApp& app) { return app.show_sheet_preview(); }},
 };
 

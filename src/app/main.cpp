@@ -13,6 +13,7 @@
 #include "config/config.h"
 #include "config/folders.h"
 #include "config/house_rules.h"
+#include "ui/kit/dialog_scope.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/qt_translations.h"
 #include "ui/kit/theme.h"
@@ -61,8 +62,10 @@ int main(int argc, char** argv) {
   rolk::complete_window_icon_once_painted(&window);
   handed_over.insert(handed_over.begin(), args.files.begin(), args.files.end());
   if (!handed_over.empty()) {
-    QTimer::singleShot(
-        0, &window, [&window, files = std::move(handed_over)] { rolk::open_character_files(window, files); });
+    // After the recovery question, if one is still open: the files then open beside what it reopened.
+    QTimer::singleShot(0, &window, [&window, files = std::move(handed_over)] {
+      rolk::when_no_dialog(&window, [&window, files] { rolk::open_character_files(window, files); });
+    });
   }
   shown = &window;
   rolk::offer_recovery(window);

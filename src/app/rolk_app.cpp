@@ -36,6 +36,7 @@
 #include "config/toml_reading.h"
 #include "ui/history_buttons.h"
 #include "ui/kit/accessible.h"
+#include "ui/kit/dialog_scope.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/entry.h"
 #include "ui/kit/input_rules.h"
@@ -429,6 +430,11 @@ void ROLKApp::switch_to(int idx) {
 void ROLKApp::close_tab(int idx) {
   CharacterTab* tab = characters_->tab(idx);
   if (characters_->size() <= 1 || tab == nullptr) return;
+  // A command of the tab may be waiting for a dialog's answer: the tab goes once none runs.
+  if (dialog_running()) {
+    when_no_dialog(tab, [this, tab] { close_tab(characters_->index_of(tab)); });
+    return;
+  }
   if (tab->state->unsaved()) {
     const QString text =
         ui_text("msg_close_unsaved", "'{name}' has unsaved changes.\nSave them before closing?")
@@ -443,6 +449,9 @@ void ROLKApp::close_tab(int idx) {
       return;
     }
   }
+  // Looked up again: the tabs may have moved while the question was open.
+  idx = characters_->index_of(tab);
+  if (idx < 0) return;
   characters_->remove(idx);
   // The tab now at the closed one's place is shown.
   switch_to(std::min(idx, characters_->size() - 1));
@@ -599,6 +608,7 @@ bool ROLKApp::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ROLKApp::closeEvent(QCloseEvent* event) {
+  if (put_off_close(this, event)) return;
   if (!may_quit()) {
     event->ignore();
     return;
@@ -625,6 +635,12 @@ void ROLKApp::switch_language(const std::string& lang_code) {
 void ROLKApp::reload_rules() { load_language(current_lang(), true); }
 
 void ROLKApp::load_language(const std::string& lang_code, bool same_language) {
+  // Every page is built again: not under a dialog that one of them shows.
+  if (dialog_running()) {
+    when_no_dialog(this, [this, lang_code, same_language] { load_language(lang_code, same_language); });
+    show_lang_in_force();
+    return;
+  }
   try {
     campaigns_->apply_language(lang_code);
   } catch (const TomlSyntaxError& e) {

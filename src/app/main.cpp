@@ -46,8 +46,9 @@ int main(int argc, char** argv) {
       handed_over.insert(handed_over.end(), files.begin(), files.end());
       return;
     }
-    rolk::open_character_files(*shown, files);
-    shown->show_in_front();
+    rolk::ROLKApp* window = shown;
+    window->show_in_front();
+    rolk::when_no_dialog(window, [window, files] { rolk::open_character_files(*window, files); });
   });
   // The saved theme already for the questions start-up may ask before the window shows.
   rolk::set_theme(rolk::AppSettings().theme());

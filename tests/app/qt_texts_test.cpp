@@ -23,7 +23,7 @@ TEST_F(QtTextsTest, QtsOwnTextsAndTheFileFiltersFollowTheLanguage) {
   EXPECT_EQ(cancel_text(), "Annuler");
   EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"), "&Nom de fichier :");
 
-  app.active_tab()->save_as();
+  app.active_tab()->document().save_as();
   ASSERT_FALSE(fake->asked.empty());
   EXPECT_EQ(fake->asked.back().title, "Enregistrer le personnage");
   EXPECT_EQ(fake->asked.back().request.filters,

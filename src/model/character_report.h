@@ -145,6 +145,8 @@ struct Budget {
   Figure spent;
   // Spent beyond the total; false while either figure is unknown.
   bool over() const;
+  // The total less what is spent; unknown while either figure is.
+  Figure remaining() const;
 };
 
 // The character's CP: stats, attributes and weapons less defects, against its CP total.
@@ -216,6 +218,12 @@ struct CharacterReport {
   Value earned_sp{0};
   std::string portrait;  // the image's bytes, empty for none
 };
+
+// A key's display name, its house-rule mark and the language code, of the configuration the
+// report was costed under (the one in force for a report without one).
+std::string name_in(const CharacterReport& report, const std::string& key);
+std::string house_mark_in(const CharacterReport& report, const std::string& key);
+std::string lang_of(const CharacterReport& report);
 
 // "Earned: N CP, M SP" in the language in force.
 std::string earned_text(const Value& cp, const Value& sp);

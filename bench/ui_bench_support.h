@@ -22,7 +22,11 @@ class AnsweringDialogs : public Dialogs {
   QString open_path;
   bool ask_yes_no(QWidget*, const QString&, const QString&) override { return true; }
   bool ask_yes_no_warning(QWidget*, const QString&, const QString&) override { return true; }
-  int ask_choice(QWidget*, const QString&, const QString&, const QStringList&) override { return 0; }
+  int ask_choice(QWidget*, const QString&, const QString&, const QStringList& answers) override {
+    // A tab is closed without saving: the measured runs never save.
+    const auto without = answers.indexOf("Close without Saving");
+    return without >= 0 ? static_cast<int>(without) : 0;
+  }
   void info(QWidget*, const QString&, const QString&) override {}
   void warning(QWidget*, const QString&, const QString&) override {}
   void error(QWidget*, const QString&, const QString& text) override {

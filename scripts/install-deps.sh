@@ -10,7 +10,7 @@ PACKAGES=(cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-pdf-dev libtomlplusplus-dev nlohmann-json3-dev libhpdf-dev libpng-dev libjpeg-dev
   libicu-dev libgmp-dev libfontconfig-dev libharfbuzz-dev
   fonts-dejavu-core fonts-noto-color-emoji
-  qt6-image-formats-plugins)
+  qt6-image-formats-plugins qt6-translations-l10n)
 # Building the Debian package: dpkg-shlibdeps computes its library dependencies (CPack needs `file`).
 PACKAGE_PACKAGES=(dpkg-dev file)
 # Tests, benchmarks, the sanitizer build, screenshots and the package checks (man renders the

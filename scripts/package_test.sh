@@ -120,6 +120,10 @@ for toml in "$root"/usr/share/rolk2nd-chargen/rolk2nd_config_*.toml; do
   "$root/usr/games/rolk2nd-cli" check "$toml" >/dev/null || fail "check failed on $toml"
 done
 
+example=$root/usr/share/doc/rolk2nd-chargen/examples/rolk2nd_house_example.toml
+[ -f "$example" ] || fail "no house-rule example among the documentation"
+"$root/usr/games/rolk2nd-cli" check "$example" >/dev/null || fail "check failed on the house-rule example"
+
 step "the program's command line"
 exe=$root/usr/games/ROLK2nd_CharGen
 "$exe" --version | grep -qx "ROLK2nd_CharGen [0-9.]*" || fail "--version"

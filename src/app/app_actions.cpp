@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 
+#include "ui/character_tab.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/theme.h"
 
@@ -113,6 +114,24 @@ AppActions::AppActions(QMainWindow* window) : QObject(window) {
   sheet_preview = make(view, "actSheetPreview", "act_sheet_preview", "Sheet &Preview");
   party = make(view, "actParty", "act_party", "Part&y");
   view->addSeparator();
+  next_tab = make(view, "actNextTab", "act_next_tab", "&Next Character");
+  next_tab->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)});
+  prev_tab = make(view, "actPrevTab", "act_prev_tab", "Pre&vious Character");
+  // Shift with Tab comes as Backtab.
+  prev_tab->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)});
+  QMenu* pages_menu = view->addMenu(QString());
+  pages_menu->setObjectName("menuPages");
+  labelled_.push_back({pages_menu, "menu_pages", "&Go to Page"});
+  for (int i = 0; i < CharacterTab::page_count(); ++i) {
+    const CharacterTab::PageTitle title = CharacterTab::page_title(i);
+    QAction* page = make(pages_menu, "", title.key, title.fallback);
+    page->setObjectName(QString("actPage%1").arg(i + 1));
+    labelled_.back().literal = true;
+    page->setShortcuts({QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + i))});
+    pages.push_back(page);
+  }
+  view->addSeparator();
   house_rules = make(view, "actHouseRules", "act_house_rules", "&House Rules…");
 
   QMenu* help = make_menu(window, "menuHelp", "menu_help", "&Help");
@@ -161,7 +180,8 @@ std::vector<QAction*> AppActions::with_shortcuts() const {
 
 void AppActions::relabel() {
   for (const Labelled& item : labelled_) {
-    const QString text = ui_text(item.key, item.fallback);
+    QString text = ui_text(item.key, item.fallback);
+    if (item.literal) text.replace('&', "&&");
     if (auto* action = qobject_cast<QAction*>(item.target)) {
       action->setText(text);
     } else if (auto* menu = qobject_cast<QMenu*>(item.target)) {

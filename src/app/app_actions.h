@@ -46,6 +46,10 @@ class AppActions : public QObject {
   QAction* save_as_template = nullptr;
   QAction* apply_template = nullptr;
   QAction* house_rules = nullptr;
+  // Going through the characters and the pages from the keyboard.
+  QAction* next_tab = nullptr;
+  QAction* prev_tab = nullptr;
+  std::vector<QAction*> pages;  // Alt+1 to Alt+7, one per page of a character
   QMenu* recent_menu = nullptr;
   // Campaigns.
   QAction* new_campaign = nullptr;
@@ -67,6 +71,7 @@ class AppActions : public QObject {
     QObject* target;  // an action or a menu
     const char* key;
     const char* fallback;
+    bool literal = false;  // shown as written: an '&' is no mnemonic
   };
   QAction* make(QMenu* menu, const char* name, const char* key, const char* fallback);
   QMenu* make_menu(QMainWindow* window, const char* name, const char* key, const char* fallback);

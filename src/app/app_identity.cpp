@@ -1,5 +1,7 @@
 #include "app/app_identity.h"
 
+#include <QAccessible>
+#include <QAccessibleObject>
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
@@ -74,9 +76,23 @@ class IconAfterExpose : public QObject {
   bool done_ = false;
 };
 
+// The application as screen readers announce it: by the program's name, where Qt would give the
+// application name, which is the desktop id the window class needs.
+class NamedApplication : public QAccessibleApplication {
+ public:
+  QString text(QAccessible::Text t) const override {
+    return t == QAccessible::Name ? QString(PROGRAM_NAME) : QAccessibleApplication::text(t);
+  }
+};
+
+QAccessibleInterface* named_application(const QString& /*class_name*/, QObject* object) {
+  return object == QCoreApplication::instance() ? new NamedApplication : nullptr;
+}
+
 }  // namespace
 
 void apply_app_identity(QApplication& app) {
+  QAccessible::installFactory(named_application);
   // X11 takes the window class from the application name; docks tie a window to the desktop
   // entry of the same name (or StartupWMClass), as Wayland does with the desktop file name.
   QApplication::setApplicationName(APP_ID);

@@ -7,9 +7,11 @@ class QWidget;
 namespace rolk {
 
 inline constexpr const char* APP_ID = "org.rolk2nd.CharGen";
+// What screen readers call the program.
+inline constexpr const char* PROGRAM_NAME = "ROLK2nd_CharGen";
 
-// Names the application after its id and gives every window the small size of the icon compiled
-// into the program.
+// Names the application after its id (screen readers hear the program's name) and gives every
+// window the small size of the icon compiled into the program.
 void apply_app_identity(QApplication& app);
 
 // The whole window icon: an icon theme entry of the program's id when one is installed, else

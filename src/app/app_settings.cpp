@@ -104,8 +104,9 @@ void AppSettings::set_window(const QByteArray& geometry, const QByteArray& state
 
 QStringList AppSettings::recent_files() const {
   QStringList out;
-  for (const QVariant& item : value(KEY_RECENT).toList()) {
-    const QString path = item.toString();
+  // The INI file keeps a list of one as a plain string: read as a list of strings, not of
+  // its characters.
+  for (const QString& path : value(KEY_RECENT).toStringList()) {
     if (!path.isEmpty() && !out.contains(path) && out.size() < MAX_RECENT) out << path;
   }
   return out;

@@ -20,6 +20,7 @@
 #include "config/config.h"
 #include "config/folders.h"
 #include "ui/kit/qt_text.h"
+#include "ui/kit/secondary_window.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
 
@@ -52,8 +53,10 @@ QWidget* raise_open(QWidget* parent, const char* name) {
   return open;
 }
 
-QWidget* new_window(QWidget* parent, const char* name, const QString& title, QSize size) {
+QWidget* new_window(QWidget* parent, const char* name, const QString& title, QSize size,
+                    QAccessible::Role role = QAccessible::Window) {
   auto* window = new QWidget(parent, Qt::Window);
+  make_secondary_window(window, role);
   window->setObjectName(name);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setWindowTitle(title);
@@ -69,7 +72,9 @@ QLabel* heading(QWidget* parent, const QString& text) {
   return label;
 }
 
+// Shows `window` centred on the window it belongs to.
 void show_window(QWidget* window) {
+  centre_on(window, window->parentWidget());
   window->show();
   window->raise();
   window->activateWindow();
@@ -91,9 +96,10 @@ std::optional<fs::path> find_user_guide(const std::string& lang_code) {
 QWidget* show_user_guide(QWidget* parent) {
   if (QWidget* open = raise_open(parent, "userGuide")) return open;
   QWidget* window = new_window(parent, "userGuide", ui_text("guide_title", "User Guide"), QSize(900, 640));
-  auto* layout = new QHBoxLayout(window);
+  auto* layout = new QVBoxLayout(window);
   auto* split = new QSplitter(window);
-  layout->addWidget(split);
+  layout->addWidget(split, 1);
+  add_close_button(layout, window);
   auto* contents = new QListWidget(split);
   contents->setObjectName("guideContents");
   contents->setFont(georgia(10));
@@ -140,7 +146,7 @@ QWidget* show_user_guide(QWidget* parent) {
 QWidget* show_shortcuts(QWidget* parent, const std::vector<QAction*>& actions) {
   if (QWidget* open = raise_open(parent, "shortcutsWindow")) return open;
   QWidget* window = new_window(parent, "shortcutsWindow", ui_text("shortcuts_title", "Keyboard Shortcuts"),
-                               QSize(460, 480));
+                               QSize(460, 480), QAccessible::Dialog);
   auto* layout = new QVBoxLayout(window);
   layout->addWidget(heading(window, ui_text("shortcuts_title", "Keyboard Shortcuts")));
   auto* table = new QTableWidget(static_cast<int>(actions.size()), 2, window);
@@ -154,21 +160,24 @@ QWidget* show_shortcuts(QWidget* parent, const std::vector<QAction*>& actions) {
   for (int row = 0; row < static_cast<int>(actions.size()); ++row) {
     const QAction* action = actions[static_cast<std::size_t>(row)];
     QStringList keys;
-    for (const QKeySequence& key : action->shortcuts()) keys << key.toString(QKeySequence::NativeText);
+    // Shift with Tab comes as Backtab; a user presses Tab.
+    for (const QKeySequence& key : action->shortcuts())
+      keys << key.toString(QKeySequence::NativeText).replace("Backtab", "Tab");
     table->setItem(row, 0, new QTableWidgetItem(plain_text(action)));
     table->setItem(row, 1, new QTableWidgetItem(keys.join(", ")));
   }
   table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
   table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
   layout->addWidget(table);
+  add_close_button(layout, window);
   show_window(window);
   return window;
 }
 
 QWidget* show_about(QWidget* parent) {
   if (QWidget* open = raise_open(parent, "aboutBox")) return open;
-  QWidget* window =
-      new_window(parent, "aboutBox", ui_text("about_title", "About ROLK2nd_CharGen"), QSize(520, 520));
+  QWidget* window = new_window(parent, "aboutBox", ui_text("about_title", "About ROLK2nd_CharGen"),
+                               QSize(520, 520), QAccessible::Dialog);
   auto* layout = new QVBoxLayout(window);
   layout->addWidget(heading(window, "ROLK2nd_CharGen"));
   const auto line = [&](const QString& text, const char* name, bool dim = false) {
@@ -199,7 +208,10 @@ QWidget* show_about(QWidget* parent) {
   row->addWidget(open);
   row->addStretch(1);
   layout->addLayout(row);
-  layout->addStretch(1);
+  add_close_button(layout, window);
+  // As high as what it says at its width, no more.
+  window->setFixedWidth(520);
+  window->setFixedHeight(layout->totalHeightForWidth(520));
   show_window(window);
   return window;
 }

@@ -19,6 +19,7 @@
 #include "ui/kit/dialog_scope.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/qt_text.h"
+#include "ui/kit/secondary_window.h"
 #include "ui/kit/theme.h"
 
 namespace rolk {
@@ -80,6 +81,7 @@ void keep_beside(const fs::path& file, const std::string& text) {
 
 HouseRulesWindow::HouseRulesWindow(QWidget* parent, std::function<void()> rules_changed, fs::path folder)
     : QWidget(parent, Qt::Window), rules_changed_(std::move(rules_changed)), folder_(std::move(folder)) {
+  make_secondary_window(this, QAccessible::Window);
   setObjectName("houseRulesWindow");
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(ui_text("house_title", "House Rules"));
@@ -155,6 +157,7 @@ HouseRulesWindow::HouseRulesWindow(QWidget* parent, std::function<void()> rules_
   form->addRow(buttons);
   body->addWidget(form_box, 2);
   outer->addLayout(body, 1);
+  add_close_button(outer, this);
 
   costed_widgets_ = {costs_edit_, modifies, form->labelForField(costs_edit_), form->labelForField(modifies)};
   weighted_widgets_ = {weight_edit_, levelled_check_, form->labelForField(weight_edit_)};
@@ -177,6 +180,7 @@ HouseRulesWindow::HouseRulesWindow(QWidget* parent, std::function<void()> rules_
 
   fill_files();
   show_kind();
+  centre_on(this, parent);
 }
 
 HouseRulesWindow* HouseRulesWindow::open(QWidget* parent, std::function<void()> rules_changed,

@@ -4,14 +4,18 @@
 
 #include "app/app_args.h"
 #include "app/app_identity.h"
+#include "app/app_settings.h"
 #include "app/open_files.h"
 #include "app/recovery_offer.h"
 #include "app/rolk_app.h"
+#include "app/single_instance.h"
 #include "app/startup.h"
+#include "config/config.h"
 #include "config/folders.h"
 #include "config/house_rules.h"
 #include "ui/kit/dialog_scope.h"
 #include "ui/kit/dialogs.h"
+#include "ui/kit/qt_translations.h"
 #include "ui/kit/theme.h"
 
 int main(int argc, char** argv) {
@@ -31,20 +35,40 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   rolk::apply_app_identity(app);
+  // A program already running for these settings takes the files and comes to the front.
+  const QString instance = rolk::instance_name(rolk::AppSettings::file_path());
+  if (rolk::hand_over_to_running(instance, args.files)) return 0;
+  // Files handed over by later starts wait for the window, then open as those named here do.
+  rolk::ROLKApp* shown = nullptr;
+  std::vector<std::filesystem::path> handed_over;
+  const rolk::InstanceServer server(instance, [&shown, &handed_over](const auto& files) {
+    if (shown == nullptr) {
+      handed_over.insert(handed_over.end(), files.begin(), files.end());
+      return;
+    }
+    rolk::ROLKApp* window = shown;
+    window->show_in_front();
+    rolk::when_no_dialog(window, [window, files] { rolk::open_character_files(*window, files); });
+  });
+  // The saved theme already for the questions start-up may ask before the window shows.
+  rolk::set_theme(rolk::AppSettings().theme());
   rolk::apply_theme(app);
   const rolk::StartupOutcome outcome = rolk::prepare_startup(early.take_languages());
   if (outcome.exit_status) return *outcome.exit_status;
+  rolk::use_qt_translations(rolk::current_lang());
   early.finish();
 
   rolk::ROLKApp window;
   window.show();
   rolk::complete_window_icon_once_painted(&window);
-  if (!args.files.empty()) {
+  handed_over.insert(handed_over.begin(), args.files.begin(), args.files.end());
+  if (!handed_over.empty()) {
     // After the recovery question, if one is still open: the files then open beside what it reopened.
-    QTimer::singleShot(0, &window, [&window, &args] {
-      rolk::when_no_dialog(&window, [&window, &args] { rolk::open_character_files(window, args.files); });
+    QTimer::singleShot(0, &window, [&window, files = std::move(handed_over)] {
+      rolk::when_no_dialog(&window, [&window, files] { rolk::open_character_files(window, files); });
     });
   }
+  shown = &window;
   rolk::offer_recovery(window);
   if (outcome.warning) {
     const QString title = QString::fromStdString(outcome.warning_title);

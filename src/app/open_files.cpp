@@ -1,5 +1,7 @@
 #include "app/open_files.h"
 
+#include <optional>
+
 #include "app/rolk_app.h"
 #include "model/campaign_bundle.h"
 #include "ui/kit/qt_text.h"
@@ -9,7 +11,8 @@ namespace rolk {
 void open_character_files(ROLKApp& window, const std::vector<std::filesystem::path>& files) {
   OpenCharacters& open = window.characters();
   // The blank tab a window starts with takes the first file that loads.
-  bool blank_tab = open.size() == 1 && !open.tab(0)->state->unsaved();
+  bool blank_tab = open.size() == 1 && !open.tab(0)->state->unsaved() && !open.tab(0)->file().path();
+  std::optional<int> first_loaded;
   for (const auto& file : files) {
     // A campaign sent as one file (a double click in the file manager) opens as a campaign.
     if (file.string().ends_with(CAMPAIGN_BUNDLE_SUFFIX)) {
@@ -20,8 +23,13 @@ void open_character_files(ROLKApp& window, const std::vector<std::filesystem::pa
     const int idx = blank_tab ? 0 : open.size() - 1;
     const bool loaded = open.document(idx)->load_file(qstr(file.string()));
     if (!loaded && !blank_tab) window.close_tab(idx);
-    if (loaded) blank_tab = false;
+    if (loaded) {
+      blank_tab = false;
+      if (!first_loaded) first_loaded = idx;
+    }
   }
+  // The files are read in the order given; the first of them that loaded is the one shown.
+  if (first_loaded) window.switch_to(*first_loaded);
 }
 
 }  // namespace rolk

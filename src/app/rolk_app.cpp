@@ -6,16 +6,20 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStringList>
+#include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -33,6 +37,7 @@
 #include "config/toml_reading.h"
 #include "model/character_document.h"
 #include "model/copy_name.h"
+#include "ui/history_buttons.h"
 #include "ui/kit/accessible.h"
 #include "ui/kit/dialog_scope.h"
 #include "ui/kit/dialogs.h"
@@ -40,6 +45,7 @@
 #include "ui/kit/input_rules.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/qt_text.h"
+#include "ui/kit/qt_translations.h"
 #include "ui/kit/tab_strip.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
@@ -52,6 +58,9 @@ namespace {
 // The window's first size and its smallest, where the screen has room for them.
 constexpr QSize FIRST_SIZE(1260, 760);
 constexpr QSize SMALLEST_SIZE(1100, 640);
+// The answers of the questions about unsaved work, after which Cancel stays.
+constexpr int SAVE_ANSWER = 0;
+constexpr int WITHOUT_SAVING_ANSWER = 1;
 // How long a passing message stays in the status bar.
 constexpr int SAVED_MESSAGE_MS = 4000;
 
@@ -75,9 +84,18 @@ ROLKApp::ROLKApp()
   set_colors(this, BG);
   actions_ = new AppActions(this);
   characters_ = new OpenCharacters(this);
-  connect(characters_, &OpenCharacters::current_changed, this, [this] { lay_out_active(); });
-  connect(characters_, &OpenCharacters::changed, this,
-          [this](CharacterTab* tab) { autosave_->tab_changed(tab); });
+  connect(characters_, &OpenCharacters::current_changed, this, [this] {
+    lay_out_active();
+    refresh_edit_actions();
+  });
+  connect(characters_, &OpenCharacters::changed, this, [this](CharacterTab* tab) {
+    autosave_->tab_changed(tab);
+    edits_made();
+  });
+  setAcceptDrops(true);
+  qApp->installEventFilter(this);
+  // Undo in the arsenal or in the main window, as the one in use has it.
+  connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { refresh_edit_actions(); });
   connect(characters_, &OpenCharacters::removed, this,
           [this](CharacterTab* tab) { autosave_->tab_closed(tab); });
   connect(characters_, &OpenCharacters::file_used, this, [this](CharacterTab* tab, const QString& path) {
@@ -187,11 +205,24 @@ void ROLKApp::connect_actions() {
   connect(a.apply_template, &QAction::triggered, this, [this] {
     if (CharacterTab* tab = active_tab()) apply_template_to(*tab);
   });
+  // Ctrl+Tab and Ctrl+PgDown go to the next character, round to the first after the last.
+  const auto step_tab = [this](int by) {
+    const int count = static_cast<int>(characters_->size());
+    if (count > 1) switch_to((active_idx() + by + count) % count);
+  };
+  connect(a.next_tab, &QAction::triggered, this, [step_tab] { step_tab(1); });
+  connect(a.prev_tab, &QAction::triggered, this, [step_tab] { step_tab(-1); });
+  for (int i = 0; i < static_cast<int>(a.pages.size()); ++i) {
+    connect(a.pages[static_cast<std::size_t>(i)], &QAction::triggered, this, [this, i] {
+      if (CharacterTab* tab = active_tab()) tab->show_page(i);
+    });
+  }
   connect(a.house_rules, &QAction::triggered, this, [this] {
     HouseRulesWindow::open(
         this, [this] { reload_rules(); }, campaigns_->current().config_dir());
   });
   fill_recent_menu();
+  refresh_edit_actions();
 }
 
 void ROLKApp::fill_recent_menu() {
@@ -482,18 +513,57 @@ void ROLKApp::close_tab(int idx) {
     when_no_dialog(tab, [this, tab] { close_tab(characters_->index_of(tab)); });
     return;
   }
-  if (tab->state->unsaved() &&
-      !dialogs().ask_yes_no(this, "Unsaved changes",
-                            "'" + display_char_name(tab) + "' has unsaved changes.\nClose without saving?"))
-    return;
+  if (tab->state->unsaved()) {
+    const QString text =
+        ui_text("msg_close_unsaved", "'{name}' has unsaved changes.\nSave them before closing?")
+            .replace("{name}", display_char_name(tab));
+    const int answer = dialogs().ask_choice(
+        this, ui_text("msg_unsaved_title", "Unsaved changes"), text,
+        {ui_text("btn_save_answer", "Save"), ui_text("btn_close_without_saving", "Close without Saving")});
+    if (answer == SAVE_ANSWER) {
+      tab->document().save();  // asks for a file where it has none
+      if (tab->state->unsaved()) return;
+    } else if (answer != WITHOUT_SAVING_ANSWER) {
+      return;
+    }
+  }
   // Looked up again: the tabs may have moved while the question was open.
   idx = characters_->index_of(tab);
+  if (idx < 0) return;
   characters_->remove(idx);
   // The tab now at the closed one's place is shown.
   switch_to(std::min(idx, characters_->size() - 1));
 }
 
-void ROLKApp::arsenal_changed() { autosave_->arsenal_changed(); }
+void ROLKApp::arsenal_changed() {
+  autosave_->arsenal_changed();
+  edits_made();
+}
+
+void ROLKApp::edits_made() {
+  // Ctrl+Z and Ctrl+Y work at once, before the step is complete and the items are named.
+  actions_->undo->setEnabled(true);
+  actions_->redo->setEnabled(true);
+  refresh_edit_actions();
+}
+
+void ROLKApp::refresh_edit_actions() {
+  const bool in_arsenal = arsenal_ != nullptr && QApplication::activeWindow() == arsenal_;
+  const History* history = in_arsenal                ? &arsenal_->history()
+                           : active_tab() != nullptr ? active_tab()->state->history.get()
+                                                     : nullptr;
+  if (history == nullptr || !history->writing()) {
+    name_history_actions(actions_->undo, actions_->redo, history);
+    return;
+  }
+  // A step being recorded is complete once control is back in the event loop.
+  if (edit_refresh_posted_) return;
+  edit_refresh_posted_ = true;
+  QTimer::singleShot(0, this, [this] {
+    edit_refresh_posted_ = false;
+    refresh_edit_actions();
+  });
+}
 
 void ROLKApp::name_file_buttons(CharacterTab* tab) {
   const std::pair<const char*, QAction*> named[] = {
@@ -543,18 +613,81 @@ void ROLKApp::undo_in(QObject* where, bool redo) {
   }
 }
 
-void ROLKApp::closeEvent(QCloseEvent* event) {
-  if (put_off_close(this, event)) return;
+bool ROLKApp::may_quit() {
   QStringList names;
   for (const auto* tab : characters_->tabs())
     if (tab->state->unsaved()) names << "'" + display_char_name(tab) + "'";
   QStringList lines;
   if (!names.isEmpty())
-    lines << QString::number(names.size()) + " character(s) have unsaved changes:\n" + names.join(", ");
-  if (arsenal_ != nullptr && arsenal_->unsaved())
-    lines << ui_text("msg_arsenal_unsaved", "The arsenal has unsaved weapons.");
-  if (!lines.isEmpty() &&
-      !dialogs().ask_yes_no(this, "Unsaved changes", lines.join("\n") + "\n\nQuit anyway?")) {
+    lines << ui_text("msg_quit_unsaved", "{count} character(s) have unsaved changes:\n{names}")
+                 .replace("{count}", QString::number(names.size()))
+                 .replace("{names}", names.join(", "));
+  const bool arsenal_unsaved = arsenal_ != nullptr && arsenal_->unsaved();
+  if (arsenal_unsaved) lines << ui_text("msg_arsenal_unsaved", "The arsenal has unsaved weapons.");
+  if (lines.isEmpty()) return true;
+  const QString text = lines.join("\n") + "\n\n" + ui_text("msg_quit_save", "Save before quitting?");
+  const int answer = dialogs().ask_choice(
+      this, ui_text("msg_unsaved_title", "Unsaved changes"), text,
+      {ui_text("btn_save_answer", "Save"), ui_text("btn_quit_without_saving", "Quit without Saving")});
+  if (answer == WITHOUT_SAVING_ANSWER) return true;
+  if (answer != SAVE_ANSWER) return false;
+  // Each unsaved character in turn, shown while it is saved; one that stays unsaved (its file
+  // dialog cancelled, its save failed) keeps the program running.
+  for (int i = 0; i < characters_->size(); ++i) {
+    CharacterTab* tab = characters_->tab(i);
+    if (!tab->state->unsaved()) continue;
+    switch_to(i);
+    tab->document().save();
+    if (tab->state->unsaved()) return false;
+  }
+  if (arsenal_unsaved) {
+    arsenal_->save();
+    if (arsenal_->unsaved()) return false;
+  }
+  return true;
+}
+
+namespace {
+
+// The local character files (by their name, *.json) of a drag, in its order.
+std::vector<std::filesystem::path> dragged_characters(const QMimeData* data) {
+  std::vector<std::filesystem::path> files;
+  if (data == nullptr || !data->hasUrls()) return files;
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile() && url.toLocalFile().endsWith(".json", Qt::CaseInsensitive))
+      files.emplace_back(url.toLocalFile().toStdString());
+  }
+  return files;
+}
+
+}  // namespace
+
+void ROLKApp::show_in_front() {
+  if (isMinimized()) showNormal();
+  show();
+  raise();
+  activateWindow();
+}
+
+bool ROLKApp::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (widget == nullptr || widget->window() != this) return false;
+  auto* drop = static_cast<QDropEvent*>(event);
+  const std::vector<std::filesystem::path> files = dragged_characters(drop->mimeData());
+  if (files.empty()) return false;
+  drop->acceptProposedAction();
+  if (type == QEvent::Drop) {
+    // Opened once the drop is over, so the file manager is not kept waiting on error boxes.
+    QTimer::singleShot(0, this, [this, files] { open_character_files(*this, files); });
+  }
+  return true;
+}
+
+void ROLKApp::closeEvent(QCloseEvent* event) {
+  if (put_off_close(this, event)) return;
+  if (!may_quit()) {
     event->ignore();
     return;
   }
@@ -605,6 +738,7 @@ void ROLKApp::load_language(const std::string& lang_code, bool same_language) {
     show_lang_in_force();
     return;
   }
+  use_qt_translations(lang_code);
   for (auto* tab : characters_->tabs()) {
     try {
       // Only the tab shown is built again now; the others when they are next shown.
@@ -628,6 +762,7 @@ void ROLKApp::load_language(const std::string& lang_code, bool same_language) {
   // The top bar speaks the new language at once, not only from the next new tab on.
   new_tab_btn_->setText(button_label(ui_text("btn_new_tab", "+ New Character")));
   actions_->relabel();
+  refresh_edit_actions();
   if (preview_ != nullptr) preview_->relabel();
   new_tab_btn_->setToolTip(shortcut_tooltip(actions_->new_tab));
   for (CharacterTab* tab : characters_->tabs()) name_file_buttons(tab);

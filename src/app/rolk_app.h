@@ -50,6 +50,8 @@ class ROLKApp : public QMainWindow, public ArsenalHost {
   void new_tab();
   // A copy of the character shown in a new tab, named as a copy ("Ayla (2)") and unsaved.
   void duplicate_character();
+  // Brings the window to the front, out of the task bar if minimised (files handed over).
+  void show_in_front();
   void switch_to(int idx);
   void close_tab(int idx);
   void open_arsenal();
@@ -107,6 +109,9 @@ class ROLKApp : public QMainWindow, public ArsenalHost {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Character files dropped anywhere on the window open in tabs of their own, over the fields
+  // too, which would otherwise take their names as text.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   // A house-rule file dropped on the window is imported.
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -117,6 +122,13 @@ class ROLKApp : public QMainWindow, public ArsenalHost {
   void connect_actions();
   // What follows a change of the characters open: the close command, the keyboard order.
   void tabs_changed();
+  // Asks about unsaved work before quitting, saving it when asked to; false to stay.
+  bool may_quit();
+  // Edit ▸ Undo and Redo follow the history of the window in use; while a step is being
+  // recorded, once control is back in the event loop.
+  void refresh_edit_actions();
+  // After an edit in a tab or the arsenal.
+  void edits_made();
   // "Character saved: …/folder/name.json" in the status bar for a few seconds: the name whole,
   // the folder shortened in its middle when the bar is narrow.
   void show_saved_message(const QString& path);
@@ -160,6 +172,7 @@ class ROLKApp : public QMainWindow, public ArsenalHost {
   QComboBox* lang_combo_ = nullptr;
   QWidget* char_area_ = nullptr;
   bool placed_ = false;
+  bool edit_refresh_posted_ = false;
 };
 
 }  // namespace rolk

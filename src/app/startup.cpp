@@ -33,12 +33,11 @@ std::string languages_not_loaded_text(const std::vector<std::string>& faults,
   return text + "\n\nNo language file could be loaded. The application cannot start.";
 }
 
-std::string language_update_question(const std::string& file_name, const std::string& date) {
+std::string language_update_question(const std::string& file_name, const std::string& backup_name) {
   return "This version of the program ships a newer " + file_name +
          ", but your copy was edited since it was installed.\n\nReplace your copy with the new version? "
          "Your copy is kept as " +
-         file_name + ".bak-" + date +
-         ".\n\nNo keeps your copy; you will not be asked again about this version.";
+         backup_name + ".\n\nNo keeps your copy; you will not be asked again about this version.";
 }
 
 std::string languages_updated_text(const std::vector<std::string>& file_names) {
@@ -65,8 +64,9 @@ bool ask_about_edited_languages(const std::vector<LanguageUpdate>& to_ask,
   for (const LanguageUpdate& update : to_ask) {
     const std::string name = update.installed.filename().string();
     try {
+      const std::string backup = backup_path(update, date).filename().string();
       if (dialogs().ask_yes_no(nullptr, "Newer language file",
-                               QString::fromStdString(language_update_question(name, date)))) {
+                               QString::fromStdString(language_update_question(name, backup)))) {
         replace_with_shipped(update, date);
         updated.push_back(name);
         replaced = true;

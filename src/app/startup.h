@@ -67,8 +67,9 @@ class EarlyStart {
 // without one the files are read here.
 StartupOutcome prepare_startup(std::future<EarlyLangs> early = {});
 
-// The texts of the start-up boxes about newer shipped language files.
-std::string language_update_question(const std::string& file_name, const std::string& date);
+// The texts of the start-up boxes about newer shipped language files; `backup_name` is the
+// file the edited copy is kept in.
+std::string language_update_question(const std::string& file_name, const std::string& backup_name);
 std::string languages_updated_text(const std::vector<std::string>& file_names);
 // The text of the box listing the house-rule files that were skipped, or none when none was.
 std::optional<std::string> house_issues_text(const Config& cfg);

@@ -48,6 +48,12 @@ std::string house_mark(const Config& cfg, const std::string& eng_key) {
 
 std::string house_mark(const std::string& eng_key) { return house_mark(*slot(), eng_key); }
 
+std::string marked_name(const Config& cfg, const std::string& eng_key) {
+  return display_name(cfg, eng_key) + house_mark(cfg, eng_key);
+}
+
+std::string marked_name(const std::string& eng_key) { return marked_name(*slot(), eng_key); }
+
 std::string description(const std::string& eng_key) { return describe(slot()->DESCS.entries, eng_key); }
 
 std::size_t entries_without_description(const Config& cfg) {

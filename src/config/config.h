@@ -150,6 +150,9 @@ inline constexpr const char* OLDER_RULES_MARK = " \u2020";
 // key, else nothing.
 std::string house_mark(const Config& cfg, const std::string& eng_key);
 std::string house_mark(const std::string& eng_key);
+// The display name with HOUSE_MARK after it when a house rule added the entry.
+std::string marked_name(const Config& cfg, const std::string& eng_key);
+std::string marked_name(const std::string& eng_key);
 // How many offered entries, formulas and settings have no description (a translator's to-do).
 std::size_t entries_without_description(const Config& cfg);
 

@@ -61,6 +61,13 @@ fs::path MECHA_DIR() { return data_dir() / "ROLK2nd Mecha"; }
 fs::path TEMPLATES_DIR() { return data_dir() / "ROLK2nd Templates"; }
 fs::path RECOVERY_DIR() { return data_dir() / "ROLK2nd Recovery"; }
 
+fs::path house_rule_example() {
+  const fs::path file = fs::path("examples") / "rolk2nd_house_example.toml";
+  const Folders& f = folders();
+  if (f.bundle == f.exe) return f.bundle / file;
+  return f.bundle.parent_path() / "doc" / "rolk2nd-chargen" / file;
+}
+
 void set_exe_dir(const fs::path& dir) { folders() = {dir, dir, dir}; }
 void set_data_dir(const fs::path& dir) { folders().data = dir; }
 

@@ -24,6 +24,10 @@ std::filesystem::path TEMPLATES_DIR();
 // Copies of unsaved work while the program runs, offered again after a crash.
 std::filesystem::path RECOVERY_DIR();
 
+// The shipped house-rule file that shows every field: beside a portable copy in `examples`,
+// for an installed program among its documentation (`<prefix>/share/doc/rolk2nd-chargen/examples`).
+std::filesystem::path house_rule_example();
+
 // Points every folder above at `dir` (tests).
 void set_exe_dir(const std::filesystem::path& dir);
 // Makes `dir` the parent of the data folders (the program's --data-dir).

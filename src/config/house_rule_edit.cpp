@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "config/folders.h"
 #include "config/house_rules.h"
 
 namespace rolk {
@@ -195,7 +196,8 @@ std::optional<std::string> simple_entry_fault(const Config& before, const toml::
 
 std::string house_rule_text(const toml::table& doc) {
   std::ostringstream out;
-  out << "# House rules, applied over every language (see data/examples/rolk2nd_house_example.toml).\n\n"
+  out << "# House rules, applied over every language. Every field is explained in\n# "
+      << house_rule_example().string() << "\n\n"
       << doc << '\n';
   return out.str();
 }

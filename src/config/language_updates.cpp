@@ -101,12 +101,17 @@ UpdateCheck update_languages(const fs::path& bundle, const fs::path& config_dir)
   return check;
 }
 
-fs::path replace_with_shipped(const LanguageUpdate& update, const std::string& date) {
-  const std::string installed_text = read_text_file(update.installed);
+fs::path backup_path(const LanguageUpdate& update, const std::string& date) {
   const std::string base = update.installed.string() + ".bak-" + date;
   fs::path backup = base;
   std::error_code ec;
   for (int n = 2; fs::exists(backup, ec); ++n) backup = base + "-" + std::to_string(n);
+  return backup;
+}
+
+fs::path replace_with_shipped(const LanguageUpdate& update, const std::string& date) {
+  const std::string installed_text = read_text_file(update.installed);
+  fs::path backup = backup_path(update, date);
   write_file_atomic(backup, installed_text);
   const fs::path config_dir = update.installed.parent_path();
   InstallManifest manifest = read_manifest(config_dir);

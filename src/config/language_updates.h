@@ -25,9 +25,11 @@ struct UpdateCheck {
 // file that does not load never replaces anything. Files that cannot be read are left alone.
 UpdateCheck update_languages(const std::filesystem::path& bundle, const std::filesystem::path& config_dir);
 
+// Where replacing the edited copy today keeps it: "<file>.bak-<date>", a number added when that
+// name is taken ("<file>.bak-<date>-2").
+std::filesystem::path backup_path(const LanguageUpdate& update, const std::string& date);
 // Replaces an edited copy with the shipped version, its default marking kept; the edited copy is
-// kept beside it as "<file>.bak-<date>" (a number added when that name is taken). Returns the
-// backup's path. Throws FileError.
+// kept beside it at backup_path(). Returns the backup's path. Throws FileError.
 std::filesystem::path replace_with_shipped(const LanguageUpdate& update, const std::string& date);
 // Keeps the edited copy and remembers not to offer this shipped version again.
 void keep_installed(const LanguageUpdate& update);

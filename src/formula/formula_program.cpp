@@ -1,6 +1,7 @@
 #include "formula/formula_program.h"
 
 #include <array>
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 
@@ -288,6 +289,9 @@ class If final : public StmtNode {
 const char* const kNoValue =
     "the formula gave no value (it ended without reaching 'return', or returned None)";
 
+const char* const kInfinite = "the result is not a real number (infinity)";
+const char* const kNotANumber = "the result is not a real number (NaN)";
+
 // At most this many bound names (an attribute formula has two).
 constexpr std::size_t kMaxParams = 2;
 
@@ -334,6 +338,9 @@ class FormulaBase : public CompiledFormula {
     try {
       Value r = static_cast<const Derived&>(*this).run(args);
       if (r.is_none()) throw ArithmeticError(kNoValue);
+      // Infinity and NaN pass through float arithmetic unnoticed; no cost or figure is one.
+      if (r.is_float() && !std::isfinite(r.to_double()))
+        throw ArithmeticError(std::isnan(r.to_double()) ? kNotANumber : kInfinite);
       return r;
     } catch (const ArithmeticError& e) {
       throw FormulaError("Formula '" + name() + "': " + e.what());

@@ -4,6 +4,7 @@
 
 #include "common/files.h"
 #include "formula/typed_value.h"
+#include "model/advancement.h"
 #include "model/character_document.h"
 #include "model/mecha_document.h"
 
@@ -60,6 +61,25 @@ void add_levels(const OrderedMap<IntVarPtr>& into, const OrderedMap<IntVarPtr>& 
   }
 }
 
+// What makes a character someone rather than a build: a template leaves these out.
+const char* const PERSONAL_MEMBERS[] = {"name", "char_details", "advancement", "portrait"};
+
+// The budget as it was before the awards raised it by `earned`.
+void take_out_awards(Json& doc, const char* member, const TextVarPtr& budget, const Value& earned) {
+  if (earned.truthy()) doc[member] = sub(int_value_or(budget), earned).text();
+}
+
+// The build of document `doc` (read as `cs`): its personal members left out, its budgets
+// without the awards of its log.
+Json build_only(const Json& doc, const CharacterState& cs) {
+  Json build = doc;
+  for (const char* member : PERSONAL_MEMBERS) build.erase(member);
+  const Earned awards = earned(cs.advancement);
+  take_out_awards(build, "cp_total", cs.cp_total, awards.cp);
+  take_out_awards(build, "sp_total", cs.sp_total, awards.sp);
+  return build;
+}
+
 }  // namespace
 
 std::string lang_text(const LangTexts& texts, const std::string& lang, const std::string& fallback) {
@@ -84,7 +104,7 @@ CharacterTemplate read_template(const ConfigPtr& cfg, const Json& doc, const fs:
   auto character = CharacterState::create(cfg, {});
   from_dict(*character, doc);
   tpl.cost = cp_budget(*character).spent;
-  tpl.doc = doc;
+  tpl.doc = build_only(doc, *character);
   return tpl;
 }
 
@@ -110,7 +130,7 @@ std::vector<CharacterTemplate> list_templates(const ConfigPtr& cfg, const fs::pa
 }
 
 Json template_document(const CharacterState& cs, const LangTexts& name, const LangTexts& desc) {
-  Json doc = to_dict(cs);
+  Json doc = build_only(to_dict(cs), cs);
   Json meta = Json::object();
   meta["name"] = texts_json(name);
   meta["desc"] = texts_json(desc);

@@ -1,8 +1,9 @@
 #pragma once
 // Templates: ready-made starting packages. A template is a character document with one more
 // optional member, "template": {"name": {"eng": ..., "fra": ...}, "desc": {...}}, naming it in
-// each language. A new character can start from one, or its entries can be added to a
-// character already made.
+// each language. It holds a build only: entries, weapons, skills, mecha, stats and budgets before
+// any award, never a name, details, advancement log or portrait. A new character can start from
+// one, or its entries can be added to a character already made.
 #include <filesystem>
 #include <map>
 #include <string>
@@ -21,15 +22,15 @@ struct CharacterTemplate {
   std::filesystem::path path;
   LangTexts name;
   LangTexts desc;
-  Json doc;     // the character document, the "template" member included
+  Json doc;     // the build as a character document, the "template" member included
   Figure cost;  // the CP its character spends
 };
 
 // The text for `lang`, else the English one, else any; `fallback` when there is none.
 std::string lang_text(const LangTexts& texts, const std::string& lang, const std::string& fallback = {});
 
-// Reads a template document; throws DocumentError naming what does not fit (its character part
-// is checked as a character document is), its cost under `cfg`.
+// Reads a template document, keeping its build only; throws DocumentError naming what does not
+// fit (its character part is checked as a character document is), its cost under `cfg`.
 CharacterTemplate read_template(const ConfigPtr& cfg, const Json& doc,
                                 const std::filesystem::path& path = {});
 
@@ -38,7 +39,7 @@ CharacterTemplate read_template(const ConfigPtr& cfg, const Json& doc,
 std::vector<CharacterTemplate> list_templates(const ConfigPtr& cfg, const std::filesystem::path& folder,
                                               std::vector<std::string>& errors);
 
-// The character as a template named and described in the given languages.
+// The character's build as a template named and described in the given languages.
 Json template_document(const CharacterState& cs, const LangTexts& name, const LangTexts& desc);
 
 // Adds the template's entries to the character in one step of its history: attributes and

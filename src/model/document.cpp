@@ -235,19 +235,23 @@ std::optional<Value> as_any_whole(const Json& value) {
   if (const auto small = as_whole(value)) {
     return Value(*small);
   }
-  if (!value.is_string()) {
+  // 2^63 to 2^64 - 1 arrive as unsigned integers, beyond that as the decimal text (which a save
+  // also writes), so a text of plain digits reads as the number at every size.
+  std::string text;
+  if (value.is_number_unsigned()) {
+    text = std::to_string(value.get<std::uint64_t>());
+  } else if (value.is_string()) {
+    text = value.get<std::string>();
+  } else {
     return std::nullopt;
   }
-  // Only the plain digits a number beyond 64 bits is read as; a number's size is bounded like a
-  // formula's results, so no file makes the costs run away.
-  const auto& text = value.get_ref<const std::string&>();
   const std::string_view digits = std::string_view(text).substr(!text.empty() && text.front() == '-' ? 1 : 0);
   if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
     return std::nullopt;
   }
-  // A text holding a number within 64 bits was typed as text, not read from a number: refused.
+  // A number's size is bounded like a formula's results, so no file makes the costs run away.
   auto whole = parse_big_int_text(text);
-  if (!whole || whole->fits_slong_p() || mpz_sizeinbase(whole->get_mpz_t(), 2) > kMaxIntBits) {
+  if (!whole || mpz_sizeinbase(whole->get_mpz_t(), 2) > kMaxIntBits) {
     return std::nullopt;
   }
   return Value(std::move(*whole));

@@ -46,7 +46,8 @@ std::string element(const std::string& path, std::size_t index);  // "attributes
 std::optional<std::string> text_member(const Json& obj, const char* member, const std::string& where);
 // A JSON integer that fits 64 bits; nothing when absent.
 std::optional<std::int64_t> whole_member(const Json& obj, const char* member, const std::string& where);
-// A whole number of any size: a JSON integer, or the decimal text one beyond 64 bits reads as.
+// A whole number of any size: a JSON integer, or a text of its decimal digits (as one beyond 64
+// bits reads and is written).
 std::optional<Value> any_whole_member(const Json& obj, const char* member, const std::string& where);
 std::optional<bool> bool_member(const Json& obj, const char* member, const std::string& where);
 // The array or object member, or null when absent.
@@ -57,7 +58,7 @@ const Json* object_member(const Json& obj, const char* member, const std::string
 std::optional<std::string> as_text(const Json& value);
 // The value of a JSON integer that fits 64 bits, or nothing.
 std::optional<std::int64_t> as_whole(const Json& value);
-// The value of a JSON integer, or of the decimal text of one beyond 64 bits, or nothing.
+// The value of a JSON integer of any size, or of a text of decimal digits, or nothing.
 std::optional<Value> as_any_whole(const Json& value);
 // A whole number as a document holds it: a JSON integer within 64 bits, its decimal text beyond.
 Json whole_json(const Value& whole);

@@ -80,7 +80,8 @@ struct Labels {
 void entry_rows(SummaryWriter& w, const Labels& l, const std::vector<EntryLine>& lines,
                 const std::string& unit, bool show_desc, bool refund) {
   for (const EntryLine& e : lines) {
-    w.row(show_desc ? with_desc(e.name, e.desc) : e.name,
+    const std::string name = e.name + house_mark(e.key);
+    w.row(show_desc ? with_desc(name, e.desc) : name,
           l.level(e.level) + "  (" + (refund ? "-" : "") + e.cost.value().text() + " " + unit + ")");
   }
 }
@@ -102,9 +103,15 @@ void skill_rows(SummaryWriter& w, const Labels& l, const std::string& title,
     w.section(title);
   }
   for (const SkillLine& s : skills) {
-    w.row(with_desc(s.name, s.desc),
+    w.row(with_desc(s.name + house_mark(s.key), s.desc),
           l.level(s.level) + "  (" + s.cost.value().text() + " " + l.sp_unit + ")");
   }
+}
+
+// A key's display name in the configuration the report was costed under, with the house-rule
+// mark of an entry a house rule added.
+std::string marked_of(const CharacterReport& r, const std::string& key) {
+  return r.config != nullptr ? marked_name(*r.config, key) : marked_name(key);
 }
 
 }  // namespace
@@ -121,7 +128,7 @@ std::string build_text_summary(const CharacterReport& r) {
   w.rule("=");
 
   w.section(t("section_core_values", "Core Values"));
-  w.row(t("label_stat_formula_row", "Stat Formula"), name_in(r, r.stat_formula));
+  w.row(t("label_stat_formula_row", "Stat Formula"), marked_of(r, r.stat_formula));
   const std::string cost_col = t("label_cp_cost_col", "CP Cost");
   for (const auto& [key, fallback, stat] :
        {std::tuple{"label_body", "Body", &r.stats[0]}, std::tuple{"label_mind", "Mind", &r.stats[1]},
@@ -156,7 +163,7 @@ std::string build_text_summary(const CharacterReport& r) {
   }
 
   w.section(t("section_skill_points", "Skill Points") + "  [" + t("label_setting_short", "Setting:") + " " +
-            name_in(r, r.setting) + "]");
+            marked_of(r, r.setting) + "]");
   const Value& sp_total = r.sp.total.value();
   const Value& spent = r.sp.spent.value();
   w.row(t("label_total_sp", "SP total"), sp_total.text());

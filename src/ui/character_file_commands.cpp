@@ -2,9 +2,8 @@
 // printing its PDF sheet) and its editor tab's (saving and importing single mecha). Every outcome
 // is reported in a message box, except a successful save: a passing message beside the status
 // line says it, so saving often costs nothing.
-#include <QDesktopServices>
+#include <QPointer>
 #include <QScopeGuard>
-#include <QUrl>
 #include <memory>
 
 #include "common/files.h"
@@ -18,6 +17,7 @@
 #include "sheet/export_pdf.h"
 #include "ui/character_document.h"
 #include "ui/character_tab.h"
+#include "ui/kit/desktop_open.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/pdf_support.h"
 #include "ui/kit/qt_text.h"
@@ -38,15 +38,17 @@ FileDialogRequest character_dialog(const QString& title, const std::string& name
           initial_dir(folder),
           name.empty() ? QString() : qstr(name + ".json"),
           "json",
-          {"ROLK Character (*.json)", "All files (*.*)"}};
+          {file_filter("filter_character", "ROLK Character", "*.json"),
+           file_filter("filter_all", "All files", "*.*")}};
 }
 
 FileDialogRequest mecha_dialog(const QString& title, const std::string& name) {
-  return {title,
-          initial_dir(MECHA_DIR()),
-          name.empty() ? QString() : qstr(name + ".json"),
-          "json",
-          {"ROLK Mecha (*.json)", "All files (*.*)"}};
+  return {
+      title,
+      initial_dir(MECHA_DIR()),
+      name.empty() ? QString() : qstr(name + ".json"),
+      "json",
+      {file_filter("filter_mecha", "ROLK Mecha", "*.json"), file_filter("filter_all", "All files", "*.*")}};
 }
 
 std::filesystem::path to_path(const QString& path) { return std::filesystem::path(path.toStdString()); }
@@ -99,9 +101,9 @@ void CharacterDocument::save() {
 }
 
 void CharacterDocument::save_as() {
-  const auto path =
-      dialogs().save_file(view_, character_dialog("Save Character", safe_filename(state_->char_name->get()),
-                                                  campaign().characters_dir()));
+  const auto path = dialogs().save_file(
+      view_, character_dialog(ui_text("dlg_save_character", "Save Character"),
+                              safe_filename(state_->char_name->get()), campaign().characters_dir()));
   if (path) write_to(to_path(*path), true);
 }
 
@@ -144,8 +146,9 @@ void CharacterDocument::load() {
                {{"name", name.empty() ? std::string("Unnamed") : name}});
     if (!dialogs().ask_yes_no_warning(view_, ui_text("msg_unsaved_title", "Unsaved changes"), text)) return;
   }
-  const auto path =
-      dialogs().open_file(view_, character_dialog("Load Character", "", campaign().characters_dir()));
+  const auto path = dialogs().open_file(
+      view_,
+      character_dialog(ui_text("dlg_load_character", "Load Character"), "", campaign().characters_dir()));
   if (path && load_file(*path)) dialogs().info(view_, "Loaded", "Character loaded:\n" + *path);
 }
 
@@ -178,7 +181,7 @@ void CharacterDocument::replace_character(const Json& doc) {
 }
 
 void CharacterDocument::export_sheet() {
-  const auto path = dialogs().save_file(view_, {"Export Character Sheet",
+  const auto path = dialogs().save_file(view_, {ui_text("dlg_export_sheet", "Export Character Sheet"),
                                                 std::nullopt,
                                                 qstr(safe_filename(state_->char_name->get()) + ".pdf"),
                                                 "pdf",
@@ -194,11 +197,11 @@ void CharacterDocument::export_sheet() {
     dialogs().error(view_, "Export failed", qstr(e.what()));
     return;
   }
-  if (dialogs().info_offer_open(view_, "Exported", "Sheet saved:\n" + *path) &&
-      !QDesktopServices::openUrl(QUrl::fromLocalFile(*path))) {
-    dialogs().warning(view_, "Not opened",
-                      "No program to show PDF files was found. The sheet is saved:\n" + *path);
-  }
+  if (!dialogs().info_offer_open(view_, "Exported", "Sheet saved:\n" + *path)) return;
+  open_in_desktop(*path, [view = QPointer<QWidget>(view_), file = *path] {
+    dialogs().warning(view, "Not opened",
+                      "No program to show PDF files was found. The sheet is saved:\n" + file);
+  });
 }
 
 void CharacterDocument::print_sheet() {
@@ -220,7 +223,8 @@ void CharacterTab::save_mecha() {
     return;
   }
   const MechaStatePtr mecha = state->mechas[static_cast<std::size_t>(idx)];
-  const auto path = dialogs().save_file(this, mecha_dialog("Save Mecha", safe_filename(mecha->name->get())));
+  const auto path = dialogs().save_file(
+      this, mecha_dialog(ui_text("dlg_save_mecha", "Save Mecha"), safe_filename(mecha->name->get())));
   if (!path || !may_replace(this, to_path(*path))) return;
   try {
     const std::string text = document_text(standalone_mecha_document(*mecha, *state));
@@ -233,7 +237,7 @@ void CharacterTab::save_mecha() {
 }
 
 void CharacterTab::load_mecha() {
-  const auto path = dialogs().open_file(this, mecha_dialog("Load Mecha", ""));
+  const auto path = dialogs().open_file(this, mecha_dialog(ui_text("dlg_load_mecha", "Load Mecha"), ""));
   if (!path) return;
   try {
     load_document(*path, [this](const Json& doc) {
@@ -267,10 +271,10 @@ void CharacterDocument::export_as(ExportFormat format) {
     dialogs().error(view_, "Export failed", qstr(e.what()));
     return;
   }
-  if (dialogs().info_offer_open(view_, "Exported", "Character saved:\n" + *path) &&
-      !QDesktopServices::openUrl(QUrl::fromLocalFile(*path))) {
-    dialogs().warning(view_, "Not opened", "No program to show this file was found. It is saved:\n" + *path);
-  }
+  if (!dialogs().info_offer_open(view_, "Exported", "Character saved:\n" + *path)) return;
+  open_in_desktop(*path, [view = QPointer<QWidget>(view_), file = *path] {
+    dialogs().warning(view, "Not opened", "No program to show this file was found. It is saved:\n" + file);
+  });
 }
 
 }  // namespace rolk

@@ -73,6 +73,11 @@ CharacterPage* as_page(QWidget* page) { return dynamic_cast<CharacterPage*>(page
 
 }  // namespace
 
+CharacterTab::PageTitle CharacterTab::page_title(int index) {
+  const PageRow& page = PAGES[std::clamp(index, 0, PAGE_COUNT - 1)];
+  return {page.key, page.fallback};
+}
+
 CharacterTab::CharacterTab(QWidget* parent, CharacterDocument* document)
     : QFrame(parent),
       doc_(document != nullptr ? document : new CharacterDocument(config(), this)),

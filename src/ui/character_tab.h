@@ -39,6 +39,12 @@ class CharacterTab : public QFrame {
   static int page_count();
   // The position of the page whose navigation key is `key` ("page_attrs"), -1 for none.
   static int page_index(const char* key);
+  // The UI text of page `index` (0 to page_count() - 1) as its button shows it: "① Core".
+  struct PageTitle {
+    const char* key;
+    const char* fallback;
+  };
+  static PageTitle page_title(int index);
 
   // The editor of `document`; without one the tab makes a document of its own, costed under
   // the configuration in force.

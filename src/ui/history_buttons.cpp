@@ -1,5 +1,6 @@
 #include "ui/history_buttons.h"
 
+#include <QAction>
 #include <QPushButton>
 #include <QTimer>
 #include <string>
@@ -20,7 +21,24 @@ void name_button(QPushButton* button, bool can, const char* key, const char* fal
   set_accessible_name(button, text);
 }
 
+void name_action(QAction* action, bool can, const char* key, const char* fallback, const char* plain_key,
+                 const char* plain_fallback, const std::string& step) {
+  const QString text = can ? ui_text(key, fallback).replace("{step}", QString::fromStdString(step))
+                           : ui_text(plain_key, plain_fallback);
+  if (action->text() != text) action->setText(text);
+  action->setEnabled(can);
+}
+
 }  // namespace
+
+void name_history_actions(QAction* undo, QAction* redo, const History* history) {
+  const bool can_undo = history != nullptr && history->can_undo();
+  const bool can_redo = history != nullptr && history->can_redo();
+  name_action(undo, can_undo, "act_undo_step", "&Undo {step}", "act_undo", "&Undo",
+              can_undo ? history->undo_label() : std::string());
+  name_action(redo, can_redo, "act_redo_step", "&Redo {step}", "act_redo", "&Redo",
+              can_redo ? history->redo_label() : std::string());
+}
 
 void refresh_history_buttons(QPushButton* undo, QPushButton* redo, const History& history) {
   if (history.writing()) {

@@ -120,7 +120,7 @@ Page1::Page1(QWidget* container, CharacterStatePtr state) : QWidget(container), 
     row->setContentsMargins(12, 0, 12, 0);
     RadioChoices choices;
     for (const std::string& key : keys) {
-      auto* radio = new QRadioButton(qstr(display_name(key)), b);
+      auto* radio = new QRadioButton(qstr(marked_name(key)), b);
       radio->setObjectName(name_prefix + qstr(key));
       radio->setFont(georgia(10));
       set_palette_colours(radio, {{QPalette::Window, PANEL},

@@ -155,7 +155,7 @@ QWidget* Page4::build_setting_bar(QWidget* parent) {
   // of two settings with one name wins).
   std::map<std::string, std::string> key_of_name;
   for (const std::string& key : state_->config()->SETTINGS) {
-    key_of_name[display_name(key)] = key;
+    key_of_name[marked_name(key)] = key;
   }
   setting_combo_ = new QComboBox(bar);
   setting_combo_->setObjectName("settingCombo");
@@ -164,7 +164,7 @@ QWidget* Page4::build_setting_bar(QWidget* parent) {
   setting_combo_->setMinimumContentsLength(18);
   setting_combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   for (const std::string& key : state_->config()->SETTINGS) {
-    setting_combo_->addItem(qstr(display_name(key)));
+    setting_combo_->addItem(qstr(marked_name(key)));
     const QString about = qstr(describe(state_->config()->DESCS.settings, key));
     setting_combo_->setItemData(setting_combo_->count() - 1, about, Qt::ToolTipRole);
     setting_combo_->setItemData(setting_combo_->count() - 1, about, Qt::AccessibleDescriptionRole);
@@ -176,7 +176,7 @@ QWidget* Page4::build_setting_bar(QWidget* parent) {
   connect(setting_combo_, &QComboBox::currentIndexChanged, setting_combo_, describe_setting);
   // A key this configuration does not list (a character from another one) shows by its name
   // with no item selected, until the user picks one.
-  setting_display_ = make_text(display_name(state_->skill_setting->get()));
+  setting_display_ = make_text(marked_name(state_->skill_setting->get()));
   setting_combo_->setPlaceholderText(qstr(setting_display_->get()));
   bind_var(setting_combo_, setting_display_);
   describe_setting();
@@ -197,7 +197,7 @@ QWidget* Page4::build_setting_bar(QWidget* parent) {
       this);
   setting_trace_ids_.push_back(state_->skill_setting->watch(
       [this, showing] {
-        const std::string name = display_name(state_->skill_setting->get());
+        const std::string name = marked_name(state_->skill_setting->get());
         *showing = true;
         setting_display_->set(name);
         *showing = false;
@@ -292,7 +292,7 @@ QWidget* Page4::build_column(QWidget* parent, bool combat) {
     }
     const bool editable = skill.level && skill.mod && desc != nullptr;
 
-    QString name = qstr(display_name(key)) + (prices == nullptr ? OLDER_RULES_MARK : "");
+    QString name = qstr(marked_name(key)) + (prices == nullptr ? OLDER_RULES_MARK : "");
     if (combat) {
       // As on the summary: an attack unless the table, or the house rule that removed it, says not.
       const SkillPrices* removed = state_->config()->REMOVED_COMBAT_SKILLS.find(key);

@@ -52,7 +52,7 @@ std::string key_levels_text(const KeyLevels& items) {
     if (!out.empty()) {
       out += ", ";
     }
-    out += display_name(item.key);
+    out += marked_name(item.key);
     if (!equals(item.level_or_1(), Value(1))) {
       out += " \xC3\x97" + item.level_or_1().text();  // " ×"
     }
@@ -236,7 +236,7 @@ std::vector<SummaryLine> summary_lines(const CharacterReport& r) {
   }
 
   b.section(t("section_core_values", "Core Values"));
-  b.value_row(t("label_stat_formula_row", "Stat Formula"), display_name(r.stat_formula));
+  b.value_row(t("label_stat_formula_row", "Stat Formula"), marked_name(r.stat_formula));
   const std::array<std::pair<const char*, const char*>, 3> stat_labels = {
       {{"label_body", "Body"}, {"label_mind", "Mind"}, {"label_soul", "Soul"}}};
   for (std::size_t i = 0; i < stat_labels.size(); ++i) {
@@ -305,13 +305,13 @@ std::vector<SummaryLine> summary_lines(const CharacterReport& r) {
         const char* base_key = s.attack ? "ACV" : "DCV";
         middle += cat({"  (", s.combat_value.text(), " ", t("label_with", "with"), " ", base_key, ")"});
       }
-      b.triple_row(entry_label(s.name, s.desc, " "), 30, middle, combat ? 24 : 6,
+      b.triple_row(entry_label(s.name + house_mark(s.key), s.desc, " "), 30, middle, combat ? 24 : 6,
                    cat({s.cost.text(), " ", sp_unit, " "}));
     }
   };
   if (!r.skills.empty()) {
     b.section(t("section_skills", "Skills") + "  [" + t("label_setting_short", "Setting:") + " " +
-              display_name(r.setting) + "]");
+              marked_name(r.setting) + "]");
     skill_rows(r.skills, false);
   }
   if (!r.combat_skills.empty()) {

@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -22,13 +23,16 @@
 namespace rolk {
 namespace {
 
-// The one local file of a drop, or an empty text.
+// The one local image file (PNG or JPEG by its name) of a drop, or an empty text: a character
+// file dropped here goes on to the window, which opens it.
 QString dropped_file(const QMimeData* data) {
   if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 ||
       !data->urls().front().isLocalFile()) {
     return {};
   }
-  return data->urls().front().toLocalFile();
+  const QString path = data->urls().front().toLocalFile();
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  return suffix == "png" || suffix == "jpg" || suffix == "jpeg" ? path : QString();
 }
 
 }  // namespace

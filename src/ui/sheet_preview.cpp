@@ -1,8 +1,10 @@
 #include "ui/sheet_preview.h"
 
+#include <QAbstractScrollArea>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "config/placeholders.h"
@@ -11,6 +13,7 @@
 #include "ui/kit/dialog_scope.h"
 #include "ui/kit/pdf_support.h"
 #include "ui/kit/qt_text.h"
+#include "ui/kit/secondary_window.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
 #include "ui/sheet_options_dialog.h"
@@ -21,12 +24,15 @@ namespace {
 // The pause after an edit before the sheet is drawn again: drawing is the slow part.
 constexpr int REDRAW_PAUSE_MS = 300;
 constexpr double ZOOM_STEP = 1.25;
+// The property of a tab that keeps where its sheet was scrolled to.
+constexpr const char* SCROLL_PLACE = "previewScrollPlace";
 
 }  // namespace
 
 SheetPreview::SheetPreview(QWidget* parent)
     : QWidget(parent, Qt::Window),
       maker_(std::make_unique<SheetMaker>([this](SheetMaker::Result r) { show_sheet(std::move(r)); })) {
+  make_secondary_window(this, QAccessible::Window);
   setObjectName("sheetPreview");
   set_colors(this, BG);
   resize(720, 900);
@@ -75,11 +81,13 @@ SheetPreview::SheetPreview(QWidget* parent)
     layout->addStretch(1);
     for (QPushButton* b : {zoom_out_, zoom_in_, fit_}) b->setEnabled(false);
   }
+  close_ = add_close_button(layout, this);
 
   timer_.setSingleShot(true);
   timer_.setInterval(REDRAW_PAUSE_MS);
   connect(&timer_, &QTimer::timeout, this, &SheetPreview::redraw);
   relabel();
+  centre_on(this, parent);
 }
 
 void SheetPreview::relabel() {
@@ -87,6 +95,7 @@ void SheetPreview::relabel() {
   zoom_out_->setText(button_label(ui_text("preview_zoom_out", "Zoom out")));
   zoom_in_->setText(button_label(ui_text("preview_zoom_in", "Zoom in")));
   fit_->setText(button_label(ui_text("preview_fit", "Fit")));
+  close_->setText(ui_text("btn_close", "Close"));
   show_count();
   schedule();  // the sheet's own texts follow the language too
 }
@@ -94,10 +103,25 @@ void SheetPreview::relabel() {
 void SheetPreview::follow(CharacterTab* tab) {
   if (tab == tab_ && tab != nullptr) return;
   disconnect(edits_);
+  // Each tab's sheet comes back where it was left: the place is kept with the tab.
+  auto* shown = viewer_ != nullptr ? qobject_cast<QAbstractScrollArea*>(viewer_->widget()) : nullptr;
+  if (tab_ != nullptr && shown != nullptr)
+    tab_->setProperty(SCROLL_PLACE,
+                      QPoint(shown->horizontalScrollBar()->value(), shown->verticalScrollBar()->value()));
   tab_ = tab;
   if (tab != nullptr)
     edits_ = connect(&tab->document(), &CharacterDocument::changed, this, &SheetPreview::schedule);
+  // The top for a tab not shown before; taken once its sheet is drawn.
+  if (tab != nullptr) place_to_restore_ = tab->property(SCROLL_PLACE).toPoint();
   redraw();
+}
+
+void SheetPreview::restore_place() {
+  auto* shown = viewer_ != nullptr ? qobject_cast<QAbstractScrollArea*>(viewer_->widget()) : nullptr;
+  if (!place_to_restore_ || shown == nullptr) return;
+  shown->horizontalScrollBar()->setValue(place_to_restore_->x());
+  shown->verticalScrollBar()->setValue(place_to_restore_->y());
+  place_to_restore_.reset();
 }
 
 int SheetPreview::page_count() const { return viewer_ != nullptr ? viewer_->page_count() : 0; }
@@ -137,6 +161,7 @@ void SheetPreview::show_sheet(SheetMaker::Result result) {
   }
   problem_->hide();
   viewer_->show_pdf(result.pdf);
+  restore_place();
   show_count();
 }
 

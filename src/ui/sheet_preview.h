@@ -4,10 +4,12 @@
 // follows the character of the tab it is given; while the user edits it draws again at most
 // every 300 ms, keeping its page and zoom. The sheet is drawn on a thread of its own from a copy
 // of the character's report and shown when it is ready, so typing never waits for it.
+#include <QPoint>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "ui/sheet_maker.h"
 
@@ -48,6 +50,8 @@ class SheetPreview : public QWidget {
   void schedule();
   void show_count();
   void show_sheet(SheetMaker::Result result);
+  // Scrolls to where the tab followed was left, once its sheet is shown.
+  void restore_place();
 
   QPointer<CharacterTab> tab_;
   QMetaObject::Connection edits_;
@@ -58,6 +62,8 @@ class SheetPreview : public QWidget {
   QPushButton* zoom_in_ = nullptr;
   QPushButton* zoom_out_ = nullptr;
   QPushButton* fit_ = nullptr;
+  QPushButton* close_ = nullptr;
+  std::optional<QPoint> place_to_restore_;
   std::unique_ptr<SheetMaker> maker_;
 };
 

@@ -94,7 +94,8 @@ void save_as_template(CharacterTab& tab) {
   if (const auto dir = default_dir(folder)) request.initial_dir = qstr(*dir);
   request.initial_file = qstr(safe_filename(naming.name.toStdString())) + ".json";
   request.default_suffix = "json";
-  request.filters = {"Character files (*.json)", "All files (*)"};
+  request.filters = {file_filter("filter_template", "Character templates", "*.json"),
+                     file_filter("filter_all", "All files", "*.*")};
   const auto path = dialogs().save_file(&tab, request);
   if (!path) return;
   try {

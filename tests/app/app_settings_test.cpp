@@ -57,6 +57,27 @@ TEST_F(RecentFilesTest, ListsFilesNewestFirstAndDropsAMissingOneWithAMessage) {
   EXPECT_FALSE(test::menu_action(app.menuBar(), "recentClear")->isEnabled());
 }
 
+// The settings file keeps a list of one as a plain string; it reads back as that one file.
+TEST_F(RecentFilesTest, AListOfOneFileSurvivesRestarts) {
+  const QString a = QString::fromStdString((install.path() / "Scout.json").string());
+  {
+    ROLKApp app;
+    fake->file_answers = {a};
+    app.active_tab()->document().save_as();
+  }
+  for (int restart = 0; restart < 2; ++restart) {
+    SCOPED_TRACE(restart);
+    ROLKApp app;
+    EXPECT_EQ(recent_entries(app), QStringList{a});
+    EXPECT_EQ(app.settings().recent_files(), QStringList{a});
+    app.settings().add_recent(a);  // written back as it was read
+  }
+  QFile file(AppSettings::file_path());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray text = file.readAll();
+  EXPECT_FALSE(text.contains(", /")) << text.toStdString();
+}
+
 TEST_F(RecentFilesTest, KeepsTheLastTenEachOnce) {
   AppSettings settings;
   for (int i = 0; i < 12; ++i) settings.add_recent(QString("/tmp/c%1.json").arg(i));

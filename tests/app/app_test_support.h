@@ -13,6 +13,7 @@
 #include "app/rolk_app.h"
 #include "fake_dialogs.h"
 #include "themed_app.h"
+#include "ui/kit/qt_translations.h"
 #include "ui_test_support.h"
 
 namespace rolk::test {
@@ -26,7 +27,10 @@ class AppTest : public ::testing::Test {
     }
     install.start("eng");
   }
-  void TearDown() override { set_theme(ThemeId::Dark); }
+  void TearDown() override {
+    set_theme(ThemeId::Dark);
+    use_qt_translations("eng");  // the next test starts in English, Qt's own texts too
+  }
 
   // Shows `app` and makes it the active window, as keys reach only an active window.
   static void activate(QWidget* window) {

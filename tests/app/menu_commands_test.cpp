@@ -212,5 +212,77 @@ TEST_F(MenuTest, ShortcutListAndAboutBoxShowWhatTheySay) {
   EXPECT_EQ(show_about(&app), about);  // asked again, the same box comes up
 }
 
+// Edit ▸ Undo and Redo follow the history of the tab shown, and name its step.
+TEST_F(MenuTest, UndoAndRedoItemsFollowTheHistoryOfTheTabShown) {
+  ROLKApp app;
+  activate(&app);
+  QAction* undo = test::menu_action(app.menuBar(), "actUndo");
+  QAction* redo = test::menu_action(app.menuBar(), "actRedo");
+  QApplication::processEvents();
+  EXPECT_FALSE(undo->isEnabled()) << "a fresh tab has nothing to undo";
+  EXPECT_FALSE(redo->isEnabled());
+  EXPECT_EQ(undo->text(), "&Undo");
+
+  CharacterTab* tab = app.active_tab();
+  tab->state->history->insert(list_ptr(tab->state->attributes), 0,
+                              std::make_shared<LevelledEntry>("Agility", 2));
+  tab->update_all();
+  tab->state->notify();
+  QApplication::processEvents();
+  EXPECT_TRUE(undo->isEnabled());
+  EXPECT_EQ(undo->text(), "&Undo add 'Agility'");
+  EXPECT_FALSE(redo->isEnabled());
+
+  undo->trigger();
+  QApplication::processEvents();
+  EXPECT_FALSE(undo->isEnabled());
+  EXPECT_TRUE(redo->isEnabled());
+  EXPECT_EQ(redo->text(), "&Redo add 'Agility'");
+
+  app.new_tab();  // another character: its own, empty history
+  QApplication::processEvents();
+  EXPECT_FALSE(redo->isEnabled());
+  app.switch_to(0);
+  QApplication::processEvents();
+  EXPECT_TRUE(redo->isEnabled());
+}
+
+// Ctrl+Tab and Ctrl+PgDown go to the next character, Ctrl+Shift+Tab and Ctrl+PgUp back, round
+// at the ends, from a text field as well; Alt+1 to Alt+7 show the pages; the shortcuts window
+// lists them all.
+TEST_F(MenuTest, KeysGoThroughTheCharactersAndThePages) {
+  ROLKApp app;
+  activate(&app);
+  app.new_tab();
+  app.new_tab();
+  app.switch_to(0);
+  const auto press = [&](QKeySequence keys) {
+    QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &app;
+    QTest::keySequence(target, keys);
+    return app.active_idx();
+  };
+  app.active_tab()->findChild<QWidget*>("charName")->setFocus();
+  EXPECT_EQ(press(QKeySequence(Qt::CTRL | Qt::Key_Tab)), 1);
+  EXPECT_EQ(press(QKeySequence(Qt::CTRL | Qt::Key_PageDown)), 2);
+  EXPECT_EQ(press(QKeySequence(Qt::CTRL | Qt::Key_Tab)), 0);
+  EXPECT_EQ(press(QKeySequence(Qt::CTRL | Qt::Key_PageUp)), 2);
+  EXPECT_EQ(press(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)), 1);
+  for (int page = 7; page >= 1; --page) {
+    press(QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_0 + page)));
+    EXPECT_EQ(app.active_tab()->current_page(), page - 1);
+  }
+
+  auto* table =
+      show_shortcuts(&app, app.actions().with_shortcuts())->findChild<QTableWidget*>("shortcutsTable");
+  ASSERT_NE(table, nullptr);
+  QStringList rows;
+  for (int r = 0; r < table->rowCount(); ++r)
+    rows << table->item(r, 0)->text() + " = " + table->item(r, 1)->text();
+  for (const char* row :
+       {"Next Character = Ctrl+Tab, Ctrl+PgDown", "Previous Character = Ctrl+Shift+Tab, Ctrl+PgUp",
+        "① Core = Alt+1", "② Attr & Weapons = Alt+2", "⑦ Log = Alt+7"})
+    EXPECT_TRUE(rows.contains(row)) << row << "\n" << rows.join("; ").toStdString();
+}
+
 }  // namespace
 }  // namespace rolk

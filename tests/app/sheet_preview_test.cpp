@@ -3,13 +3,15 @@
 #include "ui/sheet_preview.h"
 
 #include <QBuffer>
-#include <QDesktopServices>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QPushButton>
-#include <QUrl>
+#include <QScrollBar>
+#include <QTemporaryDir>
 
 #include "app_test_support.h"
 #include "common/files.h"
@@ -58,12 +60,35 @@ double mean_difference(const QImage& a, const QImage& b) {
 }
 
 // Receives the files the program asks the desktop to open.
-class OpenedFiles : public QObject {
-  Q_OBJECT
-
+// An xdg-open of a test's own first on the PATH: it notes the file it is asked to open and ends
+// with `status` (3: no program takes the file type).
+class FakeXdgOpen {
  public:
-  QList<QUrl> urls;
-  Q_INVOKABLE void open(const QUrl& url) { urls << url; }
+  explicit FakeXdgOpen(int status) : saved_path_(qgetenv("PATH")) {
+    const QString script = dir_.path() + "/xdg-open";
+    QFile file(script);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QString("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1/opened'\nexit %2\n")
+                   .arg(dir_.path())
+                   .arg(status)
+                   .toUtf8());
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", dir_.path().toUtf8() + ":" + saved_path_);
+  }
+  ~FakeXdgOpen() { qputenv("PATH", saved_path_); }
+  FakeXdgOpen(const FakeXdgOpen&) = delete;
+  FakeXdgOpen& operator=(const FakeXdgOpen&) = delete;
+
+  QStringList opened() const {
+    QFile file(dir_.path() + "/opened");
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+  }
+
+ private:
+  QTemporaryDir dir_;
+  QByteArray saved_path_;
 };
 
 class SheetPreviewTest : public test::AppTest {
@@ -158,6 +183,35 @@ TEST_F(SheetPreviewTest, ShowsOnlyTheNewestSheet) {
   EXPECT_EQ(preview->page_count(), 0);
 }
 
+// Each tab's sheet comes back at the place it was scrolled to; a tab not shown before starts at
+// the top.
+TEST_F(SheetPreviewTest, EachTabKeepsItsOwnScrollPosition) {
+  ROLKApp app;
+  activate(&app);
+  CharacterTab* first = app.active_tab();
+  add_mecha(first);
+  add_mecha(first);
+  SheetPreview* preview = app.show_sheet_preview();
+  QTRY_COMPARE_WITH_TIMEOUT(preview->page_count(), 3, 1000);
+  QScrollBar* bar = preview->view()->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  const int down = bar->maximum() / 2;
+  bar->setValue(down);
+
+  app.new_tab();
+  add_mecha(app.active_tab());
+  add_mecha(app.active_tab());
+  EXPECT_EQ(bar->value(), 0) << "a new tab's sheet starts at the top";
+  QTRY_COMPARE_WITH_TIMEOUT(preview->page_count(), 3, 1000);
+  bar->setValue(bar->maximum());
+  const int second_place = bar->value();
+
+  app.switch_to(0);
+  EXPECT_EQ(bar->value(), down);
+  app.switch_to(1);
+  EXPECT_EQ(bar->value(), second_place);
+}
+
 TEST_F(SheetPreviewTest, PrintingGivesTheExportedPagesAtTheirSize) {
   ROLKApp app;
   activate(&app);
@@ -194,21 +248,40 @@ TEST_F(SheetPreviewTest, PrintingGivesTheExportedPagesAtTheirSize) {
 TEST_F(SheetPreviewTest, ExportTakesCtrlEAndOffersToOpenTheFile) {
   ROLKApp app;
   activate(&app);
-  OpenedFiles opened;
-  QDesktopServices::setUrlHandler("file", &opened, "open");
+  const FakeXdgOpen viewer(0);
   const QString out = QString::fromStdString((install.path() / "sheet.pdf").string());
   fake->file_answers = {out, out};
   fake->open_answers = {false, true};
-  for (int i = 0; i < 2; ++i)
-    QTest::keySequence(QApplication::focusWidget(), QKeySequence(Qt::CTRL | Qt::Key_E));
-  QDesktopServices::unsetUrlHandler("file");
+  // The name field, which has the focus at start-up, leaves Ctrl+E to the window.
+  auto* name = app.findChild<QLineEdit*>("charName");
+  ASSERT_NE(name, nullptr);
+  name->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), name);
+  for (int i = 0; i < 2; ++i) QTest::keySequence(name, QKeySequence(Qt::CTRL | Qt::Key_E));
   ASSERT_EQ(fake->asked.size(), 4u);
+  EXPECT_EQ(fake->asked[0].kind, "save_file");
   EXPECT_EQ(fake->asked[1].kind, "info_offer_open");
   EXPECT_EQ(fake->asked[1].title, "Exported");
-  EXPECT_EQ(opened.urls, QList<QUrl>{QUrl::fromLocalFile(out)});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.opened() == QStringList{out}; }))
+      << viewer.opened().join(' ').toStdString();
+  QTest::qWait(100);
+  EXPECT_EQ(fake->asked.size(), 4u) << "opened: nothing more to say";
+}
+
+// Where no program takes PDF files, xdg-open starts but fails; that is said.
+TEST_F(SheetPreviewTest, AnOpenThatFailsSaysNotOpened) {
+  ROLKApp app;
+  activate(&app);
+  const FakeXdgOpen no_viewer(3);
+  const QString out = QString::fromStdString((install.path() / "sheet.pdf").string());
+  fake->file_answers = {out};
+  fake->open_answers = {true};
+  app.actions().export_pdf->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return fake->asked.size() == 3u; })) << fake->asked.size();
+  EXPECT_EQ(fake->asked[2].kind, "warning");
+  EXPECT_EQ(fake->asked[2].title, "Not opened");
+  EXPECT_TRUE(fake->asked[2].text.endsWith(out));
 }
 
 }  // namespace
 }  // namespace rolk
-
-#include "sheet_preview_test.moc"

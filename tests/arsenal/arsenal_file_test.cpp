@@ -119,7 +119,7 @@ TEST(ArsenalReadTest, FilesOutsideTheRulesAreRefusedNamingWeaponAndMember) {
        "Weapon 1 (Axe): advantages must be an array"},
       {"advantage a number", R"([{"advantages": ["Accurate", 7]}])",
        "Weapon 1: advantages[1] must be a key or a [key, level] pair"},
-      {"defect level text", R"([{"defects": [["Slow", "2"]]}])",
+      {"defect level no number", R"([{"defects": [["Slow", "two"]]}])",
        "Weapon 1: defects[0] must have a whole-number level"},
   };
   for (const Row& row : rows) {

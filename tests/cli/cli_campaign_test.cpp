@@ -98,7 +98,8 @@ TEST_F(CliCampaignTest, SummaryAndSheetShowWhatTheProgramShows) {
   none.folder = dir / "empty";
   const auto [plain_summary, plain_sheet] = in_program(none);
   ASSERT_NE(summary, plain_summary);
-  EXPECT_NE(summary.find("Flying                      St 4  (8 FP)"), std::string::npos) << summary;
+  // An entry the campaign's house rule added carries its mark.
+  EXPECT_NE(summary.find("Flying \u2302                    St 4  (8 FP)"), std::string::npos) << summary;
   EXPECT_NE(summary.find("Health Points               52"), std::string::npos) << summary;
 
   // --campaign DIR, and the same folder as the data folder's default campaign.

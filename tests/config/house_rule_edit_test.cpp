@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "config/config_loader.h"
+#include "config/folders.h"
 #include "config/house_rules.h"
 #include "config_test_support.h"
 
@@ -39,6 +40,17 @@ costs = 2
   EXPECT_EQ(house_rule_entries(again).size(), 1u);
   EXPECT_TRUE(erase_entry(doc, "attributes", "Wings"));
   EXPECT_TRUE(house_rule_entries(doc).empty());
+}
+
+// A written file points at the shipped example, which lies where it says beside the program.
+TEST(HouseRuleEdit, AWrittenFileNamesTheShippedExample) {
+  set_exe_dir(ROLK_BIN_DIR);
+  const std::string text = house_rule_text(toml::table{});
+  EXPECT_NE(text.find("# " + house_rule_example().string() + "\n"), std::string::npos) << text;
+  EXPECT_TRUE(std::filesystem::is_regular_file(house_rule_example())) << house_rule_example();
+  Config shipped =
+      *build_config_from_file(std::filesystem::path(ROLK_SOURCE_DATA_DIR) / "rolk2nd_config_eng.toml", "eng");
+  EXPECT_NO_THROW(apply_house_rule(shipped, toml::parse_file(house_rule_example().string()), ""));
 }
 
 TEST(HouseRuleEdit, FaultsAreFoundAsTheUserTypes) {

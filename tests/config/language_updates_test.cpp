@@ -72,8 +72,11 @@ TEST_F(LanguageUpdates, AnEditedCopyIsKeptAndAskedAbout) {
   EXPECT_EQ(backup, CONFIG_DIR() / (kFra + ".bak-2026-12-16"));
   EXPECT_EQ(read_file(backup), mine);
   EXPECT_EQ(installed(kFra), rewrite_default(fra_v3, true));
+  // A second replacement that day keeps the copy under the next free name, the one it is told.
+  EXPECT_EQ(backup_path(result.to_ask[0], "2026-12-16"), CONFIG_DIR() / (kFra + ".bak-2026-12-16-2"));
   EXPECT_EQ(replace_with_shipped(result.to_ask[0], "2026-12-16"),
             CONFIG_DIR() / (kFra + ".bak-2026-12-16-2"));
+  EXPECT_EQ(backup_path(result.to_ask[0], "2026-12-16"), CONFIG_DIR() / (kFra + ".bak-2026-12-16-3"));
   EXPECT_TRUE(check().to_ask.empty());
 }
 

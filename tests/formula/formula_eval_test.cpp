@@ -94,7 +94,7 @@ TEST(FormulaEval, KindsOfResults) {
       {"None == None", 0, Value(true)},
       {"v == None", 1, Value(false)},
       {".5 + 2. + 1e3 + 2.5E-3", 0, Value(1002.5025)},
-      {"1e400", 0, Value(std::numeric_limits<double>::infinity())},
+      {"1e400 > 1e308", 0, Value(true)},  // infinite on the way, though no result may be
   });
 }
 
@@ -322,6 +322,11 @@ TEST(FormulaEval, FailuresNameTheFormula) {
       {"10.0 ** 400", 0, "Formula 'Default': number too large for floating-point"},
       {"int(1e400)", 0, "Formula 'Default': cannot convert infinity to a whole number"},
       {"round(1e400 - 1e400)", 0, "Formula 'Default': cannot convert NaN to a whole number"},
+      {"1e308 * 10", 0, "Formula 'Default': the result is not a real number (infinity)"},
+      {"-1e308 * v", 10, "Formula 'Default': the result is not a real number (infinity)"},
+      {"1e400 - 1e400", 0, "Formula 'Default': the result is not a real number (NaN)"},
+      {"if v > 0:\n    return 1e400\nreturn 0", 1,
+       "Formula 'Default': the result is not a real number (infinity)"},
       {"round(v, 0.5)", 1, "Formula 'Default': round() needs a whole number of decimal places"},
       {"round(1.7976931348623157e308, -308)", 0,
        "Formula 'Default': rounded value too large for floating-point"},

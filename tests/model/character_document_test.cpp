@@ -106,7 +106,7 @@ TEST_F(CharacterDocumentTest, RefusedDocumentsLeaveTheCharacterAsItWas) {
       {R"({"body": true})", "body must be a string or a number"},
       {R"({"name": null})", "name must be a string or a number"},
       {R"({"attributes": [{"name": "A", "base_cost": 1}, {"name": "B", "base_cost": 1},
-                          {"name": "C", "base_cost": "2"}]})",
+                          {"name": "C", "base_cost": "2x"}]})",
        "attributes[2]: base_cost must be a whole number"},
       {R"({"defects": [{"base_cost": 1}]})", "defects[0]: name is missing"},
       {R"({"defects": [{"name": "X", "base_cost": 1.5}]})", "defects[0]: base_cost must be a whole number"},
@@ -116,7 +116,7 @@ TEST_F(CharacterDocumentTest, RefusedDocumentsLeaveTheCharacterAsItWas) {
       {R"({"weapons": [{"gear": "yes"}]})", "weapons[0]: gear must be true or false"},
       {R"({"weapons": [{"advantages": [["Heavy", 1], 5]}]})",
        "weapons[0].advantages[1] must be a key or a [key, level] pair"},
-      {R"({"weapons": [{"defects": [["Slow", "2"]]}]})",
+      {R"({"weapons": [{"defects": [["Slow", "+2"]]}]})",
        "weapons[0].defects[0] must have a whole-number level"},
       {R"({"skill_levels": {"Driving": true}})", "skill_levels: \"Driving\" must be a number or a string"},
       {R"({"combat_descs": {"Melee": false}})", "combat_descs: \"Melee\" must be a string or a number"},
@@ -220,9 +220,9 @@ TEST_F(CharacterDocumentTest, CostsAndPairLevelsPast64BitsLoadAndCostExactly) {
   from_dict(*copy, parse_document(text));
   EXPECT_EQ(text_of(*copy), text);
 
-  // Texts that hold numbers within 64 bits, and numbers past the size formulas allow (kept as text
-  // by a save), are not costs.
-  for (const std::string& cost : {std::string(R"("2")"), "\"1" + std::string(40000, '0') + "\""}) {
+  // Texts that are no plain whole number, and numbers past the size formulas allow, are not costs.
+  for (const std::string& cost : {std::string(R"("2.0")"), std::string(R"(" 2")"), std::string(R"("")"),
+                                  std::string("1e3"), "\"1" + std::string(40000, '0') + "\""}) {
     try {
       from_dict(*cs, parse_document(R"({"attributes": [{"name": "X", "base_cost": )" + cost + "}]}"));
       ADD_FAILURE() << cost.substr(0, 10);
@@ -233,6 +233,36 @@ TEST_F(CharacterDocumentTest, CostsAndPairLevelsPast64BitsLoadAndCostExactly) {
     }
   }
   EXPECT_EQ(cs->attributes[0]->base_cost.text(), big);  // a failed load leaves the character
+}
+
+// A cost per level or a weapon advantage's level reads the same at every size and as a number or
+// its text: within 64 bits, from 2^63 to 2^64 - 1 (unsigned to the JSON reader) and beyond.
+TEST_F(CharacterDocumentTest, WholeNumbersReadAlikeAtEverySizeAndAsText) {
+  const std::string sizes[] = {"2",
+                               "-9223372036854775808",
+                               "9223372036854775807",
+                               "9223372036854775808",
+                               "18446744073709551615",
+                               "18446744073709551616",
+                               "-18446744073709551617"};
+  for (const std::string& n : sizes) {
+    for (const std::string& written : {n, "\"" + n + "\""}) {
+      SCOPED_TRACE(written);
+      auto cs = CharacterState::create(config(), {});
+      from_dict(*cs, parse_document(R"({"attributes": [{"name": "A", "base_cost": )" + written +
+                                    R"(}], "weapons": [{"name": "W", "advantages": [["Accurate", )" +
+                                    written + R"(]], "defects": [["Slow", )" + written + "]]}]}"));
+      ASSERT_EQ(cs->attributes.size(), 1u);
+      EXPECT_EQ(cs->attributes[0]->base_cost.text(), n);
+      EXPECT_EQ(cs->weapons[0]->advantages[0].level->text(), n);
+      EXPECT_EQ(cs->weapons[0]->defects[0].level->text(), n);
+      // Saved as a number within 64 bits and as its text beyond, and read back the same.
+      auto copy = CharacterState::create(config(), {});
+      from_dict(*copy, parse_document(text_of(*cs)));
+      EXPECT_EQ(copy->attributes[0]->base_cost.text(), n);
+      EXPECT_EQ(text_of(*copy), text_of(*cs));
+    }
+  }
 }
 
 TEST_F(CharacterDocumentTest, ParsingAndWritingFailuresAreDocumentErrors) {

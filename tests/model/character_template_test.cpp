@@ -6,6 +6,8 @@
 #include <set>
 
 #include "config/config_loader.h"
+#include "formula/typed_value.h"
+#include "model/advancement.h"
 #include "model/character_document.h"
 #include "model_fixture.h"
 
@@ -80,8 +82,39 @@ TEST_F(CharacterTemplateTest, SavedTemplateReadsBackWithItsNamesAndCost) {
   EXPECT_EQ(lang_text(tpl.desc, "fra"), "Bold");  // English where the language has none
   EXPECT_EQ(tpl.cost.text(), cp_budget(*cs).spent.text());
   // The character part is an ordinary document: the template member comes last.
-  EXPECT_EQ(doc.begin().key(), "name");
+  EXPECT_EQ(doc.begin().key(), "cp_total");
   EXPECT_EQ(std::prev(doc.end()).key(), "template");
+}
+
+// A template keeps the build: no name, details, log or portrait, and the budgets before awards,
+// whether it is saved from a character or read from a file that holds them.
+TEST_F(CharacterTemplateTest, ATemplateHoldsTheBuildOnly) {
+  auto cs = test::rich_character();
+  add_award(*cs, {"2026-03-01", "7", "4", "First arc"});
+  add_award(*cs, {"2026-04-01", "3", "0", ""});
+  cs->portrait->set(std::string("\x89PNG\r\n\x1a\n", 8) + "zz");
+  ASSERT_EQ(cs->cp_total->get(), "55");
+  const std::string sp_before = sub(int_value_or(cs->sp_total), Value(4)).text();
+
+  const Json saved = template_document(*cs, {{"eng", "Hero"}}, {});
+  const Json as_file = to_dict(*cs);  // a template written by hand or by an older version
+  for (const Json& doc : {saved, read_template(config(), as_file).doc}) {
+    for (const char* member : {"name", "char_details", "advancement", "portrait"}) {
+      EXPECT_FALSE(doc.contains(member)) << member;
+    }
+    EXPECT_EQ(doc["cp_total"], "45");
+    EXPECT_EQ(doc["sp_total"], sp_before);
+    EXPECT_EQ(doc["attributes"], as_file["attributes"]);
+    EXPECT_EQ(doc["mechas"], as_file["mechas"]);
+    EXPECT_EQ(doc["skill_levels"], as_file["skill_levels"]);
+
+    auto fresh = CharacterState::create(config(), {});
+    from_dict(*fresh, read_template(config(), doc).doc);
+    EXPECT_EQ(fresh->char_name->get(), CharacterState::create(config(), {})->char_name->get());
+    EXPECT_TRUE(fresh->advancement.empty());
+    EXPECT_EQ(fresh->portrait->get(), "");
+    EXPECT_EQ(cp_budget(*fresh).spent.text(), cp_budget(*cs).spent.text());
+  }
 }
 
 // Every shipped template loads under each shipped language with every entry known to it.
@@ -124,6 +157,18 @@ TEST_F(CharacterTemplateTest, ShippedTemplatesLoadCleanlyInEveryShippedLanguage)
         for (const LevelledEntryPtr& e : *seq) check(e->name);
       }
       check_weapons(cs->weapons);
+      // Every weapon of a shipped template does damage.
+      const auto all_weapons = [&cs] {
+        std::vector<WeaponRecordPtr> all(cs->weapons.begin(), cs->weapons.end());
+        for (const MechaStatePtr& m : cs->mechas) all.insert(all.end(), m->weapons.begin(), m->weapons.end());
+        return all;
+      };
+      for (const WeaponRecordPtr& w : all_weapons()) {
+        const Figure damage = weapon_damage_figure(*cfg, *w);
+        ASSERT_TRUE(damage.ok()) << w->name;
+        EXPECT_TRUE(less(Value(0), damage.value()))
+            << w->name << " does " << damage.value().text() << " damage";
+      }
       for (const MechaStatePtr& m : cs->mechas) {
         for (const auto* seq : {&m->attributes, &m->defects}) {
           for (const LevelledEntryPtr& e : *seq) check(e->name);

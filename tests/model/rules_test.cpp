@@ -260,6 +260,18 @@ TEST_F(RulesTest, FormulaFailuresReachTheCaller) {
   cfg->STAT_FORMULAS.set("Default", cfg->formula_default);
   cs->set_config(cfg);  // the character is costed under its own configuration
   EXPECT_THROW(cp_spent(*cs), FormulaError);
+
+  // A floating-point cost that is infinite or not a number is no cost.
+  cs->attributes.push_back(std::make_shared<LevelledEntry>("Tough", 2, "1"));
+  for (const char* expr : {"base_cost * level * 1e308 * 10", "1e400 - 1e400 + base_cost"}) {
+    SCOPED_TRACE(expr);
+    cfg = test::fixture_config();
+    cfg->attr_formula_fns.set("Unbounded", compile_attr_formula("Unbounded", expr));
+    cs->set_config(cfg);
+    cs->attr_formula->set("Unbounded");
+    EXPECT_THROW(attr_cost(*cfg, 3, 2, "Unbounded"), FormulaError);
+    EXPECT_THROW(cp_spent(*cs), FormulaError);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -89,6 +90,21 @@ TEST(AppIdentity, TheWholeIconFollowsTheFirstPaintAThemeEntryFirst) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::windowIcon().availableSizes() == whole; }))
         << QApplication::windowIcon().availableSizes().size();
   }
+}
+
+// Screen readers announce the program by its name; the desktop id stays the application's name,
+// which X11 makes the window class, and the desktop file name.
+TEST(AppIdentity, ScreenReadersHearTheProgramsName) {
+  ScratchIconTheme restore(false);
+  // Qt's own interface of the application, made by an earlier test, goes first.
+  QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(qApp)));
+  apply_app_identity(*qApp);
+  QAccessibleInterface* app = QAccessible::queryAccessibleInterface(qApp);
+  ASSERT_NE(app, nullptr);
+  EXPECT_EQ(app->role(), QAccessible::Application);
+  EXPECT_EQ(app->text(QAccessible::Name), "ROLK2nd_CharGen");
+  EXPECT_EQ(QApplication::applicationName(), APP_ID);
+  EXPECT_EQ(QGuiApplication::desktopFileName(), APP_ID);
 }
 
 }  // namespace

@@ -202,7 +202,8 @@ TEST_F(CampaignUiTest, TemplatesArePickedWithTheirCostAppliedWithAPreviewAndSave
 
   const auto doc = pick_template_for_new(tab.get());
   ASSERT_TRUE(doc.has_value());
-  EXPECT_EQ((*doc)["name"], "Tpl");
+  EXPECT_FALSE(doc->contains("name")) << "a template starts no one in particular";
+  EXPECT_EQ((*doc)["body"], "1");
 
   TemplateNamer::run = [](TemplateNamer& namer) {
     namer.name_field()->setText("Tumbler");

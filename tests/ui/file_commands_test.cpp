@@ -89,7 +89,7 @@ TEST_F(FileCommandsTest, RefusedFilesLeaveTheCharacterAsItWas) {
   write_file_atomic(folder / "bom.json", "\xEF\xBB\xBF{\"char_name\": \"X\"}");
   write_file_atomic(folder / "latin1.json", "{\"char_name\": \"\xE9\"}");
   write_file_atomic(folder / "mistyped.json",
-                    "{\"char_name\": \"X\", \"attributes\": [{\"name\": \"A\", \"base_cost\": \"2\"}]}");
+                    "{\"char_name\": \"X\", \"attributes\": [{\"name\": \"A\", \"base_cost\": \"two\"}]}");
   CharacterTab tab(nullptr);
   tab.state->char_name->set("Kept");
   tab.state->mark_clean();

@@ -67,5 +67,30 @@ TEST_F(OpenFilesTest, AFileThatCannotBeReadShowsTheErrorNamingItAndLeavesNoTab) 
   }
 }
 
+// Whichever files fail, no blank tab is left once one loaded, and the first that loaded is shown.
+TEST_F(OpenFilesTest, NoBlankTabIsLeftAndTheFirstFileThatLoadedIsShown) {
+  const fs::path missing = install.path() / "missing.json";
+  const fs::path ann = character_file("Ann");
+  const fs::path bob = character_file("Bob");
+  struct Case {
+    std::vector<fs::path> files;
+    std::vector<std::string> tabs;
+  };
+  const Case cases[] = {
+      {{missing, ann, missing, bob}, {"Ann", "Bob"}},
+      {{ann, missing}, {"Ann"}},
+      {{ann, missing, bob, missing}, {"Ann", "Bob"}},
+      {{missing, missing}, {"New Character"}},
+  };
+  for (const Case& c : cases) {
+    ROLKApp app;
+    open_character_files(app, c.files);
+    std::vector<std::string> tabs;
+    for (const CharacterTab* tab : app.characters().tabs()) tabs.push_back(tab->tab_label_var->get());
+    EXPECT_EQ(tabs, c.tabs);
+    EXPECT_EQ(app.active_idx(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace rolk

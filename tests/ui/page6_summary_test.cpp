@@ -113,6 +113,33 @@ TEST_F(Page6Test, ARichCharacterShowsEverySectionInOrder) {
   EXPECT_TRUE(all.contains("Def: Ineffective"));
 }
 
+// An entry a house rule added carries its mark wherever the summary and its text name it.
+TEST_F(Page6Test, EntriesAHouseRuleAddedAreMarkedOnThePageAndInTheText) {
+  test::make_rich(*st);
+  auto cfg = std::make_shared<Config>(*config());
+  cfg->HOUSE_KEYS = {"Agility",     "Fragile", "Alpha",   "Melee",  "Accurate",
+                     "Ineffective", "Fantasy", "Default", "Plating"};
+  set_config(cfg);
+  st->set_config(cfg);
+  page->refresh();
+  const QString mark = HOUSE_MARK;
+  const QStringList all = texts(*page);
+  for (const QString& shown :
+       {"Agility" + mark + "  — quick", "Fragile" + mark, "zeta run" + mark + " — laps", "Melee" + mark,
+        "Adv: Devastating ×3, Accurate" + mark, "Def: Ineffective" + mark,
+        "Skills  [Setting: Sword & Sorcery" + mark + "]", "Plating" + mark}) {
+    EXPECT_TRUE(all.contains(shown)) << shown.toStdString() << "\n" << all.join("|").toStdString();
+  }
+  EXPECT_EQ(strip_of(*page, "Stat Formula").value(1), "Default" + mark);
+  EXPECT_TRUE(all.contains("Scholar")) << "an entry of the language file has no mark";
+
+  const std::string text = build_text_summary(*st);
+  for (const char* name : {"Agility", "Fragile", "zeta run", "Melee", "Plating", "SWORD & SORCERY"}) {
+    EXPECT_NE(text.find(std::string(name) + HOUSE_MARK), std::string::npos) << name << "\n" << text;
+  }
+  EXPECT_EQ(text.find(std::string("Scholar") + HOUSE_MARK), std::string::npos);
+}
+
 TEST_F(Page6Test, TheSpBonusRowShowsOnlyANonZeroBonusWithItsSign) {
   struct Case {
     const char* name;

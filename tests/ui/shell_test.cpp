@@ -112,32 +112,72 @@ TEST_F(ShellTest, ClosingAndQuittingAskAboutUnsavedCharacters) {
   app.characters().tabs()[0]->state->char_name->set("Ann");
   app.characters().tabs()[1]->state->char_name->set("");
 
-  fake->yes_no_answers = {false};
+  fake->choice_answers = {-1};
   app.close_tab(0);
   ASSERT_EQ(fake->asked.size(), 1u);
+  EXPECT_EQ(fake->asked[0].kind, "ask_choice");
   EXPECT_EQ(fake->asked[0].title, "Unsaved changes");
-  EXPECT_EQ(fake->asked[0].text, "'Ann' has unsaved changes.\nClose without saving?");
+  EXPECT_EQ(fake->asked[0].text, "'Ann' has unsaved changes.\nSave them before closing?");
+  EXPECT_EQ(fake->asked[0].answers, (QStringList{"Save", "Close without Saving"}));
   EXPECT_EQ(app.characters().tabs().size(), 2u);
 
-  fake->yes_no_answers = {false};
+  fake->choice_answers = {-1};
   EXPECT_FALSE(app.close());
-  EXPECT_EQ(fake->last().text, "2 character(s) have unsaved changes:\n'Ann', 'Unnamed'\n\nQuit anyway?");
-  fake->yes_no_answers = {true};
+  EXPECT_EQ(fake->last().text,
+            "2 character(s) have unsaved changes:\n'Ann', 'Unnamed'\n\nSave before quitting?");
+  EXPECT_EQ(fake->last().answers, (QStringList{"Save", "Quit without Saving"}));
+  fake->choice_answers = {1};
   EXPECT_TRUE(app.close());
+}
+
+// Save saves each unsaved character, asking a file where it has none, and quits (or closes the
+// tab) only once all are saved.
+TEST_F(ShellTest, SaveInTheQuestionsSavesFirstAndStaysWhenASaveIsCancelled) {
+  ROLKApp app;
+  app.new_tab();
+  app.new_tab();
+  app.characters().tabs()[0]->state->char_name->set("Ann");
+  app.characters().tabs()[2]->state->char_name->set("Cy");
+  const QString ann = QString::fromStdString((install.path() / "Ann.json").string());
+  const QString cy = QString::fromStdString((install.path() / "Cy.json").string());
+
+  fake->choice_answers = {0};
+  fake->file_answers = {ann};  // Cy's file dialog is cancelled
+  EXPECT_FALSE(app.close());
+  EXPECT_FALSE(app.characters().tabs()[0]->state->unsaved());
+  EXPECT_TRUE(app.characters().tabs()[2]->state->unsaved());
+  EXPECT_EQ(app.active_idx(), 2) << "the character being saved is shown";
+
+  fake->choice_answers = {0};
+  fake->file_answers = {cy};
+  EXPECT_TRUE(app.close());
+  EXPECT_TRUE(std::filesystem::exists(cy.toStdString()));
+
+  app.characters().tabs()[1]->state->char_name->set("Bo");
+  fake->choice_answers = {0};
+  fake->file_answers = {};  // cancelled: the tab stays
+  app.close_tab(1);
+  EXPECT_EQ(app.characters().tabs().size(), 3u);
+  fake->choice_answers = {0};
+  fake->file_answers = {QString::fromStdString((install.path() / "Bo.json").string())};
+  app.close_tab(1);
+  EXPECT_EQ(app.characters().tabs().size(), 2u);
+  EXPECT_TRUE(std::filesystem::exists(install.path() / "Bo.json"));
 }
 
 TEST_F(ShellTest, QuittingWithAnUnsavedArsenalAsks) {
   ROLKApp app;
   app.open_arsenal();
   app.arsenal()->quick_add();
-  fake->yes_no_answers = {false};
+  fake->choice_answers = {-1};
   EXPECT_FALSE(app.close());
-  EXPECT_EQ(fake->last().text, "The arsenal has unsaved weapons.\n\nQuit anyway?");
+  EXPECT_EQ(fake->last().text, "The arsenal has unsaved weapons.\n\nSave before quitting?");
   app.active_tab()->state->char_name->set("Ann");
-  fake->yes_no_answers = {true};
+  fake->choice_answers = {1};
   EXPECT_TRUE(app.close());
   EXPECT_EQ(fake->last().text,
-            "1 character(s) have unsaved changes:\n'Ann'\nThe arsenal has unsaved weapons.\n\nQuit anyway?");
+            "1 character(s) have unsaved changes:\n'Ann'\nThe arsenal has unsaved weapons.\n\nSave before "
+            "quitting?");
 }
 
 TEST_F(ShellTest, StatusLineAndTabLabel) {

@@ -2,6 +2,8 @@
 // and says which house-rule files it skipped.
 #include <gtest/gtest.h>
 
+#include <QDate>
+
 #include "app/startup.h"
 #include "common/files.h"
 #include "config/config.h"
@@ -32,20 +34,24 @@ TEST(StartupUpdates, UneditedFilesAreUpdatedAndEditedOnesAskedAbout) {
 
   write_file_atomic(shipped_eng, test::with_replaced(eng, "Save it", "Save now"));
   write_file_atomic(shipped_fra, test::with_replaced(fra, "Save it", "Enregistrer"));
+  // A copy kept earlier today keeps its name: the question names the file really written.
+  const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
+  const fs::path earlier = CONFIG_DIR() / ("rolk2nd_config_fra.toml.bak-" + today);
+  write_file_atomic(earlier, "earlier");
   fake->yes_no_answers = {true};
   const StartupOutcome outcome = prepare_startup(EarlyStart().take_languages());
   ASSERT_FALSE(outcome.exit_status);
   EXPECT_EQ(t("btn_save"), "Save now");  // the updated file is the one loaded
   ASSERT_EQ(fake->asked.size(), 1u);
   EXPECT_EQ(fake->asked[0].title, "Newer language file");
-  EXPECT_NE(fake->asked[0].text.indexOf("rolk2nd_config_fra.toml"), -1);
+  EXPECT_NE(fake->asked[0].text.indexOf(
+                QString::fromStdString("kept as rolk2nd_config_fra.toml.bak-" + today + "-2.")),
+            -1)
+      << fake->asked[0].text.toStdString();
+  EXPECT_EQ(read_file(earlier), "earlier");
+  EXPECT_EQ(read_file(CONFIG_DIR() / ("rolk2nd_config_fra.toml.bak-" + today + "-2")), mine);
   ASSERT_TRUE(outcome.updated);
   EXPECT_EQ(*outcome.updated, languages_updated_text({"rolk2nd_config_eng.toml", "rolk2nd_config_fra.toml"}));
-  bool backup_kept = false;
-  for (const auto& file : fs::directory_iterator(CONFIG_DIR()))
-    if (file.path().filename().string().starts_with("rolk2nd_config_fra.toml.bak-"))
-      backup_kept = read_file(file.path()) == mine;
-  EXPECT_TRUE(backup_kept);
 
   // Said once: the next start has nothing to say or ask.
   EXPECT_FALSE(prepare_startup().updated);

@@ -48,7 +48,8 @@ FileDialogRequest arsenal_dialog(const QString& title, const QString& initial_fi
           dir ? std::optional<QString>(qstr(*dir)) : std::nullopt,
           initial_file,
           "json",
-          {"ROLK Arsenal (*.json)", "All files (*.*)"}};
+          {file_filter("filter_arsenal", "ROLK Arsenal", "*.json"),
+           file_filter("filter_all", "All files", "*.*")}};
 }
 
 // The rows' lines 6 px in from the left, their widgets 2 px apart and a little more between groups.

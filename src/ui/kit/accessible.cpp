@@ -40,8 +40,8 @@ constexpr const char* WINDOW_ROLE = "rolkWindowRole";
 // as windows.
 QAccessibleInterface* window_interface(const QString& /*class_name*/, QObject* object) {
   auto* widget = qobject_cast<QWidget*>(object);
-  if (widget == nullptr || !widget->isWindow() || !widget->property(WINDOW_ROLE).toBool()) return nullptr;
-  return new QAccessibleWidget(widget, QAccessible::Window);
+  if (widget == nullptr || !widget->isWindow() || !widget->property(WINDOW_ROLE).isValid()) return nullptr;
+  return new QAccessibleWidget(widget, static_cast<QAccessible::Role>(widget->property(WINDOW_ROLE).toInt()));
 }
 
 EnterPresses* enter_presses() {
@@ -193,13 +193,13 @@ QWidget* last_in_tab_order(QWidget* block) {
   return stops.empty() ? nullptr : stops.back();
 }
 
-void expose_as_window(QWidget* window) {
+void expose_as_window(QWidget* window, QAccessible::Role role) {
   static const bool installed = [] {
     QAccessible::installFactory(window_interface);
     return true;
   }();
   (void)installed;
-  window->setProperty(WINDOW_ROLE, true);
+  window->setProperty(WINDOW_ROLE, static_cast<int>(role));
 }
 
 void press_on_enter(QAbstractButton* button) {

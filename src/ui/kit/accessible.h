@@ -7,6 +7,7 @@
 // Names are set when a widget is built or re-pointed, from the UI texts in force: a language
 // switch rebuilds the pages, so their names follow; widgets that survive a switch (the tab's own
 // buttons) are renamed where their texts are set again.
+#include <QAccessible>
 #include <QString>
 
 class QAbstractButton;
@@ -62,9 +63,9 @@ QWidget* last_in_tab_order(QWidget* block);
 bool takes_tab_focus(const QWidget* widget);
 
 // Makes assistive technology see `window`, a top-level plain widget, as a window (a frame with
-// its title) instead of an anonymous filler. Call it first in the window's constructor, before
-// anything asks for the window's accessible interface.
-void expose_as_window(QWidget* window);
+// its title) or as a dialog, instead of an anonymous filler. Call it first in the window's
+// constructor, before anything asks for the window's accessible interface.
+void expose_as_window(QWidget* window, QAccessible::Role role = QAccessible::Window);
 
 // Enter and Return press `button` when it has the focus, as Space does. (Outside dialogs a push
 // button ignores Enter.)

@@ -168,6 +168,10 @@ QString breakable(const QString& text, int run) {
   return out;
 }
 
+QString file_filter(const char* key, const char* fallback, const char* patterns) {
+  return ui_text(key, fallback) + " (" + patterns + ")";
+}
+
 Dialogs& dialogs() {
   static CountedDialogs counted;
   return counted;

@@ -46,6 +46,10 @@ Dialogs& dialogs();
 // Installs `replacement` (nullptr restores the Qt dialogs); returns the previous one.
 std::unique_ptr<Dialogs> set_dialogs(std::unique_ptr<Dialogs> replacement);
 
+// A file dialog's filter in the language in force: the UI text of `key` (`fallback`) and the
+// file name patterns, "ROLK Character (*.json)". A "{patterns}" left to translators could break.
+QString file_filter(const char* key, const char* fallback, const char* patterns);
+
 // `text` with an invisible break opportunity (a zero-width space) after every `run` characters of
 // a longer run without white space: a message box wraps a long name or path there instead of
 // growing wider than the screen. Shorter words are left as they are.

@@ -18,6 +18,9 @@ namespace {
 
 // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y belong to the program's history, which records typing too: a
 // text field leaves them to the window's undo and redo commands instead of undoing on its own.
+// Ctrl+E, Ctrl+N and Ctrl+P are the window's export, new character and print: a single-line
+// field would take them as moves to the end of the line, to the next and the previous line.
+// Ctrl with Tab, Page Up or Page Down goes from character to character, even from a text box.
 class HistoryKeys : public QObject {
  public:
   using QObject::QObject;
@@ -30,7 +33,12 @@ class HistoryKeys : public QObject {
     const auto* key = static_cast<QKeyEvent*>(event);
     const Qt::KeyboardModifiers mods = key->modifiers();
     const bool ctrl_only = (mods & Qt::ControlModifier) && !(mods & (Qt::AltModifier | Qt::MetaModifier));
-    if (ctrl_only && (key->key() == Qt::Key_Z || key->key() == Qt::Key_Y)) {
+    const bool history = key->key() == Qt::Key_Z || key->key() == Qt::Key_Y;
+    const bool command = !(mods & Qt::ShiftModifier) &&
+                         (key->key() == Qt::Key_E || key->key() == Qt::Key_N || key->key() == Qt::Key_P);
+    const bool tabs = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
+                      key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown;
+    if (ctrl_only && (history || command || tabs)) {
       event->ignore();
       return true;
     }

@@ -179,6 +179,47 @@ void set_field_palette(QWidget* widget) {
                                {QPalette::HighlightedText, "white", QPalette::Highlight}});
 }
 
+// The edge of a control the kit does not draw itself (a stock line edit, list, button, check
+// box): BORDER, ACCENT with the focus, the disabled text colour when it is off. Fusion shades
+// these from the window colour, which on a dark panel leaves them all but invisible.
+QColor stock_edge(const QStyleOption* opt, const QWidget* w) {
+  if (!(opt->state & QStyle::State_Enabled)) return QColor(theme().disabled_text);
+  return field_border(opt, w);
+}
+
+// A check box's or radio button's box: its edge around the field colour, and the mark in the
+// text colour when it is on (a bar when partly on).
+void draw_indicator(QPainter* p, const QStyleOption* opt, bool round) {
+  const bool enabled = opt->state & QStyle::State_Enabled;
+  const QColor mark = enabled ? opt->palette.color(QPalette::Text) : QColor(theme().disabled_text);
+  const QRectF box = QRectF(opt->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+  p->save();
+  p->setRenderHint(QPainter::Antialiasing, round);
+  p->setPen(QPen(opt->state & QStyle::State_HasFocus ? QColor(ACCENT) : stock_edge(opt, nullptr), 1));
+  p->setBrush(opt->palette.color(QPalette::Base));
+  if (round) {
+    p->drawEllipse(box);
+  } else {
+    p->drawRect(box);
+  }
+  p->setPen(Qt::NoPen);
+  p->setBrush(mark);
+  const QRectF inner = box.adjusted(box.width() / 4, box.height() / 4, -box.width() / 4, -box.height() / 4);
+  if (round && (opt->state & QStyle::State_On)) {
+    p->drawEllipse(inner);
+  } else if (opt->state & QStyle::State_On) {
+    p->setRenderHint(QPainter::Antialiasing, true);
+    p->setPen(QPen(mark, std::max(1.5, box.width() / 7), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p->setBrush(Qt::NoBrush);
+    p->drawPolyline(QPolygonF{{inner.left(), inner.center().y()},
+                              {inner.left() + inner.width() * 0.4, inner.bottom()},
+                              {inner.right(), inner.top()}});
+  } else if (opt->state & QStyle::State_NoChange) {
+    p->drawRect(QRectF(inner.left(), inner.center().y() - 1, inner.width(), 2));
+  }
+  p->restore();
+}
+
 bool hovered(const QStyleOption* opt) {
   return opt->state & (QStyle::State_MouseOver | QStyle::State_Sunken);
 }
@@ -262,6 +303,22 @@ void KitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
   }
   if (element == PE_FrameFocusRect && in_combo_list(widget)) {
     return;  // the selected item is the mark
+  }
+  if (element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton) {
+    draw_indicator(painter, option, element == PE_IndicatorRadioButton);
+    return;
+  }
+  // Stock line edits, lists and text views: a one-pixel edge that shows on every panel.
+  if ((element == PE_FrameLineEdit || element == PE_Frame) && kind_of(widget) == Kind::Other &&
+      !in_combo(widget)) {
+    draw_frame(painter, option->rect, BORDER_W, stock_edge(option, widget));
+    return;
+  }
+  if (element == PE_PanelButtonCommand && kind_of(widget) == Kind::Other) {
+    const bool down = option->state & (State_Sunken | State_On);
+    draw_box(painter, option->rect, down ? QColor(ACCENT) : stock_edge(option, widget),
+             option->palette.color(QPalette::Button));
+    return;
   }
   QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
@@ -373,7 +430,8 @@ void KitStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
         // At a bound the arrow that cannot step further dims.
         const bool can_step =
             spin->stepEnabled & (up ? QAbstractSpinBox::StepUpEnabled : QAbstractSpinBox::StepDownEnabled);
-        draw_centred(painter, button, arrow(up, enabled && can_step ? TEXT : TEXT_DIM, 7), false);
+        draw_centred(painter, button, arrow(up, enabled && can_step ? TEXT : theme().disabled_text, 7),
+                     false);
       }
       return;
     }

@@ -21,17 +21,20 @@ const std::array<Theme, 3> THEMES = {{
      "dark",
      {"#1a1a2e", "#16213e", "#0f3460", "#e94560", "#f5a623", "#7b68ee", "#eaeaea", "#8892a4", "#0d2137",
       "#2a3f5f", "#e94560", "#2a3f5f", "#2ecc71", "#e74c3c"},
-     false},
+     false,
+     "#8892a4"},
     {ThemeId::Light,
      "light",
      {"#f3f4f7", "#e6e9ef", "#d3dbe9", "#b0213f", "#7f4a05", "#5b45c9", "#1b1f2a", "#3f4756", "#fdfdfe",
-      "#b8c1d1", "#b0213f", "#b8c1d1", "#1d7a45", "#b3261e"},
-     true},
+      "#6b7487", "#b0213f", "#6b7487", "#176b3c", "#b3261e"},
+     true,
+     "#72727a"},
     {ThemeId::HighContrast,
      "high_contrast",
      {"#0a0a0a", "#121212", "#1e1e1e", "#ff8fa3", "#ffd23f", "#b9adff", "#fafafa", "#d4d4d4", "#050505",
       "#8c8c8c", "#ff8fa3", "#8c8c8c", "#5be37f", "#ff7b6e"},
-     true},
+     true,
+     "#909090"},
 }};
 
 const Theme* current = THEMES.data();
@@ -179,7 +182,7 @@ QPalette theme_palette() {
   set(QPalette::Dark, PANEL);
   set_all_groups(pal, QPalette::Shadow, QColor(Qt::black));
   for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-    pal.setColor(QPalette::Disabled, role, QColor(TEXT_DIM));
+    pal.setColor(QPalette::Disabled, role, QColor(current->disabled_text));
   }
   return pal;
 }

@@ -81,6 +81,9 @@ struct Theme {
   // whichever reads better, where it would read poorly. Off for the dark theme, which is drawn
   // exactly as designed.
   bool readable_text;
+  // The text of a control that is off: 3:1 from normal text and on every background, where the
+  // theme is made to be read (in the dark one it is TEXT_DIM, as designed).
+  const char* disabled_text;
 };
 
 const std::array<Theme, 3>& themes();

@@ -1,18 +1,31 @@
-// The themes' colours: the dark one as designed, every text of the high-contrast one readable
-// after WCAG AA (4.5:1) on every background the kit puts it on, and colours that a change of
-// theme can tell apart.
+// The themes' colours: the dark one as designed; in the light and high-contrast ones every text
+// readable after WCAG AA (4.5:1) on every background the kit puts it on, and every control's
+// boundary and state (focus, invalid, off) 3:1 against what is next to it; and colours that a
+// change of theme can tell apart.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
 #include <set>
 
+#include "themed_app.h"
 #include "ui/kit/theme.h"
 
 namespace rolk {
 namespace {
 
 constexpr double AA = 4.5;
+constexpr double NON_TEXT = 3.0;  // WCAG 2.1 1.4.11: boundaries and states of controls
+
+// The themes made to be read to the letter (the dark one is drawn as designed).
+constexpr ThemeId READABLE[] = {ThemeId::Light, ThemeId::HighContrast};
 
 // Restores the dark theme after a test that chose another.
 struct DarkAfterwards {
@@ -47,39 +60,107 @@ TEST(ThemeColours, ContrastRatioFollowsWcag) {
 
 // Texts: the theme's text colours, and the fixed white and black of buttons and selections.
 // Backgrounds: every colour the kit fills a frame, row, field, button or selection with.
-TEST(ThemeColours, HighContrastTextReadsOnEveryBackground) {
+TEST(ThemeColours, LightAndHighContrastTextReadsOnEveryBackground) {
   const DarkAfterwards restore;
-  set_theme(ThemeId::HighContrast);
-  const ThemeColour texts[] = {TEXT, TEXT_DIM, ACCENT, ACCENT2, ACCENT3, GREEN, RED_C};
-  const ThemeColour surfaces[] = {BG, PANEL, CARD, ENTRY_BG};
-  for (const ThemeColour fg : texts)
-    for (const ThemeColour bg : surfaces)
-      EXPECT_GE(contrast_ratio(QColor(fg), QColor(bg)), AA) << fg.role << " on " << bg.role;
+  for (const ThemeId id : READABLE) {
+    set_theme(id);
+    SCOPED_TRACE(theme().key);
+    const ThemeColour texts[] = {TEXT, TEXT_DIM, ACCENT, ACCENT2, ACCENT3, GREEN, RED_C};
+    const ThemeColour surfaces[] = {BG, PANEL, CARD, ENTRY_BG};
+    for (const ThemeColour fg : texts)
+      for (const ThemeColour bg : surfaces) {
+        EXPECT_GE(contrast_ratio(QColor(fg), QColor(bg)), AA) << fg.role << " on " << bg.role;
+        // Shown in its own colour: derived values and "within budget" keep their green.
+        EXPECT_EQ(readable_on(QColor(fg), QColor(bg)), QColor(fg)) << fg.role << " on " << bg.role;
+      }
 
-  // Buttons and marks: any of these texts on any colour of the theme, as the kit shows it.
-  const QColor fixed[] = {QColor(Qt::white), QColor(Qt::black), QColor(TEXT), QColor(TEXT_DIM)};
-  for (int role = 0; role < THEME_ROLES; ++role) {
-    const QColor bg(ThemeColour{role});
-    for (const QColor& fg : fixed)
-      EXPECT_GE(contrast_ratio(readable_on(fg, bg), bg), AA) << fg.name().toStdString() << " on " << role;
+    // Boundaries: a field's or box's edge, the focus and the invalid mark, against every surface
+    // a control sits on or is filled with; text that is off, against normal text and every surface.
+    const QColor off(theme().disabled_text);
+    for (const ThemeColour bg : surfaces) {
+      for (const ThemeColour edge : {BORDER, ACCENT, RED_C})
+        EXPECT_GE(contrast_ratio(QColor(edge), QColor(bg)), NON_TEXT) << edge.role << " against " << bg.role;
+      EXPECT_GE(contrast_ratio(off, QColor(bg)), NON_TEXT) << "disabled text on " << bg.role;
+    }
+    EXPECT_GE(contrast_ratio(off, QColor(TEXT)), NON_TEXT) << "disabled text beside normal text";
+    const QPalette off_pal = theme_palette();
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+      EXPECT_EQ(off_pal.color(QPalette::Disabled, role), off) << role;
+
+    // Buttons and marks: any of these texts on any colour of the theme, as the kit shows it.
+    const QColor fixed[] = {QColor(Qt::white), QColor(Qt::black), QColor(TEXT), QColor(TEXT_DIM)};
+    for (int role = 0; role < THEME_ROLES; ++role) {
+      const QColor bg(ThemeColour{role});
+      for (const QColor& fg : fixed)
+        EXPECT_GE(contrast_ratio(readable_on(fg, bg), bg), AA) << fg.name().toStdString() << " on " << role;
+    }
+
+    // The application palette: menus, stock dialogs, tooltips, selections.
+    const QPalette pal = theme_palette();
+    const std::pair<QPalette::ColorRole, QPalette::ColorRole> pairs[] = {
+        {QPalette::WindowText, QPalette::Window},
+        {QPalette::Text, QPalette::Base},
+        {QPalette::ButtonText, QPalette::Button},
+        {QPalette::ToolTipText, QPalette::ToolTipBase},
+        {QPalette::HighlightedText, QPalette::Highlight},
+        {QPalette::PlaceholderText, QPalette::Base},
+        {QPalette::Link, QPalette::Base},
+        {QPalette::Text, QPalette::AlternateBase},
+    };
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+      for (const auto& [fg, bg] : pairs)
+        EXPECT_GE(contrast_ratio(pal.color(group, fg), pal.color(group, bg)),
+                  group == QPalette::Disabled ? NON_TEXT : AA)
+            << group << ": " << fg << " on " << bg;
   }
+}
 
-  // The application palette: menus, stock dialogs, tooltips, selections.
-  const QPalette pal = theme_palette();
-  const std::pair<QPalette::ColorRole, QPalette::ColorRole> pairs[] = {
-      {QPalette::WindowText, QPalette::Window},
-      {QPalette::Text, QPalette::Base},
-      {QPalette::ButtonText, QPalette::Button},
-      {QPalette::ToolTipText, QPalette::ToolTipBase},
-      {QPalette::HighlightedText, QPalette::Highlight},
-      {QPalette::PlaceholderText, QPalette::Base},
-      {QPalette::Link, QPalette::Base},
-      {QPalette::Text, QPalette::AlternateBase},
-  };
-  for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-    for (const auto& [fg, bg] : pairs)
-      EXPECT_GE(contrast_ratio(pal.color(group, fg), pal.color(group, bg)), AA)
-          << group << ": " << fg << " on " << bg;
+// The highest contrast of any pixel of `widget` as drawn against `panel`: what shows where it is.
+double boundary_contrast(QWidget& widget, const QColor& panel) {
+  const QImage image = widget.grab().toImage();
+  double best = 1.0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      best = std::max(best, contrast_ratio(image.pixelColor(x, y), panel));
+  return best;
+}
+
+// Measured on the controls as drawn: a radio button and a check box that are off, an empty line
+// edit, an empty list and a stock button, each on a panel, enabled and disabled.
+TEST(ThemeColours, StockControlsShowTheirBoundaryOnAPanel) {
+  const DarkAfterwards restore;
+  const ThemedApp themed;
+  for (const ThemeId id : READABLE) {
+    set_theme(id);
+    QApplication::setPalette(theme_palette());
+    SCOPED_TRACE(theme().key);
+    for (const bool enabled : {true, false}) {
+      SCOPED_TRACE(enabled ? "enabled" : "disabled");
+      QWidget panel;
+      set_colors(&panel, PANEL);
+      auto* layout = new QVBoxLayout(&panel);
+      auto* radio = new QRadioButton(&panel);
+      QPalette indicator = radio->palette();
+      indicator.setColor(QPalette::Base, QColor(CARD));  // as the core page fills them
+      radio->setPalette(indicator);
+      auto* check = new QCheckBox(&panel);
+      auto* line = new QLineEdit(&panel);
+      auto* list = new QListWidget(&panel);
+      list->setFixedSize(40, 20);
+      auto* button = new QPushButton(&panel);
+      button->setFixedSize(40, 20);
+      for (QWidget* w : std::initializer_list<QWidget*>{radio, check, line, list, button}) {
+        layout->addWidget(w);
+        w->setEnabled(enabled);
+      }
+      panel.resize(120, 160);
+      panel.ensurePolished();
+      layout->activate();
+      for (QWidget* w : std::initializer_list<QWidget*>{radio, check, line, list, button})
+        EXPECT_GE(boundary_contrast(*w, QColor(PANEL)), NON_TEXT) << w->metaObject()->className();
+    }
+  }
+  QApplication::setPalette(theme_palette());
 }
 
 TEST(ThemeColours, EachThemeTellsItsColoursApart) {

@@ -8,6 +8,7 @@
 #include "model/advancement.h"
 #include "model/character_fields.h"
 #include "model/mecha_document.h"
+#include "model/play.h"
 #include "model/portrait.h"
 #include "model/record_document.h"
 
@@ -109,6 +110,11 @@ Json to_dict(const CharacterState& cs) {
   if (!cs.portrait->get().empty()) {
     doc["portrait"] = portrait_to_json(cs.portrait->get());
   }
+  write_current(doc, "current_hp", *cs.current_hp);
+  write_current(doc, "current_ep", *cs.current_ep);
+  if (!cs.conditions.empty()) {
+    doc["conditions"] = conditions_to_json(cs.conditions);
+  }
   return doc;
 }
 
@@ -149,6 +155,11 @@ void from_dict(CharacterState& cs, const Json& data) {
   auto advancement = read_awards(data, "advancement");
   writes.push_back(
       [var = cs.portrait, bytes = read_portrait(data, "portrait")]() mutable { var->set(std::move(bytes)); });
+  for (const auto& [member, var] :
+       {std::pair{"current_hp", cs.current_hp}, std::pair{"current_ep", cs.current_ep}}) {
+    writes.push_back([var, v = read_current(data, member, "")]() mutable { var->set(std::move(v)); });
+  }
+  auto conditions = read_conditions(data, "conditions");
 
   for (auto& write : writes) {
     write();
@@ -157,6 +168,7 @@ void from_dict(CharacterState& cs, const Json& data) {
   cs.weapons = std::move(weapons);
   cs.defects = std::move(defects);
   cs.advancement = std::move(advancement);
+  cs.conditions = std::move(conditions);
   cs.mechas.clear();
   for (auto& data_of_mecha : mechas) {
     auto mecha = cs.new_mecha();

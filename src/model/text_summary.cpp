@@ -8,6 +8,7 @@
 
 #include "common/unicode.h"
 #include "config/config.h"
+#include "config/placeholders.h"
 #include "formula/typed_value.h"
 #include "model/character_report.h"
 
@@ -107,6 +108,24 @@ void skill_rows(SummaryWriter& w, const Labels& l, const std::string& title,
   }
 }
 
+// "33 / 40" for a pool of play that is not full; nothing to show when it is.
+void pool_row(SummaryWriter& w, const std::string& label, const PoolLine& pool) {
+  if (!pool.full()) {
+    w.row(label, std::to_string(pool.current) + " / " + std::to_string(pool.max));
+  }
+}
+
+std::string rounds_left(const ConditionLine& c) {
+  if (!c.rounds) {
+    return {};
+  }
+  if (*c.rounds == 0) {
+    return t("cond_ran_out", "rounds over");
+  }
+  return fill_placeholders(t("cond_rounds_left", "{rounds} rd left"),
+                           {{"rounds", std::to_string(*c.rounds)}});
+}
+
 }  // namespace
 
 std::string build_text_summary(const CharacterState& cs) { return build_text_summary(character_report(cs)); }
@@ -134,6 +153,19 @@ std::string build_text_summary(const CharacterReport& r) {
   w.row(t("label_acv_long", "Attack Combat Value"), d.acv.text());
   w.row(t("label_dcv_long", "Defence Combat Value"), d.dcv.text());
   w.row(t("label_shock_value", "Shock Value"), d.sv.text());
+  pool_row(w, t("label_current_hp", "Current HP"), r.hp_now);
+  pool_row(w, t("label_current_ep", "Current EP"), r.ep_now);
+  if (!r.conditions.empty()) {
+    w.section(t("section_conditions", "Conditions"));
+    for (const ConditionLine& c : r.conditions) {
+      const std::string left = rounds_left(c);
+      if (left.empty()) {
+        w.line(with_desc(c.name, c.note));
+      } else {
+        w.row(with_desc(c.name, c.note), left);
+      }
+    }
+  }
 
   w.section(t("section_char_points", "Character Points"));
   w.row(t("label_cp_total_row", "CP total"), r.cp.total.value().text());
@@ -169,6 +201,7 @@ std::string build_text_summary(const CharacterReport& r) {
   for (const MechaReport& m : r.mechas) {
     w.section(t("label_mecha_prefix", "Mecha:") + " " + m.name);
     w.row(l.mecha_hp, m.hp.value().text());
+    pool_row(w, t("label_current_hp", "Current HP"), m.hp_now);
     w.row(t("label_mp_total_row", "MP total"), m.mp.total.value().text());
     w.row(t("label_mp_spent", "MP spent"), m.mp.spent.value().text());
     entry_rows(w, l, m.attributes, l.mp, false, false);

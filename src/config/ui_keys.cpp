@@ -383,6 +383,7 @@ constexpr std::array UI_KEY_TABLE = std::to_array<UiKey>({
     {"label_current_hp", "Current HP"},
     {"label_current_ep", "Current EP"},
     {"section_conditions", "Conditions"},
+    {"pdf_play", "At the Table"},
     {"pdf_current", "Current:"},
     {"pdf_conditions", "Conditions"},
     {"pdf_col_rounds", "Rounds"},

@@ -14,6 +14,7 @@
 #include "sheet/page_flow.h"
 #include "sheet/page_plan.h"
 #include "sheet/pdf_canvas.h"
+#include "sheet/play_blocks.h"
 #include "sheet/png_decoder.h"
 #include "sheet/sheet_geometry.h"
 #include "sheet/sheet_helpers.h"
@@ -44,7 +45,8 @@ DrawnPages draw_sheet(PdfCanvas& c, const CharacterReport& cs, std::size_t total
 
   std::vector<double> mecha_heights;
   for (const MechaReport& m : cs.mechas) {
-    mecha_heights.push_back(mecha_block_h(m.attributes.size(), m.defects.size(), m.weapons.size()));
+    mecha_heights.push_back(mecha_block_h(m.attributes.size(), m.defects.size(), m.weapons.size()) +
+                            mecha_pool_h(m));
   }
   const PagePlan plan =
       plan_pages(attrs.size(), defs.size(), weap_h(cs.weapons.size()), skill_h(skills.size()), mecha_heights);
@@ -91,9 +93,15 @@ DrawnPages draw_sheet(PdfCanvas& c, const CharacterReport& cs, std::size_t total
     draw_advancement(flow, cs, mm(1) + SECT_H + EQUIP_H);
   }
   flow.make_room(mm(1) + SECT_H + EQUIP_H);
-  draw_equip_notes(
-      c, section(c, M, flow.y - mm(1), FULL_W, t("pdf_equip_notes", "Equipment & Adventuring Notes")),
-      cs.equip_notes);
+  const double notes_y =
+      section(c, M, flow.y - mm(1), FULL_W, t("pdf_equip_notes", "Equipment & Adventuring Notes"));
+  draw_equip_notes(c, notes_y, cs.equip_notes);
+  flow.y = notes_y - EQUIP_H;
+  // Play goes under the notes when page 1 has the room, else after the continued columns.
+  const bool play_on_page1 = play_fits(flow, cs);
+  if (play_on_page1) {
+    draw_play(flow, cs, 0);
+  }
 
   // Then what did not fit of either column, on as many pages as it takes.
   if (continued) {
@@ -101,6 +109,12 @@ DrawnPages draw_sheet(PdfCanvas& c, const CharacterReport& cs, std::size_t total
     draw_columns(flow,
                  {t("pdf_attrs_cont", "Attributes (continued)"), t("pdf_col_cp", "CP"), rest(all_attrs)},
                  {t("pdf_defs_cont", "Defects (continued)"), t("pdf_col_refund", "Refund"), rest(all_defs)});
+  }
+  if (!play_on_page1) {
+    if (!continued) {
+      flow.new_page();
+    }
+    draw_play(flow, cs, 0);
   }
 
   for (const auto& group : plan.mecha_pages) {

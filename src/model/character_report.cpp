@@ -94,6 +94,27 @@ PoolLine pool_line(const Figure& maximum, const std::string& stored) {
   return line;
 }
 
+std::vector<ConditionLine> condition_lines(const Conditions& conditions) {
+  std::vector<ConditionLine> lines;
+  lines.reserve(conditions.size());
+  for (const ConditionPtr& c : conditions) {
+    lines.push_back(
+        {c->name->get(), condition_name(c->name->get()), c->note->get(), parse_int_text(c->rounds->get())});
+  }
+  return lines;
+}
+
+std::string rounds_left_text(const ConditionLine& line) {
+  if (!line.rounds) {
+    return {};
+  }
+  if (*line.rounds == 0) {
+    return t("cond_ran_out", "rounds over");
+  }
+  return fill_placeholders(t("cond_rounds_left", "{rounds} rd left"),
+                           {{"rounds", std::to_string(*line.rounds)}});
+}
+
 std::string weapon_label(const std::string& name, std::size_t position) {
   return numbered(name, "Weapon ", position);
 }
@@ -280,11 +301,7 @@ CharacterReport character_report(const CharacterState& cs) {
   r.portrait = cs.portrait->get();
   r.hp_now = pool_line(derived_member(r.derived, &Derived::hp), cs.current_hp->get());
   r.ep_now = pool_line(derived_member(r.derived, &Derived::ep), cs.current_ep->get());
-  r.conditions.reserve(cs.conditions.size());
-  for (const ConditionPtr& c : cs.conditions) {
-    r.conditions.push_back(
-        {c->name->get(), condition_name(c->name->get()), c->note->get(), parse_int_text(c->rounds->get())});
-  }
+  r.conditions = condition_lines(cs.conditions);
   return r;
 }
 

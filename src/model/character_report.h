@@ -174,6 +174,10 @@ struct ConditionLine {
   std::optional<std::int64_t> rounds;  // rounds left; none when not counted
 };
 
+std::vector<ConditionLine> condition_lines(const Conditions& conditions);
+// "2 rd left", "rounds over", or nothing for a condition whose rounds are not counted.
+std::string rounds_left_text(const ConditionLine& line);
+
 struct MechaReport {
   std::string name;   // as typed
   std::string label;  // the name, or "Mecha N"

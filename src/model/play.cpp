@@ -29,6 +29,22 @@ bool ran_out(const Condition& c) { return c.rounds->get() == "0"; }
 
 }  // namespace
 
+PlayReport play_report(const CharacterState& cs) {
+  PlayReport r;
+  r.name = cs.char_name->get();
+  r.derived = derived_figures(cs);
+  r.hp = pool_line(Figure::of([&] { return r.derived.value().hp; }), cs.current_hp->get());
+  r.ep = pool_line(Figure::of([&] { return r.derived.value().ep; }), cs.current_ep->get());
+  r.conditions = condition_lines(cs.conditions);
+  r.mechas.reserve(cs.mechas.size());
+  for (std::size_t i = 0; i < cs.mechas.size(); ++i) {
+    const MechaState& m = *cs.mechas[i];
+    r.mechas.push_back(
+        {mecha_label(m.name->get(), i + 1), pool_line(mecha_hp_figure(m), m.current_hp->get())});
+  }
+  return r;
+}
+
 std::optional<PoolEntry> parse_pool_entry(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
     text.remove_prefix(1);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/character_report.h"
 #include "model/character_state.h"
@@ -14,6 +15,21 @@
 #include "model/document.h"
 
 namespace rolk {
+
+// What the play panel and the table window show of a character: its part of the report.
+struct MechaPool {
+  std::string label;  // the name, or "Mecha N"
+  PoolLine hp;
+};
+struct PlayReport {
+  std::string name;
+  Computed<Derived> derived;
+  PoolLine hp;
+  PoolLine ep;
+  std::vector<ConditionLine> conditions;
+  std::vector<MechaPool> mechas;
+};
+PlayReport play_report(const CharacterState& cs);
 
 // What a pool's field takes: "-7" takes 7, "+3" gives 3, "12" sets the value.
 struct PoolEntry {

@@ -8,7 +8,6 @@
 
 #include "common/unicode.h"
 #include "config/config.h"
-#include "config/placeholders.h"
 #include "formula/typed_value.h"
 #include "model/character_report.h"
 
@@ -115,17 +114,6 @@ void pool_row(SummaryWriter& w, const std::string& label, const PoolLine& pool) 
   }
 }
 
-std::string rounds_left(const ConditionLine& c) {
-  if (!c.rounds) {
-    return {};
-  }
-  if (*c.rounds == 0) {
-    return t("cond_ran_out", "rounds over");
-  }
-  return fill_placeholders(t("cond_rounds_left", "{rounds} rd left"),
-                           {{"rounds", std::to_string(*c.rounds)}});
-}
-
 }  // namespace
 
 std::string build_text_summary(const CharacterState& cs) { return build_text_summary(character_report(cs)); }
@@ -158,7 +146,7 @@ std::string build_text_summary(const CharacterReport& r) {
   if (!r.conditions.empty()) {
     w.section(t("section_conditions", "Conditions"));
     for (const ConditionLine& c : r.conditions) {
-      const std::string left = rounds_left(c);
+      const std::string left = rounds_left_text(c);
       if (left.empty()) {
         w.line(with_desc(c.name, c.note));
       } else {

@@ -21,7 +21,7 @@ std::shared_ptr<CharacterState> character_with_rows(std::size_t rows) {
   }();
   (void)loaded;
   const auto cfg = config();
-  auto cs = CharacterState::create({});
+  auto cs = CharacterState::create(config(), {});
   for (std::size_t i = 0; cs->attributes.size() < rows; ++i) {
     const CostedRow& row = cfg->ATTRIBUTES[i % cfg->ATTRIBUTES.size()];
     if (!row.is_separator()) {

@@ -57,7 +57,7 @@ void add_weapons(WeaponRecords& seq, std::size_t count, std::size_t seed) {
 std::shared_ptr<CharacterState> large_character() {
   load_english();
   const auto cfg = config();
-  auto cs = CharacterState::create({});
+  auto cs = CharacterState::create(config(), {});
   cs->attr_formula->set("Bulk Discount");
   cs->body->set("6");
   cs->mind->set("5");
@@ -94,20 +94,20 @@ void refresh(const CharacterState& cs, Value& sink) {
   sink = add(add(cp_spent(cs), sp_spent(cs)), sp_total_effective(cs, &d));
   auto rows = [&](const LevelledEntries& seq, const std::string& f) {
     for (const auto& e : seq) {
-      sink = add(sink, attr_cost(e->base_cost, int_or(e->level), f));
+      sink = add(sink, attr_cost(*config(), e->base_cost, int_or(e->level), f));
     }
   };
   auto weapons = [&](const WeaponRecords& seq) {
     for (const auto& w : seq) {
-      sink = add(sink, weapon_cost(*w, int_or(w->level), int_or(w->modifier), formula));
-      sink = add(sink, weapon_damage(*w, int_or(w->level)));
+      sink = add(sink, weapon_cost(*config(), *w, int_or(w->level), int_or(w->modifier), formula));
+      sink = add(sink, weapon_damage(*config(), *w, int_or(w->level)));
     }
   };
   rows(cs.attributes, formula);
   rows(cs.defects, "Default");
   weapons(cs.weapons);
   for (const auto& m : cs.mechas) {
-    sink = add(sink, add(mp_spent(*m, formula), mecha_hp(*m)));
+    sink = add(sink, add(mp_spent(*config(), *m, formula), mecha_hp(*config(), *m)));
     rows(m->attributes, formula);
     rows(m->defects, "Default");
     weapons(m->weapons);
@@ -126,7 +126,7 @@ BENCHMARK(BM_FullRefresh)->Unit(benchmark::kMicrosecond)->Repetitions(10)->Repor
 
 void BM_DocumentRoundTrip(benchmark::State& state) {
   const auto cs = large_character();
-  const auto target = CharacterState::create({});
+  const auto target = CharacterState::create(config(), {});
   for (auto _ : state) {
     const std::string text = document_text(to_dict(*cs));
     from_dict(*target, parse_document(text));

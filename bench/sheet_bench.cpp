@@ -83,7 +83,7 @@ void add_weapons(WeaponRecords& seq, std::size_t count, std::size_t seed, bool f
 std::shared_ptr<CharacterState> rich_character(bool foreign = false) {
   setup();
   const auto cfg = config();
-  auto cs = CharacterState::create({});
+  auto cs = CharacterState::create(config(), {});
   cs->char_name->set(foreign ? "Kaede \xC5\x8Ctsuki" : "Ys\xC3\xA9ult Vantrebor, Warden of the Seventh Gate");
   cs->cp_total->set("200");
   cs->char_details->set(named("Born under the red comet in the salt marshes of Vey.", 5, foreign) +

@@ -98,7 +98,7 @@ fs::path start_program() {
 
 // A character of `rows` rows: half attributes, a quarter defects, a quarter weapons.
 Json character_doc(std::size_t rows) {
-  const auto state = CharacterState::create([] {});
+  const auto state = CharacterState::create(config(), [] {});
   CharacterState& st = *state;
   const auto cfg = config();
   st.char_name->set("Scaling " + std::to_string(rows));
@@ -210,7 +210,7 @@ BENCHMARK(BM_ArsenalLoad)
 void BM_HugeDetailsLoad(benchmark::State& s) {
   const fs::path dir = start_program();
   const auto mb = static_cast<std::size_t>(s.range(0));
-  const auto state = CharacterState::create([] {});
+  const auto state = CharacterState::create(config(), [] {});
   std::string text;
   text.reserve(mb << 20);
   while (text.size() < (mb << 20)) text += "A long tale of the hero, told once more. ";
@@ -350,6 +350,7 @@ BENCHMARK(BM_LanguageSwitch)
     ->Args({1, 5000})
     ->Args({10, 30})
     ->Args({30, 30})
+    ->Args({30, 1000})
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 

@@ -26,7 +26,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (args.data_dir) rolk::set_data_dir(*args.data_dir);
-  rolk::set_house_rules_folder(rolk::CONFIG_DIR());
   rolk::EarlyStart early;
 
   QApplication app(argc, argv);

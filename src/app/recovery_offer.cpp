@@ -43,7 +43,7 @@ Kept read_kept(const fs::path& file) {
             ui_text("arsenal_title", "⚔  The Arsenal").trimmed() + " — " + time};
   }
   // A scratch character takes the document first, so a damaged one never reaches a tab.
-  const auto scratch = CharacterState::create([] {});
+  const auto scratch = CharacterState::create(config(), [] {});
   from_dict(*scratch, doc);
   const std::string& name = scratch->char_name->get();
   // A name of megabytes would make the question box larger than the screen.

@@ -24,6 +24,7 @@
 #include "app/help_windows.h"
 #include "app/house_rules_window.h"
 #include "app/open_files.h"
+#include "app/program_rules.h"
 #include "arsenal/ui/arsenal_window.h"
 #include "common/collation.h"
 #include "config/config.h"
@@ -544,7 +545,7 @@ void ROLKApp::reload_rules() { load_language(current_lang(), true); }
 
 void ROLKApp::load_language(const std::string& lang_code, bool same_language) {
   try {
-    apply_lang(lang_code);
+    apply_lang(lang_code, program_house_rules());
   } catch (const FormulaCheckError& e) {
     dialogs().error(
         this, "Invalid formula in config",
@@ -563,9 +564,9 @@ void ROLKApp::load_language(const std::string& lang_code, bool same_language) {
       // New rules of the same language change no stored key: the characters and their
       // histories stay, only the pages are built again.
       if (same_language) {
-        tab->rebuild_for_rules();
+        tab->rebuild_for_rules(config());
       } else {
-        tab->rebuild_for_language();
+        tab->rebuild_for_language(config());
       }
     } catch (const std::exception& e) {
       dialogs().error(this, "Language switch", QString::fromStdString(e.what()));

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "app/install_dialog.h"
+#include "app/program_rules.h"
 #include "common/files.h"
 #include "config/config_loader.h"
 #include "config/folders.h"
@@ -76,7 +77,7 @@ EarlyLangs read_langs(const fs::path& folder) {
   early.code = choose_startup_language(early.scanned.langs).code;
   if (const LangEntry* lang = early.scanned.entry_of(early.code)) {
     try {
-      early.config = build_config_from_file(lang->path, early.code);
+      early.config = build_config_from_file(lang->path, early.code, program_house_rules());
     } catch (const std::exception&) {
       // Built again where start-up can say why.
     }
@@ -154,7 +155,7 @@ StartupOutcome prepare_startup(std::future<EarlyLangs> early) {
     if (ready.config != nullptr && ready.code == choice.code) {
       set_config(ready.config);
     } else {
-      apply_lang(choice.code);  // read here, so that its error is the one shown
+      apply_lang(choice.code, program_house_rules());  // read here, so that its error is the one shown
     }
   } catch (const FormulaCheckError& e) {
     dialogs().error(nullptr, "Invalid formula in config",

@@ -77,7 +77,7 @@ std::optional<mpz_class> parse_whole(const std::string& text) {
 // loading a file into a new tab does.
 CharacterStatePtr read_character(const std::string& path) {
   try {
-    auto cs = CharacterState::create([] {});
+    auto cs = CharacterState::create(config(), [] {});
     from_dict(*cs, parse_document(read_text_file(path)));
     return cs;
   } catch (const FileError& e) {

@@ -24,19 +24,23 @@ std::string t(const std::string& key, const std::optional<std::string>& fallback
   return fallback ? *fallback : key;
 }
 
-std::string display_name(const std::string& eng_key) {
-  if (const auto* name = slot()->NAMES.find(eng_key)) return *name;
+std::string display_name(const Config& cfg, const std::string& eng_key) {
+  if (const auto* name = cfg.NAMES.find(eng_key)) return *name;
   return eng_key;
 }
+
+std::string display_name(const std::string& eng_key) { return display_name(*slot(), eng_key); }
 
 std::string describe(const OrderedMap<std::string>& descs, const std::string& eng_key) {
   const auto* text = descs.find(eng_key);
   return text ? *text : std::string();
 }
 
-std::string house_mark(const std::string& eng_key) {
-  return slot()->HOUSE_KEYS.count(eng_key) ? HOUSE_MARK : "";
+std::string house_mark(const Config& cfg, const std::string& eng_key) {
+  return cfg.HOUSE_KEYS.count(eng_key) ? HOUSE_MARK : "";
 }
+
+std::string house_mark(const std::string& eng_key) { return house_mark(*slot(), eng_key); }
 
 std::string description(const std::string& eng_key) { return describe(slot()->DESCS.entries, eng_key); }
 

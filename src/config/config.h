@@ -105,7 +105,9 @@ std::string current_lang();
 
 // The `ui` text of `key` when present (even empty), else `fallback`, else the key itself.
 std::string t(const std::string& key, const std::optional<std::string>& fallback = std::nullopt);
-// The display name of a game-data key, or the key itself.
+// The display name of a game-data key, or the key itself: in `cfg`, or in the configuration in
+// force.
+std::string display_name(const Config& cfg, const std::string& eng_key);
 std::string display_name(const std::string& eng_key);
 // The description of a key in one of the configuration's description maps; empty when it has none.
 std::string describe(const OrderedMap<std::string>& descs, const std::string& eng_key);
@@ -113,7 +115,9 @@ std::string describe(const OrderedMap<std::string>& descs, const std::string& en
 std::string description(const std::string& eng_key);
 // The mark after the name of an entry that a house rule added, in pick lists and summaries.
 inline constexpr const char* HOUSE_MARK = " \u2302";
-// HOUSE_MARK when a house rule added the entry of this key, else nothing.
+// HOUSE_MARK when a house rule of `cfg` (of the configuration in force) added the entry of this
+// key, else nothing.
+std::string house_mark(const Config& cfg, const std::string& eng_key);
 std::string house_mark(const std::string& eng_key);
 // How many offered entries, formulas and settings have no description (a translator's to-do).
 std::size_t entries_without_description(const Config& cfg);

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "common/files.h"
+#include "config/derived_tables.h"
 #include "config/folders.h"
 #include "config/house_rules.h"
-#include "config/toml_nesting.h"
 
 namespace rolk {
 namespace {
@@ -213,37 +213,12 @@ std::filesystem::path lang_file_path(const std::string& lang_code) {
   return CONFIG_DIR() / ("rolk2nd_config_" + lang_code + ".toml");
 }
 
-toml::table parse_toml_file(const std::filesystem::path& path) {
-  std::string text;
-  try {
-    text = read_file(path);
-  } catch (const FileError& e) {
-    throw ConfigError(e.what());
-  }
-  return parse_toml_text(text, path);
-}
-
-toml::table parse_toml_text(std::string_view text, const std::filesystem::path& file_name) {
-  if (const std::size_t line = toml_nesting_fault_line(text)) {
-    throw FormulaCheckError("TOML syntax error in '" + file_name.filename().string() +
-                            "': keys and tables nest more than " + std::to_string(kMaxTomlDepth) +
-                            " levels deep (line " + std::to_string(line) + ")");
-  }
-  try {
-    return toml::parse(text, file_name.string());
-  } catch (const toml::parse_error& e) {
-    const auto& pos = e.source().begin;
-    throw FormulaCheckError("TOML syntax error in '" + file_name.filename().string() +
-                            "': " + std::string(e.description()) + " (line " + std::to_string(pos.line) +
-                            ", column " + std::to_string(pos.column) + ")");
-  }
-}
-
 toml::table load_config(const std::string& lang_code) { return parse_toml_file(lang_file_path(lang_code)); }
 
-ConfigPtr build_config(const toml::table& doc, const std::string& lang_code, const std::string& source) {
+ConfigPtr build_config(const toml::table& doc, const std::string& lang_code, const std::string& source,
+                       const HouseRuleFiles& house_rules) {
   auto cfg = build_base_config(doc, lang_code, source);
-  if (const auto& folder = house_rules_folder()) apply_house_rules(*cfg, *folder);
+  apply_house_rules(*cfg, house_rules);
   return cfg;
 }
 
@@ -299,41 +274,17 @@ std::shared_ptr<Config> build_base_config(const toml::table& doc, const std::str
   return cfg;
 }
 
-void derive_tables(Config& cfg) {
-  cfg.FORMULA_NAMES = cfg.STAT_FORMULAS.keys();
-  const auto* f = cfg.STAT_FORMULAS.find("Default");
-  cfg.formula_default = f ? *f : nullptr;
-  cfg.WA_DICT = {};
-  for (const auto& e : cfg.WEAPON_ADVANTAGES) cfg.WA_DICT.set(e.key, {e.weight, e.levelled});
-  cfg.WD_DICT = {};
-  for (const auto& e : cfg.WEAPON_DEFECTS) cfg.WD_DICT.set(e.key, {e.weight, e.levelled});
-
-  const std::string separator_text = [&] {
-    const auto* text = cfg.UI.find("separator_mecha_only");
-    return text ? *text : std::string("── Mecha Only ──");
-  }();
-  cfg.MECHA_ALL_ATTRIBUTES.clear();
-  for (const auto& row : cfg.ATTRIBUTES)
-    if (!cfg.MECHA_BANNED_ATTRS.count(row.key)) cfg.MECHA_ALL_ATTRIBUTES.push_back(row);
-  cfg.MECHA_ALL_ATTRIBUTES.push_back({separator_text, std::nullopt});
-  cfg.MECHA_ALL_ATTRIBUTES.insert(cfg.MECHA_ALL_ATTRIBUTES.end(), cfg.MECHA_ATTRIBUTES.begin(),
-                                  cfg.MECHA_ATTRIBUTES.end());
-  cfg.MECHA_ALL_DEFECTS = cfg.DEFECTS;
-  cfg.MECHA_ALL_DEFECTS.push_back({separator_text, std::nullopt});
-  cfg.MECHA_ALL_DEFECTS.insert(cfg.MECHA_ALL_DEFECTS.end(), cfg.MECHA_DEFECTS.begin(),
-                               cfg.MECHA_DEFECTS.end());
+ConfigPtr build_config_from_file(const std::filesystem::path& path, const std::string& lang_code,
+                                 const HouseRuleFiles& house_rules) {
+  return build_config(parse_toml_file(path), lang_code, path.filename().string(), house_rules);
 }
 
-ConfigPtr build_config_from_file(const std::filesystem::path& path, const std::string& lang_code) {
-  return build_config(parse_toml_file(path), lang_code, path.filename().string());
+void apply_lang(const std::string& lang_code, const HouseRuleFiles& house_rules) {
+  set_config(build_config_from_file(lang_file_path(lang_code), lang_code, house_rules));
 }
 
-void apply_lang(const std::string& lang_code) {
-  set_config(build_config_from_file(lang_file_path(lang_code), lang_code));
-}
-
-void apply_lang(const std::string& lang_code, const toml::table& doc) {
-  set_config(build_config(doc, lang_code, lang_file_path(lang_code).filename().string()));
+void apply_lang(const std::string& lang_code, const toml::table& doc, const HouseRuleFiles& house_rules) {
+  set_config(build_config(doc, lang_code, lang_file_path(lang_code).filename().string(), house_rules));
 }
 
 }  // namespace rolk

@@ -4,8 +4,9 @@
 #include <array>
 #include <set>
 
-#include "config/config_loader.h"
+#include "config/derived_tables.h"
 #include "config/toml_order.h"
+#include "config/toml_reading.h"
 #include "formula/formula.h"
 
 namespace rolk {
@@ -15,11 +16,6 @@ namespace {
 constexpr std::string_view kPrefix = "rolk2nd_house_";
 constexpr std::string_view kSuffix = ".toml";
 constexpr std::array<std::string_view, 7> kStats = {"CV", "ACV", "DCV", "HP", "EP", "SP", "SV"};
-
-std::optional<fs::path>& folder_slot() {
-  static std::optional<fs::path> folder;
-  return folder;
-}
 
 std::size_t line_of(const toml::node& node) { return node.source().begin.line; }
 
@@ -350,8 +346,8 @@ bool is_house_rule_file_name(const std::string& file_name) {
          file_name.ends_with(kSuffix);
 }
 
-std::vector<fs::path> house_rule_files(const fs::path& folder) {
-  std::vector<fs::path> files;
+HouseRuleFiles house_rule_files(const fs::path& folder) {
+  HouseRuleFiles files;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
     if (is_house_rule_file_name(it->path().filename().string()) && it->is_regular_file(ec))
@@ -368,8 +364,8 @@ void apply_house_rule(Config& cfg, const toml::table& doc, const std::string& fi
   cfg = std::move(next);
 }
 
-void apply_house_rules(Config& cfg, const fs::path& folder) {
-  for (const fs::path& file : house_rule_files(folder)) {
+void apply_house_rules(Config& cfg, const HouseRuleFiles& files) {
+  for (const fs::path& file : files) {
     try {
       apply_house_rule(cfg, parse_toml_file(file), file.filename().string());
     } catch (const std::exception& e) {
@@ -378,8 +374,5 @@ void apply_house_rules(Config& cfg, const fs::path& folder) {
     }
   }
 }
-
-const std::optional<fs::path>& house_rules_folder() { return folder_slot(); }
-void set_house_rules_folder(std::optional<fs::path> folder) { folder_slot() = std::move(folder); }
 
 }  // namespace rolk

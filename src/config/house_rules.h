@@ -38,21 +38,18 @@ inline constexpr const char* HOUSE_RULE_TABLES[] = {
     "attributes", "defects",       "weapon_advantages", "weapon_defects", "mecha_attributes", "mecha_defects",
     "skills",     "combat_skills", "stat_formulas",     "attr_formulas",  "settings"};
 
+// House-rule files in the order they apply.
+using HouseRuleFiles = std::vector<std::filesystem::path>;
+
 bool is_house_rule_file_name(const std::string& file_name);
 // The house-rule files of `folder`, sorted by file name.
-std::vector<std::filesystem::path> house_rule_files(const std::filesystem::path& folder);
+HouseRuleFiles house_rule_files(const std::filesystem::path& folder);
 
 // Applies one parsed house-rule file over a configuration being built. On a fault it throws
 // HouseRuleError and `cfg` is left as it was.
 void apply_house_rule(Config& cfg, const toml::table& doc, const std::string& file_name);
-// Reads and applies every house-rule file of `folder` in order; a file with a fault is skipped
-// and its message goes to cfg.HOUSE_ISSUES.
-void apply_house_rules(Config& cfg, const std::filesystem::path& folder);
-
-// Where language loads take their house rules from; none (the default) applies none. The
-// program points it at its configuration folder before the first load; tools that check one
-// file on its own leave it unset.
-const std::optional<std::filesystem::path>& house_rules_folder();
-void set_house_rules_folder(std::optional<std::filesystem::path> folder);
+// Reads and applies each file of `files` in order; a file with a fault is skipped and its
+// message goes to cfg.HOUSE_ISSUES.
+void apply_house_rules(Config& cfg, const HouseRuleFiles& files);
 
 }  // namespace rolk

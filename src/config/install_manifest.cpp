@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "common/files.h"
-#include "config/installer.h"
+#include "config/default_line.h"
 
 namespace rolk {
 namespace fs = std::filesystem;

@@ -5,16 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "config/default_line.h"
+
 namespace rolk {
 
 // How the installer lists a shipped file: its `lang.label`, else its code in upper case, else
 // (when the file cannot be read or parsed) its base name without ".toml".
 std::string bundled_row_label(const std::filesystem::path& file);
-
-// Rewrites the value of every line starting with `default =` (keeping what follows the value,
-// such as a comment), or, when there is none, adds a `default = ...` line right after the first
-// `label = "..."`. Line ends become "\n".
-std::string rewrite_default(std::string text, bool value);
 
 // The default row after row `unticked` lost its tick: the first other ticked row when the
 // default was `unticked`, else the default unchanged.

@@ -4,8 +4,8 @@
 
 #include "common/files.h"
 #include "config/config_loader.h"
+#include "config/default_line.h"
 #include "config/install_manifest.h"
-#include "config/installer.h"
 #include "config/languages.h"
 
 namespace rolk {

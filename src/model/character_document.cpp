@@ -131,8 +131,8 @@ void from_dict(CharacterState& cs, const Json& data) {
       value = std::move(*text);
     } else if (f.absent != nullptr) {
       value = f.absent;
-    } else if (const auto cfg = config(); !cfg->SETTINGS.empty()) {
-      value = cfg->SETTINGS.front();
+    } else if (const Config& cfg = *cs.config(); !cfg.SETTINGS.empty()) {
+      value = cfg.SETTINGS.front();
     }
     writes.push_back([var = cs.*f.var, v = std::move(value)]() mutable { var->set(std::move(v)); });
   }

@@ -25,20 +25,22 @@ V var_of(const OrderedMap<V>& map, const std::string& key) {
   return var != nullptr ? *var : nullptr;
 }
 
-std::vector<EntryLine> entry_lines(const LevelledEntries& entries, const std::string& formula, bool refund) {
+std::vector<EntryLine> entry_lines(const Config& cfg, const LevelledEntries& entries,
+                                   const std::string& formula, bool refund) {
   std::vector<EntryLine> lines;
   lines.reserve(entries.size());
   for (const LevelledEntryPtr& e : entries) {
-    lines.push_back(entry_line(*e, formula, refund));
+    lines.push_back(entry_line(cfg, *e, formula, refund));
   }
   return lines;
 }
 
-std::vector<WeaponLine> weapon_lines(const WeaponRecords& weapons, const std::string& formula) {
+std::vector<WeaponLine> weapon_lines(const Config& cfg, const WeaponRecords& weapons,
+                                     const std::string& formula) {
   std::vector<WeaponLine> lines;
   lines.reserve(weapons.size());
   for (std::size_t i = 0; i < weapons.size(); ++i) {
-    lines.push_back(weapon_line(*weapons[i], i + 1, formula));
+    lines.push_back(weapon_line(cfg, *weapons[i], i + 1, formula));
   }
   return lines;
 }
@@ -123,18 +125,20 @@ std::string mecha_label(const std::string& name, std::size_t position) {
   return numbered(name, "Mecha ", position);
 }
 
-EntryLine entry_line(const LevelledEntry& entry, const std::string& formula, bool refund) {
-  return {entry.name, display_name(entry.name), entry.desc->get(), int_value_or(entry.level),
-          entry_cost(entry, refund ? DEFAULT_FORMULA : formula)};
+EntryLine entry_line(const Config& cfg, const LevelledEntry& entry, const std::string& formula, bool refund) {
+  return {entry.name, display_name(cfg, entry.name), entry.desc->get(), int_value_or(entry.level),
+          entry_cost(cfg, entry, refund ? DEFAULT_FORMULA : formula)};
 }
 
-Figure entry_cost(const LevelledEntry& entry, const std::string& formula) {
+Figure entry_cost(const Config& cfg, const LevelledEntry& entry, const std::string& formula) {
   return Figure::of([&] {
-    return add(attr_cost(entry.base_cost, int_value_or(entry.level), formula), int_value_or(entry.modifier));
+    return add(attr_cost(cfg, entry.base_cost, int_value_or(entry.level), formula),
+               int_value_or(entry.modifier));
   });
 }
 
-WeaponLine weapon_line(const WeaponRecord& weapon, std::size_t position, const std::string& formula) {
+WeaponLine weapon_line(const Config& cfg, const WeaponRecord& weapon, std::size_t position,
+                       const std::string& formula) {
   WeaponLine line;
   line.name = weapon.name->get();
   line.label = weapon_label(line.name, position);
@@ -142,47 +146,48 @@ WeaponLine weapon_line(const WeaponRecord& weapon, std::size_t position, const s
   line.level = int_value_or(weapon.level);
   line.gear = weapon.gear->get();
   const WeaponShape shape = shape_of(weapon);
-  line.cost = weapon_cost_figure(shape, line.level, int_value_or(weapon.modifier), formula);
-  line.damage = weapon_damage_figure(shape, line.level);
+  line.cost = weapon_cost_figure(cfg, shape, line.level, int_value_or(weapon.modifier), formula);
+  line.damage = weapon_damage_figure(cfg, shape, line.level);
   line.advantages = weapon.advantages;
   line.defects = weapon.defects;
   return line;
 }
 
-Figure weapon_cost_figure(const WeaponShape& weapon, const Value& level, const Value& modifier,
-                          const std::string& formula) {
-  return Figure::of([&] { return weapon_cost(weapon, level, modifier, formula); });
+Figure weapon_cost_figure(const Config& cfg, const WeaponShape& weapon, const Value& level,
+                          const Value& modifier, const std::string& formula) {
+  return Figure::of([&] { return weapon_cost(cfg, weapon, level, modifier, formula); });
 }
 
-Figure weapon_damage_figure(const WeaponShape& weapon, const Value& level) {
-  return Figure::of([&] { return weapon_damage(weapon, level); });
+Figure weapon_damage_figure(const Config& cfg, const WeaponShape& weapon, const Value& level) {
+  return Figure::of([&] { return weapon_damage(cfg, weapon, level); });
 }
 
-Figure weapon_cost_figure(const WeaponRecord& weapon, const std::string& formula) {
-  return weapon_cost_figure(shape_of(weapon), int_value_or(weapon.level), int_value_or(weapon.modifier),
+Figure weapon_cost_figure(const Config& cfg, const WeaponRecord& weapon, const std::string& formula) {
+  return weapon_cost_figure(cfg, shape_of(weapon), int_value_or(weapon.level), int_value_or(weapon.modifier),
                             formula);
 }
 
-Figure weapon_damage_figure(const WeaponRecord& weapon) {
-  return weapon_damage_figure(shape_of(weapon), int_value_or(weapon.level));
+Figure weapon_damage_figure(const Config& cfg, const WeaponRecord& weapon) {
+  return weapon_damage_figure(cfg, shape_of(weapon), int_value_or(weapon.level));
 }
 
-std::pair<Figure, Figure> weapon_weights(const KeyLevels& advantages, const KeyLevels& defects) {
-  return {Figure::of([&] { return weap_adv_weight(advantages); }),
-          Figure::of([&] { return weap_def_weight(defects); })};
+std::pair<Figure, Figure> weapon_weights(const Config& cfg, const KeyLevels& advantages,
+                                         const KeyLevels& defects) {
+  return {Figure::of([&] { return weap_adv_weight(cfg, advantages); }),
+          Figure::of([&] { return weap_def_weight(cfg, defects); })};
 }
 
 SkillLine skill_line(const CharacterState& cs, const std::string& key, bool combat,
                      const std::string& setting, const Computed<Derived>* derived) {
-  const auto cfg = config();
-  const OrderedMap<SkillPrices>& table = combat ? cfg->COMBAT_SKILLS : cfg->SKILLS;
+  const Config& cfg = *cs.config();
+  const OrderedMap<SkillPrices>& table = combat ? cfg.COMBAT_SKILLS : cfg.SKILLS;
   const IntVarPtr level = var_of(combat ? cs.combat_levels : cs.skill_levels, key);
   const IntVarPtr mod = var_of(combat ? cs.combat_mods : cs.skill_mods, key);
   const TextVarPtr desc = var_of(combat ? cs.combat_descs : cs.skill_descs, key);
 
   SkillLine line;
   line.key = key;
-  line.name = display_name(key);
+  line.name = display_name(cfg, key);
   line.desc = desc ? desc->get() : std::string();
   line.level = int_value_or(level);
   line.price = skill_price(table, key, setting);
@@ -215,25 +220,27 @@ Budget sp_budget(const CharacterState& cs) {
   return {Figure::of([&] { return sp_total_effective(cs); }), Figure::of([&] { return sp_spent(cs); })};
 }
 
-Budget mp_budget(const MechaState& mecha, const std::string& attr_formula) {
-  return {Figure(int_value_or(mecha.mp_total)), Figure::of([&] { return mp_spent(mecha, attr_formula); })};
+Budget mp_budget(const Config& cfg, const MechaState& mecha, const std::string& attr_formula) {
+  return {Figure(int_value_or(mecha.mp_total)),
+          Figure::of([&] { return mp_spent(cfg, mecha, attr_formula); })};
 }
 
-Figure mecha_hp_figure(const MechaState& mecha) {
-  return Figure::of([&] { return mecha_hp(mecha); });
+Figure mecha_hp_figure(const Config& cfg, const MechaState& mecha) {
+  return Figure::of([&] { return mecha_hp(cfg, mecha); });
 }
 
-MechaReport mecha_report(const MechaState& mecha, std::size_t position, const std::string& attr_formula) {
+MechaReport mecha_report(const Config& cfg, const MechaState& mecha, std::size_t position,
+                         const std::string& attr_formula) {
   MechaReport r;
   r.name = mecha.name->get();
   r.label = mecha_label(r.name, position);
   r.details = mecha.details->get();
-  r.mp = mp_budget(mecha, attr_formula);
-  r.hp = mecha_hp_figure(mecha);
+  r.mp = mp_budget(cfg, mecha, attr_formula);
+  r.hp = mecha_hp_figure(cfg, mecha);
   r.hp_now = pool_line(r.hp, mecha.current_hp->get());
-  r.attributes = entry_lines(mecha.attributes, attr_formula, false);
-  r.defects = entry_lines(mecha.defects, attr_formula, true);
-  r.weapons = weapon_lines(mecha.weapons, attr_formula);
+  r.attributes = entry_lines(cfg, mecha.attributes, attr_formula, false);
+  r.defects = entry_lines(cfg, mecha.defects, attr_formula, true);
+  r.weapons = weapon_lines(cfg, mecha.weapons, attr_formula);
   return r;
 }
 
@@ -241,9 +248,9 @@ std::array<StatLine, 3> stat_lines(const CharacterState& cs) {
   std::array<StatLine, 3> lines = {StatLine{"Body", int_value_or(cs.body), {}},
                                    StatLine{"Mind", int_value_or(cs.mind), {}},
                                    StatLine{"Soul", int_value_or(cs.soul), {}}};
-  const auto cfg = config();
+  const Config& cfg = *cs.config();
   for (StatLine& line : lines) {
-    line.cost = Figure::of([&] { return stat_formula_fn(*cfg, cs.stat_formula->get())(line.value); });
+    line.cost = Figure::of([&] { return stat_formula_fn(cfg, cs.stat_formula->get())(line.value); });
   }
   return lines;
 }
@@ -267,7 +274,9 @@ Computed<Derived> derived_figures(const CharacterState& cs) {
 }
 
 CharacterReport character_report(const CharacterState& cs) {
+  const Config& cfg = *cs.config();
   CharacterReport r;
+  r.config = cs.config();
   r.name = cs.char_name->get();
   r.stat_formula = cs.stat_formula->get();
   r.attr_formula = cs.attr_formula->get();
@@ -282,14 +291,14 @@ CharacterReport character_report(const CharacterState& cs) {
   const Derived* d = r.derived.get();
   r.sp = {Figure::of([&] { return sp_total_effective(cs, d); }), Figure::of([&] { return sp_spent(cs); })};
 
-  r.attributes = entry_lines(cs.attributes, r.attr_formula, false);
-  r.defects = entry_lines(cs.defects, r.attr_formula, true);
-  r.weapons = weapon_lines(cs.weapons, r.attr_formula);
+  r.attributes = entry_lines(cfg, cs.attributes, r.attr_formula, false);
+  r.defects = entry_lines(cfg, cs.defects, r.attr_formula, true);
+  r.weapons = weapon_lines(cfg, cs.weapons, r.attr_formula);
   r.skills = bought_skills(cs, cs.skill_levels, false, r.setting, r.derived);
   r.combat_skills = bought_skills(cs, cs.combat_levels, true, r.setting, r.derived);
   r.mechas.reserve(cs.mechas.size());
   for (std::size_t i = 0; i < cs.mechas.size(); ++i) {
-    r.mechas.push_back(mecha_report(*cs.mechas[i], i + 1, r.attr_formula));
+    r.mechas.push_back(mecha_report(cfg, *cs.mechas[i], i + 1, r.attr_formula));
   }
   r.awards.reserve(cs.advancement.size());
   for (const AwardPtr& a : cs.advancement) {

@@ -85,16 +85,16 @@ std::string mecha_label(const std::string& name, std::size_t position);
 // A bought attribute or a taken defect.
 struct EntryLine {
   std::string key;   // English key
-  std::string name;  // shown name in the language in force
+  std::string name;  // shown name in the configuration costed under
   std::string desc;
   Value level;
   // What the entry costs (an attribute) or gives back (a defect), its modifier included.
   Figure cost;
 };
 // Attributes cost by `formula`; defects (`refund`) always by "Default", whatever was chosen.
-EntryLine entry_line(const LevelledEntry& entry, const std::string& formula, bool refund);
+EntryLine entry_line(const Config& cfg, const LevelledEntry& entry, const std::string& formula, bool refund);
 // Only the cost of an entry by `formula`, its modifier included (a list row's figure).
-Figure entry_cost(const LevelledEntry& entry, const std::string& formula);
+Figure entry_cost(const Config& cfg, const LevelledEntry& entry, const std::string& formula);
 
 struct WeaponLine {
   std::string name;   // as typed, possibly empty
@@ -108,16 +108,18 @@ struct WeaponLine {
   KeyLevels defects;
 };
 // The weapon at 1-based `position` of its list, costed by `formula`.
-WeaponLine weapon_line(const WeaponRecord& weapon, std::size_t position, const std::string& formula);
+WeaponLine weapon_line(const Config& cfg, const WeaponRecord& weapon, std::size_t position,
+                       const std::string& formula);
 // Cost and damage of a weapon held in another form (the arsenal's).
-Figure weapon_cost_figure(const WeaponShape& weapon, const Value& level, const Value& modifier,
-                          const std::string& formula);
-Figure weapon_damage_figure(const WeaponShape& weapon, const Value& level);
+Figure weapon_cost_figure(const Config& cfg, const WeaponShape& weapon, const Value& level,
+                          const Value& modifier, const std::string& formula);
+Figure weapon_damage_figure(const Config& cfg, const WeaponShape& weapon, const Value& level);
 // A weapon's cost and damage at its own level and modifier (a list row's figures).
-Figure weapon_cost_figure(const WeaponRecord& weapon, const std::string& formula);
-Figure weapon_damage_figure(const WeaponRecord& weapon);
+Figure weapon_cost_figure(const Config& cfg, const WeaponRecord& weapon, const std::string& formula);
+Figure weapon_damage_figure(const Config& cfg, const WeaponRecord& weapon);
 // The summed weights of a weapon's advantages and of its defects.
-std::pair<Figure, Figure> weapon_weights(const KeyLevels& advantages, const KeyLevels& defects);
+std::pair<Figure, Figure> weapon_weights(const Config& cfg, const KeyLevels& advantages,
+                                         const KeyLevels& defects);
 
 struct SkillLine {
   std::string key;
@@ -190,10 +192,11 @@ struct MechaReport {
   std::vector<WeaponLine> weapons;
 };
 // The mecha at 1-based `position`, costed by its character's attribute formula.
-MechaReport mecha_report(const MechaState& mecha, std::size_t position, const std::string& attr_formula);
+MechaReport mecha_report(const Config& cfg, const MechaState& mecha, std::size_t position,
+                         const std::string& attr_formula);
 // Only its MP and HP, for the mecha editor's own line.
-Budget mp_budget(const MechaState& mecha, const std::string& attr_formula);
-Figure mecha_hp_figure(const MechaState& mecha);
+Budget mp_budget(const Config& cfg, const MechaState& mecha, const std::string& attr_formula);
+Figure mecha_hp_figure(const Config& cfg, const MechaState& mecha);
 
 struct StatLine {
   const char* key;  // "Body", "Mind", "Soul"
@@ -216,6 +219,7 @@ struct AwardLine {
 };
 
 struct CharacterReport {
+  ConfigPtr config;  // the configuration the figures were costed under; its names name the keys
   std::string name;  // as typed, possibly empty
   std::string stat_formula;
   std::string attr_formula;

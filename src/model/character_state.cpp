@@ -18,27 +18,27 @@ OrderedMap<std::shared_ptr<Var>> skill_map(const OrderedMap<Prices>& skills, con
   return map;
 }
 
-std::string first_setting() {
-  const auto cfg = config();
-  return cfg->SETTINGS.empty() ? std::string() : cfg->SETTINGS.front();
+std::string first_setting(const Config& cfg) {
+  return cfg.SETTINGS.empty() ? std::string() : cfg.SETTINGS.front();
 }
 
 }  // namespace
 
-std::shared_ptr<CharacterState> CharacterState::create(std::function<void()> notify_cb) {
-  return std::make_shared<CharacterState>(Passkey{}, std::move(notify_cb));
+std::shared_ptr<CharacterState> CharacterState::create(ConfigPtr cfg, std::function<void()> notify_cb) {
+  return std::make_shared<CharacterState>(Passkey{}, std::move(cfg), std::move(notify_cb));
 }
 
-CharacterState::CharacterState(Passkey, std::function<void()> notify_cb)
+CharacterState::CharacterState(Passkey, ConfigPtr cfg, std::function<void()> notify_cb)
     : notify(std::move(notify_cb)),
-      skill_levels(skill_map<IntVar>(config()->SKILLS, "0")),
-      skill_descs(skill_map<TextVar>(config()->SKILLS, "")),
-      skill_mods(skill_map<IntVar>(config()->SKILLS, "0")),
-      combat_levels(skill_map<IntVar>(config()->COMBAT_SKILLS, "0")),
-      combat_descs(skill_map<TextVar>(config()->COMBAT_SKILLS, "")),
-      combat_mods(skill_map<IntVar>(config()->COMBAT_SKILLS, "0")) {
+      skill_levels(skill_map<IntVar>(cfg->SKILLS, "0")),
+      skill_descs(skill_map<TextVar>(cfg->SKILLS, "")),
+      skill_mods(skill_map<IntVar>(cfg->SKILLS, "0")),
+      combat_levels(skill_map<IntVar>(cfg->COMBAT_SKILLS, "0")),
+      combat_descs(skill_map<TextVar>(cfg->COMBAT_SKILLS, "")),
+      combat_mods(skill_map<IntVar>(cfg->COMBAT_SKILLS, "0")),
+      config_(std::move(cfg)) {
   for (const CharacterField& f : CHARACTER_FIELDS) {
-    (this->*f.var)->set(f.initial != nullptr ? std::string(f.initial) : first_setting());
+    (this->*f.var)->set(f.initial != nullptr ? std::string(f.initial) : first_setting(*config_));
   }
   // Every watch is tagged with `this`: the variables may outlive the state inside widgets, and
   // the destructor takes the watches off again.
@@ -69,6 +69,10 @@ CharacterState::CharacterState(Passkey, std::function<void()> notify_cb)
       history->adopt(*var);
     }
   }
+}
+
+void CharacterState::set_config(ConfigPtr cfg) {
+  if (cfg != nullptr) config_ = std::move(cfg);
 }
 
 CharacterState::~CharacterState() {

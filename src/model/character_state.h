@@ -11,6 +11,7 @@
 
 #include "common/observable.h"
 #include "common/ordered_map.h"
+#include "config/config.h"
 #include "model/award.h"
 #include "model/condition.h"
 #include "model/history.h"
@@ -27,11 +28,18 @@ class CharacterState : public std::enable_shared_from_this<CharacterState> {
 
  public:
   // Characters live behind shared_ptr so their mecha can refer back to them weakly.
-  static std::shared_ptr<CharacterState> create(std::function<void()> notify_cb);
-  CharacterState(Passkey, std::function<void()> notify_cb);
+  // `cfg` is the configuration the character is costed under; its skill keys become the
+  // character's skill variables.
+  static std::shared_ptr<CharacterState> create(ConfigPtr cfg, std::function<void()> notify_cb);
+  CharacterState(Passkey, ConfigPtr cfg, std::function<void()> notify_cb);
   ~CharacterState();
   CharacterState(const CharacterState&) = delete;
   CharacterState& operator=(const CharacterState&) = delete;
+
+  // The configuration the rules and the report cost this character under. A language switch or
+  // new house rules put another in place; the skill key sets stay those it was created with.
+  const ConfigPtr& config() const { return config_; }
+  void set_config(ConfigPtr cfg);
 
   // Called after every change. A load or a language switch puts a no-op here while it refills
   // the state and restores the tab's refresh afterwards.
@@ -101,6 +109,7 @@ class CharacterState : public std::enable_shared_from_this<CharacterState> {
  private:
   std::vector<ObservableBase*> watched_vars() const;
 
+  ConfigPtr config_;
   bool unsaved_ = false;
   // The free-text fields with the text last saved of each.
   std::vector<std::pair<const TextVar*, std::string>> saved_texts_;

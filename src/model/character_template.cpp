@@ -71,7 +71,7 @@ std::string lang_text(const LangTexts& texts, const std::string& lang, const std
   return texts.empty() ? fallback : texts.begin()->second;
 }
 
-CharacterTemplate read_template(const Json& doc, const fs::path& path) {
+CharacterTemplate read_template(const ConfigPtr& cfg, const Json& doc, const fs::path& path) {
   if (!doc.is_object()) {
     throw DocumentError("The document is not a JSON object");
   }
@@ -81,14 +81,15 @@ CharacterTemplate read_template(const Json& doc, const fs::path& path) {
     tpl.name = read_texts(*meta, "name");
     tpl.desc = read_texts(*meta, "desc");
   }
-  auto character = CharacterState::create({});
+  auto character = CharacterState::create(cfg, {});
   from_dict(*character, doc);
   tpl.cost = cp_budget(*character).spent;
   tpl.doc = doc;
   return tpl;
 }
 
-std::vector<CharacterTemplate> list_templates(const fs::path& folder, std::vector<std::string>& errors) {
+std::vector<CharacterTemplate> list_templates(const ConfigPtr& cfg, const fs::path& folder,
+                                              std::vector<std::string>& errors) {
   std::vector<fs::path> files;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -100,7 +101,7 @@ std::vector<CharacterTemplate> list_templates(const fs::path& folder, std::vecto
   std::vector<CharacterTemplate> templates;
   for (const fs::path& file : files) {
     try {
-      templates.push_back(read_template(parse_document(read_text_file(file)), file));
+      templates.push_back(read_template(cfg, parse_document(read_text_file(file)), file));
     } catch (const std::exception& e) {
       errors.push_back(file.filename().string() + ": " + e.what());
     }
@@ -126,7 +127,7 @@ Json template_document(const CharacterState& cs, const LangTexts& name, const La
 
 void apply_template(CharacterState& cs, const Json& doc) {
   // Read into a character of its own first: a template that does not fit changes nothing.
-  auto tpl = CharacterState::create({});
+  auto tpl = CharacterState::create(cs.config(), {});
   from_dict(*tpl, doc);
   std::vector<MechaStatePtr> mechas;
   for (const MechaStatePtr& m : tpl->mechas) {
@@ -155,7 +156,7 @@ void apply_template(CharacterState& cs, const Json& doc) {
 CostChange apply_preview(const CharacterState& cs, const Json& doc) {
   CostChange change;
   change.before = cp_budget(cs).spent;
-  auto copy = CharacterState::create({});
+  auto copy = CharacterState::create(cs.config(), {});
   from_dict(*copy, to_dict(cs));
   apply_template(*copy, doc);
   change.after = cp_budget(*copy).spent;

@@ -29,12 +29,13 @@ struct CharacterTemplate {
 std::string lang_text(const LangTexts& texts, const std::string& lang, const std::string& fallback = {});
 
 // Reads a template document; throws DocumentError naming what does not fit (its character part
-// is checked as a character document is).
-CharacterTemplate read_template(const Json& doc, const std::filesystem::path& path = {});
+// is checked as a character document is), its cost under `cfg`.
+CharacterTemplate read_template(const ConfigPtr& cfg, const Json& doc,
+                                const std::filesystem::path& path = {});
 
 // The template files of a folder (*.json), by file name. A file that cannot be read is left out
 // and its error appended to `errors` ("file: message").
-std::vector<CharacterTemplate> list_templates(const std::filesystem::path& folder,
+std::vector<CharacterTemplate> list_templates(const ConfigPtr& cfg, const std::filesystem::path& folder,
                                               std::vector<std::string>& errors);
 
 // The character as a template named and described in the given languages.

@@ -53,8 +53,9 @@ Json to_dict(const MechaState& ms) {
 
 void from_dict(MechaState& ms, const Json& data) { apply_mecha(ms, read_mecha(data, "")); }
 
-Json standalone_mecha_document(const MechaState& ms, const std::string& skill_setting) {
-  const auto blank = CharacterState::create({});
+Json standalone_mecha_document(const MechaState& ms, const CharacterState& owner) {
+  const std::string& skill_setting = owner.skill_setting->get();
+  const auto blank = CharacterState::create(owner.config(), {});
   Json doc = to_dict(*blank);
   doc["name"] = ms.name->get();
   doc["cp_total"] = ms.mp_total->get();

@@ -30,8 +30,8 @@ Json to_dict(const MechaState& ms);
 void from_dict(MechaState& ms, const Json& data);
 
 // The document that saving a single mecha writes: a new character's document holding the
-// mecha's name, its MP total as `cp_total`, the given skill setting and the mecha's entries,
+// mecha's name, its MP total as `cp_total`, its owner's skill setting and the mecha's entries,
 // followed by `mp_total` and `details` so that nothing of the mecha is lost.
-Json standalone_mecha_document(const MechaState& ms, const std::string& skill_setting);
+Json standalone_mecha_document(const MechaState& ms, const CharacterState& owner);
 
 }  // namespace rolk

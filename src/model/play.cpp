@@ -40,7 +40,7 @@ PlayReport play_report(const CharacterState& cs) {
   for (std::size_t i = 0; i < cs.mechas.size(); ++i) {
     const MechaState& m = *cs.mechas[i];
     r.mechas.push_back(
-        {mecha_label(m.name->get(), i + 1), pool_line(mecha_hp_figure(m), m.current_hp->get())});
+        {mecha_label(m.name->get(), i + 1), pool_line(mecha_hp_figure(*cs.config(), m), m.current_hp->get())});
   }
   return r;
 }

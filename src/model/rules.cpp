@@ -131,12 +131,16 @@ const CompiledFormula& stat_formula_fn(const Config& cfg, const std::string& key
   throw FormulaError("The configuration has no stat formula");
 }
 
-Value attr_cost(const Value& base_cost, const Value& level, const std::string& formula) {
-  return attr_cost_in(*config(), base_cost, level, formula);
+Value attr_cost(const Config& cfg, const Value& base_cost, const Value& level, const std::string& formula) {
+  return attr_cost_in(cfg, base_cost, level, formula);
 }
 
-Value weap_adv_weight(const KeyLevels& entries) { return weight_sum(config()->WA_DICT, entries); }
-Value weap_def_weight(const KeyLevels& entries) { return weight_sum(config()->WD_DICT, entries); }
+Value weap_adv_weight(const Config& cfg, const KeyLevels& entries) {
+  return weight_sum(cfg.WA_DICT, entries);
+}
+Value weap_def_weight(const Config& cfg, const KeyLevels& entries) {
+  return weight_sum(cfg.WD_DICT, entries);
+}
 
 WeaponShape shape_of(const WeaponRecord& weap) {
   return {weap.gear && weap.gear->get(), weap.advantages, weap.defects};
@@ -145,25 +149,24 @@ WeaponShape shape_of(const WeaponRecord& weap) {
 Value devastating_level(const KeyLevels& advantages) { return capped_level(advantages, "Devastating"); }
 Value ineffective_level(const KeyLevels& defects) { return capped_level(defects, "Ineffective"); }
 
-Value weapon_cost(const WeaponShape& weap, const Value& level, const Value& modifier,
+Value weapon_cost(const Config& cfg, const WeaponShape& weap, const Value& level, const Value& modifier,
                   const std::string& attr_formula) {
-  return weapon_cost_in(*config(), weap, level, modifier, attr_formula);
+  return weapon_cost_in(cfg, weap, level, modifier, attr_formula);
 }
 
-Value weapon_cost(const WeaponRecord& weap, const Value& level, const Value& modifier,
+Value weapon_cost(const Config& cfg, const WeaponRecord& weap, const Value& level, const Value& modifier,
                   const std::string& attr_formula) {
-  return weapon_cost(shape_of(weap), level, modifier, attr_formula);
+  return weapon_cost_in(cfg, shape_of(weap), level, modifier, attr_formula);
 }
 
-Value weapon_damage(const WeaponShape& weap, const Value& level) {
-  return weapon_damage_in(*config(), weap, level);
+Value weapon_damage(const Config& cfg, const WeaponShape& weap, const Value& level) {
+  return weapon_damage_in(cfg, weap, level);
 }
-Value weapon_damage(const WeaponRecord& weap, const Value& level) {
-  return weapon_damage(shape_of(weap), level);
+Value weapon_damage(const Config& cfg, const WeaponRecord& weap, const Value& level) {
+  return weapon_damage_in(cfg, shape_of(weap), level);
 }
 
-Value mecha_hp(const MechaState& ms) {
-  const auto cfg = config();
+Value mecha_hp(const Config& cfg, const MechaState& ms) {
   Value hp(40);
   auto hp_of = [](const OrderedMap<ModifierTable>& table, const LevelledEntryPtr& e) -> Value {
     const ModifierTable* mod = table.find(e->name);
@@ -173,16 +176,16 @@ Value mecha_hp(const MechaState& ms) {
     return mul(int_value_or(e->level), Value(mod->per_level));
   };
   for (const auto& e : ms.attributes) {
-    hp = add(hp, hp_of(cfg->ATTR_MODIFIES, e));
+    hp = add(hp, hp_of(cfg.ATTR_MODIFIES, e));
   }
   for (const auto& e : ms.defects) {
-    hp = sub(hp, hp_of(cfg->DEFECT_MODIFIES, e));
+    hp = sub(hp, hp_of(cfg.DEFECT_MODIFIES, e));
   }
   return hp;
 }
 
-Value mp_spent(const MechaState& ms, const std::string& attr_formula) {
-  return add_purchases(*config(), Value(0), ms.attributes, ms.weapons, ms.defects, attr_formula);
+Value mp_spent(const Config& cfg, const MechaState& ms, const std::string& attr_formula) {
+  return add_purchases(cfg, Value(0), ms.attributes, ms.weapons, ms.defects, attr_formula);
 }
 
 const Value& Derived::at(std::string_view key) const {
@@ -217,7 +220,7 @@ const Value& Derived::at(std::string_view key) const {
 }
 
 Derived derived(const CharacterState& cs) {
-  const auto cfg = config();
+  const Config& cfg = *cs.config();
   const Value b = int_value_or(cs.body), m = int_value_or(cs.mind), s = int_value_or(cs.soul);
   Derived d;
   d.body = b;
@@ -255,8 +258,8 @@ Derived derived(const CharacterState& cs) {
       }
     }
   };
-  apply(cfg->ATTR_MODIFIES, cs.attributes, false);
-  apply(cfg->DEFECT_MODIFIES, cs.defects, true);
+  apply(cfg.ATTR_MODIFIES, cs.attributes, false);
+  apply(cfg.DEFECT_MODIFIES, cs.defects, true);
 
   d.hp = add(d.hp, add(mul(add(b, s), Value(5)), int_value_or(cs.hp_mod)));
   d.ep = add(d.ep, add(mul(add(m, s), Value(5)), int_value_or(cs.ep_mod)));
@@ -275,11 +278,11 @@ Value sp_total_effective(const CharacterState& cs, const Derived* derived_cache)
 }
 
 Value cp_spent(const CharacterState& cs) {
-  const auto cfg = config();
-  const CompiledFormula& stat = stat_formula_fn(*cfg, cs.stat_formula->get());
+  const Config& cfg = *cs.config();
+  const CompiledFormula& stat = stat_formula_fn(cfg, cs.stat_formula->get());
   auto stat_cost = [&stat](const TextVarPtr& var) { return checked_result(stat(int_value_or(var)), stat); };
   const Value stats = add(add(stat_cost(cs.body), stat_cost(cs.mind)), stat_cost(cs.soul));
-  return add_purchases(*cfg, stats, cs.attributes, cs.weapons, cs.defects, cs.attr_formula->get());
+  return add_purchases(cfg, stats, cs.attributes, cs.weapons, cs.defects, cs.attr_formula->get());
 }
 
 std::int64_t skill_price(const OrderedMap<SkillPrices>& table, const std::string& key,
@@ -297,10 +300,10 @@ Value skill_cost(const Value& level, std::int64_t price, const Value& modifier) 
 }
 
 Value sp_spent(const CharacterState& cs) {
-  const auto cfg = config();
+  const Config& cfg = *cs.config();
   const std::string& setting = cs.skill_setting->get();
-  return add(skills_spent(cs.skill_levels, cs.skill_mods, cfg->SKILLS, setting),
-             skills_spent(cs.combat_levels, cs.combat_mods, cfg->COMBAT_SKILLS, setting));
+  return add(skills_spent(cs.skill_levels, cs.skill_mods, cfg.SKILLS, setting),
+             skills_spent(cs.combat_levels, cs.combat_mods, cfg.COMBAT_SKILLS, setting));
 }
 
 }  // namespace rolk

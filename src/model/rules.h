@@ -1,6 +1,8 @@
 #pragma once
 // The game's cost and derived-value rules: pure computations over a character or a mecha and
-// the configuration in force. Nothing is cached; callers recompute whenever they show a number.
+// the configuration they are costed under (a character's own, CharacterState::config(); the
+// owner's for a mecha or a weapon). Nothing is cached; callers recompute whenever they show a
+// number.
 //
 // Numbers held as text (levels, modifiers, stats, budgets) count as 0 unless they are whole
 // numbers. Results are numbers of the formula language: whole (of any size) or, as soon as a
@@ -27,11 +29,12 @@ const CompiledFormula& stat_formula_fn(const Config& cfg, const std::string& key
 
 // The cumulative cost of `level` levels at `base_cost` each, by the attribute formula `formula`
 // ("Default" when the configuration has no formula of that key). Level 0 or less costs 0.
-Value attr_cost(const Value& base_cost, const Value& level, const std::string& formula = "Default");
+Value attr_cost(const Config& cfg, const Value& base_cost, const Value& level,
+                const std::string& formula = "Default");
 
 // The sum of weight x level over a weapon's advantages (defects); an unknown key weighs 1.
-Value weap_adv_weight(const KeyLevels& entries);
-Value weap_def_weight(const KeyLevels& entries);
+Value weap_adv_weight(const Config& cfg, const KeyLevels& entries);
+Value weap_def_weight(const Config& cfg, const KeyLevels& entries);
 
 // What the weapon rules need of a weapon. The arsenal keeps weapons in a form of its own and
 // costs them through this view.
@@ -49,18 +52,18 @@ inline Value devastating_level(const WeaponRecord& weap) { return devastating_le
 inline Value ineffective_level(const WeaponRecord& weap) { return ineffective_level(weap.defects); }
 
 // Cost in CP (or MP for a mecha) of a weapon at `level` with `modifier`; gear costs its modifier.
-Value weapon_cost(const WeaponShape& weap, const Value& level, const Value& modifier,
+Value weapon_cost(const Config& cfg, const WeaponShape& weap, const Value& level, const Value& modifier,
                   const std::string& attr_formula = "Default");
-Value weapon_cost(const WeaponRecord& weap, const Value& level, const Value& modifier,
+Value weapon_cost(const Config& cfg, const WeaponRecord& weap, const Value& level, const Value& modifier,
                   const std::string& attr_formula = "Default");
 // Damage of a weapon at `level`, at least 0. Whole number.
-Value weapon_damage(const WeaponShape& weap, const Value& level);
-Value weapon_damage(const WeaponRecord& weap, const Value& level);
+Value weapon_damage(const Config& cfg, const WeaponShape& weap, const Value& level);
+Value weapon_damage(const Config& cfg, const WeaponRecord& weap, const Value& level);
 
 // Hit points of a mecha: 40 plus what its attributes add, less what its defects take.
-Value mecha_hp(const MechaState& ms);
+Value mecha_hp(const Config& cfg, const MechaState& ms);
 // MP spent by a mecha; callers pass the owning character's attribute formula.
-Value mp_spent(const MechaState& ms, const std::string& attr_formula = "Default");
+Value mp_spent(const Config& cfg, const MechaState& ms, const std::string& attr_formula = "Default");
 
 // The derived values of a character. All whole numbers.
 struct Derived {

@@ -224,7 +224,7 @@ void build_adv_def_panel(QWidget* container, KeyLevels& advantages, KeyLevels& d
 
 QString adv_def_toggle_label(const KeyLevels& advantages, const KeyLevels& defects, bool open) {
   QString weights;
-  const auto [adv_weight, def_weight] = weapon_weights(advantages, defects);
+  const auto [adv_weight, def_weight] = weapon_weights(*config(), advantages, defects);
   try {
     const Value& a = adv_weight.value();
     const Value& d = def_weight.value();

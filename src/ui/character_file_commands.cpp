@@ -157,7 +157,7 @@ void CharacterTab::save_mecha() {
   const auto path = dialogs().save_file(this, mecha_dialog("Save Mecha", safe_filename(mecha->name->get())));
   if (!path || !may_replace(this, to_path(*path))) return;
   try {
-    const std::string text = document_text(standalone_mecha_document(*mecha, state->skill_setting->get()));
+    const std::string text = document_text(standalone_mecha_document(*mecha, *state));
     write_file_atomic(to_path(*path), text);
   } catch (const std::exception& e) {
     dialogs().error(this, "Error", "Could not save:\n" + qstr(e.what()));

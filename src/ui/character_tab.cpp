@@ -56,7 +56,7 @@ constexpr std::array<NavPage, CharacterTab::PAGE_COUNT> kNavPages = {{
 
 }  // namespace
 
-CharacterTab::CharacterTab(QWidget* parent) : QFrame(parent), state(CharacterState::create([] {})) {
+CharacterTab::CharacterTab(QWidget* parent) : QFrame(parent), state(CharacterState::create(config(), [] {})) {
   setObjectName("characterTab");
   set_colors(this, BG);
   state->notify = [this] { update_all(); };
@@ -458,8 +458,9 @@ void CharacterTab::rebuild_all_lists() {
   if (page5_ != nullptr) page5_->rebuild_all_mechas();
 }
 
-void CharacterTab::rebuild_for_language() {
+void CharacterTab::rebuild_for_language(ConfigPtr cfg) {
   const Json doc = to_dict(*state);
+  state->set_config(std::move(cfg));
   const int shown = current_page_;
   // Reading the character back writes every variable; only real edits leave it unsaved.
   const bool was_unsaved = state->unsaved();
@@ -481,7 +482,8 @@ void CharacterTab::rebuild_for_language() {
   rebuild_nav_labels();
 }
 
-void CharacterTab::rebuild_for_rules() {
+void CharacterTab::rebuild_for_rules(ConfigPtr cfg) {
+  state->set_config(std::move(cfg));
   const int shown = current_page_;
   reset_pages();
   show_page(shown);

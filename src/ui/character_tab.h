@@ -56,13 +56,13 @@ class CharacterTab : public QFrame {
   void redo();
   QPushButton* undo_button() const { return undo_btn_; }
   QPushButton* redo_button() const { return redo_btn_; }
-  // Serialises the character, drops every page, reads the character back under the
-  // configuration now in force and builds the page shown again (a language switch); the other
-  // pages are built in the new language when next shown.
-  void rebuild_for_language();
-  // Builds the pages again from new tables of the same language (house rules changed); the
-  // character, its unsaved mark and its history stay as they are.
-  void rebuild_for_rules();
+  // Serialises the character, drops every page, reads the character back under `cfg` and builds
+  // the page shown again (a language switch); the other pages are built in the new language
+  // when next shown.
+  void rebuild_for_language(ConfigPtr cfg);
+  // Builds the pages again under `cfg`, new tables of the same language (house rules changed);
+  // the character, its unsaved mark and its history stay as they are.
+  void rebuild_for_rules(ConfigPtr cfg);
   // Rebuilds every list the built pages show from the state (after a load).
   void rebuild_all_lists();
 

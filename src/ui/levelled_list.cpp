@@ -358,7 +358,7 @@ void LevelledList::name_row(RowSlot& s, const QString& entry) {
 QString LevelledList::cost_text(const LevelledEntry& entry) const {
   // A formula that fails shows "error" in place of the figure; the editing goes on.
   const std::string formula = opt_.linear ? std::string("Default") : state_->attr_formula->get();
-  return qstr(entry_cost(entry, formula).text()) + " " + opt_.cost_label;
+  return qstr(entry_cost(*state_->config(), entry, formula).text()) + " " + opt_.cost_label;
 }
 
 void LevelledList::update_cost(std::size_t index) {

@@ -65,7 +65,7 @@ MechaEditor::MechaEditor(QWidget* parent, MechaStatePtr mecha, CharacterStatePtr
   // the mecha (not a position) for the edit history.
   CharacterState* st = char_state_.get();
   const MechaStatePtr& m = mecha_;
-  const ConfigPtr cfg = config();
+  const ConfigPtr cfg = char_state_->config();
 
   LevelledListOptions attrs;
   attrs.title = ui_text("label_attributes", "Attributes");
@@ -229,12 +229,13 @@ void MechaEditor::notify() {
 
 void MechaEditor::refresh_mp() {
   const QString used_label = ui_text("label_mp_used", "MP used:");
-  const Budget mp = mp_budget(*mecha_, char_state_->attr_formula->get());
+  const Budget mp = mp_budget(*char_state_->config(), *mecha_, char_state_->attr_formula->get());
   // A formula that fails must not stop the editing: say so in place of the figure.
   mp_label_->setText(used_label + " " + qstr(mp.spent.text()));
   mp_label_->setToolTip(qstr(mp.spent.error()));
   set_colors(mp_label_, PANEL, mp.over() || !mp.spent.ok() ? RED_C : GREEN);
-  hp_label_->setText(ui_text("label_hp_display", "HP:") + " " + qstr(mecha_hp_figure(*mecha_).text()));
+  hp_label_->setText(ui_text("label_hp_display", "HP:") + " " +
+                     qstr(mecha_hp_figure(*char_state_->config(), *mecha_).text()));
 }
 
 void MechaEditor::rebuild() {

@@ -111,7 +111,7 @@ Page1::Page1(QWidget* container, CharacterStatePtr state) : QWidget(container), 
   // The two formula choices, side by side. The buttons show display names and store keys.
   auto* formulas = new QHBoxLayout;
   formulas->setSpacing(8);
-  const auto cfg = config();
+  const auto cfg = state_->config();
   auto radio_block = [&](const QString& heading, const std::vector<std::string>& keys,
                          const OrderedMap<std::string>& descs, const TextVarPtr& var,
                          const QString& name_prefix) {

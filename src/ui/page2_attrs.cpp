@@ -21,7 +21,7 @@ Page2::Page2(QWidget* container, CharacterStatePtr state) : QWidget(container), 
 
   LevelledListOptions attrs;
   attrs.title = ui_text("label_attributes", "Attributes");
-  attrs.name_list = config()->ATTRIBUTES;
+  attrs.name_list = state_->config()->ATTRIBUTES;
   attrs.cost_label = ui_text("label_cp", "CP");
   attr_list_ = new LevelledList(this, state_, state_->attributes, std::move(attrs));
   attr_list_->setObjectName("attrList");

@@ -17,7 +17,7 @@ Page3::Page3(QWidget* container, CharacterStatePtr state) : QWidget(container), 
 
   LevelledListOptions defs;
   defs.title = ui_text("label_defects", "Defects");
-  defs.name_list = config()->DEFECTS;
+  defs.name_list = state_->config()->DEFECTS;
   defs.cost_label = ui_text("label_cp_refund", "CP refund");
   defs.accent_color = ACCENT3;
   defs.linear = true;  // a refund never follows the character's attribute formula

@@ -153,7 +153,7 @@ QWidget* Page4::build_setting_bar(QWidget* parent) {
   // The drop-down shows display names; a map turns the chosen name back into its key (the later
   // of two settings with one name wins).
   std::map<std::string, std::string> key_of_name;
-  for (const std::string& key : config()->SETTINGS) {
+  for (const std::string& key : state_->config()->SETTINGS) {
     key_of_name[display_name(key)] = key;
   }
   setting_combo_ = new QComboBox(bar);
@@ -162,9 +162,9 @@ QWidget* Page4::build_setting_bar(QWidget* parent) {
   setting_combo_->setFont(georgia(9));
   setting_combo_->setMinimumContentsLength(18);
   setting_combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  for (const std::string& key : config()->SETTINGS) {
+  for (const std::string& key : state_->config()->SETTINGS) {
     setting_combo_->addItem(qstr(display_name(key)));
-    const QString about = qstr(describe(config()->DESCS.settings, key));
+    const QString about = qstr(describe(state_->config()->DESCS.settings, key));
     setting_combo_->setItemData(setting_combo_->count() - 1, about, Qt::ToolTipRole);
     setting_combo_->setItemData(setting_combo_->count() - 1, about, Qt::AccessibleDescriptionRole);
   }
@@ -252,7 +252,7 @@ QWidget* Page4::build_column(QWidget* parent, bool combat) {
   heading_row->addStretch(1);
   list->addWidget(heading);
 
-  const ConfigPtr cfg = config();
+  const ConfigPtr cfg = state_->config();
   const OrderedMap<SkillPrices>& table = skill_table(*cfg, combat);
   const auto& levels = combat ? state_->combat_levels : state_->skill_levels;
   const auto& mods = combat ? state_->combat_mods : state_->skill_mods;

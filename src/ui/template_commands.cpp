@@ -19,9 +19,9 @@ namespace rolk {
 namespace {
 
 // The templates of the folder; a folder without any, or files that cannot be read, are said.
-std::vector<CharacterTemplate> templates_or_say(QWidget* parent) {
+std::vector<CharacterTemplate> templates_or_say(QWidget* parent, const ConfigPtr& cfg) {
   std::vector<std::string> errors;
-  std::vector<CharacterTemplate> templates = list_templates(TEMPLATES_DIR(), errors);
+  std::vector<CharacterTemplate> templates = list_templates(cfg, TEMPLATES_DIR(), errors);
   if (!errors.empty()) {
     std::string text;
     for (const std::string& e : errors) text += e + "\n";
@@ -48,11 +48,11 @@ std::optional<Json> pick(QWidget* parent, const std::vector<CharacterTemplate>& 
 }  // namespace
 
 std::optional<Json> pick_template_for_new(QWidget* parent) {
-  return pick(parent, templates_or_say(parent), nullptr);
+  return pick(parent, templates_or_say(parent, config()), nullptr);
 }
 
 void apply_template_to(CharacterTab& tab) {
-  const auto doc = pick(&tab, templates_or_say(&tab), tab.state.get());
+  const auto doc = pick(&tab, templates_or_say(&tab, tab.state->config()), tab.state.get());
   if (!doc) return;
   try {
     apply_template(*tab.state, *doc);

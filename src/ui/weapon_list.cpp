@@ -144,8 +144,10 @@ QString WeaponList::cost_unit() const { return opt_.cost_unit ? opt_.cost_unit()
 std::pair<QString, QString> WeaponList::figures(std::size_t index) const {
   const WeaponRecord& w = *weapons_[index];
   // A formula that fails shows "error" in place of the figure; the editing goes on.
-  return {qstr(weapon_cost_figure(w, formula()).text()) + " " + cost_unit(),
-          qstr(weapon_damage_figure(w).text())};
+  // Costed under the owner's configuration; a list without an owner under the one in force.
+  const Config& cfg = opt_.state ? *opt_.state->config() : *config();
+  return {qstr(weapon_cost_figure(cfg, w, formula()).text()) + " " + cost_unit(),
+          qstr(weapon_damage_figure(cfg, w).text())};
 }
 
 void WeaponList::rebuild() { rows_->rebuild(weapons_.size()); }

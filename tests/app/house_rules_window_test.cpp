@@ -21,15 +21,6 @@ namespace {
 
 class HouseRulesWindowTest : public test::AppTest {
  protected:
-  void SetUp() override {
-    test::AppTest::SetUp();
-    set_house_rules_folder(CONFIG_DIR());
-  }
-  void TearDown() override {
-    set_house_rules_folder(std::nullopt);
-    test::AppTest::TearDown();
-  }
-
   static QStringList attribute_choices(ROLKApp& app) {
     auto* list = app.active_tab()->page2()->findChild<QWidget*>("attrList");
     auto* combo = list->findChild<QComboBox*>("nameCombo");
@@ -76,7 +67,8 @@ TEST_F(HouseRulesWindowTest, AnAddedEntryIsOfferedAtOnceAndAfterARestart) {
     EXPECT_TRUE(fake->asked.empty());
   }
   // A restart reads the house-rule file again.
-  set_config(build_config(load_config("eng"), "eng", "rolk2nd_config_eng.toml"));
+  set_config(
+      build_config(load_config("eng"), "eng", "rolk2nd_config_eng.toml", house_rule_files(CONFIG_DIR())));
   ROLKApp again;
   EXPECT_TRUE(offers(attribute_choices(again), QString("Uncanny Sense") + HOUSE_MARK));
   EXPECT_EQ(config()->ATTR_MODIFIES.find("Sixth Sense")->stat, "DCV");

@@ -150,7 +150,7 @@ TEST(HouseRules, FilesApplyInNameOrderAndABrokenOneIsSkipped) {
   exe.install("rolk2nd_house_d.toml", "[[defects]\n");
   exe.install("rolk2nd_config_eng.toml", "not a house rule");
   Config cfg = base();
-  apply_house_rules(cfg, CONFIG_DIR());
+  apply_house_rules(cfg, house_rule_files(CONFIG_DIR()));
   EXPECT_EQ(*cfg.ATTRIBUTES[0].costs, (std::vector<std::int64_t>{7}));  // b after a
   ASSERT_EQ(cfg.HOUSE_ISSUES.size(), 2u);
   EXPECT_EQ(cfg.HOUSE_ISSUES[0].rfind("rolk2nd_house_c.toml, line 3: Formula 'X'", 0), 0u)
@@ -159,15 +159,15 @@ TEST(HouseRules, FilesApplyInNameOrderAndABrokenOneIsSkipped) {
   EXPECT_NE(cfg.HOUSE_ISSUES[1].find("line 1"), std::string::npos) << cfg.HOUSE_ISSUES[1];
 }
 
-TEST(HouseRules, LanguageLoadsApplyTheFolderOnlyWhenSet) {
+TEST(HouseRules, ConfigurationsAreBuiltWithTheFilesGiven) {
   test::TempExeDir exe;
   exe.install("rolk2nd_house_a.toml", "[[attributes]]\nkey = \"Flight\"\nremove = true\n");
   const auto doc = toml::parse(fixture_text("minimal.toml"));
-  EXPECT_EQ(build_config(doc, "tst", "m.toml")->ATTRIBUTES.size(), 3u);
-  set_house_rules_folder(CONFIG_DIR());
-  const auto cfg = build_config(doc, "tst", "m.toml");
-  set_house_rules_folder(std::nullopt);
-  EXPECT_EQ(keys_of(cfg->ATTRIBUTES), (std::vector<std::string>{"Agility", "Armour"}));
+  // Two configurations of one language side by side: one plain, one under the folder's rules.
+  const auto plain = build_config(doc, "tst", "m.toml");
+  const auto ruled = build_config(doc, "tst", "m.toml", house_rule_files(CONFIG_DIR()));
+  EXPECT_EQ(plain->ATTRIBUTES.size(), 3u);
+  EXPECT_EQ(keys_of(ruled->ATTRIBUTES), (std::vector<std::string>{"Agility", "Armour"}));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ std::string text_of(const CharacterState& cs) { return document_text(to_dict(cs)
 const std::string PNG_BYTES = std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\x01\xFEzz", 5);
 
 TEST_F(AdvancementTest, AwardsMoveTheBudgetsAndUndoRestoresThem) {
-  auto cs = CharacterState::create({});
+  auto cs = CharacterState::create(config(), {});
   cs->cp_total->set("20");
   cs->sp_total->set("20");
   cs->history->clear();
@@ -73,7 +73,7 @@ TEST_F(AdvancementTest, RefusedValuesChangeNothing) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    auto cs = CharacterState::create({});
+    auto cs = CharacterState::create(config(), {});
     const std::string before = text_of(*cs);
     EXPECT_TRUE(award_problem(row.values).has_value());
     EXPECT_THROW(add_award(*cs, row.values), DocumentError);
@@ -103,7 +103,7 @@ TEST_F(AdvancementTest, NewMembersRoundTripAfterTheOthers) {
   EXPECT_NE(text.find("\"cp\": \"123456789012345678901234\""), std::string::npos);
   EXPECT_NE(text.find("\"type\": \"image/png\""), std::string::npos);
 
-  auto copy = CharacterState::create({});
+  auto copy = CharacterState::create(config(), {});
   from_dict(*copy, parse_document(text));
   EXPECT_EQ(copy->portrait->get(), PNG_BYTES);
   ASSERT_EQ(copy->advancement.size(), 2u);
@@ -165,7 +165,7 @@ TEST_F(AdvancementTest, Base64MatchesKnownTextsAndRefusesOthers) {
 }
 
 TEST_F(AdvancementTest, TextSummaryShowsWhatWasEarned) {
-  auto cs = CharacterState::create({});
+  auto cs = CharacterState::create(config(), {});
   EXPECT_EQ(build_text_summary(*cs).find("Earned:"), std::string::npos);
   add_award(*cs, {"2026-03-01", "5", "2", ""});
   add_award(*cs, {"2026-03-08", "3", "0", ""});

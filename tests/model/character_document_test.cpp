@@ -37,7 +37,7 @@ TEST_F(CharacterDocumentTest, RoundTripGivesBackEveryValue) {
   const auto original = test::rich_character();
   const std::string text = text_of(*original);
   int notified = 0;
-  auto copy = CharacterState::create([&notified] { ++notified; });
+  auto copy = CharacterState::create(config(), [&notified] { ++notified; });
   from_dict(*copy, parse_document(text));
   EXPECT_EQ(text_of(*copy), text);
   EXPECT_GT(notified, 0);
@@ -48,15 +48,15 @@ TEST_F(CharacterDocumentTest, RoundTripGivesBackEveryValue) {
   EXPECT_EQ(copy->mechas[0]->details->get(), "Fast");
 
   // A new character survives the trip too.
-  auto blank = CharacterState::create({});
-  auto target = CharacterState::create({});
+  auto blank = CharacterState::create(config(), {});
+  auto target = CharacterState::create(config(), {});
   target->body->set("9");
   from_dict(*target, to_dict(*blank));
   EXPECT_EQ(text_of(*target), text_of(*blank));
 }
 
 TEST_F(CharacterDocumentTest, OldDocumentWithBareKeysNumbersAndMissingMembers) {
-  auto cs = CharacterState::create({});
+  auto cs = CharacterState::create(config(), {});
   (*cs->skill_levels.find("Riding"))->set("4");
   cs->weapons.push_back(std::make_shared<WeaponRecord>("Old"));
   from_dict(*cs, parse_document(R"({
@@ -168,7 +168,7 @@ TEST_F(CharacterDocumentTest, SkillValuesGoIntoTheirVariablesAsTheFileWritesThem
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.json);
-    auto cs = CharacterState::create({});
+    auto cs = CharacterState::create(config(), {});
     from_dict(*cs, parse_document(std::string(R"({"skill_levels": {"Driving": )") + row.json +
                                   R"(}, "combat_mods": {"Dodge": )" + row.json + "}}"));
     for (const IntVarPtr& var : {*cs->skill_levels.find("Driving"), *cs->combat_mods.find("Dodge")}) {
@@ -177,11 +177,11 @@ TEST_F(CharacterDocumentTest, SkillValuesGoIntoTheirVariablesAsTheFileWritesThem
     }
   }
   // Saved again, a value beyond 64 bits is written as its digits and reads back the same.
-  auto cs = CharacterState::create({});
+  auto cs = CharacterState::create(config(), {});
   (*cs->skill_levels.find("Driving"))->set("-99999999999999999999");
   const Json saved = to_dict(*cs);
   EXPECT_EQ(saved["skill_levels"]["Driving"], "-99999999999999999999");
-  auto copy = CharacterState::create({});
+  auto copy = CharacterState::create(config(), {});
   from_dict(*copy, saved);
   EXPECT_EQ((*copy->skill_levels.find("Driving"))->get(), "-99999999999999999999");
 }
@@ -189,7 +189,7 @@ TEST_F(CharacterDocumentTest, SkillValuesGoIntoTheirVariablesAsTheFileWritesThem
 TEST_F(CharacterDocumentTest, NumbersBeyond64BitsKeepTheirExactDigits) {
   const Json doc = parse_document(R"({"body": 18446744073709551616, "mind": -9223372036854775809,
     "soul": 18446744073709551615, "cp_total": 1.5e3, "sp_total": 123456789012345678901234567890})");
-  auto cs = CharacterState::create({});
+  auto cs = CharacterState::create(config(), {});
   from_dict(*cs, doc);
   EXPECT_EQ(cs->body->get(), "18446744073709551616");
   EXPECT_EQ(cs->mind->get(), "-9223372036854775809");
@@ -203,20 +203,20 @@ TEST_F(CharacterDocumentTest, NumbersBeyond64BitsKeepTheirExactDigits) {
 // and written back as the text a number past 64 bits is kept as.
 TEST_F(CharacterDocumentTest, CostsAndPairLevelsPast64BitsLoadAndCostExactly) {
   const std::string big = "123456789012345678901234567890";
-  auto cs = CharacterState::create({});
+  auto cs = CharacterState::create(config(), {});
   from_dict(*cs, parse_document(R"({"attributes": [{"name": "Tough", "base_cost": )" + big +
                                 R"(, "level": 2}], "weapons": [{"name": "W", "advantages": [["Accurate", )" +
                                 big + R"(]], "defects": [["Slow", -)" + big + "]]}]}"));
   ASSERT_EQ(cs->attributes.size(), 1u);
   EXPECT_EQ(cs->attributes[0]->base_cost.text(), big);
-  EXPECT_EQ(entry_cost(*cs->attributes[0], "Default").text(), "246913578024691357802469135780");
-  const auto [adv, def] = weapon_weights(cs->weapons[0]->advantages, cs->weapons[0]->defects);
+  EXPECT_EQ(entry_cost(*config(), *cs->attributes[0], "Default").text(), "246913578024691357802469135780");
+  const auto [adv, def] = weapon_weights(*config(), cs->weapons[0]->advantages, cs->weapons[0]->defects);
   EXPECT_EQ(adv.text(), big);
   EXPECT_EQ(def.text(), "-" + big);
 
   const std::string text = text_of(*cs);
   EXPECT_NE(text.find(R"("base_cost": ")" + big + "\""), std::string::npos);
-  auto copy = CharacterState::create({});
+  auto copy = CharacterState::create(config(), {});
   from_dict(*copy, parse_document(text));
   EXPECT_EQ(text_of(*copy), text);
 
@@ -240,7 +240,7 @@ TEST_F(CharacterDocumentTest, ParsingAndWritingFailuresAreDocumentErrors) {
   EXPECT_THROW(parse_document("{\"name\": "), DocumentError);
   EXPECT_EQ(parse_document("{}"), Json::object());
 
-  auto cs = CharacterState::create({});
+  auto cs = CharacterState::create(config(), {});
   (*cs->combat_mods.find("Dodge"))->set("");
   try {
     to_dict(*cs);
@@ -258,13 +258,13 @@ TEST_F(CharacterDocumentTest, ParsingAndWritingFailuresAreDocumentErrors) {
 TEST_F(CharacterDocumentTest, StandaloneMechaDocumentKeepsEverythingOfTheMecha) {
   const auto owner = test::rich_character();
   const auto& wolf = *owner->mechas[0];
-  const Json doc = standalone_mecha_document(wolf, owner->skill_setting->get());
+  const Json doc = standalone_mecha_document(wolf, *owner);
 
   std::vector<std::string> members;
   for (const auto& [key, value] : doc.items()) {
     members.push_back(key);
   }
-  const Json blank = to_dict(*CharacterState::create({}));
+  const Json blank = to_dict(*CharacterState::create(config(), {}));
   std::vector<std::string> expected;
   for (const auto& [key, value] : blank.items()) {
     expected.push_back(key);
@@ -281,13 +281,13 @@ TEST_F(CharacterDocumentTest, StandaloneMechaDocumentKeepsEverythingOfTheMecha) 
   EXPECT_EQ(doc["weapons"], to_dict(wolf)["weapons"]);
 
   // Imported as a mecha: everything comes back.
-  auto importer = CharacterState::create({});
+  auto importer = CharacterState::create(config(), {});
   auto imported = importer->new_mecha();
   from_dict(*imported, parse_document(document_text(doc)));
   EXPECT_EQ(to_dict(*imported), to_dict(wolf));
 
   // Read as a character: named like the mecha, its entries and its MP total as CP.
-  auto as_character = CharacterState::create({});
+  auto as_character = CharacterState::create(config(), {});
   from_dict(*as_character, doc);
   EXPECT_EQ(as_character->char_name->get(), "Iron Wolf");
   EXPECT_EQ(as_character->cp_total->get(), "50");

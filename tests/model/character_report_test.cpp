@@ -18,7 +18,7 @@ class CharacterReportTest : public ::testing::Test {
 // A character worked out by hand: stats 5/4/6 at v * 2, attributes costed by "Half" (so costs are
 // floating-point), a defect, a named, a gear and an unnamed weapon, skills in two settings, a mecha.
 CharacterStatePtr worked_character() {
-  auto cs = CharacterState::create({});
+  auto cs = CharacterState::create(config(), {});
   cs->char_name->set("Ada");
   cs->cp_total->set("45");
   cs->attr_formula->set("Half");
@@ -149,7 +149,7 @@ TEST_F(CharacterReportTest, SkillsArePricedByTheSettingInForce) {
 }
 
 TEST_F(CharacterReportTest, WholeNumbersPastSixtyFourBitsKeepEveryDigit) {
-  auto cs = CharacterState::create({});
+  auto cs = CharacterState::create(config(), {});
   cs->body->set("100000000000000000000");
   cs->attributes.push_back(std::make_shared<LevelledEntry>("Tough", 3, "100000000000000000000", "", "1"));
   (*cs->skill_levels.find("Riding"))->set("99999999999999999999");
@@ -181,16 +181,16 @@ TEST_F(CharacterReportTest, AFailingFormulaFailsOnlyItsOwnFigures) {
 TEST_F(CharacterReportTest, RowFiguresAgreeWithTheWholeReport) {
   auto cs = worked_character();
   const CharacterReport r = character_report(*cs);
-  EXPECT_EQ(entry_cost(*cs->attributes[0], "Half").text(), r.attributes[0].cost.text());
-  EXPECT_EQ(weapon_cost_figure(*cs->weapons[0], "Half").text(), r.weapons[0].cost.text());
-  EXPECT_EQ(weapon_damage_figure(*cs->weapons[0]).text(), r.weapons[0].damage.text());
+  EXPECT_EQ(entry_cost(*config(), *cs->attributes[0], "Half").text(), r.attributes[0].cost.text());
+  EXPECT_EQ(weapon_cost_figure(*config(), *cs->weapons[0], "Half").text(), r.weapons[0].cost.text());
+  EXPECT_EQ(weapon_damage_figure(*config(), *cs->weapons[0]).text(), r.weapons[0].damage.text());
   EXPECT_EQ(cp_budget(*cs).spent.text(), r.cp.spent.text());
   EXPECT_EQ(sp_budget(*cs).total.text(), r.sp.total.text());
   // The skills page shows a skill not bought too, at its price.
   const SkillLine riding = skill_line(*cs, "Riding", false, "Fantasy");
   EXPECT_EQ(riding.price, 2);
   EXPECT_EQ(riding.cost.text(), "0");
-  const auto [adv, def] = weapon_weights(cs->weapons[0]->advantages, cs->weapons[0]->defects);
+  const auto [adv, def] = weapon_weights(*config(), cs->weapons[0]->advantages, cs->weapons[0]->defects);
   EXPECT_EQ(adv.text() + "/" + def.text(), "3/1");
 }
 

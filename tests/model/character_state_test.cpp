@@ -13,7 +13,7 @@ class CharacterStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::install_fixture_config();
-    cs = CharacterState::create([this] { ++notified; });
+    cs = CharacterState::create(config(), [this] { ++notified; });
   }
   int notified = 0;
   std::shared_ptr<CharacterState> cs;

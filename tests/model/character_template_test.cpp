@@ -36,7 +36,7 @@ Json small_template() {
 }
 
 TEST_F(CharacterTemplateTest, ApplyingAddsLevelsAndEntriesInOneUndoableStep) {
-  auto cs = CharacterState::create({});
+  auto cs = CharacterState::create(config(), {});
   cs->attributes.push_back(std::make_shared<LevelledEntry>("Agility", 2, "3"));
   (*cs->skill_levels.find("Riding"))->set("1");
   cs->reset_history();
@@ -67,14 +67,15 @@ TEST_F(CharacterTemplateTest, ATemplateThatDoesNotFitChangesNothing) {
   auto cs = test::rich_character();
   const std::string before = text_of(*cs);
   EXPECT_THROW(apply_template(*cs, parse_document(R"({"attributes": [{"name": "X"}]})")), DocumentError);
-  EXPECT_THROW(read_template(parse_document(R"({"template": {"name": {"eng": 3}}})")), DocumentError);
+  EXPECT_THROW(read_template(config(), parse_document(R"({"template": {"name": {"eng": 3}}})")),
+               DocumentError);
   EXPECT_EQ(text_of(*cs), before);
 }
 
 TEST_F(CharacterTemplateTest, SavedTemplateReadsBackWithItsNamesAndCost) {
   auto cs = test::rich_character();
   const Json doc = template_document(*cs, {{"eng", "Hero"}, {"fra", "H\xC3\xA9ros"}}, {{"eng", "Bold"}});
-  const CharacterTemplate tpl = read_template(parse_document(document_text(doc)));
+  const CharacterTemplate tpl = read_template(config(), parse_document(document_text(doc)));
   EXPECT_EQ(lang_text(tpl.name, "fra"), "H\xC3\xA9ros");
   EXPECT_EQ(lang_text(tpl.desc, "fra"), "Bold");  // English where the language has none
   EXPECT_EQ(tpl.cost.text(), cp_budget(*cs).spent.text());
@@ -99,7 +100,7 @@ TEST_F(CharacterTemplateTest, ShippedTemplatesLoadCleanlyInEveryShippedLanguage)
       for (const WeightedEntry& row : *rows) known.insert(row.key);
     }
     std::vector<std::string> errors;
-    const auto templates = list_templates(data / "templates", errors);
+    const auto templates = list_templates(config(), data / "templates", errors);
     EXPECT_TRUE(errors.empty()) << errors.front();
     ASSERT_EQ(templates.size(), 6u);
     for (const CharacterTemplate& tpl : templates) {
@@ -108,7 +109,7 @@ TEST_F(CharacterTemplateTest, ShippedTemplatesLoadCleanlyInEveryShippedLanguage)
       EXPECT_NE(tpl.name.find(lang), tpl.name.end());
       EXPECT_NE(tpl.desc.find(lang), tpl.desc.end());
       ASSERT_TRUE(tpl.cost.ok()) << tpl.cost.error();
-      auto cs = CharacterState::create({});
+      auto cs = CharacterState::create(config(), {});
       from_dict(*cs, tpl.doc);
       EXPECT_FALSE(cp_budget(*cs).over());
       EXPECT_FALSE(sp_budget(*cs).over());

@@ -60,7 +60,7 @@ std::shared_ptr<Config> fixture_config() {
 void install_fixture_config() { set_config(fixture_config()); }
 
 std::shared_ptr<CharacterState> rich_character() {
-  auto cs = CharacterState::create({});
+  auto cs = CharacterState::create(config(), {});
   cs->char_name->set("Zo\xC3\xAB the \xF0\x9F\x9B\xA1 Guard");
   cs->cp_total->set("45");
   cs->attr_formula->set("Half");

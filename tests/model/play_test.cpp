@@ -17,7 +17,7 @@ class PlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::install_fixture_config();
-    cs = CharacterState::create({});
+    cs = CharacterState::create(config(), {});
     cs->body->set("4");
     cs->soul->set("4");  // HP 40
     cs->mind->set("2");  // EP 30
@@ -206,7 +206,7 @@ TEST_F(PlayTest, DocumentsCarryPlayOnlyWhenSomethingHappened) {
   // After the members that were there before.
   EXPECT_EQ(std::prev(played.end()).key(), "conditions");
 
-  auto back = CharacterState::create({});
+  auto back = CharacterState::create(config(), {});
   from_dict(*back, played);
   EXPECT_EQ(document_text(to_dict(*back)), document_text(played));
   EXPECT_EQ(character_report(*back).hp_now.current, 33);

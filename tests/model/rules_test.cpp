@@ -14,7 +14,7 @@ class RulesTest : public ::testing::Test {
  protected:
   void SetUp() override { test::install_fixture_config(); }
   std::shared_ptr<CharacterState> cs = nullptr;
-  std::shared_ptr<CharacterState> fresh() { return cs = CharacterState::create({}); }
+  std::shared_ptr<CharacterState> fresh() { return cs = CharacterState::create(config(), {}); }
 };
 
 void set_stats(CharacterState& c, const char* b, const char* m, const char* s) {
@@ -121,18 +121,18 @@ TEST_F(RulesTest, WeaponCostAndDamageOfTheWorkedExamples) {
     WeaponRecord w("W", std::to_string(row.level), std::to_string(row.modifier), row.gear);
     w.advantages = row.advantages;
     w.defects = row.defects;
-    EXPECT_EQ(weapon_damage(w, row.level).text(), row.damage);
-    EXPECT_EQ(weapon_cost(w, row.level, row.modifier, "Default").text(), row.cost);
+    EXPECT_EQ(weapon_damage(*config(), w, row.level).text(), row.damage);
+    EXPECT_EQ(weapon_cost(*config(), w, row.level, row.modifier, "Default").text(), row.cost);
     // The arsenal's view of the same weapon gives the same figures.
     const WeaponShape shape{row.gear, w.advantages, w.defects};
-    EXPECT_EQ(weapon_cost(shape, row.level, row.modifier).text(), row.cost);
+    EXPECT_EQ(weapon_cost(*config(), shape, row.level, row.modifier).text(), row.cost);
   }
 }
 
 TEST_F(RulesTest, WeightsUseTheFullLevelAndOnlyTheSpecialLevelsAreCapped) {
   const KeyLevels adv = {{"Devastating", 5}, {"Heavy", std::nullopt}, {"Nope", 3}};
-  EXPECT_EQ(weap_adv_weight(adv).text(), "10");  // 5 + 2 + 3
-  EXPECT_EQ(weap_def_weight({{"Ineffective", 4}, {"Devastating", 1}}).text(), "5");
+  EXPECT_EQ(weap_adv_weight(*config(), adv).text(), "10");  // 5 + 2 + 3
+  EXPECT_EQ(weap_def_weight(*config(), {{"Ineffective", 4}, {"Devastating", 1}}).text(), "5");
   EXPECT_EQ(devastating_level(adv).text(), "3");
   EXPECT_EQ(devastating_level(KeyLevels{}).text(), "0");
   EXPECT_EQ(ineffective_level(KeyLevels{{"Ineffective", 2}}).text(), "2");
@@ -186,16 +186,16 @@ TEST_F(RulesTest, SpBudgetAddsTheBonusOfAttributes) {
 TEST_F(RulesTest, MechaSpendMpAndHaveHitPoints) {
   fresh();
   auto mecha = cs->new_mecha();
-  EXPECT_EQ(mp_spent(*mecha).text(), "0");
-  EXPECT_EQ(mecha_hp(*mecha).text(), "40");
+  EXPECT_EQ(mp_spent(*config(), *mecha).text(), "0");
+  EXPECT_EQ(mecha_hp(*config(), *mecha).text(), "40");
 
   mecha->attributes.push_back(std::make_shared<LevelledEntry>("Tough", 2, "2", "", "1"));  // 4 + 1, HP +10
   mecha->attributes.push_back(std::make_shared<LevelledEntry>("Combat Mastery", 2, "1"));  // 2, not HP
   mecha->weapons.push_back(std::make_shared<WeaponRecord>("Cannon", "2"));                 // 8
   mecha->defects.push_back(std::make_shared<LevelledEntry>("Fragile", 1, "1", "", "1"));   // -(1 + 1), HP -5
-  EXPECT_EQ(mp_spent(*mecha).text(), "13");
-  EXPECT_EQ(mp_spent(*mecha, "Half").text(), "6.0");  // (2.0 + 1) + 1.0 + 4.0 - (1 + 1)
-  EXPECT_EQ(mecha_hp(*mecha).text(), "45");
+  EXPECT_EQ(mp_spent(*config(), *mecha).text(), "13");
+  EXPECT_EQ(mp_spent(*config(), *mecha, "Half").text(), "6.0");  // (2.0 + 1) + 1.0 + 4.0 - (1 + 1)
+  EXPECT_EQ(mecha_hp(*config(), *mecha).text(), "45");
   // Mecha are not part of the character's CP.
   cs->mechas.push_back(mecha);
   set_stats(*cs, "0", "0", "0");
@@ -219,7 +219,7 @@ TEST_F(RulesTest, TypedWholeNumbersOfAnySizeKeepTheirValue) {
   cs->attributes[0]->level->set("0");
   EXPECT_TRUE(less(cp_spent(*cs), with_big));
   EXPECT_EQ(sub(with_big, cp_spent(*cs)).text(),
-            attr_cost(2, Value(mpz_class("99999999999999999999"))).text());
+            attr_cost(*config(), 2, Value(mpz_class("99999999999999999999"))).text());
   EXPECT_FALSE(sub(with_big, cp_spent(*cs)).fits_int64());
   cs->weapons.push_back(std::make_shared<WeaponRecord>("Big", "1", "99999999999999999999"));
   EXPECT_FALSE(cp_spent(*cs).fits_int64());
@@ -231,8 +231,8 @@ TEST_F(RulesTest, TypedWholeNumbersOfAnySizeKeepTheirValue) {
 
 TEST_F(RulesTest, FormulaFailuresReachTheCaller) {
   fresh();
-  EXPECT_EQ(attr_cost(3, 0, "Broken").text(), "0");  // level 0 is never evaluated
-  EXPECT_THROW(attr_cost(3, 2, "Broken"), FormulaError);
+  EXPECT_EQ(attr_cost(*config(), 3, 0, "Broken").text(), "0");  // level 0 is never evaluated
+  EXPECT_THROW(attr_cost(*config(), 3, 2, "Broken"), FormulaError);
   cs->attributes.push_back(std::make_shared<LevelledEntry>("Tough", 2, "1"));
   cs->attr_formula->set("Broken");
   EXPECT_THROW(cp_spent(*cs), FormulaError);
@@ -241,7 +241,7 @@ TEST_F(RulesTest, FormulaFailuresReachTheCaller) {
   auto cfg = test::fixture_config();
   cfg->attr_formula_fns = {};
   set_config(cfg);
-  EXPECT_THROW(attr_cost(1, 1, "Default"), FormulaError);
+  EXPECT_THROW(attr_cost(*config(), 1, 1, "Default"), FormulaError);
 
   // Without a stat formula "Default", an unknown key takes the first one.
   cfg = test::fixture_config();
@@ -258,7 +258,7 @@ TEST_F(RulesTest, FormulaFailuresReachTheCaller) {
   cfg->STAT_FORMULAS = {};
   cfg->formula_default = compile_stat_formula("Default", "if v > 3:\n    return v\npass");
   cfg->STAT_FORMULAS.set("Default", cfg->formula_default);
-  set_config(cfg);
+  cs->set_config(cfg);  // the character is costed under its own configuration
   EXPECT_THROW(cp_spent(*cs), FormulaError);
 }
 

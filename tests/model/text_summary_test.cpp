@@ -55,7 +55,7 @@ class TextSummaryTest : public ::testing::Test {
       cfg->NAMES.set(key, name);
     }
     set_config(cfg);
-    cs = CharacterState::create({});
+    cs = CharacterState::create(config(), {});
   }
   std::shared_ptr<Config> cfg;
   std::shared_ptr<CharacterState> cs;
@@ -265,7 +265,7 @@ TEST_F(TextSummaryTest, UnknownStatFormulaFallsBackLikeTheCpTotal) {
   no_default->STAT_FORMULAS = {};
   no_default->STAT_FORMULAS.set("Triple", compile_stat_formula("Triple", "v * 3"));
   no_default->formula_default = nullptr;
-  set_config(no_default);
+  cs->set_config(no_default);
   text = build_text_summary(*cs);
   EXPECT_TRUE(has_line(text, "Body (CP Cost 9 CP)         3")) << text;
   EXPECT_TRUE(has_line(text, "CP spent                    15")) << text;

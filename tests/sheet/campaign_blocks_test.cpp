@@ -106,7 +106,7 @@ TEST_F(CampaignBlocksTest, ImagesThatCannotBeDrawnAreRefusedWithTheirCause) {
 }
 
 TEST_F(CampaignBlocksTest, PageOneShowsWhatWasEarnedAndTheLastAwards) {
-  auto cs = CharacterState::create({});
+  auto cs = CharacterState::create(config(), {});
   for (int i = 1; i <= 8; ++i) {
     add_award(*cs, {"2026-01-0" + std::to_string(i), std::to_string(i), "1", "Session " + std::to_string(i)});
   }

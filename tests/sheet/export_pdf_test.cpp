@@ -176,7 +176,7 @@ TEST_F(ExportPdfTest, RichCharacterMetadataAndPageTexts) {
 }
 
 TEST_F(ExportPdfTest, EmptyCharacterIsOnePage) {
-  auto cs = CharacterState::create({});
+  auto cs = CharacterState::create(config(), {});
   cs->char_name->set("");
   const fs::path out = tmp.path() / "empty.pdf";
   {
@@ -241,7 +241,7 @@ TEST_F(ExportPdfTest, NamesInEveryScriptComeBackAsTyped) {
   auto cfg = test::sheet_config();
   cfg->NAMES.set("Heavy", "\xD0\xA2\xD1\x8F\xD0\xB6\xD1\x91\xD0\xBB\xD1\x8B\xD0\xB9");
   set_config(cfg);
-  auto cs = CharacterState::create({});
+  auto cs = CharacterState::create(config(), {});
   cs->char_name->set("Kaede \xC5\x8Ctsuki");
   for (const Name& n : names) {
     cs->attributes.push_back(std::make_shared<LevelledEntry>(n.text, 1, "1", "", "0"));
@@ -282,7 +282,7 @@ TEST_F(ExportPdfTest, NamesInEveryScriptComeBackAsTyped) {
   }
 
   // Western European text needs no embedded font.
-  cs = CharacterState::create({});
+  cs = CharacterState::create(config(), {});
   cs->char_name->set(
       "Ys\xC3\xA9ult \xE2\x80\x94 \xE2\x82\xAC"
       "5 \xC5\x93uvre \xE2\x9C\x93");

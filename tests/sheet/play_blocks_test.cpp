@@ -51,7 +51,7 @@ class PlayBlocksTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::install_sheet_config();
-    cs = CharacterState::create({});
+    cs = CharacterState::create(config(), {});
     cs->body->set("4");
     cs->soul->set("4");  // HP 40
   }

@@ -228,7 +228,7 @@ TEST_F(SheetBidiTest, ATruncatedRightToLeftTextLosesItsLogicalEnd) {
 
 TEST_F(SheetBidiTest, AWordWiderThanItsBoxIsBrokenInsideIt) {
   const std::string word(300, 'W');
-  auto cs = CharacterState::create({});
+  auto cs = CharacterState::create(config(), {});
   cs->char_details->set(word);
   cs->equip_notes->set("See https://example.org/" + word + " and " + ARABIC);
   cs->mechas.push_back(cs->new_mecha());

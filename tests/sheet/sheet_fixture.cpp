@@ -77,7 +77,7 @@ WeaponRecordPtr weapon(const std::string& name, const std::string& level, bool g
 }  // namespace
 
 std::shared_ptr<CharacterState> rich_character() {
-  auto cs = CharacterState::create({});
+  auto cs = CharacterState::create(config(), {});
   cs->char_name->set("Ys\xC3\xA9ult Vantrebor-Kallisteridou, Warden of the Seventh Gate \xF0\x9F\x9B\xA1");
   cs->cp_total->set("150");
   cs->attr_formula->set("Half");

@@ -48,7 +48,7 @@ std::vector<Word> words_of(const fs::path& pdf) {
 }
 
 std::shared_ptr<CharacterState> with_rows(std::size_t attributes, std::size_t defects, std::size_t weapons) {
-  auto cs = CharacterState::create({});
+  auto cs = CharacterState::create(config(), {});
   for (std::size_t i = 0; i < attributes; ++i)
     cs->attributes.push_back(std::make_shared<LevelledEntry>("Attr " + std::to_string(i + 1), 1, "1"));
   for (std::size_t i = 0; i < defects; ++i)

@@ -80,8 +80,8 @@ TEST_F(ArsenalCopyTest, CopiedStarterWeaponIsTheCharactersLastRowAtItsFormula) {
   ASSERT_EQ(list->pool().size(), 2u);
   EXPECT_EQ(list->pool()[1].name_entry->text(), "Rail Rifle");
   const std::int64_t level = int_or(copy.level);
-  const std::string own = weapon_cost(copy, level, int_or(copy.modifier), "Rising").text();
-  const std::string arsenal = weapon_cost(copy, level, int_or(copy.modifier), "Default").text();
+  const std::string own = weapon_cost(*config(), copy, level, int_or(copy.modifier), "Rising").text();
+  const std::string arsenal = weapon_cost(*config(), copy, level, int_or(copy.modifier), "Default").text();
   ASSERT_NE(own, arsenal);  // the check below tells the formulas apart
   EXPECT_EQ(list->pool()[1].cost_label->text().toStdString(), own + " CP");
   EXPECT_EQ(win->findChild<QLabel*>("arsCost3")->text().toStdString(), arsenal + " CP");

@@ -50,7 +50,7 @@ class ArsenalWindowTest : public test::ListsTest {
     WeaponRecord r(w.cur_name(), w.cur_level(), w.cur_modifier(), w.cur_gear());
     r.advantages = w.advantages;
     r.defects = w.defects;
-    return weapon_cost(r, int_or(r.level), int_or(r.modifier), "Default").text() + " CP";
+    return weapon_cost(*config(), r, int_or(r.level), int_or(r.modifier), "Default").text() + " CP";
   }
 };
 

@@ -191,7 +191,7 @@ TEST_F(CampaignUiTest, TemplatesArePickedWithTheirCostAppliedWithAPreviewAndSave
   dialogs->file_answers.push_back(QString::fromStdString(saved.string()));
   save_as_template(*tab);
   EXPECT_EQ(dialogs->asked.back().request.initial_file, "Tumbler.json");
-  const CharacterTemplate back = read_template(parse_document(read_text_file(saved)), saved);
+  const CharacterTemplate back = read_template(config(), parse_document(read_text_file(saved)), saved);
   EXPECT_EQ(lang_text(back.name, "eng"), "Tumbler");
   EXPECT_EQ(lang_text(back.desc, "eng"), "Rolls");
 }

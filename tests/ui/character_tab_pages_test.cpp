@@ -127,7 +127,7 @@ TEST_F(CharacterTabPagesTest, ALanguageSwitchKeepsOnlyThePageShownAndTheRestFoll
   tab.show_page(1);
   tab.show_page(3);
   apply_lang("fra");
-  tab.rebuild_for_language();
+  tab.rebuild_for_language(config());
   EXPECT_EQ(tab.current_page(), 3);
   EXPECT_TRUE(tab.page_built(3));
   EXPECT_FALSE(any_built_but(tab, 3));

@@ -17,7 +17,11 @@ namespace {
 
 class LevelledListTest : public test::ListsTest {
  protected:
-  CharacterStatePtr state = CharacterState::create([this] { ++notified; });
+  void SetUp() override {
+    test::ListsTest::SetUp();
+    state->set_config(config());  // costed under the lists' configuration, installed just now
+  }
+  CharacterStatePtr state = CharacterState::create(config(), [this] { ++notified; });
   int notified = 0;
 
   std::unique_ptr<LevelledList> attributes(LevelledListOptions opt = {}) {

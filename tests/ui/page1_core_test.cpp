@@ -21,7 +21,7 @@ class Page1Test : public test::ListsTest {
 
   void SetUp() override {
     test::ListsTest::SetUp();
-    state = CharacterState::create([] {});
+    state = CharacterState::create(config(), [] {});
     page = std::make_unique<Page1>(nullptr, state);
     state->notify = [this] { page->refresh(); };
     page->resize(900, 900);

@@ -152,7 +152,7 @@ TEST_F(Page4Test, RowsFollowTheShownNamesInTheLanguagesOrder) {
 }
 
 TEST_F(Page4Test, RebuildingLeavesOneWatchOnTheSettingAndDestructionNone) {
-  const CharacterStatePtr st = CharacterState::create([] {});
+  const CharacterStatePtr st = CharacterState::create(config(), [] {});
   const std::size_t own = st->skill_setting->watch_count();
   const std::size_t own_level = (*st->skill_levels.find("Gamma"))->watch_count();
   QWidget host;
@@ -177,11 +177,12 @@ TEST_F(Page4Test, RebuildingLeavesOneWatchOnTheSettingAndDestructionNone) {
 
 TEST_F(Page4Test, ASkillTheCharacterLacksIsShownDisabledAtLevelZero) {
   // The character was made under a file without "Omega"; the file in force has it.
-  const CharacterStatePtr st = CharacterState::create([] {});
+  const CharacterStatePtr st = CharacterState::create(config(), [] {});
   std::string text = test::fixture("ui_pages_config.toml");
   text += "\n[skills.o]\nkey = \"Omega\"\nname = \"omega\"\nFantasy = 4\nSpace = 4\n";
   install.install("new", text);
   install.start("new");
+  st->set_config(config());
 
   QWidget host;
   auto* page = new Page4(&host, st);

@@ -153,14 +153,15 @@ TEST_F(Page5Test, MpAndHpFollowEveryChangeAtOnce) {
   EXPECT_EQ(editor->hp_label()->text(), "HP: 60");
   editor->weap_list()->new_level()->set("3");
   editor->weap_list()->add();
-  EXPECT_EQ(editor->mp_label()->text(),
-            "MP used: " + QString::fromStdString(mp_spent(*m, tab.state->attr_formula->get()).text()));
+  EXPECT_EQ(
+      editor->mp_label()->text(),
+      "MP used: " + QString::fromStdString(mp_spent(*config(), *m, tab.state->attr_formula->get()).text()));
 
   struct Case {
     const char* mp_total;
     const char* colour;
   };
-  const std::string used = mp_spent(*m).text();
+  const std::string used = mp_spent(*config(), *m).text();
   const std::string below = std::to_string(std::stoi(used) - 1);
   const Case cases[] = {{used.c_str(), GREEN}, {below.c_str(), RED_C}, {"lots", RED_C}, {"40", GREEN}};
   auto* total = child<QLineEdit>(editor, "mechaMpTotal");
@@ -174,8 +175,9 @@ TEST_F(Page5Test, MpAndHpFollowEveryChangeAtOnce) {
   QTest::mouseClick(attrs->row_pool()[0].del, Qt::LeftButton);
   EXPECT_TRUE(m->attributes.empty());
   EXPECT_EQ(editor->hp_label()->text(), "HP: 40");
-  EXPECT_EQ(editor->mp_label()->text(),
-            "MP used: " + QString::fromStdString(mp_spent(*m, tab.state->attr_formula->get()).text()));
+  EXPECT_EQ(
+      editor->mp_label()->text(),
+      "MP used: " + QString::fromStdString(mp_spent(*config(), *m, tab.state->attr_formula->get()).text()));
   EXPECT_EQ(tab.state->history->undo_label(), "delete 'Plating'");
   tab.undo();  // back into the mecha, and the page's editor shows it
   EXPECT_EQ(m->attributes.size(), 1u);
@@ -215,7 +217,7 @@ TEST_F(Page5Test, ALoadShowsTheFirstMechaWithItsDetailsBoxSized) {
   }
   EXPECT_EQ(first->details_box()->verticalScrollBar()->maximum(), 0);  // all eight lines in view
   EXPECT_EQ(first->mp_label()->text(),
-            "MP used: " + QString::fromStdString(mp_spent(*tab.state->mechas[0]).text()));
+            "MP used: " + QString::fromStdString(mp_spent(*config(), *tab.state->mechas[0]).text()));
 
   // The box grows with the text up to ten lines.
   tab.state->mechas[1]->details->set(std::string(14, '\n'));

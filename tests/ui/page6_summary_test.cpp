@@ -53,7 +53,7 @@ class Page6Test : public test::PagesTest {
 
   void SetUp() override {
     PagesTest::SetUp();  // the character's skills come from the file in force
-    st = CharacterState::create([] {});
+    st = CharacterState::create(config(), [] {});
     page = new Page6Summary(&host, st);
   }
 

@@ -48,7 +48,7 @@ class PickListTest : public ::testing::Test {
   }
 
   test::TempInstall install;
-  CharacterStatePtr state = CharacterState::create([] {});
+  CharacterStatePtr state = CharacterState::create(config(), [] {});
 };
 
 TEST_F(PickListTest, EntriesShowTheirCostAndTellWhatTheyDo) {

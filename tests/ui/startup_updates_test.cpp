@@ -57,9 +57,7 @@ TEST(StartupUpdates, SkippedHouseRuleFilesAreNamed) {
   test::TempInstall install;
   install.install_minimal("eng", "English", true);
   write_file_atomic(CONFIG_DIR() / "rolk2nd_house_a.toml", "[[defects]]\nkey = \"Nope\"\nremove = true\n");
-  set_house_rules_folder(CONFIG_DIR());
   const StartupOutcome outcome = prepare_startup();
-  set_house_rules_folder(std::nullopt);
   EXPECT_FALSE(outcome.exit_status);  // the program still starts
   const auto text = house_issues_text(*config());
   ASSERT_TRUE(text);

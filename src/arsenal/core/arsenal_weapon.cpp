@@ -44,16 +44,16 @@ std::string ArsenalWeapon::cur_modifier() const { return has_vars() ? mod_var->g
 bool ArsenalWeapon::cur_gear() const { return has_vars() ? gear_var->get() : gear; }
 std::string ArsenalWeapon::cur_desc() const { return has_vars() ? desc_var->get() : desc; }
 
-Value arsenal_cost(const ArsenalWeapon& weapon) {
+Value arsenal_cost(const Config& cfg, const ArsenalWeapon& weapon) {
   const WeaponShape shape{weapon.cur_gear(), weapon.advantages, weapon.defects};
-  return weapon_cost_figure(shape, int_value_of(weapon.cur_level(), false),
+  return weapon_cost_figure(cfg, shape, int_value_of(weapon.cur_level(), false),
                             int_value_of(weapon.cur_modifier(), false), "Default")
       .value();
 }
 
-Value arsenal_damage(const ArsenalWeapon& weapon) {
+Value arsenal_damage(const Config& cfg, const ArsenalWeapon& weapon) {
   const WeaponShape shape{weapon.cur_gear(), weapon.advantages, weapon.defects};
-  return weapon_damage_figure(shape, int_value_of(weapon.cur_level(), false)).value();
+  return weapon_damage_figure(cfg, shape, int_value_of(weapon.cur_level(), false)).value();
 }
 
 WeaponRecordPtr to_weapon_record(const ArsenalWeapon& weapon) {

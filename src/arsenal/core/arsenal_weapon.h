@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/observable.h"
+#include "config/config.h"
 #include "formula/value.h"
 #include "model/history.h"
 #include "model/weapon_record.h"
@@ -49,11 +50,11 @@ using ArsenalWeaponPtr = std::shared_ptr<ArsenalWeapon>;
 using ArsenalWeapons = std::vector<ArsenalWeaponPtr>;
 
 // Cost of the weapon at its current level and modifier, always by the "Default" attribute
-// formula: the arsenal belongs to no character. A level or modifier that is not a whole number
+// formula (the arsenal belongs to no character) under `cfg`. A level or modifier that is not a whole number
 // counts as 0. Throws as weapon_cost() does when a formula fails.
-Value arsenal_cost(const ArsenalWeapon& weapon);
+Value arsenal_cost(const Config& cfg, const ArsenalWeapon& weapon);
 // Damage at the current level, at least 0.
-Value arsenal_damage(const ArsenalWeapon& weapon);
+Value arsenal_damage(const Config& cfg, const ArsenalWeapon& weapon);
 
 // What the edit history needs of an arsenal weapon: its variables (those made so far) and its
 // name.

@@ -304,11 +304,11 @@ std::pair<QString, QString> ArsenalWindow::figures(std::size_t index) const {
   QString cost = "error";
   QString damage = "error";
   try {
-    cost = qstr(arsenal_cost(w).text());
+    cost = qstr(arsenal_cost(*config(), w).text());
   } catch (const std::exception&) {
   }
   try {
-    damage = qstr(arsenal_damage(w).text());
+    damage = qstr(arsenal_damage(*config(), w).text());
   } catch (const std::exception&) {
   }
   return {cost + " " + ui_text("label_cp", "CP"), damage};

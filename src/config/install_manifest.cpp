@@ -64,8 +64,8 @@ const std::pair<const char*, const char*> kEarlierShipped[] = {
     {"rolk2nd_config_fra.toml", "e612930c626cfe86"},
     {"rolk2nd_config_fra.toml", "e656a6c73888f0d2"},
     {"rolk2nd_config_fra.toml", "ed6ade2fb3c48516"},
-    {"rolk2nd_config_eng.toml", "d7dc3a82a2cf12f0"},
-    {"rolk2nd_config_fra.toml", "f6b7b14dc33e548b"},
+    {"rolk2nd_config_eng.toml", "dde85ab250a791b5"},
+    {"rolk2nd_config_fra.toml", "90d204d76f5bbb63"},
 };
 // clang-format on
 

@@ -39,8 +39,8 @@ PlayReport play_report(const CharacterState& cs) {
   r.mechas.reserve(cs.mechas.size());
   for (std::size_t i = 0; i < cs.mechas.size(); ++i) {
     const MechaState& m = *cs.mechas[i];
-    r.mechas.push_back(
-        {mecha_label(m.name->get(), i + 1), pool_line(mecha_hp_figure(*cs.config(), m), m.current_hp->get())});
+    r.mechas.push_back({mecha_label(m.name->get(), i + 1),
+                        pool_line(mecha_hp_figure(*cs.config(), m), m.current_hp->get())});
   }
   return r;
 }
@@ -168,6 +168,22 @@ void remove_condition(CharacterState& cs, std::size_t index) {
     return;
   }
   named_step(cs, {}, [&] { cs.history->erase(list_ptr(cs.conditions), index); });
+}
+
+bool is_play_place(const CharacterState& cs, const StepPlace& place) {
+  if (place.list == &cs.conditions ||
+      (place.var != nullptr && (place.var == cs.current_hp.get() || place.var == cs.current_ep.get()))) {
+    return true;
+  }
+  for (const ConditionPtr& c : cs.conditions) {
+    if (c.get() == place.item || place.var == c->name.get() || place.var == c->note.get() ||
+        place.var == c->rounds.get()) {
+      return true;
+    }
+  }
+  return std::any_of(cs.mechas.begin(), cs.mechas.end(), [&](const MechaStatePtr& m) {
+    return place.var != nullptr && place.var == m->current_hp.get();
+  });
 }
 
 Json conditions_to_json(const Conditions& conditions) {

@@ -57,6 +57,10 @@ void add_condition(CharacterState& cs, const std::string& name, const std::strin
                    const std::string& rounds);
 void remove_condition(CharacterState& cs, std::size_t index);
 
+// Whether a step of the history happened in play (a current value, a condition), which views
+// show where play is shown rather than on a page of the build.
+bool is_play_place(const CharacterState& cs, const StepPlace& place);
+
 // The document members. A current value is a JSON integer; `conditions` an array of
 // {"name", "note", "rounds"} with `rounds` null when not counted.
 Json conditions_to_json(const Conditions& conditions);

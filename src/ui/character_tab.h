@@ -4,6 +4,7 @@
 // pages. A page is built from the state the first time it is shown or asked for, so a new tab
 // costs only the page it opens on; everything else reads and writes the state.
 #include <QFrame>
+#include <QPushButton>
 #include <array>
 #include <string>
 #include <utility>
@@ -15,7 +16,6 @@
 #include "ui/kit/remembered_file.h"
 
 class QLabel;
-class QPushButton;
 
 namespace rolk {
 
@@ -27,6 +27,7 @@ class Page4;
 class Page5Mecha;
 class Page6Summary;
 class Page7Advancement;
+class PlayPanel;
 
 class CharacterTab : public QFrame {
   Q_OBJECT
@@ -103,6 +104,10 @@ class CharacterTab : public QFrame {
   Page5Mecha* page5();
   Page6Summary* page6();
   Page7Advancement* page7();
+  // The play panel at the right edge, beside whatever page is shown; built when first shown.
+  void set_play_shown(bool shown);
+  bool play_shown() const;
+  PlayPanel* play_panel();
   // True once the page at `idx` was built (and not dropped by a language switch since).
   bool page_built(int idx) const { return built_page(idx) != nullptr; }
 
@@ -116,6 +121,8 @@ class CharacterTab : public QFrame {
   // The character was saved straight back to its file, without a question: the window says so
   // in passing.
   void saved_quietly(rolk::CharacterTab* tab, const QString& path);
+  // The play panel was shown or hidden.
+  void play_shown_changed(rolk::CharacterTab* tab);
 
  private:
   struct IoButton {
@@ -151,7 +158,9 @@ class CharacterTab : public QFrame {
   RememberedFile file_;
   std::vector<IoButton> io_btns_;
   std::array<QPushButton*, PAGE_COUNT> nav_btns_{};
+  QWidget* body_ = nullptr;  // the pages and the play panel beside them
   QWidget* container_ = nullptr;
+  PlayPanel* play_ = nullptr;
   Page1* page1_ = nullptr;
   Page2* page2_ = nullptr;
   Page3* page3_ = nullptr;

@@ -114,7 +114,7 @@ void Autosave::write(const std::string& name, const std::function<std::string()>
 bool Autosave::write_now() {
   timer_.stop();
   first_change_.invalidate();
-  for (CharacterTab* tab : app_.tabs()) {
+  for (CharacterTab* tab : app_.characters().tabs()) {
     if (pending_.erase(tab) == 0 || !tab->state->unsaved()) continue;
     write(
         name_of(tab), [tab] { return document_text(to_dict(*tab->state)); }, tab->file());
@@ -133,7 +133,7 @@ bool Autosave::write_now() {
 void Autosave::report() {
   if (failures_.empty()) {
     if (!notice_.isEmpty()) {
-      for (CharacterTab* tab : app_.tabs()) tab->clear_notice(notice_);
+      for (CharacterTab* tab : app_.characters().tabs()) tab->clear_notice(notice_);
       notice_.clear();
     }
     if (!replaced_.empty() && pending_.empty() && !arsenal_pending_) remove_replaced();
@@ -141,13 +141,13 @@ void Autosave::report() {
   }
   if (!notice_.isEmpty()) {
     // Still failing: a tab opened since, or whose passing message replaced it, shows it again.
-    for (CharacterTab* tab : app_.tabs())
+    for (CharacterTab* tab : app_.characters().tabs())
       if (tab->notice_text().isEmpty()) tab->show_notice(notice_, true);
     return;
   }
   const std::string& cause = failures_.begin()->second;
   notice_ = filled("status_not_kept", "⚠ Unsaved work is not kept: {cause}", {{"cause", cause}});
-  for (CharacterTab* tab : app_.tabs()) tab->show_notice(notice_, true);
+  for (CharacterTab* tab : app_.characters().tabs()) tab->show_notice(notice_, true);
   dialogs().warning(
       &app_, ui_text("recovery_not_kept_title", "Unsaved work not kept"),
       filled("recovery_not_kept_body",

@@ -39,15 +39,12 @@
 #include "ui/kit/tab_strip.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
+#include "ui/tab_buttons.h"
 #include "ui/template_commands.h"
 
 namespace rolk {
 namespace {
 
-// The width of a tab button's text, in digits; a longer name is elided in the middle.
-constexpr int TAB_TEXT_CHARS = 24;
-// Appended to a tab's label while its character has unsaved changes.
-const QString UNSAVED_MARK = " •";
 // The window's first size and its smallest, where the screen has room for them.
 constexpr QSize FIRST_SIZE(1260, 760);
 constexpr QSize SMALLEST_SIZE(1100, 640);
@@ -73,6 +70,18 @@ ROLKApp::ROLKApp()
   setWindowTitle("ROLK 2nd Edition — Character Creator");
   set_colors(this, BG);
   actions_ = new AppActions(this);
+  characters_ = new OpenCharacters(this);
+  connect(characters_, &OpenCharacters::current_changed, this, [this] { lay_out_active(); });
+  connect(characters_, &OpenCharacters::changed, this,
+          [this](CharacterTab* tab) { autosave_->tab_changed(tab); });
+  connect(characters_, &OpenCharacters::removed, this,
+          [this](CharacterTab* tab) { autosave_->tab_closed(tab); });
+  connect(characters_, &OpenCharacters::file_used, this, [this](CharacterTab*, const QString& path) {
+    settings_->add_recent(path);
+    fill_recent_menu();
+  });
+  connect(characters_, &OpenCharacters::saved, this,
+          [this](CharacterTab*, const QString& path) { show_saved_message(path); });
   menuBar()->setObjectName("menuBar");
 
   // Where the screen is smaller than the window's smallest size, the content scrolls instead
@@ -114,7 +123,8 @@ ROLKApp::ROLKApp()
 ROLKApp::~ROLKApp() {
   delete arsenal_;
   // The tabs go after this window's members: nothing they say may reach it any more.
-  for (CharacterTab* tab : tabs_) tab->disconnect(this);
+  characters_->disconnect(this);
+  for (CharacterTab* tab : characters_->tabs()) tab->disconnect(this);
 }
 
 void ROLKApp::connect_actions() {
@@ -131,7 +141,7 @@ void ROLKApp::connect_actions() {
   connect(a.export_pdf, &QAction::triggered, this, on_tab(&CharacterTab::export_sheet));
   connect(a.print, &QAction::triggered, this, on_tab(&CharacterTab::print_sheet));
   connect(a.sheet_preview, &QAction::triggered, this, [this] { show_sheet_preview(); });
-  connect(a.close_tab, &QAction::triggered, this, [this] { close_tab(active_idx_); });
+  connect(a.close_tab, &QAction::triggered, this, [this] { close_tab(active_idx()); });
   connect(a.quit, &QAction::triggered, this, &QWidget::close);
   connect(a.undo, &QAction::triggered, this, [this] { undo_in(QApplication::activeWindow()); });
   connect(a.redo, &QAction::triggered, this, [this] { undo_in(QApplication::activeWindow(), true); });
@@ -260,6 +270,10 @@ void ROLKApp::build_top_bar(QWidget* content) {
   tab_strip_->row()->setContentsMargins(4, 0, 4, 0);
   tab_strip_->row()->setSpacing(1);
   row->addWidget(tab_strip_, 1);
+  tab_buttons_ = new TabButtons(tab_strip_, characters_, this);
+  connect(tab_buttons_, &TabButtons::activated, this, &ROLKApp::switch_to);
+  connect(tab_buttons_, &TabButtons::close_requested, this, &ROLKApp::close_tab);
+  connect(tab_buttons_, &TabButtons::buttons_changed, this, &ROLKApp::tabs_changed);
 
   if (LANGS().size() > 1) {
     auto* globe = new QLabel("🌐", bar);
@@ -309,10 +323,7 @@ void ROLKApp::show_lang_in_force() {
   lang_combo_->setCurrentIndex(lang_combo_->findData(QString::fromStdString(current_lang())));
 }
 
-CharacterTab* ROLKApp::active_tab() const {
-  if (active_idx_ < 0 || active_idx_ >= static_cast<int>(tabs_.size())) return nullptr;
-  return tabs_[static_cast<std::size_t>(active_idx_)];
-}
+CharacterTab* ROLKApp::active_tab() const { return characters_->current_tab(); }
 
 std::optional<std::string> ROLKApp::add_weapon_to_shown(WeaponRecordPtr weapon) {
   CharacterTab* tab = active_tab();
@@ -338,28 +349,19 @@ void ROLKApp::show_saved_message(const QString& path) {
 void ROLKApp::new_tab() {
   auto* tab = new CharacterTab(char_area_);
   tab->hide();
-  connect(tab, &CharacterTab::label_changed, this, &ROLKApp::relabel_tab);
-  connect(tab, &CharacterTab::changed, this,
-          [this](CharacterTab* changed) { autosave_->tab_changed(changed); });
-  connect(tab, &CharacterTab::file_used, this, [this](CharacterTab*, const QString& path) {
-    settings_->add_recent(path);
-    fill_recent_menu();
-  });
-  connect(tab, &CharacterTab::saved_quietly, this,
-          [this](CharacterTab*, const QString& path) { show_saved_message(path); });
   name_file_buttons(tab);
   char_area_->layout()->addWidget(tab);
-  tabs_.push_back(tab);
+  characters_->add(tab);
   new_tab_btn_->setText(button_label(ui_text("btn_new_tab", "+ New Character")));
-  rebuild_tab_buttons();
-  switch_to(static_cast<int>(tabs_.size()) - 1);
+  switch_to(characters_->size() - 1);
   // A new character starts at its name, the first thing to type; no button carries the focus
   // mark before the keyboard is used.
   if (auto* name = tab->findChild<QWidget*>("charName")) name->setFocus();
 }
 
 void ROLKApp::lay_out_active() {
-  for (std::size_t i = 0; i < tabs_.size(); ++i) tabs_[i]->setVisible(static_cast<int>(i) == active_idx_);
+  const CharacterTab* shown = active_tab();
+  for (CharacterTab* tab : characters_->tabs()) tab->setVisible(tab == shown);
   if (preview_ != nullptr) preview_->follow(active_tab());
 }
 
@@ -376,48 +378,24 @@ SheetPreview* ROLKApp::show_sheet_preview() {
 }
 
 void ROLKApp::switch_to(int idx) {
-  if (idx == active_idx_) return;
+  if (idx == active_idx()) return;
   drop_focus_within(active_tab());
-  active_idx_ = idx;
-  lay_out_active();
-  mark_active_buttons();
+  characters_->set_current(idx);
 }
 
 void ROLKApp::close_tab(int idx) {
-  if (tabs_.size() <= 1 || idx < 0 || idx >= static_cast<int>(tabs_.size())) return;
-  CharacterTab* tab = tabs_[static_cast<std::size_t>(idx)];
+  CharacterTab* tab = characters_->tab(idx);
+  if (characters_->size() <= 1 || tab == nullptr) return;
   if (tab->state->unsaved() &&
       !dialogs().ask_yes_no(this, "Unsaved changes",
                             "'" + display_char_name(tab) + "' has unsaved changes.\nClose without saving?"))
     return;
-  tabs_.erase(tabs_.begin() + idx);
-  autosave_->tab_closed(tab);
-  delete tab;
-  active_idx_ = std::min(idx, static_cast<int>(tabs_.size()) - 1);
-  lay_out_active();
-  rebuild_tab_buttons();
+  characters_->remove(idx);
+  // The tab now at the closed one's place is shown.
+  switch_to(std::min(idx, characters_->size() - 1));
 }
 
 void ROLKApp::arsenal_changed() { autosave_->arsenal_changed(); }
-
-void ROLKApp::relabel_tab(CharacterTab* tab) {
-  const auto it = std::find(tabs_.begin(), tabs_.end(), tab);
-  const auto i = static_cast<std::size_t>(it - tabs_.begin());
-  if (it == tabs_.end() || i >= tab_btns_.size()) return;  // its button is made after it
-  set_elided_text(tab_btns_[i], qstr(tab->tab_label_var->get()),
-                  chars_width(georgia(9, true), TAB_TEXT_CHARS), UNSAVED_MARK);
-  if (i < close_btns_.size())
-    name_symbol_button(close_btns_[i], "a11y_close_tab", "Close tab", display_char_name(tab));
-}
-
-void ROLKApp::mark_active_buttons() {
-  for (std::size_t i = 0; i < tab_btns_.size(); ++i) {
-    const bool active = static_cast<int>(i) == active_idx_;
-    mark_tab_button(tab_btns_[i], active, 5, 10, NAV_ACT);
-    if (i < close_btns_.size()) mark_tab_button(close_btns_[i], active, 5, 4, RED_C);
-    if (active) tab_strip_->keep_visible(tab_btns_[i]->parentWidget());
-  }
-}
 
 void ROLKApp::name_file_buttons(CharacterTab* tab) {
   const std::pair<const char*, QAction*> named[] = {
@@ -431,52 +409,11 @@ void ROLKApp::name_file_buttons(CharacterTab* tab) {
   }
 }
 
-void ROLKApp::rebuild_tab_buttons() {
-  QHBoxLayout* tab_row = tab_strip_->row();
-  tab_strip_->keep_visible(nullptr);
-  tab_btns_.clear();
-  close_btns_.clear();
-  while (QLayoutItem* item = tab_row->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
-  QWidget* frame = tab_strip_->content();
-  for (std::size_t i = 0; i < tabs_.size(); ++i) {
-    const int idx = static_cast<int>(i);
-    // One group per tab, so the strip can scroll a tab into view with its close button.
-    auto* group = new QWidget(frame);
-    auto* group_row = new QHBoxLayout(group);
-    group_row->setContentsMargins(0, 0, 0, 0);
-    group_row->setSpacing(1);
-    auto* button = new QPushButton(group);
-    button->setObjectName(QString("tabButton%1").arg(i));
-    button->setFont(georgia(9, true));
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    connect(button, &QPushButton::clicked, this, [this, idx] { switch_to(idx); });
-    press_on_enter(button);
-    group_row->addWidget(button);
-    tab_btns_.push_back(button);
-    if (tabs_.size() > 1) {
-      auto* close = new QPushButton("×", group);
-      close->setObjectName(QString("tabClose%1").arg(i));
-      close->setFont(georgia(9, true));
-      close->setFlat(true);
-      close->setCursor(Qt::PointingHandCursor);
-      connect(close, &QPushButton::clicked, this, [this, idx] { close_tab(idx); });
-      press_on_enter(close);
-      group_row->addWidget(close);
-      close_btns_.push_back(close);
-    }
-    tab_row->addWidget(group);
-    relabel_tab(tabs_[i]);
-  }
-  tab_row->addStretch(1);
-  mark_active_buttons();
-  actions_->close_tab->setEnabled(tabs_.size() > 1);
+void ROLKApp::tabs_changed() {
+  actions_->close_tab->setEnabled(characters_->size() > 1);
   // The buttons are made after everything else of the window: Tab reaches them where they are
   // shown, between the arsenal button and the language drop-down.
-  chain_tab_order_after(arsenal_btn_, tab_strip_->content());
+  tab_buttons_->chain_after(arsenal_btn_);
 }
 
 void ROLKApp::open_arsenal() {
@@ -510,7 +447,7 @@ void ROLKApp::undo_in(QObject* where, bool redo) {
 
 void ROLKApp::closeEvent(QCloseEvent* event) {
   QStringList names;
-  for (const auto* tab : tabs_)
+  for (const auto* tab : characters_->tabs())
     if (tab->state->unsaved()) names << "'" + display_char_name(tab) + "'";
   QStringList lines;
   if (!names.isEmpty())
@@ -559,7 +496,7 @@ void ROLKApp::load_language(const std::string& lang_code, bool same_language) {
     show_lang_in_force();
     return;
   }
-  for (auto* tab : tabs_) {
+  for (auto* tab : characters_->tabs()) {
     try {
       // New rules of the same language change no stored key: the characters and their
       // histories stay, only the pages are built again.
@@ -577,9 +514,9 @@ void ROLKApp::load_language(const std::string& lang_code, bool same_language) {
   actions_->relabel();
   if (preview_ != nullptr) preview_->relabel();
   new_tab_btn_->setToolTip(shortcut_tooltip(actions_->new_tab));
-  for (CharacterTab* tab : tabs_) name_file_buttons(tab);
+  for (CharacterTab* tab : characters_->tabs()) name_file_buttons(tab);
   tab_strip_->name_arrows();
-  rebuild_tab_buttons();
+  tab_buttons_->relabel_all();
   if (arsenal_ != nullptr) arsenal_->refresh_title();
   show_lang_in_force();
 }

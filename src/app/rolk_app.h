@@ -12,6 +12,7 @@
 #include "arsenal/ui/arsenal_host.h"
 #include "arsenal/ui/arsenal_window.h"
 #include "ui/character_tab.h"
+#include "ui/open_characters.h"
 #include "ui/sheet_preview.h"
 
 class QComboBox;
@@ -20,6 +21,7 @@ class QScrollArea;
 
 namespace rolk {
 
+class TabButtons;
 class TabStrip;
 
 class ROLKApp : public QMainWindow, public ArsenalHost {
@@ -53,8 +55,9 @@ class ROLKApp : public QMainWindow, public ArsenalHost {
   SheetPreview* show_sheet_preview();
   SheetPreview* sheet_preview() const { return preview_; }
 
-  const std::vector<CharacterTab*>& tabs() const { return tabs_; }
-  int active_idx() const { return active_idx_; }
+  // The characters open in this window: every view of them starts here.
+  OpenCharacters& characters() const { return *characters_; }
+  int active_idx() const { return characters_->current(); }
   ArsenalWindow* arsenal() const { return arsenal_; }
   QComboBox* lang_combo() const { return lang_combo_; }
   TabStrip* tab_strip() const { return tab_strip_; }
@@ -69,13 +72,11 @@ class ROLKApp : public QMainWindow, public ArsenalHost {
  private:
   void build_top_bar(QWidget* content);
   void connect_actions();
-  void rebuild_tab_buttons();
-  // The button of `tab` shows its label again; the others stay as they are.
-  void relabel_tab(CharacterTab* tab);
+  // What follows a change of the characters open: the close command, the keyboard order.
+  void tabs_changed();
   // "Character saved: …/folder/name.json" in the status bar for a few seconds: the name whole,
   // the folder shortened in its middle when the bar is narrow.
   void show_saved_message(const QString& path);
-  void mark_active_buttons();
   void name_file_buttons(CharacterTab* tab);
   void fill_recent_menu();
   void on_lang_change(const QString& label);
@@ -91,12 +92,8 @@ class ROLKApp : public QMainWindow, public ArsenalHost {
   std::unique_ptr<Autosave> autosave_;
   std::unique_ptr<AppSettings> settings_;
   AppActions* actions_ = nullptr;
-  std::vector<CharacterTab*> tabs_;
-  // The button and close button of each tab, in tab order (the close button only with two tabs
-  // or more).
-  std::vector<QPushButton*> tab_btns_;
-  std::vector<QPushButton*> close_btns_;
-  int active_idx_ = -1;
+  OpenCharacters* characters_ = nullptr;
+  TabButtons* tab_buttons_ = nullptr;
   QPointer<ArsenalWindow> arsenal_;
   QPointer<SheetPreview> preview_;
   QScrollArea* scroll_ = nullptr;

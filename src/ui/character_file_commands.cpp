@@ -73,7 +73,7 @@ bool may_replace(QWidget* parent, const std::filesystem::path& path) {
 }  // namespace
 
 void CharacterTab::save() {
-  if (const auto& remembered = file_.path()) {
+  if (const auto& remembered = file().path()) {
     write_to(*remembered, false);
   } else {
     save_as();
@@ -87,7 +87,7 @@ void CharacterTab::save_as() {
 }
 
 void CharacterTab::write_to(const std::filesystem::path& path, bool chosen) {
-  if (!file_.may_overwrite(this, path) || !may_replace(this, path)) return;
+  if (!file().may_overwrite(this, path) || !may_replace(this, path)) return;
   try {
     // The whole document is built before the file is touched, so a failure leaves it as it was.
     const std::string text = document_text(to_dict(*state));
@@ -96,15 +96,11 @@ void CharacterTab::write_to(const std::filesystem::path& path, bool chosen) {
     dialogs().error(this, "Error", "Could not save:\n" + qstr(e.what()));
     return;
   }
-  file_.remember(path);
+  file().remember(path);
   state->mark_clean();
   const QString where = QString::fromStdString(path.string());
-  emit file_used(this, where);
-  if (chosen) {
-    dialogs().info(this, "Saved", "Character saved:\n" + where);
-  } else {
-    emit saved_quietly(this, where);
-  }
+  doc_->report_file_used(where, !chosen);
+  if (chosen) dialogs().info(this, "Saved", "Character saved:\n" + where);
 }
 
 void CharacterTab::load() {
@@ -126,9 +122,9 @@ bool CharacterTab::load_file(const QString& path) {
     dialogs().error(this, "Error", "Could not load:\n" + qstr(e.what()));
     return false;
   }
-  file_.remember(to_path(path));
+  file().remember(to_path(path));
   state->mark_clean();
-  emit file_used(this, path);
+  doc_->report_file_used(path, false);
   return true;
 }
 

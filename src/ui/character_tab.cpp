@@ -58,7 +58,11 @@ constexpr std::array<NavPage, CharacterTab::PAGE_COUNT> kNavPages = {{
 
 }  // namespace
 
-CharacterTab::CharacterTab(QWidget* parent) : QFrame(parent), state(CharacterState::create(config(), [] {})) {
+CharacterTab::CharacterTab(QWidget* parent, CharacterDocument* document)
+    : QFrame(parent),
+      doc_(document != nullptr ? document : new CharacterDocument(config(), this)),
+      state(doc_->state()),
+      tab_label_var(doc_->label()) {
   setObjectName("characterTab");
   set_colors(this, BG);
   state->notify = [this] { update_all(); };
@@ -372,16 +376,7 @@ void CharacterTab::refresh_status() {
   }
 }
 
-void CharacterTab::update_tab_label() {
-  const std::string& name = state->char_name->get();
-  // A label shows a few dozen characters: a name of megabytes is not copied into it whole.
-  std::string label =
-      (name.empty() ? std::string("Unnamed") : bounded_text(name, 800)) + (state->unsaved() ? " •" : "");
-  const bool relabel = label != tab_label_var->get();
-  tab_label_var->set(std::move(label));
-  if (relabel) emit label_changed(this);
-  emit changed(this);
-}
+void CharacterTab::update_tab_label() { doc_->refresh_label(); }
 
 void CharacterTab::on_name_change() { update_tab_label(); }
 
@@ -399,10 +394,6 @@ void CharacterTab::rebuild_nav_labels() {
   for (int i = 0; i < PAGE_COUNT; ++i)
     nav_btns_[static_cast<std::size_t>(i)]->setText(
         button_label(ui_text(kNavPages[i].key, kNavPages[i].fallback)));
-  play_btn_->setText(button_label(ui_text("btn_play", "♥")));
-  name_symbol_button(play_btn_, "a11y_play_panel", "Play panel");
-  play_btn_->setToolTip(
-      ui_text("btn_play_tip", "Current HP and EP, damage, conditions: beside the page shown"));
   refresh_history_buttons();
 }
 
@@ -508,7 +499,7 @@ void CharacterTab::rebuild_all_lists() {
 
 void CharacterTab::rebuild_for_language(ConfigPtr cfg) {
   const Json doc = to_dict(*state);
-  state->set_config(std::move(cfg));
+  doc_->set_config(std::move(cfg));
   const int shown = current_page_;
   // Reading the character back writes every variable; only real edits leave it unsaved.
   const bool was_unsaved = state->unsaved();
@@ -531,7 +522,7 @@ void CharacterTab::rebuild_for_language(ConfigPtr cfg) {
 }
 
 void CharacterTab::rebuild_for_rules(ConfigPtr cfg) {
-  state->set_config(std::move(cfg));
+  doc_->set_config(std::move(cfg));
   const int shown = current_page_;
   reset_pages();
   show_page(shown);

@@ -13,6 +13,7 @@
 #include "common/observable.h"
 #include "model/character_state.h"
 #include "model/document.h"
+#include "ui/character_document.h"
 #include "ui/kit/remembered_file.h"
 
 class QLabel;
@@ -35,12 +36,19 @@ class CharacterTab : public QFrame {
  public:
   static constexpr int PAGE_COUNT = 7;
 
-  explicit CharacterTab(QWidget* parent = nullptr);
+  // The editor of `document`; without one the tab makes a document of its own, costed under
+  // the configuration in force.
+  explicit CharacterTab(QWidget* parent = nullptr, CharacterDocument* document = nullptr);
   ~CharacterTab() override;
 
+ private:
+  CharacterDocument* const doc_;
+
+ public:
+  CharacterDocument& document() const { return *doc_; }
+  // The document's state and label, for short.
   const CharacterStatePtr state;
-  // The text of this tab's button in the main window.
-  const TextVarPtr tab_label_var = make_text("New Character");
+  const TextVarPtr tab_label_var;
 
   int current_page() const { return current_page_; }
   void show_page(int idx);
@@ -93,7 +101,7 @@ class CharacterTab : public QFrame {
   void show_notice(const QString& text, bool lasting = false);
   // Clears the message when it is still `text`.
   void clear_notice(const QString& text);
-  RememberedFile& file() { return file_; }
+  RememberedFile& file() { return doc_->file(); }
   QPushButton* nav_button(int idx) const { return nav_btns_[static_cast<std::size_t>(idx)]; }
   // The page at `idx` (0 to 6), built first if it never was; it stays hidden unless shown.
   QWidget* page(int idx);
@@ -112,15 +120,6 @@ class CharacterTab : public QFrame {
   bool page_built(int idx) const { return built_page(idx) != nullptr; }
 
  signals:
-  // The text of tab_label_var changed (the name, or the unsaved mark).
-  void label_changed(rolk::CharacterTab* tab);
-  // Sent on every refresh of the tab, so unsaved work can be kept safe.
-  void changed(rolk::CharacterTab* tab);
-  // A character file was loaded into this tab or the character saved to it.
-  void file_used(rolk::CharacterTab* tab, const QString& path);
-  // The character was saved straight back to its file, without a question: the window says so
-  // in passing.
-  void saved_quietly(rolk::CharacterTab* tab, const QString& path);
   // The play panel was shown or hidden.
   void play_shown_changed(rolk::CharacterTab* tab);
 
@@ -155,7 +154,6 @@ class CharacterTab : public QFrame {
   QPushButton* redo_btn_ = nullptr;
   QLabel* notice_label_ = nullptr;
   int notice_delay_ms_ = 4000;
-  RememberedFile file_;
   std::vector<IoButton> io_btns_;
   std::array<QPushButton*, PAGE_COUNT> nav_btns_{};
   QWidget* body_ = nullptr;  // the pages and the play panel beside them

@@ -91,7 +91,8 @@ void SheetPreview::follow(CharacterTab* tab) {
   if (tab == tab_ && tab != nullptr) return;
   disconnect(edits_);
   tab_ = tab;
-  if (tab != nullptr) edits_ = connect(tab, &CharacterTab::changed, this, &SheetPreview::schedule);
+  if (tab != nullptr)
+    edits_ = connect(&tab->document(), &CharacterDocument::changed, this, &SheetPreview::schedule);
   redraw();
 }
 

@@ -40,11 +40,11 @@ TEST_F(RecentFilesTest, ListsFilesNewestFirstAndDropsAMissingOneWithAMessage) {
   EXPECT_EQ(fake->asked[0].title, "File not found");
   EXPECT_EQ(fake->asked[0].text, "'" + b + "' no longer exists. It was removed from the recent files.");
   EXPECT_EQ(recent_entries(app), QStringList{a});
-  EXPECT_EQ(app.tabs().size(), 2u);
+  EXPECT_EQ(app.characters().tabs().size(), 2u);
 
   test::menu_action(app.menuBar(), "recent0")->trigger();  // a tab of its own
-  ASSERT_EQ(app.tabs().size(), 3u);
-  EXPECT_EQ(app.tabs()[2]->file().path(), std::filesystem::path(a.toStdString()));
+  ASSERT_EQ(app.characters().tabs().size(), 3u);
+  EXPECT_EQ(app.characters().tabs()[2]->file().path(), std::filesystem::path(a.toStdString()));
 
   test::menu_action(app.menuBar(), "recentClear")->trigger();
   EXPECT_TRUE(recent_entries(app).isEmpty());

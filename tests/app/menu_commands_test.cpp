@@ -99,7 +99,7 @@ class MenuCommandTest : public test::AppTest, public ::testing::WithParamInterfa
       }
     }
     Outcome out;
-    out.tabs = app.tabs().size();
+    out.tabs = app.characters().tabs().size();
     out.active = app.active_idx();
     out.attributes = app.active_tab()->state->attributes.size();
     out.visible = app.isVisible();
@@ -136,9 +136,9 @@ TEST_F(MenuTest, CommandsHaveTheirEffects) {
   ROLKApp app;
   activate(&app);
   QTest::keySequence(QApplication::focusWidget(), QKeySequence::New);
-  EXPECT_EQ(app.tabs().size(), 2u);
+  EXPECT_EQ(app.characters().tabs().size(), 2u);
   QTest::keySequence(QApplication::focusWidget(), app.actions().close_tab->shortcut());
-  EXPECT_EQ(app.tabs().size(), 1u);
+  EXPECT_EQ(app.characters().tabs().size(), 1u);
   QTest::keySequence(QApplication::focusWidget(), app.actions().save->shortcut());
   ASSERT_EQ(fake->asked.size(), 1u);
   EXPECT_EQ(fake->asked[0].title, "Save Character");

@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
   };
   rolk::offer_recovery(window);
   std::printf("ready\n");
-  for (rolk::CharacterTab* tab : window.tabs())
+  for (rolk::CharacterTab* tab : window.characters().tabs())
     std::printf("tab %s|%s|%s\n", tab->tab_label_var->get().c_str(), tab->state->body->get().c_str(),
                 tab->file().path().value_or("").c_str());
   std::fflush(stdout);

@@ -184,7 +184,7 @@ TEST_F(FileCommandsTest, PdfExportOutcomes) {
 TEST_F(FileCommandsTest, QuickSaveWritesTheRememberedFileWithoutADialog) {
   write_file_atomic(folder / "bo.json", "{\"name\": \"Bo\"}");
   CharacterTab tab(nullptr);
-  QSignalSpy quietly(&tab, &CharacterTab::saved_quietly);
+  QSignalSpy quietly(&tab.document(), &CharacterDocument::saved);
   fake->file_answers = {file("bo.json")};
   tab.load();
   tab.state->body->set("5");
@@ -196,7 +196,7 @@ TEST_F(FileCommandsTest, QuickSaveWritesTheRememberedFileWithoutADialog) {
   EXPECT_EQ(tab.tab_label_var->get(), "Bo");
   EXPECT_NE(read_file(folder / "bo.json").find("\"body\": \"5\""), std::string::npos);
   ASSERT_EQ(quietly.count(), 1);
-  EXPECT_EQ(quietly[0][1].toString(), file("bo.json"));
+  EXPECT_EQ(quietly[0][0].toString(), file("bo.json"));
 
   // Save As always asks, and the new file is the one remembered from then on.
   fake->file_answers = {file("bo2.json")};

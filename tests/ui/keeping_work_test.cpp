@@ -56,12 +56,12 @@ TEST_F(KeepingWorkTest, AnAutosaveThatFailsIsSaidOnceAndClearedWhenACopyIsWritte
   tab->state->char_name->set("still \xFF bad");
   EXPECT_FALSE(app.autosave().write_now());
   EXPECT_EQ(warnings(), 1);
-  EXPECT_EQ(app.tabs()[1]->notice_text(), notice);
+  EXPECT_EQ(app.characters().tabs()[1]->notice_text(), notice);
 
   tab->state->char_name->set("Fixed");
   EXPECT_TRUE(app.autosave().write_now());
   EXPECT_EQ(tab->notice_text(), "");
-  EXPECT_EQ(app.tabs()[1]->notice_text(), "");
+  EXPECT_EQ(app.characters().tabs()[1]->notice_text(), "");
   EXPECT_EQ(app.autosave().failure_notice(), "");
   EXPECT_EQ(warnings(), 1);
 }

@@ -39,10 +39,10 @@ class OpenFilesTest : public ::testing::Test {
 TEST_F(OpenFilesTest, EachFileOpensInItsOwnTabNamedAfterItsCharacter) {
   ROLKApp app;
   open_character_files(app, {character_file("Ann"), character_file("Bob")});
-  ASSERT_EQ(app.tabs().size(), 2u);
-  EXPECT_EQ(app.tabs()[0]->tab_label_var->get(), "Ann");
-  EXPECT_EQ(app.tabs()[1]->tab_label_var->get(), "Bob");
-  EXPECT_FALSE(app.tabs()[0]->state->unsaved());
+  ASSERT_EQ(app.characters().tabs().size(), 2u);
+  EXPECT_EQ(app.characters().tabs()[0]->tab_label_var->get(), "Ann");
+  EXPECT_EQ(app.characters().tabs()[1]->tab_label_var->get(), "Bob");
+  EXPECT_FALSE(app.characters().tabs()[0]->state->unsaved());
   EXPECT_TRUE(fake->asked.empty());  // no box for files that load
 }
 
@@ -56,8 +56,8 @@ TEST_F(OpenFilesTest, AFileThatCannotBeReadShowsTheErrorNamingItAndLeavesNoTab) 
   write_file_atomic(wrong, R"({"attributes": [{"name": "A", "base_cost": 1.5}]})");
   const std::vector<std::filesystem::path> failing = {install.path() / "missing.json", broken, deep, wrong};
   open_character_files(app, {failing[0], failing[1], character_file("Ann"), failing[2], failing[3]});
-  ASSERT_EQ(app.tabs().size(), 1u);
-  EXPECT_EQ(app.tabs()[0]->tab_label_var->get(), "Ann");
+  ASSERT_EQ(app.characters().tabs().size(), 1u);
+  EXPECT_EQ(app.characters().tabs()[0]->tab_label_var->get(), "Ann");
   ASSERT_EQ(fake->asked.size(), failing.size());
   for (std::size_t i = 0; i < failing.size(); ++i) {
     const auto& box = fake->asked[i];

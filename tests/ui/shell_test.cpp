@@ -12,6 +12,7 @@
 #include "fake_dialogs.h"
 #include "model/levelled_entry.h"
 #include "ui/character_tab.h"
+#include "ui/open_characters.h"
 #include "ui_test_support.h"
 
 namespace rolk {
@@ -30,16 +31,51 @@ class ShellTest : public ::testing::Test {
 
 QPushButton* button(QWidget* root, const QString& name) { return root->findChild<QPushButton*>(name); }
 
+TEST_F(ShellTest, TheTabStripFollowsTheOpenCharactersOneButtonAtATime) {
+  ROLKApp app;
+  app.new_tab();
+  app.new_tab();
+  OpenCharacters& open = app.characters();
+  QPushButton* first = button(&app, "tabButton0");
+  QPushButton* second = button(&app, "tabButton1");
+  QPushButton* third = button(&app, "tabButton2");
+  ASSERT_NE(third, nullptr);
+
+  // Adding, relabelling, moving and closing keep the other characters' buttons as they are.
+  app.new_tab();
+  EXPECT_EQ(button(&app, "tabButton0"), first);
+  EXPECT_EQ(button(&app, "tabButton2"), third);
+  const QString second_text = second->text();
+  open.tab(0)->state->char_name->set("Ayla");
+  EXPECT_TRUE(first->text().startsWith("Ayla")) << first->text().toStdString();
+  EXPECT_EQ(second->text(), second_text);
+  open.move(0, 2);
+  EXPECT_EQ(button(&app, "tabButton0"), second);
+  EXPECT_EQ(button(&app, "tabButton2"), first);
+  EXPECT_EQ(open.tab(2)->state->char_name->get(), "Ayla");
+  app.close_tab(1);
+  EXPECT_EQ(button(&app, "tabButton0"), second);
+  EXPECT_EQ(button(&app, "tabButton1"), first);
+  EXPECT_EQ(open.size(), 3);
+  // With one character left its close button goes.
+  app.close_tab(0);
+  app.close_tab(1);
+  EXPECT_TRUE(fake->asked.empty());  // Ayla, unsaved, stays
+  EXPECT_EQ(open.size(), 1);
+  EXPECT_EQ(button(&app, "tabClose0"), nullptr);
+  EXPECT_EQ(app.active_idx(), 0);
+}
+
 TEST_F(ShellTest, TabsAreAppendedShownAndClosedAtTheirPosition) {
   ROLKApp app;
   EXPECT_EQ(button(&app, "tabClose0"), nullptr);  // a single tab cannot be closed
   app.new_tab();
   app.new_tab();
-  ASSERT_EQ(app.tabs().size(), 3u);
+  ASSERT_EQ(app.characters().tabs().size(), 3u);
   EXPECT_EQ(app.active_idx(), 2);
   ASSERT_NE(button(&app, "tabClose0"), nullptr);
-  CharacterTab* b = app.tabs()[1];
-  CharacterTab* c = app.tabs()[2];
+  CharacterTab* b = app.characters().tabs()[1];
+  CharacterTab* c = app.characters().tabs()[2];
 
   // Closing A while C is shown shows B, the tab now at A's position.
   QTest::mouseClick(button(&app, "tabClose0"), Qt::LeftButton);
@@ -50,21 +86,21 @@ TEST_F(ShellTest, TabsAreAppendedShownAndClosedAtTheirPosition) {
   app.close_tab(1);
   EXPECT_EQ(app.active_tab(), b);
   app.close_tab(0);  // the last tab stays
-  EXPECT_EQ(app.tabs().size(), 1u);
+  EXPECT_EQ(app.characters().tabs().size(), 1u);
 }
 
 TEST_F(ShellTest, ClosingAndQuittingAskAboutUnsavedCharacters) {
   ROLKApp app;
   app.new_tab();
-  app.tabs()[0]->state->char_name->set("Ann");
-  app.tabs()[1]->state->char_name->set("");
+  app.characters().tabs()[0]->state->char_name->set("Ann");
+  app.characters().tabs()[1]->state->char_name->set("");
 
   fake->yes_no_answers = {false};
   app.close_tab(0);
   ASSERT_EQ(fake->asked.size(), 1u);
   EXPECT_EQ(fake->asked[0].title, "Unsaved changes");
   EXPECT_EQ(fake->asked[0].text, "'Ann' has unsaved changes.\nClose without saving?");
-  EXPECT_EQ(app.tabs().size(), 2u);
+  EXPECT_EQ(app.characters().tabs().size(), 2u);
 
   fake->yes_no_answers = {false};
   EXPECT_FALSE(app.close());

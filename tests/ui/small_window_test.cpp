@@ -125,7 +125,7 @@ bool in_view(const TabStrip* strip, const QWidget* tab) {
 TEST_F(SmallWindowTest, CharacterTabsKeepAReadableWidthAndTheStripScrolls) {
   ROLKApp app;
   for (int i = 1; i < 6; ++i) app.new_tab();
-  app.tabs()[0]->state->char_name->set(std::string(60, 'L') + " the Long");
+  app.characters().tabs()[0]->state->char_name->set(std::string(60, 'L') + " the Long");
   app.resize(app.minimumSize());
   app.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&app));

@@ -1,0 +1,59 @@
+#pragma once
+// One open character: its state (with its history and the configuration it is costed under),
+// the file it was loaded from or saved to, and the label a list of open characters shows. Views
+// (the editor tab, the tab strip, autosave, the sheet preview) listen to its signals rather
+// than to each other.
+#include <QObject>
+#include <QString>
+
+#include "common/observable.h"
+#include "config/config.h"
+#include "model/character_state.h"
+#include "ui/kit/remembered_file.h"
+
+namespace rolk {
+
+class CharacterDocument : public QObject {
+  Q_OBJECT
+
+ public:
+  // A new character costed under `cfg`.
+  explicit CharacterDocument(ConfigPtr cfg, QObject* parent = nullptr);
+
+  const CharacterStatePtr& state() const { return state_; }
+  RememberedFile& file() { return file_; }
+  const RememberedFile& file() const { return file_; }
+  // "Name" or "Name •" while unsaved: what a list of open characters shows.
+  const TextVarPtr& label() const { return label_; }
+
+  // The configuration the character is costed under.
+  const ConfigPtr& config() const { return state_->config(); }
+  // Costs the character under `cfg` from now on and says so (rules_changed); the views build
+  // again what shows its figures.
+  void set_config(ConfigPtr cfg);
+
+  // Takes the label from the state's name and unsaved mark; label_changed when it differs, then
+  // changed.
+  void refresh_label();
+  // The character was written to `path` or read from it: file_used, and `quietly` (saved
+  // straight back without a question) also saved.
+  void report_file_used(const QString& path, bool quietly);
+
+ signals:
+  // After every refresh of the character's state, so unsaved work can be kept safe.
+  void changed();
+  void label_changed();
+  // Saved straight back to its file, without a question: a window says so in passing.
+  void saved(const QString& path);
+  // A character file was loaded into it or the character saved to one.
+  void file_used(const QString& path);
+  // Another configuration costs it now (a language switch, new house rules).
+  void rules_changed();
+
+ private:
+  const CharacterStatePtr state_;
+  RememberedFile file_;
+  const TextVarPtr label_ = make_text("New Character");
+};
+
+}  // namespace rolk

@@ -96,6 +96,8 @@ AppActions::AppActions(QMainWindow* window) : QObject(window) {
     theme_actions.push_back(action);
   }
   sheet_preview = make(view, "actSheetPreview", "act_sheet_preview", "Sheet &Preview");
+  table = make(view, "actTable", "act_table", "&Table");
+  table->setShortcuts({QKeySequence(Qt::Key_F9)});
   view->addSeparator();
   house_rules = make(view, "actHouseRules", "act_house_rules", "&House Rules…");
 
@@ -115,6 +117,10 @@ AppActions::AppActions(QMainWindow* window) : QObject(window) {
   QMenu* character = make_menu(window, "menuCharacter", "menu_character", "&Character");
   window->menuBar()->insertAction(view->menuAction(), character->menuAction());
   apply_template = make(character, "actApplyTemplate", "act_apply_template", "&Apply Template…");
+  character->addSeparator();
+  play_panel = make(character, "actPlayPanel", "act_play_panel", "&Play Panel");
+  play_panel->setCheckable(true);
+  play_panel->setShortcuts({QKeySequence(Qt::Key_F8)});
   relabel();
 }
 

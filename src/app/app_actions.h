@@ -39,6 +39,9 @@ class AppActions : public QObject {
   QAction* save_as_template = nullptr;
   QAction* apply_template = nullptr;
   QAction* house_rules = nullptr;
+  // Play: the tab's play panel (checked while the shown tab has it open) and the table window.
+  QAction* play_panel = nullptr;
+  QAction* table = nullptr;
   QMenu* recent_menu = nullptr;
   QActionGroup* theme_group = nullptr;
   // One per theme, in the order of themes().

@@ -40,6 +40,7 @@
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
 #include "ui/tab_buttons.h"
+#include "ui/table_window.h"
 #include "ui/template_commands.h"
 
 namespace rolk {
@@ -72,6 +73,9 @@ ROLKApp::ROLKApp()
   actions_ = new AppActions(this);
   characters_ = new OpenCharacters(this);
   connect(characters_, &OpenCharacters::current_changed, this, [this] { lay_out_active(); });
+  connect(characters_, &OpenCharacters::added, this, [this](int index) {
+    connect(characters_->tab(index), &CharacterTab::play_shown_changed, this, [this] { show_play_state(); });
+  });
   connect(characters_, &OpenCharacters::changed, this,
           [this](CharacterTab* tab) { autosave_->tab_changed(tab); });
   connect(characters_, &OpenCharacters::removed, this,
@@ -173,6 +177,11 @@ void ROLKApp::connect_actions() {
   });
   connect(a.house_rules, &QAction::triggered, this,
           [this] { HouseRulesWindow::open(this, [this] { reload_rules(); }); });
+  connect(a.play_panel, &QAction::triggered, this, [this](bool shown) {
+    if (CharacterTab* tab = active_tab()) tab->set_play_shown(shown);
+    show_play_state();
+  });
+  connect(a.table, &QAction::triggered, this, [this] { TableWindow::open(this, *characters_); });
   fill_recent_menu();
 }
 
@@ -264,6 +273,13 @@ void ROLKApp::build_top_bar(QWidget* content) {
   arsenal_btn_->setObjectName("arsenalButton");
   row->addWidget(arsenal_btn_);
 
+  // The play panel's switch: the panel belongs to the tab shown, whose page stays beside it.
+  play_btn_ = mk_btn(
+      bar, ui_text("btn_play", "♥"), [this] { actions_->play_panel->trigger(); }, NAV_INACT, "white", true);
+  play_btn_->setObjectName("playButton");
+  name_symbol_button(play_btn_, "a11y_play_panel", "Play panel");
+  play_btn_->setToolTip(shortcut_tooltip(actions_->play_panel));
+
   tab_strip_ = new TabStrip(bar, CARD);
   tab_strip_->setObjectName("tabStrip");
   tab_strip_->content()->setObjectName("tabButtons");
@@ -275,6 +291,7 @@ void ROLKApp::build_top_bar(QWidget* content) {
   connect(tab_buttons_, &TabButtons::close_requested, this, &ROLKApp::close_tab);
   connect(tab_buttons_, &TabButtons::buttons_changed, this, &ROLKApp::tabs_changed);
 
+  row->addWidget(play_btn_);
   if (LANGS().size() > 1) {
     auto* globe = new QLabel("🌐", bar);
     globe->setFont(georgia(10));
@@ -363,6 +380,14 @@ void ROLKApp::lay_out_active() {
   const CharacterTab* shown = active_tab();
   for (CharacterTab* tab : characters_->tabs()) tab->setVisible(tab == shown);
   if (preview_ != nullptr) preview_->follow(active_tab());
+  show_play_state();
+}
+
+void ROLKApp::show_play_state() {
+  const CharacterTab* tab = active_tab();
+  const bool shown = tab != nullptr && tab->play_shown();
+  actions_->play_panel->setChecked(shown);
+  if (play_btn_ != nullptr) set_btn_colors(play_btn_, shown ? ACCENT : NAV_INACT);
 }
 
 SheetPreview* ROLKApp::show_sheet_preview() {
@@ -513,6 +538,9 @@ void ROLKApp::load_language(const std::string& lang_code, bool same_language) {
   new_tab_btn_->setText(button_label(ui_text("btn_new_tab", "+ New Character")));
   actions_->relabel();
   if (preview_ != nullptr) preview_->relabel();
+  name_symbol_button(play_btn_, "a11y_play_panel", "Play panel");
+  play_btn_->setToolTip(shortcut_tooltip(actions_->play_panel));
+  if (auto* table = findChild<TableWindow*>(QString(), Qt::FindDirectChildrenOnly)) table->relabel();
   new_tab_btn_->setToolTip(shortcut_tooltip(actions_->new_tab));
   for (CharacterTab* tab : characters_->tabs()) name_file_buttons(tab);
   tab_strip_->name_arrows();

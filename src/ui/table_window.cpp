@@ -1,0 +1,146 @@
+#include "ui/table_window.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "model/play.h"
+#include "ui/character_tab.h"
+#include "ui/kit/qt_text.h"
+#include "ui/kit/widgets.h"
+#include "ui/open_characters.h"
+#include "ui/table_card.h"
+
+namespace rolk {
+namespace {
+
+constexpr int GAP = 8;
+
+}  // namespace
+
+TableWindow::TableWindow(QWidget* parent, OpenCharacters& characters)
+    : QWidget(parent, Qt::Window), characters_(characters) {
+  setObjectName("tableWindow");
+  set_colors(this, BG);
+  resize(1100, 640);
+  auto* col = new QVBoxLayout(this);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(0);
+
+  auto* bar = new QFrame(this);
+  bar->setObjectName("tableBar");
+  set_colors(bar, CARD);
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(12, 6, 8, 6);
+  title_ = mk_label(bar, QString(), georgia(12, true), CARD, ACCENT);
+  row->addWidget(title_);
+  row->addStretch(1);
+  next_round_ = mk_btn(
+      bar, QString(), [this] { next_round_for_all(); }, ACCENT, "white", true);
+  next_round_->setObjectName("tableNextRound");
+  row->addWidget(next_round_);
+  col->addWidget(bar);
+
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName("tableScroll");
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  set_colors(scroll_, BG);
+  set_colors(scroll_->viewport(), BG);
+  grid_host_ = new QWidget;
+  set_colors(grid_host_, BG);
+  grid_ = new QGridLayout(grid_host_);
+  grid_->setContentsMargins(GAP, GAP, GAP, GAP);
+  grid_->setSpacing(GAP);
+  grid_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  empty_ = mk_label(grid_host_, QString(), georgia(10, false, true), BG, TEXT_DIM);
+  scroll_->setWidget(grid_host_);
+  col->addWidget(scroll_, 1);
+  relabel();
+
+  // The cards follow the open characters; a change made anywhere shows before the next event.
+  connect(&characters_, &OpenCharacters::added, this, [this] { rebuild(); });
+  connect(&characters_, &OpenCharacters::moved, this, [this] { rebuild(); });
+  connect(&characters_, &OpenCharacters::removed, this, [this](CharacterTab* tab) {
+    for (auto it = cards_.begin(); it != cards_.end(); ++it) {
+      if (&(*it)->document() == &tab->document()) {
+        delete *it;
+        cards_.erase(it);
+        break;
+      }
+    }
+    lay_out();
+  });
+  const auto refresh_of = [this](CharacterTab* tab) {
+    for (TableCard* card : cards_) {
+      if (&card->document() == &tab->document()) card->refresh();
+    }
+  };
+  connect(&characters_, &OpenCharacters::changed, this, refresh_of);
+  connect(&characters_, &OpenCharacters::rules_changed, this, refresh_of);
+  rebuild();
+}
+
+TableWindow* TableWindow::open(QWidget* parent, OpenCharacters& characters) {
+  auto* window = parent->findChild<TableWindow*>(QString(), Qt::FindDirectChildrenOnly);
+  if (window == nullptr) window = new TableWindow(parent, characters);
+  window->show();
+  window->raise();
+  window->activateWindow();
+  return window;
+}
+
+void TableWindow::relabel() {
+  setWindowTitle(ui_text("table_title", "Table"));
+  title_->setText(ui_text("play_title", "At the Table"));
+  next_round_->setText(button_label(ui_text("table_next_round", "Next Round for All")));
+  next_round_->setToolTip(ui_text("play_next_round_tip", "Every counted condition has one round less."));
+  empty_->setText(ui_text("table_empty", "No character is open."));
+  for (TableCard* card : cards_) card->refresh();
+}
+
+void TableWindow::rebuild() {
+  for (TableCard* card : cards_) delete card;
+  cards_.clear();
+  for (int i = 0; i < characters_.size(); ++i) {
+    CharacterDocument* doc = characters_.document(i);
+    cards_.push_back(new TableCard(grid_host_, *doc, [this, doc] {
+      characters_.set_current(characters_.index_of(doc));
+      if (QWidget* main = parentWidget()) {
+        main->raise();
+        main->activateWindow();
+      }
+    }));
+  }
+  columns_ = 0;
+  lay_out();
+}
+
+void TableWindow::lay_out() {
+  const int room = scroll_->viewport()->width() - 2 * GAP;
+  const int columns = std::max(1, (room + GAP) / (TableCard::WIDTH + GAP));
+  while (grid_->count() > 0) grid_->takeAt(0);
+  empty_->setVisible(cards_.empty());
+  if (cards_.empty()) grid_->addWidget(empty_, 0, 0);
+  for (std::size_t i = 0; i < cards_.size(); ++i) {
+    const int at = static_cast<int>(i);
+    grid_->addWidget(cards_[i], at / columns, at % columns);
+  }
+  columns_ = columns;
+}
+
+void TableWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const int room = scroll_->viewport()->width() - 2 * GAP;
+  if (std::max(1, (room + GAP) / (TableCard::WIDTH + GAP)) != columns_) lay_out();
+}
+
+void TableWindow::next_round_for_all() {
+  for (int i = 0; i < characters_.size(); ++i) next_round(*characters_.document(i)->state());
+}
+
+}  // namespace rolk

@@ -18,6 +18,8 @@ namespace rolk {
 class PoolControl;
 
 class PlayPanel : public QFrame {
+  Q_OBJECT
+
  public:
   PlayPanel(QWidget* parent, CharacterStatePtr state);
   // Shows the character's play as it is now (after every change of the character).

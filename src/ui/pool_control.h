@@ -31,6 +31,8 @@ class PoolBar : public QWidget {
 };
 
 class PoolControl : public QFrame {
+  Q_OBJECT
+
  public:
   // Stacked: figures, bar, then field and buttons, each on its own line (the play panel, the
   // table window's cards). Inline: all on one line (a mecha's bar).

@@ -15,6 +15,8 @@ class CharacterDocument;
 class PoolControl;
 
 class TableCard : public QFrame {
+  Q_OBJECT
+
  public:
   static constexpr int WIDTH = 340;
 

@@ -17,6 +17,8 @@ class OpenCharacters;
 class TableCard;
 
 class TableWindow : public QWidget {
+  Q_OBJECT
+
  public:
   TableWindow(QWidget* parent, OpenCharacters& characters);
 

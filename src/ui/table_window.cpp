@@ -3,7 +3,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QResizeEvent>
+#include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -59,12 +59,24 @@ TableWindow::TableWindow(QWidget* parent, OpenCharacters& characters)
   grid_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   empty_ = mk_label(grid_host_, QString(), georgia(10, false, true), BG, TEXT_DIM);
   scroll_->setWidget(grid_host_);
+  scroll_->viewport()->installEventFilter(this);
   col->addWidget(scroll_, 1);
   relabel();
 
   // The cards follow the open characters; a change made anywhere shows before the next event.
-  connect(&characters_, &OpenCharacters::added, this, [this] { rebuild(); });
-  connect(&characters_, &OpenCharacters::moved, this, [this] { rebuild(); });
+  connect(&characters_, &OpenCharacters::added, this, [this](int index) {
+    const auto at = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(cards_.size())));
+    cards_.insert(cards_.begin() + static_cast<std::ptrdiff_t>(at), make_card(*characters_.document(index)));
+    lay_out();
+  });
+  connect(&characters_, &OpenCharacters::moved, this, [this](int from, int to) {
+    const int count = static_cast<int>(cards_.size());
+    if (from < 0 || to < 0 || from >= count || to >= count) return;
+    TableCard* card = cards_[static_cast<std::size_t>(from)];
+    cards_.erase(cards_.begin() + from);
+    cards_.insert(cards_.begin() + to, card);
+    lay_out();
+  });
   connect(&characters_, &OpenCharacters::removed, this, [this](CharacterTab* tab) {
     for (auto it = cards_.begin(); it != cards_.end(); ++it) {
       if (&(*it)->document() == &tab->document()) {
@@ -103,20 +115,22 @@ void TableWindow::relabel() {
   for (TableCard* card : cards_) card->refresh();
 }
 
+TableCard* TableWindow::make_card(CharacterDocument& doc) {
+  return new TableCard(grid_host_, doc, [this, d = &doc] {
+    const int index = characters_.index_of(d);
+    if (index < 0) return;
+    characters_.set_current(index);
+    if (QWidget* main = parentWidget()) {
+      main->raise();
+      main->activateWindow();
+    }
+  });
+}
+
 void TableWindow::rebuild() {
   for (TableCard* card : cards_) delete card;
   cards_.clear();
-  for (int i = 0; i < characters_.size(); ++i) {
-    CharacterDocument* doc = characters_.document(i);
-    cards_.push_back(new TableCard(grid_host_, *doc, [this, doc] {
-      characters_.set_current(characters_.index_of(doc));
-      if (QWidget* main = parentWidget()) {
-        main->raise();
-        main->activateWindow();
-      }
-    }));
-  }
-  columns_ = 0;
+  for (int i = 0; i < characters_.size(); ++i) cards_.push_back(make_card(*characters_.document(i)));
   lay_out();
 }
 
@@ -133,10 +147,13 @@ void TableWindow::lay_out() {
   columns_ = columns;
 }
 
-void TableWindow::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  const int room = scroll_->viewport()->width() - 2 * GAP;
-  if (std::max(1, (room + GAP) / (TableCard::WIDTH + GAP)) != columns_) lay_out();
+bool TableWindow::eventFilter(QObject* watched, QEvent* event) {
+  // As many cards a row as the width holds: laid out again when that number changes.
+  if (watched == scroll_->viewport() && event->type() == QEvent::Resize) {
+    const int room = scroll_->viewport()->width() - 2 * GAP;
+    if (std::max(1, (room + GAP) / (TableCard::WIDTH + GAP)) != columns_) lay_out();
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TableWindow::next_round_for_all() {

@@ -13,6 +13,7 @@ class QScrollArea;
 
 namespace rolk {
 
+class CharacterDocument;
 class OpenCharacters;
 class TableCard;
 
@@ -30,9 +31,10 @@ class TableWindow : public QWidget {
   void relabel();
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  TableCard* make_card(CharacterDocument& doc);
   void rebuild();
   void lay_out();
   void next_round_for_all();

@@ -78,7 +78,7 @@ CharacterTab::CharacterTab(QWidget* parent, CharacterDocument* document)
   layout->setSpacing(0);
   build_nav_bar();
   body_ = new QWidget(this);
-  auto* body_row = new QHBoxLayout(body_);
+  auto* body_row = new QVBoxLayout(body_);
   body_row->setContentsMargins(0, 0, 0, 0);
   body_row->setSpacing(0);
   layout->addWidget(body_, 1);
@@ -193,14 +193,14 @@ void CharacterTab::reset_pages() {
   container_->setObjectName("pageContainer");
   set_colors(container_, BG);
   new QStackedLayout(container_);
-  static_cast<QHBoxLayout*>(body_->layout())->insertWidget(0, container_, 1);
+  static_cast<QVBoxLayout*>(body_->layout())->insertWidget(0, container_, 1);
 }
 
 PlayPanel* CharacterTab::play_panel() {
   if (play_ == nullptr && body_ != nullptr) {
     play_ = new PlayPanel(body_, state);
     play_->hide();
-    static_cast<QHBoxLayout*>(body_->layout())->addWidget(play_);
+    static_cast<QVBoxLayout*>(body_->layout())->addWidget(play_);
     chain_tab_order_after(nav_btns_.back(), play_);
   }
   return play_;

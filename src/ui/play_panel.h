@@ -1,7 +1,8 @@
 #pragma once
-// The play panel of a character tab, docked at its right edge so the page stays in view: current
-// HP and EP as large figures with bars and their fields, Rest and Next Round, and the conditions
-// with a form to add one from the list or typed.
+// The play panel of a character tab, docked under the page shown so the page stays in view (the
+// pages want the window's whole width; they scroll down, not sideways): current HP and EP as
+// figures with bars and their fields, Rest and Next Round on one line, the conditions and a form
+// to add one from the list or typed on the next.
 #include <QFrame>
 #include <vector>
 
@@ -11,7 +12,8 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QVBoxLayout;
+class QHBoxLayout;
+class QScrollArea;
 
 namespace rolk {
 
@@ -49,7 +51,8 @@ class PlayPanel : public QFrame {
   PoolControl* ep_ = nullptr;
   QPushButton* rest_ = nullptr;
   QPushButton* next_round_ = nullptr;
-  QVBoxLayout* rows_layout_ = nullptr;
+  QScrollArea* chips_ = nullptr;
+  QHBoxLayout* rows_layout_ = nullptr;
   QLabel* no_conditions_ = nullptr;
   std::vector<ConditionRow> rows_;  // pooled: made once per position, re-pointed on refresh
   QComboBox* cond_name_ = nullptr;

@@ -56,12 +56,15 @@ PoolControl::PoolControl(QWidget* parent, const QString& caption, Shape shape, i
   QLabel* caption_label = mk_label(this, caption, georgia(figure_pt > 12 ? 11 : 9, true), bg, TEXT_DIM);
   figures_ = mk_label(this, QString(), courier(figure_pt, true), bg, GREEN);
   figures_->setObjectName("poolFigures");
+  // Room for "-99 / 99", so the bar does not move as the figures change.
+  figures_->setMinimumWidth(chars_width(figures_->font(), 8));
+  figures_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   bar_ = new PoolBar(this);
   field_ = new QLineEdit(this);
   field_->setObjectName("poolEntry");
   field_->setFont(courier(10));
   field_->setPlaceholderText(ui_text("play_entry_hint", "-7, +3, 12"));
-  field_->setFixedWidth(chars_width(field_->font(), 8) + 12);
+  field_->setFixedWidth(chars_width(field_->font(), 10) + 10);
   set_accessible_name(field_, entry_field_name("a11y_pool_entry", "Change {name}", caption));
   set_description(field_,
                   ui_text("play_entry_tip", "-7 takes 7, +3 gives 3, 12 sets the value; Enter applies."));
@@ -80,7 +83,7 @@ PoolControl::PoolControl(QWidget* parent, const QString& caption, Shape shape, i
             on_entry({amount < 0 ? PoolEntry::Kind::Damage : PoolEntry::Kind::Heal, std::abs(amount)});
           }
         },
-        amount < 0 ? ACCENT3 : CARD, "white", true);
+        amount < 0 ? ACCENT3 : NAV_INACT, "white", true);
     quick_[i]->setObjectName(amount < 0 ? QString("poolMinus%1").arg(-amount)
                                         : QString("poolPlus%1").arg(amount));
     set_accessible_name(quick_[i], text + " " + caption);

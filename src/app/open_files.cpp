@@ -6,13 +6,13 @@
 namespace rolk {
 
 void open_character_files(ROLKApp& window, const std::vector<std::filesystem::path>& files) {
+  OpenCharacters& open = window.characters();
   // The blank tab a window starts with takes the first file that loads.
-  bool blank_tab = window.characters().tabs().size() == 1 && !window.characters().tabs()[0]->state->unsaved();
+  bool blank_tab = open.size() == 1 && !open.tab(0)->state->unsaved();
   for (const auto& file : files) {
     if (!blank_tab) window.new_tab();
-    const int idx = blank_tab ? 0 : static_cast<int>(window.characters().tabs().size()) - 1;
-    const bool loaded =
-        window.characters().tabs()[static_cast<std::size_t>(idx)]->load_file(qstr(file.string()));
+    const int idx = blank_tab ? 0 : open.size() - 1;
+    const bool loaded = open.tab(idx)->load_file(qstr(file.string()));
     if (!loaded && !blank_tab) window.close_tab(idx);
     if (loaded) blank_tab = false;
   }

@@ -55,7 +55,8 @@ Kept read_kept(const fs::path& file) {
 std::vector<fs::path> reopen(ROLKApp& app, std::vector<Kept>& kept) {
   std::vector<fs::path> reopened;
   // The empty character the program starts with takes the first one.
-  bool first_tab_free = app.characters().tabs().size() == 1 && !app.characters().tabs()[0]->state->unsaved();
+  OpenCharacters& open = app.characters();
+  bool first_tab_free = open.size() == 1 && !open.tab(0)->state->unsaved();
   for (Kept& k : kept) {
     try {
       if (k.is_arsenal) {
@@ -68,7 +69,7 @@ std::vector<fs::path> reopen(ROLKApp& app, std::vector<Kept>& kept) {
       }
       if (!first_tab_free) app.new_tab();
       first_tab_free = false;
-      CharacterTab* tab = app.characters().tabs().back();
+      CharacterTab* tab = open.tab(open.size() - 1);
       tab->replace_character(k.character);
       read_origin(k.file, tab->file());
       tab->state->on_var();  // marks it unsaved, and so gets it a copy in this program's session

@@ -377,7 +377,14 @@ void ROLKApp::new_tab() {
 }
 
 void ROLKApp::lay_out_active() {
-  const CharacterTab* shown = active_tab();
+  CharacterTab* shown = active_tab();
+  if (shown != nullptr) {
+    try {
+      shown->catch_up();  // a language switch or new rules left for when it shows
+    } catch (const std::exception& e) {
+      dialogs().error(this, "Language switch", QString::fromStdString(e.what()));
+    }
+  }
   for (CharacterTab* tab : characters_->tabs()) tab->setVisible(tab == shown);
   if (preview_ != nullptr) preview_->follow(active_tab());
   show_play_state();
@@ -523,6 +530,11 @@ void ROLKApp::load_language(const std::string& lang_code, bool same_language) {
   }
   for (auto* tab : characters_->tabs()) {
     try {
+      // Only the tab shown is built again now; the others when they are next shown.
+      if (tab != active_tab()) {
+        tab->rebuild_when_shown(config(), same_language);
+        continue;
+      }
       // New rules of the same language change no stored key: the characters and their
       // histories stay, only the pages are built again.
       if (same_language) {

@@ -99,10 +99,6 @@ EarlyLangs read_langs_ahead(const fs::path& folder) {
   return early;
 }
 
-std::future<EarlyLangs> scan_langs_early() {
-  return std::async(std::launch::async, [folder = CONFIG_DIR()] { return read_langs_ahead(folder); });
-}
-
 EarlyStart::EarlyStart() {
   std::promise<EarlyLangs> languages;
   languages_ = languages.get_future();

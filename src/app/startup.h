@@ -37,9 +37,6 @@ struct EarlyLangs {
 // ones), reads them and builds the one to start in. Touches no widget: runs on any thread.
 EarlyLangs read_langs_ahead(const std::filesystem::path& folder);
 
-// Runs read_langs_ahead on a thread of its own.
-std::future<EarlyLangs> scan_langs_early();
-
 // What start-up reads ahead while Qt starts, on one helper thread and in the order it is needed:
 // the language files (read_langs_ahead), then fontconfig's font list, which Qt reads before it
 // lays out its first text. One thread rather than two: on a two-core machine a second helper
@@ -65,7 +62,7 @@ class EarlyStart {
 };
 
 // Runs the start-up steps up to the main window. Error boxes go through the dialogs seam.
-// `early` is a scan from scan_langs_early(), used unless the files were installed meanwhile;
+// `early` is a scan read ahead (EarlyStart), used unless the files were installed meanwhile;
 // without one the files are read here.
 StartupOutcome prepare_startup(std::future<EarlyLangs> early = {});
 

@@ -41,7 +41,6 @@ class Value {
 
   Kind kind() const;
   bool is_none() const { return kind() == Kind::None; }
-  bool is_bool() const { return kind() == Kind::Bool; }
   bool is_int() const { return kind() == Kind::Int; }  // whole number (not bool)
   bool is_float() const { return kind() == Kind::Float; }
   bool is_number() const { return !is_none(); }  // bools count as numbers

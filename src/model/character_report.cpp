@@ -13,8 +13,6 @@
 namespace rolk {
 namespace {
 
-const std::string DEFAULT_FORMULA = "Default";
-
 std::string numbered(const std::string& name, const char* word, std::size_t position) {
   return name.empty() ? word + std::to_string(position) : name;
 }
@@ -127,7 +125,7 @@ std::string mecha_label(const std::string& name, std::size_t position) {
 
 EntryLine entry_line(const Config& cfg, const LevelledEntry& entry, const std::string& formula, bool refund) {
   return {entry.name, display_name(cfg, entry.name), entry.desc->get(), int_value_or(entry.level),
-          entry_cost(cfg, entry, refund ? DEFAULT_FORMULA : formula)};
+          entry_cost(cfg, entry, costing_formula(formula, refund))};
 }
 
 Figure entry_cost(const Config& cfg, const LevelledEntry& entry, const std::string& formula) {

@@ -81,7 +81,7 @@ Value weapon_damage_in(const Config& cfg, const WeaponShape& weap, const Value& 
 }
 
 // Adds to `total`, one entry after the other: attributes and weapons by `formula`, then
-// subtracts defects, always costed by "Default" (a refund).
+// subtracts defects (refunds, costed as costing_formula says).
 Value add_purchases(const Config& cfg, Value total, const LevelledEntries& attributes,
                     const WeaponRecords& weapons, const LevelledEntries& defects,
                     const std::string& formula) {
@@ -94,8 +94,9 @@ Value add_purchases(const Config& cfg, Value total, const LevelledEntries& attri
         total, weapon_cost_in(cfg, shape_of(*w), int_value_or(w->level), int_value_or(w->modifier), formula));
   }
   for (const auto& e : defects) {
-    total = sub(total, add(attr_cost_in(cfg, e->base_cost, int_value_or(e->level), DEFAULT_FORMULA),
-                           int_value_or(e->modifier)));
+    total = sub(total,
+                add(attr_cost_in(cfg, e->base_cost, int_value_or(e->level), costing_formula(formula, true)),
+                    int_value_or(e->modifier)));
   }
   return total;
 }
@@ -116,6 +117,10 @@ Value skills_spent(const OrderedMap<IntVarPtr>& levels, const OrderedMap<IntVarP
 }
 
 }  // namespace
+
+const std::string& costing_formula(const std::string& attr_formula, bool refund) {
+  return refund ? DEFAULT_FORMULA : attr_formula;
+}
 
 // The stat formula of `key`; for an unknown key "Default", or the first one without "Default".
 const CompiledFormula& stat_formula_fn(const Config& cfg, const std::string& key) {

@@ -27,6 +27,10 @@ namespace rolk {
 // Throws FormulaError when the configuration has no stat formula at all.
 const CompiledFormula& stat_formula_fn(const Config& cfg, const std::string& key);
 
+// The attribute formula an entry is costed by: a defect (a refund) always by "Default", whatever
+// the character chose; an attribute by `attr_formula`.
+const std::string& costing_formula(const std::string& attr_formula, bool refund);
+
 // The cumulative cost of `level` levels at `base_cost` each, by the attribute formula `formula`
 // ("Default" when the configuration has no formula of that key). Level 0 or less costs 0.
 Value attr_cost(const Config& cfg, const Value& base_cost, const Value& level,

@@ -8,6 +8,7 @@ CharacterDocument::CharacterDocument(ConfigPtr cfg, QObject* parent)
     : QObject(parent), state_(CharacterState::create(std::move(cfg), [] {})) {}
 
 void CharacterDocument::set_config(ConfigPtr cfg) {
+  if (cfg == nullptr || cfg == state_->config()) return;
   state_->set_config(std::move(cfg));
   emit rules_changed();
 }

@@ -42,6 +42,9 @@
 namespace rolk {
 namespace {
 
+// How long a passing message stays beside the status line.
+constexpr int NOTICE_MS = 4000;
+
 struct NavPage {
   const char* key;
   const char* fallback;
@@ -220,6 +223,7 @@ void CharacterTab::set_play_shown(bool shown) {
 }
 
 void CharacterTab::ensure_page(int idx) {
+  catch_up();
   if (idx < 0 || idx >= PAGE_COUNT || built_page(idx) != nullptr) return;
   QWidget* page = nullptr;
   switch (idx) {
@@ -311,6 +315,7 @@ Page7Advancement* CharacterTab::page7() {
 
 void CharacterTab::show_page(int idx) {
   if (idx < 0 || idx >= PAGE_COUNT) return;
+  catch_up();
   if (idx != current_page_) drop_focus_within(built_page(current_page_));
   current_page_ = idx;
   const bool fresh = !page_built(idx);
@@ -353,7 +358,7 @@ void CharacterTab::show_notice(const QString& text, bool lasting) {
   notice_label_->setText(text);
   notice_label_->setToolTip(text);
   if (lasting) return;
-  QTimer::singleShot(notice_delay_ms_, notice_label_, [this, text] { clear_notice(text); });
+  QTimer::singleShot(NOTICE_MS, notice_label_, [this, text] { clear_notice(text); });
 }
 
 void CharacterTab::clear_notice(const QString& text) {
@@ -497,7 +502,20 @@ void CharacterTab::rebuild_all_lists() {
   if (page5_ != nullptr) page5_->rebuild_all_mechas();
 }
 
+void CharacterTab::rebuild_when_shown(ConfigPtr cfg, bool same_language) {
+  doc_->set_config(std::move(cfg));
+  // A language switch outranks new rules: it builds everything new rules would.
+  if (!same_language || due_ == Due::None) due_ = same_language ? Due::Rules : Due::Language;
+}
+
+void CharacterTab::catch_up() {
+  const Due due = std::exchange(due_, Due::None);
+  if (due == Due::Language) rebuild_for_language(doc_->config());
+  if (due == Due::Rules) rebuild_for_rules(doc_->config());
+}
+
 void CharacterTab::rebuild_for_language(ConfigPtr cfg) {
+  due_ = Due::None;
   const Json doc = to_dict(*state);
   doc_->set_config(std::move(cfg));
   const int shown = current_page_;
@@ -522,6 +540,7 @@ void CharacterTab::rebuild_for_language(ConfigPtr cfg) {
 }
 
 void CharacterTab::rebuild_for_rules(ConfigPtr cfg) {
+  due_ = Due::None;
   doc_->set_config(std::move(cfg));
   const int shown = current_page_;
   reset_pages();

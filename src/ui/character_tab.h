@@ -72,6 +72,12 @@ class CharacterTab : public QFrame {
   // Builds the pages again under `cfg`, new tables of the same language (house rules changed);
   // the character, its unsaved mark and its history stay as they are.
   void rebuild_for_rules(ConfigPtr cfg);
+  // The same for a tab not shown: the character is costed under `cfg` at once, its pages are
+  // built again the next time one is shown or asked for (catch_up).
+  void rebuild_when_shown(ConfigPtr cfg, bool same_language);
+  // Does a rebuild left for later now; nothing when none is due.
+  void catch_up();
+  bool rebuild_due() const { return due_ != Due::None; }
   // Rebuilds every list the built pages show from the state (after a load).
   void rebuild_all_lists();
 
@@ -96,7 +102,6 @@ class CharacterTab : public QFrame {
   QString status_text() const;
   // The passing message beside the status line ("Character saved: …"), empty once it cleared.
   QString notice_text() const;
-  void set_notice_delay_ms(int ms) { notice_delay_ms_ = ms; }
   // Shows `text` there; a lasting one stays until clear_notice(text) or another message.
   void show_notice(const QString& text, bool lasting = false);
   // Clears the message when it is still `text`.
@@ -147,13 +152,14 @@ class CharacterTab : public QFrame {
   // the outcome in a box rather than in passing.
   void write_to(const std::filesystem::path& path, bool chosen);
 
+  enum class Due { None, Rules, Language };
+  Due due_ = Due::None;
   int current_page_ = 0;
   const TextVarPtr status_var_ = make_text();
   QLabel* status_label_ = nullptr;
   QPushButton* undo_btn_ = nullptr;
   QPushButton* redo_btn_ = nullptr;
   QLabel* notice_label_ = nullptr;
-  int notice_delay_ms_ = 4000;
   std::vector<IoButton> io_btns_;
   std::array<QPushButton*, PAGE_COUNT> nav_btns_{};
   QWidget* body_ = nullptr;  // the pages and the play panel beside them

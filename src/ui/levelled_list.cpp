@@ -357,7 +357,7 @@ void LevelledList::name_row(RowSlot& s, const QString& entry) {
 
 QString LevelledList::cost_text(const LevelledEntry& entry) const {
   // A formula that fails shows "error" in place of the figure; the editing goes on.
-  const std::string formula = opt_.linear ? std::string("Default") : state_->attr_formula->get();
+  const std::string formula = costing_formula(state_->attr_formula->get(), opt_.linear);
   return qstr(entry_cost(*state_->config(), entry, formula).text()) + " " + opt_.cost_label;
 }
 

@@ -51,7 +51,7 @@ struct LevelledListOptions {
   std::vector<CostedRow> name_list;  // the choices, in display order (separators included)
   QString cost_label = "CP";         // unit after every cost
   const char* accent_color = ACCENT2;
-  bool linear = false;  // true: always costed with the "Default" attribute formula (defects)
+  bool linear = false;  // true: refunds (defects), costed by the formula costing_formula() gives
   const char* title_color = ACCENT;
   // Called after a cost change instead of the state's notification.
   std::function<void()> notify_override;

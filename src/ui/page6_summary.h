@@ -27,7 +27,6 @@ struct SummaryLine {
   int middle_chars = 0;
   int indent = 20;
   bool operator==(const SummaryLine&) const = default;
-  bool same_shape(const SummaryLine& o) const { return kind == o.kind && indent == o.indent; }
 };
 
 class Page6Summary : public QWidget {

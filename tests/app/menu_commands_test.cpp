@@ -143,7 +143,7 @@ TEST_F(MenuTest, CommandsHaveTheirEffects) {
   ASSERT_EQ(fake->asked.size(), 1u);
   EXPECT_EQ(fake->asked[0].title, "Save Character");
   app.actions().export_pdf->trigger();
-  EXPECT_EQ(fake->asked.back().title, "Export Character Sheet");
+  EXPECT_EQ(fake->last().title, "Export Character Sheet");
 }
 
 TEST_F(MenuTest, FileButtonsNameTheirShortcut) {

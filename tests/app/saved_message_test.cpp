@@ -18,8 +18,8 @@ TEST_F(SavedMessageTest, QuickSaveNamesTheWholeFileAtEveryWidth) {
   const QString path = QString::fromStdString((folder / name).string());
   fake->file_answers = {path};
   app.active_tab()->save_as();
-  EXPECT_EQ(fake->asked.back().title, "Saved");
-  EXPECT_EQ(fake->asked.back().text, "Character saved:\n" + path);
+  EXPECT_EQ(fake->last().title, "Saved");
+  EXPECT_EQ(fake->last().text, "Character saved:\n" + path);
 
   for (const QSize size : {QSize(1260, 760), app.minimumSize()}) {
     SCOPED_TRACE(size.width());

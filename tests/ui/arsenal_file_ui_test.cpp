@@ -59,7 +59,7 @@ TEST_F(ArsenalFileUiTest, SaveAsksWhereAndWritesTheCurrentValues) {
   win.weapons()[0]->level_var->set("7");  // an edit in the row is what gets saved
   fake->file_answers = {path("one.json")};
   win.save();
-  EXPECT_EQ(fake->asked.back().request.initial_dir, QString::fromStdString(ARSENAL_DIR().string()));
+  EXPECT_EQ(fake->last().request.initial_dir, QString::fromStdString(ARSENAL_DIR().string()));
   EXPECT_NE(read_file(install.path() / "one.json").find("\"level\": \"7\""), std::string::npos);
   EXPECT_EQ(win.status_text(), "Saved 1 weapon(s).");
 
@@ -69,10 +69,9 @@ TEST_F(ArsenalFileUiTest, SaveAsksWhereAndWritesTheCurrentValues) {
   EXPECT_EQ(win.status_text(), "Saved 1 weapon(s).");
   fake->file_answers = {path("no/such/folder/a.json")};
   win.save();
-  EXPECT_EQ(fake->asked.back().kind, "error");
-  EXPECT_EQ(fake->asked.back().title, "Error");
-  EXPECT_TRUE(fake->asked.back().text.startsWith("Error:\nCannot write"))
-      << fake->asked.back().text.toStdString();
+  EXPECT_EQ(fake->last().kind, "error");
+  EXPECT_EQ(fake->last().title, "Error");
+  EXPECT_TRUE(fake->last().text.startsWith("Error:\nCannot write")) << fake->last().text.toStdString();
 }
 
 TEST_F(ArsenalFileUiTest, LoadReplacesTheArsenalOrRefusesTheWholeFile) {
@@ -104,9 +103,9 @@ TEST_F(ArsenalFileUiTest, LoadReplacesTheArsenalOrRefusesTheWholeFile) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     load(write("bad.json", row.bytes));
-    EXPECT_EQ(fake->asked.back().kind, "error");
-    EXPECT_EQ(fake->asked.back().title, "Error");
-    EXPECT_TRUE(fake->asked.back().text.startsWith(row.text)) << fake->asked.back().text.toStdString();
+    EXPECT_EQ(fake->last().kind, "error");
+    EXPECT_EQ(fake->last().title, "Error");
+    EXPECT_TRUE(fake->last().text.startsWith(row.text)) << fake->last().text.toStdString();
     EXPECT_EQ(win.weapons(), before);
   }
   load("");  // cancelled
@@ -135,9 +134,9 @@ TEST_F(ArsenalFileUiTest, ChangesMarkTheTitleAndLoadingOverThemAsks) {
 
   fake->yes_no_answers = {false};
   load(path("a.json"));
-  ASSERT_EQ(fake->asked.back().kind, "ask_yes_no_warning");
-  EXPECT_EQ(fake->asked.back().title, "Unsaved changes");
-  EXPECT_EQ(fake->asked.back().text, "The arsenal has unsaved weapons.\nLoad another arsenal over them?");
+  ASSERT_EQ(fake->last().kind, "ask_yes_no_warning");
+  EXPECT_EQ(fake->last().title, "Unsaved changes");
+  EXPECT_EQ(fake->last().text, "The arsenal has unsaved weapons.\nLoad another arsenal over them?");
   EXPECT_EQ(win.weapons()[0]->cur_level(), "4");
   fake->yes_no_answers = {true};
   load(path("a.json"));

@@ -141,7 +141,7 @@ TEST_F(CampaignUiTest, AwardsOnTheirPageRaiseTheBudgetsAndUndoTakesThemBack) {
   page->cp_field()->setText("lots");
   page->add();
   ASSERT_FALSE(dialogs->asked.empty());
-  EXPECT_EQ(dialogs->asked.back().title, "Award not recorded");
+  EXPECT_EQ(dialogs->last().title, "Award not recorded");
   EXPECT_EQ(tab->state->advancement.size(), 1u);
 
   tab->undo();
@@ -190,7 +190,7 @@ TEST_F(CampaignUiTest, TemplatesArePickedWithTheirCostAppliedWithAPreviewAndSave
   const fs::path saved = TEMPLATES_DIR() / "Tumbler.json";
   dialogs->file_answers.push_back(QString::fromStdString(saved.string()));
   save_as_template(*tab);
-  EXPECT_EQ(dialogs->asked.back().request.initial_file, "Tumbler.json");
+  EXPECT_EQ(dialogs->last().request.initial_file, "Tumbler.json");
   const CharacterTemplate back = read_template(config(), parse_document(read_text_file(saved)), saved);
   EXPECT_EQ(lang_text(back.name, "eng"), "Tumbler");
   EXPECT_EQ(lang_text(back.desc, "eng"), "Rolls");

@@ -143,7 +143,7 @@ TEST_F(CharacterTabPagesTest, SaveMechaOfAMechaPageNeverShownSavesTheFirstMecha)
   fake->file_answers = {QString::fromStdString(path.string())};
   tab.save_mecha();
   EXPECT_FALSE(tab.page_built(4));
-  EXPECT_EQ(fake->asked.back().title, "Saved");
+  EXPECT_EQ(fake->last().title, "Saved");
   EXPECT_NE(read_file(path).find("\"Bolt\""), std::string::npos);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // A scripted stand-in for the program's dialogs: records every question and answers from queues.
+#include <gtest/gtest.h>
+
 #include <QPrinter>
 #include <deque>
 #include <vector>
@@ -25,6 +27,17 @@ class FakeDialogs : public Dialogs {
   std::deque<bool> open_answers;     // "Open" chosen; default when empty: OK
   // The print dialog prints to this PDF file; empty, or none left: cancelled.
   std::deque<QString> print_answers;
+
+  // The last box or dialog shown. When none was, the test fails here and goes on with an empty
+  // one rather than reading past the end.
+  const AskedDialog& last() const {
+    static const AskedDialog none;
+    if (asked.empty()) {
+      ADD_FAILURE() << "no dialog was shown";
+      return none;
+    }
+    return asked.back();
+  }
 
   bool ask_yes_no(QWidget*, const QString& title, const QString& text) override {
     return next_answer("ask_yes_no", title, text);

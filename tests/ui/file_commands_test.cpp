@@ -52,7 +52,7 @@ TEST_F(FileCommandsTest, SaveAndLoadGiveBackTheCharacterAndACleanTab) {
   CharacterTab loaded_tab(nullptr);
   fake->file_answers = {file("ann.json")};
   loaded_tab.load();
-  EXPECT_EQ(fake->asked.back().title, "Loaded");
+  EXPECT_EQ(fake->last().title, "Loaded");
   const auto& l = *loaded_tab.state;
   EXPECT_FALSE(l.unsaved());
   EXPECT_EQ(l.char_name->get(), "Ann: the/Bold");
@@ -77,8 +77,8 @@ TEST_F(FileCommandsTest, AFailedSaveKeepsTheOldFileAndTheUnsavedMark) {
 
   tab.state->skill_levels.find("Riding")->get()->set("");  // an emptied level cannot be saved
   tab.save();
-  EXPECT_EQ(fake->asked.back().title, "Error");
-  EXPECT_TRUE(fake->asked.back().text.startsWith("Could not save:\n"));
+  EXPECT_EQ(fake->last().title, "Error");
+  EXPECT_TRUE(fake->last().text.startsWith("Could not save:\n"));
   EXPECT_EQ(read_file(folder / "c.json"), before);
   EXPECT_TRUE(tab.state->unsaved());
 }
@@ -96,9 +96,8 @@ TEST_F(FileCommandsTest, RefusedFilesLeaveTheCharacterAsItWas) {
     SCOPED_TRACE(name);
     fake->file_answers = {file(name)};
     tab.load();
-    EXPECT_EQ(fake->asked.back().title, "Error");
-    EXPECT_TRUE(fake->asked.back().text.startsWith("Could not load:\n"))
-        << fake->asked.back().text.toStdString();
+    EXPECT_EQ(fake->last().title, "Error");
+    EXPECT_TRUE(fake->last().text.startsWith("Could not load:\n")) << fake->last().text.toStdString();
     EXPECT_EQ(tab.state->char_name->get(), "Kept");
     EXPECT_FALSE(tab.state->unsaved());
   }
@@ -115,7 +114,7 @@ TEST_F(FileCommandsTest, ACharacterFileImportsAsAMecha) {
   tab.state->mark_clean();
   fake->file_answers = {file("ranger.json")};
   tab.load_mecha();
-  EXPECT_EQ(fake->asked.back().text, "Mecha imported:\n" + file("ranger.json"));
+  EXPECT_EQ(fake->last().text, "Mecha imported:\n" + file("ranger.json"));
   ASSERT_EQ(tab.state->mechas.size(), 1u);
   EXPECT_EQ(tab.state->mechas[0]->name->get(), "Ranger");
   EXPECT_EQ(tab.state->mechas[0]->attributes.size(), 1u);
@@ -123,8 +122,8 @@ TEST_F(FileCommandsTest, ACharacterFileImportsAsAMecha) {
 
   CharacterTab empty(nullptr);
   empty.save_mecha();  // a character without mecha has none to save
-  EXPECT_EQ(fake->asked.back().title, "No Mecha");
-  EXPECT_EQ(fake->asked.back().text, "No mecha selected to save.");
+  EXPECT_EQ(fake->last().title, "No Mecha");
+  EXPECT_EQ(fake->last().text, "No mecha selected to save.");
 }
 
 TEST_F(FileCommandsTest, SaveMechaAndLoadMechaKeepTheActiveMecha) {
@@ -142,14 +141,14 @@ TEST_F(FileCommandsTest, SaveMechaAndLoadMechaKeepTheActiveMecha) {
   tab.save_mecha();
   EXPECT_EQ(fake->asked[0].title, "Save Mecha");
   EXPECT_EQ(fake->asked[0].text, "Iron_ Wolf.json");
-  EXPECT_EQ(fake->asked.back().text, "Mecha saved:\n" + file("wolf.json"));
+  EXPECT_EQ(fake->last().text, "Mecha saved:\n" + file("wolf.json"));
   EXPECT_FALSE(tab.state->unsaved());  // saving a mecha alone leaves the character's mark alone
 
   CharacterTab other(nullptr);
   other.state->mark_clean();
   fake->file_answers = {file("wolf.json")};
   other.load_mecha();
-  EXPECT_EQ(fake->asked.back().text, "Mecha imported:\n" + file("wolf.json"));
+  EXPECT_EQ(fake->last().text, "Mecha imported:\n" + file("wolf.json"));
   ASSERT_EQ(other.state->mechas.size(), 1u);
   const auto& m = *other.state->mechas[0];
   EXPECT_EQ(m.name->get(), "Iron: Wolf");
@@ -201,7 +200,7 @@ TEST_F(FileCommandsTest, QuickSaveWritesTheRememberedFileWithoutADialog) {
   // Save As always asks, and the new file is the one remembered from then on.
   fake->file_answers = {file("bo2.json")};
   tab.save_as();
-  EXPECT_EQ(fake->asked.back().title, "Saved");
+  EXPECT_EQ(fake->last().title, "Saved");
   EXPECT_EQ(quietly.count(), 1);
   tab.state->mind->set("3");
   tab.save();
@@ -218,9 +217,9 @@ TEST_F(FileCommandsTest, SavingOverAFileAnotherProgramChangedAsksFirst) {
 
   fake->yes_no_answers = {false};
   tab.save();
-  ASSERT_EQ(fake->asked.back().kind, "ask_yes_no_warning");
-  EXPECT_EQ(fake->asked.back().title, "File changed");
-  EXPECT_EQ(fake->asked.back().text,
+  ASSERT_EQ(fake->last().kind, "ask_yes_no_warning");
+  EXPECT_EQ(fake->last().title, "File changed");
+  EXPECT_EQ(fake->last().text,
             "'" + file("c.json") + "' was changed by another program since you opened it.\nOverwrite?");
   EXPECT_EQ(read_file(folder / "c.json"), "{\"char_name\": \"Theirs\"}");
   EXPECT_TRUE(tab.state->unsaved());

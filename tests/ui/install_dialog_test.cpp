@@ -61,7 +61,7 @@ TEST_F(InstallDialogTest, InstallingBothWithFrenchAsDefaultStartsInFrench) {
     d->install_button()->click();
   });
   // A scan made before the installation found nothing: start-up reads the installed files.
-  const auto outcome = prepare_startup(scan_langs_early());
+  const auto outcome = prepare_startup(EarlyStart().take_languages());
   EXPECT_FALSE(outcome.exit_status);
   EXPECT_FALSE(outcome.warning);
   EXPECT_EQ(current_lang(), "fra");

@@ -41,11 +41,11 @@ TEST_F(KeepingWorkTest, AnAutosaveThatFailsIsSaidOnceAndClearedWhenACopyIsWritte
   tab->state->char_name->set("bad \xFF name");
   EXPECT_FALSE(app.autosave().write_now());
   ASSERT_EQ(warnings(), 1);
-  EXPECT_EQ(fake->asked.back().title, "Unsaved work not kept");
-  EXPECT_TRUE(fake->asked.back().text.startsWith(
+  EXPECT_EQ(fake->last().title, "Unsaved work not kept");
+  EXPECT_TRUE(fake->last().text.startsWith(
       "A copy of your unsaved work could not be kept in the recovery folder\n" +
       QString::fromStdString(RECOVERY_DIR().string()) + "\n\nCannot write the document: "))
-      << fake->asked.back().text.toStdString();
+      << fake->last().text.toStdString();
   const QString notice = tab->notice_text();
   EXPECT_TRUE(notice.startsWith("⚠ Unsaved work is not kept: Cannot write the document: "))
       << notice.toStdString();
@@ -77,9 +77,9 @@ TEST_F(KeepingWorkTest, AReadOnlyFileIsReplacedOnlyWhenTheUserSaysSo) {
   fake->file_answers = {QString::fromStdString(path.string())};
   fake->yes_no_answers = {false};
   tab.save_as();
-  EXPECT_EQ(fake->asked.back().kind, "ask_yes_no_warning");
-  EXPECT_EQ(fake->asked.back().title, "Read-only file");
-  EXPECT_EQ(fake->asked.back().text, expected);
+  EXPECT_EQ(fake->last().kind, "ask_yes_no_warning");
+  EXPECT_EQ(fake->last().title, "Read-only file");
+  EXPECT_EQ(fake->last().text, expected);
   EXPECT_EQ(read_text_file(path), "{}");
   EXPECT_TRUE(tab.state->unsaved());
 
@@ -88,7 +88,7 @@ TEST_F(KeepingWorkTest, AReadOnlyFileIsReplacedOnlyWhenTheUserSaysSo) {
   tab.save_as();
   ASSERT_GE(fake->asked.size(), 2u);
   EXPECT_EQ(fake->asked[fake->asked.size() - 2].text, expected);
-  EXPECT_EQ(fake->asked.back().title, "Saved");
+  EXPECT_EQ(fake->last().title, "Saved");
   EXPECT_EQ(parse_document(read_text_file(path))["name"], "Ann");
   EXPECT_FALSE(tab.state->unsaved());
   EXPECT_TRUE(is_read_only_file(path));

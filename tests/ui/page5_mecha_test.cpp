@@ -122,7 +122,7 @@ TEST_F(Page5Test, ClosingAsksFirstAndTheLastCloseLeavesTheEmptyLabel) {
 
   fake->yes_no_answers = {false};
   page->close_mecha(0);
-  EXPECT_EQ(fake->asked.back().text, "Delete \"this mecha\"?\nThis cannot be undone.");
+  EXPECT_EQ(fake->last().text, "Delete \"this mecha\"?\nThis cannot be undone.");
   EXPECT_EQ(tab.state->mechas.size(), 1u);
 
   const MechaStatePtr kept = tab.state->mechas[0];  // outlives its editor

@@ -66,6 +66,23 @@ TEST_F(ShellTest, TheTabStripFollowsTheOpenCharactersOneButtonAtATime) {
   EXPECT_EQ(app.active_idx(), 0);
 }
 
+TEST_F(ShellTest, ALanguageSwitchBuildsTheTabShownAtOnceAndTheOthersWhenShown) {
+  ROLKApp app;
+  app.new_tab();
+  CharacterTab* hidden = app.characters().tab(0);
+  CharacterTab* shown = app.characters().tab(1);
+  app.switch_language("fra");
+  EXPECT_FALSE(shown->rebuild_due());
+  EXPECT_TRUE(hidden->rebuild_due());
+  // Both are costed under the new configuration at once.
+  EXPECT_EQ(hidden->state->config(), config());
+  EXPECT_EQ(shown->state->config(), config());
+  app.switch_to(0);
+  EXPECT_FALSE(hidden->rebuild_due());
+  EXPECT_TRUE(hidden->page_built(hidden->current_page()));
+  EXPECT_FALSE(hidden->state->unsaved());
+}
+
 TEST_F(ShellTest, TabsAreAppendedShownAndClosedAtTheirPosition) {
   ROLKApp app;
   EXPECT_EQ(button(&app, "tabClose0"), nullptr);  // a single tab cannot be closed
@@ -104,8 +121,7 @@ TEST_F(ShellTest, ClosingAndQuittingAskAboutUnsavedCharacters) {
 
   fake->yes_no_answers = {false};
   EXPECT_FALSE(app.close());
-  EXPECT_EQ(fake->asked.back().text,
-            "2 character(s) have unsaved changes:\n'Ann', 'Unnamed'\n\nQuit anyway?");
+  EXPECT_EQ(fake->last().text, "2 character(s) have unsaved changes:\n'Ann', 'Unnamed'\n\nQuit anyway?");
   fake->yes_no_answers = {true};
   EXPECT_TRUE(app.close());
 }
@@ -116,11 +132,11 @@ TEST_F(ShellTest, QuittingWithAnUnsavedArsenalAsks) {
   app.arsenal()->quick_add();
   fake->yes_no_answers = {false};
   EXPECT_FALSE(app.close());
-  EXPECT_EQ(fake->asked.back().text, "The arsenal has unsaved weapons.\n\nQuit anyway?");
+  EXPECT_EQ(fake->last().text, "The arsenal has unsaved weapons.\n\nQuit anyway?");
   app.active_tab()->state->char_name->set("Ann");
   fake->yes_no_answers = {true};
   EXPECT_TRUE(app.close());
-  EXPECT_EQ(fake->asked.back().text,
+  EXPECT_EQ(fake->last().text,
             "1 character(s) have unsaved changes:\n'Ann'\nThe arsenal has unsaved weapons.\n\nQuit anyway?");
 }
 
@@ -194,7 +210,7 @@ TEST_F(ShellTest, LanguageSwitchCarriesCharactersOverAndARefusalChangesNothing) 
             "expressions "
             "are allowed.\nLanguage was not switched.");
   app.switch_language("missing");
-  EXPECT_EQ(fake->asked.back().title, "Language not switched");
+  EXPECT_EQ(fake->last().title, "Language not switched");
   EXPECT_EQ(config(), before);
   EXPECT_FALSE(tab->state->unsaved());
   EXPECT_EQ(app.lang_combo()->currentText(), "English");
@@ -239,7 +255,7 @@ TEST(Startup, ExitStatusesAndWarnings) {
   {
     test::TempInstall install;  // nothing installed, nothing shipped
     EXPECT_EQ(prepare_startup().exit_status, 0);
-    EXPECT_EQ(fake->asked.back().title, "No config files found");
+    EXPECT_EQ(fake->last().title, "No config files found");
   }
   {
     test::TempInstall install;
@@ -259,7 +275,7 @@ TEST(Startup, ExitStatusesAndWarnings) {
     install.install_minimal("eng", "English", true);
     std::future<EarlyLangs> early;
     if (built_ahead) {
-      early = scan_langs_early();
+      early = EarlyStart().take_languages();
       early.wait();
     } else {
       std::promise<EarlyLangs> scanned;
@@ -278,10 +294,12 @@ TEST(Startup, ExitStatusesAndWarnings) {
     test::TempInstall install;
     install.install("eng",
                     test::with_replaced(test::fixture("config/minimal.toml"), "\"v * 2\"", "\"pow(v, 2)\""));
-    EXPECT_EQ(prepare_startup(scanned_ahead ? scan_langs_early() : std::future<EarlyLangs>()).exit_status, 1);
-    EXPECT_EQ(fake->asked.back().title, "Invalid formula in config");
+    EXPECT_EQ(prepare_startup(scanned_ahead ? EarlyStart().take_languages() : std::future<EarlyLangs>())
+                  .exit_status,
+              1);
+    EXPECT_EQ(fake->last().title, "Invalid formula in config");
     EXPECT_EQ(
-        fake->asked.back().text.toStdString(),
+        fake->last().text.toStdString(),
         startup_formula_error_text("Formula 'Default': forbidden call 'pow' — only ['abs', 'float', 'int', "
                                    "'max', 'min', 'round'] are allowed."));
   }
@@ -289,7 +307,7 @@ TEST(Startup, ExitStatusesAndWarnings) {
     test::TempInstall install;
     install.install("eng", test::with_replaced(test::fixture("config/minimal.toml"), "[mecha]", "[mecha_x]"));
     EXPECT_EQ(prepare_startup().exit_status, 1);
-    EXPECT_EQ(fake->asked.back().title, "Cannot start");
+    EXPECT_EQ(fake->last().title, "Cannot start");
   }
 }
 

@@ -33,7 +33,7 @@ TEST(StartupUpdates, UneditedFilesAreUpdatedAndEditedOnesAskedAbout) {
   write_file_atomic(shipped_eng, test::with_replaced(eng, "Save it", "Save now"));
   write_file_atomic(shipped_fra, test::with_replaced(fra, "Save it", "Enregistrer"));
   fake->yes_no_answers = {true};
-  const StartupOutcome outcome = prepare_startup(scan_langs_early());
+  const StartupOutcome outcome = prepare_startup(EarlyStart().take_languages());
   ASSERT_FALSE(outcome.exit_status);
   EXPECT_EQ(t("btn_save"), "Save now");  // the updated file is the one loaded
   ASSERT_EQ(fake->asked.size(), 1u);

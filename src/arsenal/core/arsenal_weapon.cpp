@@ -27,17 +27,6 @@ void ArsenalWeapon::store_vars() {
   desc = desc_var->get();
 }
 
-void ArsenalWeapon::unwatch_vars(const void* owner) const {
-  if (!has_vars()) {
-    return;
-  }
-  name_var->unwatch_owner(owner);
-  level_var->unwatch_owner(owner);
-  mod_var->unwatch_owner(owner);
-  desc_var->unwatch_owner(owner);
-  gear_var->unwatch_owner(owner);
-}
-
 std::string ArsenalWeapon::cur_name() const { return has_vars() ? name_var->get() : name; }
 std::string ArsenalWeapon::cur_level() const { return has_vars() ? level_var->get() : level; }
 std::string ArsenalWeapon::cur_modifier() const { return has_vars() ? mod_var->get() : modifier; }

@@ -35,8 +35,6 @@ struct ArsenalWeapon {
   void make_vars();
   // Copies the bound values into the plain fields.
   void store_vars();
-  // Removes every watch that `owner` placed on the bound variables.
-  void unwatch_vars(const void* owner) const;
 
   // The current values: the bound variables when they exist, otherwise the plain fields.
   std::string cur_name() const;

@@ -82,11 +82,6 @@ Entry::Entry(QWidget* parent, int width_chars) : QLineEdit(parent), width_chars_
   setValidator(new OneLineValidator(this));
 }
 
-void Entry::set_width_chars(int chars) {
-  width_chars_ = std::max(chars, 1);
-  updateGeometry();
-}
-
 QSize Entry::sizeHint() const {
   QSize hint = QLineEdit::sizeHint();
   const QFontMetrics fm(fontMetrics());

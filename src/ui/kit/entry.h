@@ -40,7 +40,6 @@ class Entry : public QLineEdit {
 
   explicit Entry(QWidget* parent, int width_chars = 6);
 
-  void set_width_chars(int chars);
   int width_chars() const { return width_chars_; }
 
   QSize sizeHint() const override;

@@ -82,7 +82,6 @@ class LazyRows : public QObject {
     std::size_t shown = 0;  // rows of the block not hidden
   };
   int height_of(int shape) const;
-  void learn_heights();
   void apply_height(Row& row) const;
 
   QPointer<ScrollRegion> region_;

@@ -22,7 +22,6 @@ class ScrollRegion : public QScrollArea {
 
   // Pixels per wheel notch (20 unless changed).
   void set_scroll_step(int pixels);
-  int scroll_step() const { return step_; }
   // A fixed visible height in pixels, as for a small panel nested in a list.
   void set_visible_height(int pixels);
 

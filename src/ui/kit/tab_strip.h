@@ -34,7 +34,6 @@ class TabStrip : public QWidget {
   // Names the arrows for screen readers in the language in force.
   void name_arrows();
   QPushButton* back_arrow() const { return back_; }
-  QPushButton* forward_arrow() const { return forward_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -64,7 +64,7 @@ const std::pair<const char*, const char*> kEarlierShipped[] = {
     {"rolk2nd_config_fra.toml", "e612930c626cfe86"},
     {"rolk2nd_config_fra.toml", "e656a6c73888f0d2"},
     {"rolk2nd_config_fra.toml", "ed6ade2fb3c48516"},
-    {"rolk2nd_config_eng.toml", "d208f76040912183"},
+    {"rolk2nd_config_eng.toml", "8edf998d6c411d24"},
     {"rolk2nd_config_fra.toml", "7628999eadac1252"},
 };
 // clang-format on

@@ -394,7 +394,7 @@ constexpr std::array UI_KEY_TABLE = std::to_array<UiKey>({
     {"play_title", "At the Table"},
     {"play_hp", "HP"},
     {"play_ep", "EP"},
-    {"play_mecha_hp", "{name} HP"},
+    {"play_mecha_hp", "HP of {name}"},
     {"play_entry_hint", "-7, +3, 12"},
     {"play_entry_tip", "-7 takes 7, +3 gives 3, 12 sets the value; Enter applies."},
     {"a11y_pool_entry", "Change {name}"},

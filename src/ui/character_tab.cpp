@@ -178,7 +178,8 @@ void CharacterTab::destroy_pages() {
   // Pages remove the watches they placed on the state when they are destroyed.
   delete container_;
   container_ = nullptr;
-  // Built again in the language in force when next shown.
+  // Built again in the language in force, and shown again by reset_pages when it was.
+  reopen_play_ = play_shown();
   delete play_;
   play_ = nullptr;
   page1_ = nullptr;
@@ -197,6 +198,7 @@ void CharacterTab::reset_pages() {
   set_colors(container_, BG);
   new QStackedLayout(container_);
   static_cast<QVBoxLayout*>(body_->layout())->insertWidget(0, container_, 1);
+  if (std::exchange(reopen_play_, false)) set_play_shown(true);
 }
 
 PlayPanel* CharacterTab::play_panel() {

@@ -165,6 +165,7 @@ class CharacterTab : public QFrame {
   QWidget* body_ = nullptr;  // the pages and the play panel beside them
   QWidget* container_ = nullptr;
   PlayPanel* play_ = nullptr;
+  bool reopen_play_ = false;
   Page1* page1_ = nullptr;
   Page2* page2_ = nullptr;
   Page3* page3_ = nullptr;

@@ -52,7 +52,7 @@ MechaEditor::MechaEditor(QWidget* parent, MechaStatePtr mecha, CharacterStatePtr
   hp_tracker_->setObjectName("mechaHpTracker");
   hp_tracker_->on_entry = [this](const PoolEntry& e) {
     const std::string pool =
-        fill_placeholders(t("play_mecha_hp", "{name} HP"), {{"name", mecha_->name->get()}});
+        fill_placeholders(t("play_mecha_hp", "HP of {name}"), {{"name", mecha_->name->get()}});
     apply_to_pool(*char_state_, mecha_->current_hp,
                   pool_line(mecha_hp_figure(*char_state_->config(), *mecha_), mecha_->current_hp->get()), e,
                   pool);

@@ -13,7 +13,9 @@
 #include "model/character_fields.h"
 #include "model/play.h"
 #include "ui/character_tab.h"
+#include "ui/mecha_editor.h"
 #include "ui/open_characters.h"
+#include "ui/page5_mecha.h"
 #include "ui/play_panel.h"
 #include "ui/pool_control.h"
 #include "ui/table_card.h"
@@ -87,6 +89,34 @@ TEST_F(PlayTableTest, TheFieldOfThePlayPanelTakesDamageAsOneNamedStepBesideThePa
   EXPECT_FALSE(tab->play_shown());
   app.new_tab();
   EXPECT_FALSE(app.actions().play_panel->isChecked());
+}
+
+TEST_F(PlayTableTest, AMechaIsPlayedOnItsPageAndThePanelOutlivesALanguageSwitch) {
+  ROLKApp app;
+  activate(&app);
+  CharacterTab* tab = app.active_tab();
+  make_fighter(*tab, "Ada");
+  tab->show_page(static_cast<int>(TabPage::Mecha));
+  QTest::mouseClick(tab->page5()->findChild<QPushButton*>("addMecha"), Qt::LeftButton);
+  ASSERT_EQ(tab->page5()->editors().size(), 1u);
+  PoolControl* tracker = tab->page5()->editors()[0]->hp_tracker();
+  EXPECT_EQ(tracker->figures()->text(), "40 / 40");
+  type_into(tracker->field(), "-15");
+  EXPECT_EQ(tracker->figures()->text(), "25 / 40");
+  EXPECT_EQ(tab->state->mechas[0]->current_hp->get(), "25");
+  EXPECT_EQ(tab->undo_button()->accessibleName(), "Undo Damage 15 HP of New Mecha");
+  EXPECT_TRUE(tab->state->current_hp->get().empty()) << "the character's own HP are untouched";
+  QTest::mouseClick(tab->undo_button(), Qt::LeftButton);
+  EXPECT_EQ(tracker->figures()->text(), "40 / 40");
+  EXPECT_EQ(tab->current_page(), static_cast<int>(TabPage::Mecha));
+
+  tab->set_play_shown(true);
+  type_into(tab->play_panel()->hp()->field(), "-3");
+  app.switch_language("fra");
+  ASSERT_TRUE(tab->play_shown());
+  EXPECT_TRUE(app.actions().play_panel->isChecked());
+  EXPECT_EQ(tab->play_panel()->hp()->figures()->text(), "37 / 40");
+  EXPECT_EQ(tab->play_panel()->rest_button()->text(), "Repos");
 }
 
 TEST_F(PlayTableTest, TheTableWindowAndTheTabsShowEachOthersChangesAtOnce) {
@@ -166,7 +196,8 @@ TEST_F(PlayTableTest, Screenshots) {
   if (dir.isEmpty()) GTEST_SKIP() << "set ROLK_SHOTS_DIR";
   ROLKApp app;
   activate(&app);
-  const char* names[] = {"Ysoria Vantrebor", "Brom", "Kestrel of the Salt Marsh", "Ada", "Tomas Quill", "Nine"};
+  const char* names[] = {"Ysoria Vantrebor", "Brom", "Kestrel of the Salt Marsh", "Ada",
+                         "Tomas Quill",      "Nine"};
   for (int i = 0; i < 6; ++i) {
     if (i > 0) app.new_tab();
     CharacterTab* tab = app.active_tab();
@@ -179,13 +210,25 @@ TEST_F(PlayTableTest, Screenshots) {
   }
   app.switch_to(2);
   app.active_tab()->set_play_shown(true);
+  auto mecha = app.active_tab()->state->new_mecha();
+  mecha->name->set("Marsh Skiff");
+  mecha->current_hp->set("22");
+  app.active_tab()->state->mechas.push_back(mecha);
+  app.active_tab()->show_page(static_cast<int>(TabPage::Mecha));
+  app.active_tab()->page5()->rebuild_all_mechas();
+  app.resize(1100, 640);
+  QApplication::processEvents();
+  app.grab().save(
+      QDir(dir).filePath(QString("mecha_x%1.png").arg(qEnvironmentVariable("QT_SCALE_FACTOR", "1"))));
+  app.active_tab()->show_page(static_cast<int>(TabPage::Core));
   const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", "1");
   for (const Theme& th : themes()) {
     app.choose_theme(th.id);
     for (const QSize size : {QSize(1260, 760), QSize(1100, 640)}) {
       app.resize(size);
       QApplication::processEvents();
-      app.grab().save(QDir(dir).filePath(QString("panel_%1_%2_x%3.png").arg(th.key).arg(size.width()).arg(scale)));
+      app.grab().save(
+          QDir(dir).filePath(QString("panel_%1_%2_x%3.png").arg(th.key).arg(size.width()).arg(scale)));
     }
     auto* table = TableWindow::open(&app, app.characters());
     table->resize(1100, 640);

@@ -155,9 +155,9 @@ void from_dict(CharacterState& cs, const Json& data) {
   auto advancement = read_awards(data, "advancement");
   writes.push_back(
       [var = cs.portrait, bytes = read_portrait(data, "portrait")]() mutable { var->set(std::move(bytes)); });
-  for (const auto& [member, var] :
-       {std::pair{"current_hp", cs.current_hp}, std::pair{"current_ep", cs.current_ep}}) {
-    writes.push_back([var, v = read_current(data, member, "")]() mutable { var->set(std::move(v)); });
+  for (const auto& pool : {std::pair{"current_hp", cs.current_hp}, std::pair{"current_ep", cs.current_ep}}) {
+    writes.push_back(
+        [var = pool.second, v = read_current(data, pool.first, "")]() mutable { var->set(std::move(v)); });
   }
   auto conditions = read_conditions(data, "conditions");
 

@@ -91,7 +91,8 @@ std::vector<TickBox> pool_boxes(const PoolLine& pool, double x, double top, doub
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t row = i / per_row;
     const std::size_t col = i % per_row;
-    const double bx = x + static_cast<double>(col / 5) * (GROUP_W + GROUP_GAP) +
+    const std::size_t group = col / 5;
+    const double bx = x + static_cast<double>(group) * (GROUP_W + GROUP_GAP) +
                       static_cast<double>(col % 5) * (BOX + BOX_GAP);
     boxes.push_back({bx, top - mm(0.4) - static_cast<double>(row) * BOX_ROW_H - BOX, i < ticked});
   }

@@ -126,6 +126,8 @@ ROLKApp::ROLKApp()
 
 ROLKApp::~ROLKApp() {
   delete arsenal_;
+  // The table window's cards look at the documents, which go with the tabs.
+  delete findChild<TableWindow*>(QString(), Qt::FindDirectChildrenOnly);
   // The tabs go after this window's members: nothing they say may reach it any more.
   characters_->disconnect(this);
   for (CharacterTab* tab : characters_->tabs()) tab->disconnect(this);

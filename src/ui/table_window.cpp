@@ -94,7 +94,6 @@ TableWindow::TableWindow(QWidget* parent, OpenCharacters& characters)
   };
   connect(&characters_, &OpenCharacters::changed, this, refresh_of);
   connect(&characters_, &OpenCharacters::rules_changed, this, refresh_of);
-  rebuild();
 }
 
 TableWindow* TableWindow::open(QWidget* parent, OpenCharacters& characters) {
@@ -112,7 +111,8 @@ void TableWindow::relabel() {
   next_round_->setText(button_label(ui_text("table_next_round", "Next Round for All")));
   next_round_->setToolTip(ui_text("play_next_round_tip", "Every counted condition has one round less."));
   empty_->setText(ui_text("table_empty", "No character is open."));
-  for (TableCard* card : cards_) card->refresh();
+  // The cards' captions are in the language they were made in.
+  rebuild();
 }
 
 TableCard* TableWindow::make_card(CharacterDocument& doc) {

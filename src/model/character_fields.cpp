@@ -8,22 +8,22 @@ namespace rolk {
 // In document order. An old or hand-made document predates the new-character values, hence the
 // different budgets and stats for an absent member.
 const std::array<CharacterField, 16> CHARACTER_FIELDS = {{
-    {"name", &CharacterState::char_name, "New Character", "New Character", TabPage::Core},
-    {"cp_total", &CharacterState::cp_total, "20", "30", TabPage::Core},
-    {"stat_formula", &CharacterState::stat_formula, "Default", "Default", TabPage::Core},
-    {"attr_formula", &CharacterState::attr_formula, "Default", "Default", TabPage::Core},
-    {"body", &CharacterState::body, "1", "4", TabPage::Core},
-    {"mind", &CharacterState::mind, "1", "4", TabPage::Core},
-    {"soul", &CharacterState::soul, "1", "4", TabPage::Core},
-    {"hp_mod", &CharacterState::hp_mod, "0", "0", TabPage::Core},
-    {"ep_mod", &CharacterState::ep_mod, "0", "0", TabPage::Core},
-    {"acv_mod", &CharacterState::acv_mod, "0", "0", TabPage::Core},
-    {"dcv_mod", &CharacterState::dcv_mod, "0", "0", TabPage::Core},
-    {"sv_mod", &CharacterState::sv_mod, "0", "0", TabPage::Core},
-    {"sp_total", &CharacterState::sp_total, "20", "30", TabPage::Skills},
-    {"char_details", &CharacterState::char_details, "", "", TabPage::Core, true},
-    {"equip_notes", &CharacterState::equip_notes, "", "", TabPage::Core, true},
-    {"skill_setting", &CharacterState::skill_setting, nullptr, nullptr, TabPage::Skills},
+    {"name", &CharacterState::char_name, "New Character", "New Character"},
+    {"cp_total", &CharacterState::cp_total, "20", "30"},
+    {"stat_formula", &CharacterState::stat_formula, "Default", "Default"},
+    {"attr_formula", &CharacterState::attr_formula, "Default", "Default"},
+    {"body", &CharacterState::body, "1", "4"},
+    {"mind", &CharacterState::mind, "1", "4"},
+    {"soul", &CharacterState::soul, "1", "4"},
+    {"hp_mod", &CharacterState::hp_mod, "0", "0"},
+    {"ep_mod", &CharacterState::ep_mod, "0", "0"},
+    {"acv_mod", &CharacterState::acv_mod, "0", "0"},
+    {"dcv_mod", &CharacterState::dcv_mod, "0", "0"},
+    {"sv_mod", &CharacterState::sv_mod, "0", "0"},
+    {"sp_total", &CharacterState::sp_total, "20", "30"},
+    {"char_details", &CharacterState::char_details, "", "", true},
+    {"equip_notes", &CharacterState::equip_notes, "", "", true},
+    {"skill_setting", &CharacterState::skill_setting, nullptr, nullptr},
 }};
 
 const std::array<MechaField, 3> MECHA_FIELDS = {{

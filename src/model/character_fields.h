@@ -1,8 +1,7 @@
 #pragma once
-// The scalar fields of a character and of a mecha, listed once each: member, document key,
-// value, and the page of the character tab that edits it. Watches, documents, the edit history
-// and the tab's reveal of an undone step all go by these tables; the interface captions a field
-// by its key.
+// The scalar fields of a character and of a mecha, listed once each: member, document key and
+// value. Watches, documents and the edit history go by these tables; the interface captions a
+// field, and finds the page that edits it, by its key.
 //
 // A new scalar field of a character: declare the member in CharacterState, add its line to
 // CHARACTER_FIELDS (in document order) and its caption key to the interface's field captions.
@@ -15,15 +14,11 @@ namespace rolk {
 class CharacterState;
 class MechaState;
 
-// The pages of a character tab, in the order of the navigation bar.
-enum class TabPage { Core = 0, Attributes, Defects, Skills, Mecha, Summary, Advancement };
-
 struct CharacterField {
   const char* key;  // the document member
   const TextVarPtr CharacterState::*var;
   const char* initial;  // a new character's value; null: the first setting of the configuration
   const char* absent;   // what a document without the member reads as; null: the same
-  TabPage page;
   // A multi-line text: its box writes on every keystroke, so only a text that differs from the
   // saved one marks the character unsaved.
   bool free_text = false;

@@ -144,7 +144,8 @@ void CharacterTab::replace_character(const Json& doc) {
 
 void CharacterTab::save_mecha() {
   // A mecha page not built yet opens on the first mecha.
-  const int idx = page5_ != nullptr ? page5_->active_idx() : (state->mechas.empty() ? -1 : 0);
+  const auto* mechas = built_of<Page5Mecha>();
+  const int idx = mechas != nullptr ? mechas->active_idx() : (state->mechas.empty() ? -1 : 0);
   if (idx < 0 || idx >= static_cast<int>(state->mechas.size())) {
     dialogs().info(this, "No Mecha", "No mecha selected to save.");
     return;
@@ -175,7 +176,7 @@ void CharacterTab::load_mecha() {
     dialogs().error(this, "Error", "Could not load:\n" + qstr(e.what()));
     return;
   }
-  if (page5_ != nullptr) page5_->rebuild_all_mechas();
+  if (auto* mechas = built_of<Page5Mecha>()) mechas->rebuild_all_mechas();
   update_all();
   dialogs().info(this, "Loaded", "Mecha imported:\n" + *path);
 }

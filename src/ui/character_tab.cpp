@@ -45,19 +45,32 @@ namespace {
 // How long a passing message stays beside the status line.
 constexpr int NOTICE_MS = 4000;
 
-struct NavPage {
+// The pages of a tab, in the order of the navigation bar: the UI key of its button (which also
+// names the page in code), the button's text when the language has none, and how it is made.
+// A new page is one row here plus its class, a QWidget and a CharacterPage.
+struct PageRow {
   const char* key;
   const char* fallback;
+  QWidget* (*make)(QWidget* container, const CharacterStatePtr& state);
 };
-constexpr std::array<NavPage, CharacterTab::PAGE_COUNT> kNavPages = {{
-    {"page_core", "① Core"},
-    {"page_attrs", "② Attr & Weapons"},
-    {"page_defects", "③ Defects"},
-    {"page_skills", "④ Skills"},
-    {"page_mecha", "⑤ Mecha"},
-    {"page_summary", "⑥ Summary"},
-    {"page_advancement", "⑦ Log"},
-}};
+
+template <typename P>
+QWidget* make_page(QWidget* container, const CharacterStatePtr& state) {
+  return new P(container, state);
+}
+
+constexpr PageRow PAGES[] = {
+    {"page_core", "① Core", make_page<Page1>},
+    {"page_attrs", "② Attr & Weapons", make_page<Page2>},
+    {"page_defects", "③ Defects", make_page<Page3>},
+    {"page_skills", "④ Skills", make_page<Page4>},
+    {"page_mecha", "⑤ Mecha", make_page<Page5Mecha>},
+    {"page_summary", "⑥ Summary", make_page<Page6Summary>},
+    {"page_advancement", "⑦ Log", make_page<Page7Advancement>},
+};
+constexpr int PAGE_COUNT = static_cast<int>(std::size(PAGES));
+
+CharacterPage* as_page(QWidget* page) { return dynamic_cast<CharacterPage*>(page); }
 
 }  // namespace
 
@@ -86,7 +99,7 @@ CharacterTab::CharacterTab(QWidget* parent, CharacterDocument* document)
   body_row->setSpacing(0);
   layout->addWidget(body_, 1);
   reset_pages();
-  show_page(0);
+  show_page(page_index("page_core"));
   update_all();
 }
 
@@ -160,16 +173,15 @@ void CharacterTab::build_nav_bar() {
   row->addWidget(notice_label_, 1);
 
   for (int i = 0; i < PAGE_COUNT; ++i) {
-    auto* button =
-        new QPushButton(button_label(ui_text(kNavPages[i].key, kNavPages[i].fallback)), bar->second());
-    button->setObjectName(QString("nav_") + kNavPages[i].key);
+    auto* button = new QPushButton(button_label(ui_text(PAGES[i].key, PAGES[i].fallback)), bar->second());
+    button->setObjectName(QString("nav_") + PAGES[i].key);
     button->setFont(georgia(9, true));
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     connect(button, &QPushButton::clicked, this, [this, i] { show_page(i); });
     press_on_enter(button);
     pages_row->addWidget(button);
-    nav_btns_[static_cast<std::size_t>(i)] = button;
+    nav_btns_.push_back(button);
   }
   static_cast<QVBoxLayout*>(layout())->addWidget(bar);
 }
@@ -182,13 +194,7 @@ void CharacterTab::destroy_pages() {
   reopen_play_ = play_shown();
   delete play_;
   play_ = nullptr;
-  page1_ = nullptr;
-  page2_ = nullptr;
-  page3_ = nullptr;
-  page4_ = nullptr;
-  page5_ = nullptr;
-  page6_ = nullptr;
-  page7_ = nullptr;
+  pages_.assign(static_cast<std::size_t>(PAGE_COUNT), nullptr);
 }
 
 void CharacterTab::reset_pages() {
@@ -227,30 +233,8 @@ void CharacterTab::set_play_shown(bool shown) {
 void CharacterTab::ensure_page(int idx) {
   catch_up();
   if (idx < 0 || idx >= PAGE_COUNT || built_page(idx) != nullptr) return;
-  QWidget* page = nullptr;
-  switch (idx) {
-    case 0:
-      page = page1_ = new Page1(container_, state);
-      break;
-    case 1:
-      page = page2_ = new Page2(container_, state);
-      break;
-    case 2:
-      page = page3_ = new Page3(container_, state);
-      break;
-    case 3:
-      page = page4_ = new Page4(container_, state);  // its rows and figures come with it
-      break;
-    case 4:
-      page = page5_ = new Page5Mecha(container_, state);
-      break;
-    case 5:
-      page = page6_ = new Page6Summary(container_, state);  // filled each time it is shown
-      break;
-    default:
-      page = page7_ = new Page7Advancement(container_, state);
-      break;
-  }
+  QWidget* page = PAGES[idx].make(container_, state);
+  pages_[static_cast<std::size_t>(idx)] = page;
   static_cast<QStackedLayout*>(container_->layout())->addWidget(page);
   // Made after the rest of the tab, wherever that is in the Tab order: Tab reaches the page
   // right after the page buttons, where it is shown.
@@ -259,10 +243,7 @@ void CharacterTab::ensure_page(int idx) {
   auto saved = std::move(state->notify);
   state->notify = [] {};
   try {
-    if (idx == 0) page1_->refresh();
-    if (idx == 1) page2_->rebuild_lists();
-    if (idx == 2) page3_->rebuild_list();
-    if (idx == 4) page5_->rebuild_all_mechas();
+    as_page(page)->built();
   } catch (...) {
     state->notify = std::move(saved);
     throw;
@@ -270,9 +251,16 @@ void CharacterTab::ensure_page(int idx) {
   state->notify = std::move(saved);
 }
 
+int CharacterTab::page_count() { return PAGE_COUNT; }
+
+int CharacterTab::page_index(const char* key) {
+  for (int i = 0; i < PAGE_COUNT; ++i)
+    if (std::string_view(PAGES[i].key) == key) return i;
+  return -1;
+}
+
 QWidget* CharacterTab::built_page(int idx) const {
-  const std::array<QWidget*, PAGE_COUNT> pages = {page1_, page2_, page3_, page4_, page5_, page6_, page7_};
-  return (idx >= 0 && idx < PAGE_COUNT) ? pages[static_cast<std::size_t>(idx)] : nullptr;
+  return (idx >= 0 && idx < PAGE_COUNT) ? pages_[static_cast<std::size_t>(idx)] : nullptr;
 }
 
 QWidget* CharacterTab::page(int idx) {
@@ -280,40 +268,13 @@ QWidget* CharacterTab::page(int idx) {
   return built_page(idx);
 }
 
-Page1* CharacterTab::page1() {
-  ensure_page(0);
-  return page1_;
-}
-
-Page2* CharacterTab::page2() {
-  ensure_page(1);
-  return page2_;
-}
-
-Page3* CharacterTab::page3() {
-  ensure_page(2);
-  return page3_;
-}
-
-Page4* CharacterTab::page4() {
-  ensure_page(3);
-  return page4_;
-}
-
-Page5Mecha* CharacterTab::page5() {
-  ensure_page(4);
-  return page5_;
-}
-
-Page6Summary* CharacterTab::page6() {
-  ensure_page(5);
-  return page6_;
-}
-
-Page7Advancement* CharacterTab::page7() {
-  ensure_page(6);
-  return page7_;
-}
+Page1* CharacterTab::page1() { return page_of<Page1>("page_core"); }
+Page2* CharacterTab::page2() { return page_of<Page2>("page_attrs"); }
+Page3* CharacterTab::page3() { return page_of<Page3>("page_defects"); }
+Page4* CharacterTab::page4() { return page_of<Page4>("page_skills"); }
+Page5Mecha* CharacterTab::page5() { return page_of<Page5Mecha>("page_mecha"); }
+Page6Summary* CharacterTab::page6() { return page_of<Page6Summary>("page_summary"); }
+Page7Advancement* CharacterTab::page7() { return page_of<Page7Advancement>("page_advancement"); }
 
 void CharacterTab::show_page(int idx) {
   if (idx < 0 || idx >= PAGE_COUNT) return;
@@ -322,32 +283,29 @@ void CharacterTab::show_page(int idx) {
   current_page_ = idx;
   const bool fresh = !page_built(idx);
   ensure_page(idx);
-  // The summary is brought up to date before it shows, never seen stale.
-  if (idx == 5) page6_->refresh();
-  if (idx == 6) page7_->refresh();
+  CharacterPage* page = as_page(built_page(idx));
+  page->about_to_show();
   static_cast<QStackedLayout*>(container_->layout())->setCurrentWidget(built_page(idx));
   for (int i = 0; i < PAGE_COUNT; ++i)
     mark_tab_button(nav_btns_[static_cast<std::size_t>(i)], i == idx, 6, 8, NAV_ACT);
-  if (idx == 4 && !fresh) page5_->on_show();  // a page just built shows the state already
+  page->shown(fresh);
 }
 
 void CharacterTab::add_weapon(WeaponRecordPtr weapon) {
   state->history->insert(list_ptr(state->weapons), state->weapons.size(), std::move(weapon));
-  if (page2_ != nullptr) page2_->rebuild_weap_rows();
+  if (auto* attrs = built_of<Page2>()) attrs->rebuild_weap_rows();
   update_all();
   state->on_var();
   // The copy is shown where it landed, at the end of the weapon list.
-  show_page(static_cast<int>(TabPage::Attributes));
-  page2_->weap_list()->reveal_row(state->weapons.size() - 1);
+  show_page(page_index("page_attrs"));
+  page2()->weap_list()->reveal_row(state->weapons.size() - 1);
 }
 
 void CharacterTab::update_all() {
   if (container_ == nullptr) return;  // notifications while the tab is being built
   // A page not built yet computes its figures when it is.
-  if (page1_ != nullptr) page1_->refresh();
-  if (page4_ != nullptr) page4_->refresh_all();
-  if (current_page_ == 5 && page6_ != nullptr) page6_->refresh();
-  if (current_page_ == 6 && page7_ != nullptr) page7_->refresh();
+  for (int i = 0; i < PAGE_COUNT; ++i)
+    if (QWidget* page = built_page(i)) as_page(page)->refresh(i == current_page_);
   if (play_shown()) play_->refresh();
   refresh_status();
 }
@@ -389,18 +347,19 @@ void CharacterTab::on_name_change() { update_tab_label(); }
 
 void CharacterTab::on_attr_formula_change() {
   if (container_ == nullptr) return;
-  if (page2_ != nullptr) page2_->rebuild_lists();
-  if (page3_ != nullptr) page3_->rebuild_list();
-  if (page5_ != nullptr) page5_->rebuild_active();
-  if (page2_ != nullptr) page2_->notify_formula_change();
+  // The lists cost by the character's attribute formula.
+  auto* attrs = built_of<Page2>();
+  if (attrs != nullptr) attrs->rebuild_lists();
+  if (auto* defects = built_of<Page3>()) defects->rebuild_list();
+  if (auto* mechas = built_of<Page5Mecha>()) mechas->rebuild_active();
+  if (attrs != nullptr) attrs->notify_formula_change();
   refresh_status();
 }
 
 void CharacterTab::rebuild_nav_labels() {
   for (const auto& io : io_btns_) io.button->setText(button_label(ui_text(io.key, io.fallback)));
   for (int i = 0; i < PAGE_COUNT; ++i)
-    nav_btns_[static_cast<std::size_t>(i)]->setText(
-        button_label(ui_text(kNavPages[i].key, kNavPages[i].fallback)));
+    nav_btns_[static_cast<std::size_t>(i)]->setText(button_label(ui_text(PAGES[i].key, PAGES[i].fallback)));
   refresh_history_buttons();
 }
 
@@ -412,15 +371,8 @@ void CharacterTab::replay(bool (CharacterState::*step)()) {
   if (!((*state).*step)()) return;
   const StepPlace& place = state->history->last_place();
   // Pages not built yet show the state as it is when they are.
-  if (page2_ != nullptr) page2_->rebuild_lists();
-  if (page3_ != nullptr) page3_->rebuild_list();
-  if (page5_ != nullptr) {
-    if (place.list == &state->mechas) {
-      page5_->rebuild_all_mechas();
-    } else {
-      page5_->rebuild_active();
-    }
-  }
+  for (QWidget* page : pages_)
+    if (page != nullptr) as_page(page)->step_replayed(place);
   update_all();
   state->notify();
   reveal(place);
@@ -444,29 +396,31 @@ std::pair<int, int> CharacterTab::page_and_mecha_of(const StepPlace& place) cons
              is(w->gear);
     });
   };
-  if (has_entry(cs.attributes) || has_weapon(cs.weapons)) return {1, -1};
-  if (has_entry(cs.defects)) return {2, -1};
+  const int mecha_page = page_index("page_mecha");
+  if (has_entry(cs.attributes) || has_weapon(cs.weapons)) return {page_index("page_attrs"), -1};
+  if (has_entry(cs.defects)) return {page_index("page_defects"), -1};
   if (place.list == &cs.advancement ||
       std::any_of(cs.advancement.begin(), cs.advancement.end(), [&](const AwardPtr& a) {
         return a.get() == place.item || is(a->date) || is(a->cp) || is(a->sp) || is(a->note);
       }))
-    return {static_cast<int>(TabPage::Advancement), -1};
+    return {page_index("page_advancement"), -1};
   for (std::size_t i = 0; i < cs.mechas.size(); ++i) {
     const MechaState& m = *cs.mechas[i];
     if (&m == place.item || (place.var != nullptr && mecha_field_of(m, *place.var) != nullptr) ||
         has_entry(m.attributes) || has_weapon(m.weapons) || has_entry(m.defects))
-      return {4, static_cast<int>(i)};
+      return {mecha_page, static_cast<int>(i)};
   }
-  if (place.list == &cs.mechas) return {4, -1};
+  if (place.list == &cs.mechas) return {mecha_page, -1};
   if (place.var == nullptr) return {-1, -1};
-  if (const CharacterField* f = character_field_of(cs, *place.var)) return {static_cast<int>(f->page), -1};
+  if (const CharacterField* f = character_field_of(cs, *place.var))
+    return {page_index(character_field_page(f->key)), -1};
   const auto in_map = [&](const auto& map) {
     return std::any_of(map.begin(), map.end(), [&](const auto& kv) { return is(kv.second); });
   };
   if (in_map(cs.skill_levels) || in_map(cs.skill_descs) || in_map(cs.skill_mods) ||
       in_map(cs.combat_levels) || in_map(cs.combat_descs) || in_map(cs.combat_mods))
-    return {static_cast<int>(TabPage::Skills), -1};
-  return {static_cast<int>(TabPage::Core), -1};
+    return {page_index("page_skills"), -1};
+  return {page_index("page_core"), -1};
 }
 
 // Shows the page, the mecha and the field where a step undone or redone happened.
@@ -485,7 +439,7 @@ void CharacterTab::reveal(const StepPlace& place) {
   const auto [page_idx, mecha_idx] = page_and_mecha_of(place);
   if (page_idx < 0) return;
   show_page(page_idx);
-  if (mecha_idx >= 0) page5_->switch_to(mecha_idx);
+  if (mecha_idx >= 0) as_page(page(page_idx))->reveal_part(mecha_idx);
   // A row of a list is shown whole, with the focus in the field written or in its first field.
   for (auto* list : page(page_idx)->findChildren<LevelledList*>())
     if (list->isVisibleTo(this) && list->reveal(place.var, place.item)) return;
@@ -498,10 +452,8 @@ void CharacterTab::reveal(const StepPlace& place) {
 }
 
 void CharacterTab::rebuild_all_lists() {
-  if (page2_ != nullptr) page2_->rebuild_lists();
-  if (page3_ != nullptr) page3_->rebuild_list();
-  if (page4_ != nullptr) page4_->rebuild_all();
-  if (page5_ != nullptr) page5_->rebuild_all_mechas();
+  for (QWidget* page : pages_)
+    if (page != nullptr) as_page(page)->reloaded();
 }
 
 void CharacterTab::rebuild_when_shown(ConfigPtr cfg, bool same_language) {

@@ -1,8 +1,8 @@
 #pragma once
 // The editor of one character inside the main window: the character's state, a navigation bar
-// with the file buttons, undo and redo, the CP status line and the page buttons, and the seven
-// pages. A page is built from the state the first time it is shown or asked for, so a new tab
-// costs only the page it opens on; everything else reads and writes the state.
+// with the file buttons, undo and redo, the CP status line and the page buttons, and the pages
+// of its page table (character_tab.cpp). A page is built from the state the first time it is shown or asked
+// for, so a new tab costs only the page it opens on; everything else reads and writes the state.
 #include <QFrame>
 #include <QPushButton>
 #include <array>
@@ -34,7 +34,10 @@ class CharacterTab : public QFrame {
   Q_OBJECT
 
  public:
-  static constexpr int PAGE_COUNT = 7;
+  // How many pages a tab has: the rows of its page table.
+  static int page_count();
+  // The position of the page whose navigation key is `key` ("page_attrs"), -1 for none.
+  static int page_index(const char* key);
 
   // The editor of `document`; without one the tab makes a document of its own, costed under
   // the configuration in force.
@@ -108,7 +111,7 @@ class CharacterTab : public QFrame {
   void clear_notice(const QString& text);
   RememberedFile& file() { return doc_->file(); }
   QPushButton* nav_button(int idx) const { return nav_btns_[static_cast<std::size_t>(idx)]; }
-  // The page at `idx` (0 to 6), built first if it never was; it stays hidden unless shown.
+  // The page at `idx`, built first if it never was; it stays hidden unless shown.
   QWidget* page(int idx);
   Page1* page1();
   Page2* page2();
@@ -142,6 +145,12 @@ class CharacterTab : public QFrame {
   // Builds the page at `idx` from the state unless it exists.
   void ensure_page(int idx);
   QWidget* built_page(int idx) const;
+  // The built page of class P, or null.
+  template <typename P>
+  P* built_of() const;
+  // The page of class P, built first if it never was.
+  template <typename P>
+  P* page_of(const char* key);
   void on_name_change();
   void on_attr_formula_change();
   void replay(bool (CharacterState::*step)());
@@ -161,18 +170,25 @@ class CharacterTab : public QFrame {
   QPushButton* redo_btn_ = nullptr;
   QLabel* notice_label_ = nullptr;
   std::vector<IoButton> io_btns_;
-  std::array<QPushButton*, PAGE_COUNT> nav_btns_{};
-  QWidget* body_ = nullptr;  // the pages and the play panel beside them
+  std::vector<QPushButton*> nav_btns_;
+  QWidget* body_ = nullptr;  // the page shown and the play panel under it
   QWidget* container_ = nullptr;
   PlayPanel* play_ = nullptr;
   bool reopen_play_ = false;
-  Page1* page1_ = nullptr;
-  Page2* page2_ = nullptr;
-  Page3* page3_ = nullptr;
-  Page4* page4_ = nullptr;
-  Page5Mecha* page5_ = nullptr;
-  Page6Summary* page6_ = nullptr;
-  Page7Advancement* page7_ = nullptr;
+  // One slot per row of the page table; null until the page is built.
+  std::vector<QWidget*> pages_;
 };
+
+template <typename P>
+P* CharacterTab::built_of() const {
+  for (QWidget* page : pages_)
+    if (auto* p = dynamic_cast<P*>(page)) return p;
+  return nullptr;
+}
+
+template <typename P>
+P* CharacterTab::page_of(const char* key) {
+  return dynamic_cast<P*>(page(page_index(key)));
+}
 
 }  // namespace rolk

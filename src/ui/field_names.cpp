@@ -13,6 +13,7 @@ namespace {
 struct Caption {
   const char* key;
   const char* fallback;
+  const char* page = "page_core";  // the page that edits the field
 };
 
 // By document key; a new field adds its line here.
@@ -31,8 +32,8 @@ const std::map<std::string, Caption, std::less<>> CHARACTER_CAPTIONS = {
     {"sv_mod", {"label_sv_mod", "Shock Value Modifier"}},
     {"char_details", {"label_details", "Character Details"}},
     {"equip_notes", {"label_equipment", "Equipment & Adventuring Notes"}},
-    {"sp_total", {"label_base_sp_colon", "Base SP:"}},
-    {"skill_setting", {"label_setting", "Skill Setting"}},
+    {"sp_total", {"label_base_sp_colon", "Base SP:", "page_skills"}},
+    {"skill_setting", {"label_setting", "Skill Setting", "page_skills"}},
 };
 
 const std::map<std::string, Caption, std::less<>> MECHA_CAPTIONS = {
@@ -96,6 +97,11 @@ std::string skill_field(const Map& map, const ObservableBase& var, const char* k
 }  // namespace
 
 std::string character_field_caption(const std::string& key) { return caption(CHARACTER_CAPTIONS, key); }
+
+const char* character_field_page(const std::string& key) {
+  const auto it = CHARACTER_CAPTIONS.find(key);
+  return it != CHARACTER_CAPTIONS.end() ? it->second.page : "page_core";
+}
 std::string mecha_field_caption(const std::string& key) { return caption(MECHA_CAPTIONS, key); }
 
 std::string field_name(const CharacterState& cs, const ObservableBase& var) {

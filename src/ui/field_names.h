@@ -11,6 +11,8 @@ namespace rolk {
 // The caption of a scalar field of a character or a mecha by its document key, without the
 // colon of its label ("Character Name"); empty for an unknown key.
 std::string character_field_caption(const std::string& key);
+// The key of the tab page that edits the character field of document key `key`.
+const char* character_field_page(const std::string& key);
 std::string mecha_field_caption(const std::string& key);
 
 // The name of a variable of `cs`; empty when it holds no such variable.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "model/character_state.h"
+#include "ui/character_page.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -16,11 +17,13 @@ namespace rolk {
 
 class PortraitBox;
 
-class Page1 : public QWidget {
+class Page1 : public QWidget, public CharacterPage {
   Q_OBJECT
 
  public:
   static constexpr int MIN_NOTE_LINES = 3;
+  void built() override { refresh(); }
+  void refresh(bool) override { refresh(); }
   static constexpr int MAX_NOTE_LINES = 15;
 
   Page1(QWidget* container, CharacterStatePtr state);

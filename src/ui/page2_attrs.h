@@ -5,17 +5,21 @@
 #include <cstddef>
 
 #include "model/character_state.h"
+#include "ui/character_page.h"
 
 namespace rolk {
 
 class LevelledList;
 class WeaponList;
 
-class Page2 : public QWidget {
+class Page2 : public QWidget, public CharacterPage {
   Q_OBJECT
 
  public:
   Page2(QWidget* container, CharacterStatePtr state);
+  void built() override { rebuild_lists(); }
+  void reloaded() override { rebuild_lists(); }
+  void step_replayed(const StepPlace&) override { rebuild_lists(); }
 
   // Shows the state's current attributes and weapons (after a load, an undo, a formula change).
   void rebuild_lists();

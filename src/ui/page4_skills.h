@@ -7,17 +7,21 @@
 
 #include "common/observable.h"
 #include "model/character_state.h"
+#include "ui/character_page.h"
 
 class QComboBox;
 class QLabel;
 
 namespace rolk {
 
-class Page4 : public QWidget {
+class Page4 : public QWidget, public CharacterPage {
   Q_OBJECT
 
  public:
   Page4(QWidget* container, CharacterStatePtr state);
+  // Its rows and figures come with it.
+  void reloaded() override { rebuild_all(); }
+  void refresh(bool) override { refresh_all(); }
   ~Page4() override;
 
   // Recomputes every price and total and the SP status (after every change of the character).

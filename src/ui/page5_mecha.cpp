@@ -245,6 +245,14 @@ void Page5Mecha::close_mecha(int index) {
   state_->on_var();
 }
 
+void Page5Mecha::step_replayed(const StepPlace& place) {
+  if (place.list == &state_->mechas) {
+    rebuild_all_mechas();
+  } else {
+    rebuild_active();
+  }
+}
+
 void Page5Mecha::on_show() {
   rebuild_tabs();
   if (valid(active_idx_)) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/character_state.h"
+#include "ui/character_page.h"
 
 class QGridLayout;
 class QLabel;
@@ -15,11 +16,19 @@ namespace rolk {
 class MechaEditor;
 class TabStrip;
 
-class Page5Mecha : public QWidget {
+class Page5Mecha : public QWidget, public CharacterPage {
   Q_OBJECT
 
  public:
   Page5Mecha(QWidget* container, CharacterStatePtr state);
+  void built() override { rebuild_all_mechas(); }
+  void reloaded() override { rebuild_all_mechas(); }
+  // A page just built shows the state already.
+  void shown(bool fresh) override {
+    if (!fresh) on_show();
+  }
+  void reveal_part(int index) override { switch_to(index); }
+  void step_replayed(const StepPlace& place) override;
   ~Page5Mecha() override;
 
   // Each time the page is shown: the strip again, and the active editor's rows and figures (an

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/character_state.h"
+#include "ui/character_page.h"
 
 class QFrame;
 
@@ -29,11 +30,16 @@ struct SummaryLine {
   bool operator==(const SummaryLine&) const = default;
 };
 
-class Page6Summary : public QWidget {
+class Page6Summary : public QWidget, public CharacterPage {
   Q_OBJECT
 
  public:
   Page6Summary(QWidget* container, CharacterStatePtr state);
+  // Filled each time it is shown, never seen stale.
+  void refresh(bool shown) override {
+    if (shown) refresh();
+  }
+  void about_to_show() override { refresh(); }
   ~Page6Summary() override;
 
   // Brings the overview up to the state as it is now, building only the lines that changed.

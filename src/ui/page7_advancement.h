@@ -6,6 +6,7 @@
 
 #include "model/advancement.h"
 #include "model/character_state.h"
+#include "ui/character_page.h"
 
 class QLabel;
 class QLineEdit;
@@ -14,11 +15,15 @@ class QTableWidget;
 
 namespace rolk {
 
-class Page7Advancement : public QWidget {
+class Page7Advancement : public QWidget, public CharacterPage {
   Q_OBJECT
 
  public:
   Page7Advancement(QWidget* container, CharacterStatePtr state);
+  void refresh(bool shown) override {
+    if (shown) refresh();
+  }
+  void about_to_show() override { refresh(); }
 
   // Shows the log as the state holds it; the form keeps what is typed in it.
   void refresh();

@@ -10,7 +10,6 @@
 
 #include "app/app_actions.h"
 #include "app_test_support.h"
-#include "model/character_fields.h"
 #include "model/play.h"
 #include "ui/character_tab.h"
 #include "ui/mecha_editor.h"
@@ -46,7 +45,7 @@ TEST_F(PlayTableTest, TheFieldOfThePlayPanelTakesDamageAsOneNamedStepBesideThePa
   activate(&app);
   CharacterTab* tab = app.active_tab();
   make_fighter(*tab, "Ada");
-  tab->show_page(static_cast<int>(TabPage::Skills));
+  tab->show_page(CharacterTab::page_index("page_skills"));
   app.actions().play_panel->trigger();
   ASSERT_TRUE(tab->play_shown());
   EXPECT_TRUE(app.actions().play_panel->isChecked());
@@ -58,7 +57,7 @@ TEST_F(PlayTableTest, TheFieldOfThePlayPanelTakesDamageAsOneNamedStepBesideThePa
   EXPECT_TRUE(panel->hp()->field()->text().isEmpty());
   EXPECT_TRUE(tab->state->unsaved());
   EXPECT_EQ(tab->undo_button()->accessibleName(), "Undo Damage 7 HP");
-  EXPECT_EQ(tab->current_page(), static_cast<int>(TabPage::Skills));
+  EXPECT_EQ(tab->current_page(), CharacterTab::page_index("page_skills"));
 
   // What the field cannot read changes nothing and stays to be corrected.
   type_into(panel->hp()->field(), "-x");
@@ -82,7 +81,7 @@ TEST_F(PlayTableTest, TheFieldOfThePlayPanelTakesDamageAsOneNamedStepBesideThePa
     QTest::mouseClick(tab->undo_button(), Qt::LeftButton);
   }
   EXPECT_EQ(panel->hp()->figures()->text(), "33 / 40");
-  EXPECT_EQ(tab->current_page(), static_cast<int>(TabPage::Skills));
+  EXPECT_EQ(tab->current_page(), CharacterTab::page_index("page_skills"));
 
   // Closed by the same command; another tab has its own panel.
   app.actions().play_panel->trigger();
@@ -96,7 +95,7 @@ TEST_F(PlayTableTest, AMechaIsPlayedOnItsPageAndThePanelOutlivesALanguageSwitch)
   activate(&app);
   CharacterTab* tab = app.active_tab();
   make_fighter(*tab, "Ada");
-  tab->show_page(static_cast<int>(TabPage::Mecha));
+  tab->show_page(CharacterTab::page_index("page_mecha"));
   QTest::mouseClick(tab->page5()->findChild<QPushButton*>("addMecha"), Qt::LeftButton);
   ASSERT_EQ(tab->page5()->editors().size(), 1u);
   PoolControl* tracker = tab->page5()->editors()[0]->hp_tracker();
@@ -108,7 +107,7 @@ TEST_F(PlayTableTest, AMechaIsPlayedOnItsPageAndThePanelOutlivesALanguageSwitch)
   EXPECT_TRUE(tab->state->current_hp->get().empty()) << "the character's own HP are untouched";
   QTest::mouseClick(tab->undo_button(), Qt::LeftButton);
   EXPECT_EQ(tracker->figures()->text(), "40 / 40");
-  EXPECT_EQ(tab->current_page(), static_cast<int>(TabPage::Mecha));
+  EXPECT_EQ(tab->current_page(), CharacterTab::page_index("page_mecha"));
 
   tab->set_play_shown(true);
   type_into(tab->play_panel()->hp()->field(), "-3");
@@ -214,13 +213,13 @@ TEST_F(PlayTableTest, Screenshots) {
   mecha->name->set("Marsh Skiff");
   mecha->current_hp->set("22");
   app.active_tab()->state->mechas.push_back(mecha);
-  app.active_tab()->show_page(static_cast<int>(TabPage::Mecha));
+  app.active_tab()->show_page(CharacterTab::page_index("page_mecha"));
   app.active_tab()->page5()->rebuild_all_mechas();
   app.resize(1100, 640);
   QApplication::processEvents();
   app.grab().save(
       QDir(dir).filePath(QString("mecha_x%1.png").arg(qEnvironmentVariable("QT_SCALE_FACTOR", "1"))));
-  app.active_tab()->show_page(static_cast<int>(TabPage::Core));
+  app.active_tab()->show_page(CharacterTab::page_index("page_core"));
   const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", "1");
   for (const Theme& th : themes()) {
     app.choose_theme(th.id);

@@ -422,7 +422,7 @@ TEST_F(AccessibilityTest, TabReachesRowsAndSubTabsWhereTheyAreShown) {
       {child(&app, "tabClose1"), child(&app, "playButton")},
       {child(&app, "playButton"), app.lang_combo()},
       // The page was built when first shown, after everything else: Tab still goes on into it.
-      {tab->nav_button(CharacterTab::PAGE_COUNT - 1), attrs->name_combo()},
+      {tab->nav_button(CharacterTab::page_count() - 1), attrs->name_combo()},
       {attrs->add_button(), child(attrs, "rowUp0")},
       {child(attrs, "rowDesc0"), child(attrs, "rowUp1")},
       {child(attrs, "rowDesc1"), child(weaps, "newWeaponName")},

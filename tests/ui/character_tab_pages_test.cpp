@@ -39,7 +39,7 @@ class CharacterTabPagesTest : public ::testing::Test {
     return n;
   }
   static bool any_built_but(const CharacterTab& tab, int idx) {
-    for (int i = 0; i < CharacterTab::PAGE_COUNT; ++i)
+    for (int i = 0; i < CharacterTab::page_count(); ++i)
       if (i != idx && tab.page_built(i)) return true;
     return false;
   }
@@ -86,7 +86,7 @@ TEST_F(CharacterTabPagesTest, PagesBuiltAfterALoadShowTheCharacterAndLeaveItClea
   tab.state->mark_clean();
   const std::string status = tab.status_text().toStdString();
   EXPECT_NE(status.find("CP:"), std::string::npos);
-  for (int i = 0; i < CharacterTab::PAGE_COUNT; ++i) tab.show_page(i);
+  for (int i = 0; i < CharacterTab::page_count(); ++i) tab.show_page(i);
 
   EXPECT_EQ(tab.page1()->findChild<QLineEdit*>("charName")->text(), "Ann");
   EXPECT_EQ(shown(tab.page2()->attr_list(), "rowName0"), 1);

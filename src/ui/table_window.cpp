@@ -137,7 +137,8 @@ void TableWindow::rebuild() {
 void TableWindow::lay_out() {
   const int room = scroll_->viewport()->width() - 2 * GAP;
   const int columns = std::max(1, (room + GAP) / (TableCard::WIDTH + GAP));
-  while (grid_->count() > 0) grid_->takeAt(0);
+  // The items go, not their cards.
+  while (grid_->count() > 0) delete grid_->takeAt(0);
   empty_->setVisible(cards_.empty());
   if (cards_.empty()) grid_->addWidget(empty_, 0, 0);
   for (std::size_t i = 0; i < cards_.size(); ++i) {

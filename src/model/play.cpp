@@ -49,11 +49,19 @@ std::optional<PoolEntry> parse_pool_entry(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
     text.remove_prefix(1);
   }
-  PoolEntry entry;
-  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-    entry.kind = text.front() == '-' ? PoolEntry::Kind::Damage : PoolEntry::Kind::Heal;
-    text.remove_prefix(1);
+  // The minus sign the buttons show (U+2212) takes damage like the hyphen.
+  constexpr std::string_view MINUS = "\u2212";
+  const auto sign = [&]() -> std::size_t {
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+      return 1;
+    }
+    return text.starts_with(MINUS) ? MINUS.size() : 0;
+  };
+  PoolEntry entry;
+  if (const std::size_t n = sign(); n > 0) {
+    entry.kind = text.front() == '+' ? PoolEntry::Kind::Heal : PoolEntry::Kind::Damage;
+    text.remove_prefix(n);
+    if (sign() > 0) {
       return std::nullopt;
     }
   }

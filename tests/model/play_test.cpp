@@ -42,10 +42,11 @@ TEST(PoolEntry, ReadsDamageHealingAndAValue) {
   };
   using K = PoolEntry::Kind;
   for (const Case& c :
-       {Case{"-7", K::Damage, 7}, Case{" +3 ", K::Heal, 3}, Case{"12", K::Set, 12}, Case{"0", K::Set, 0},
-        Case{"-99999999999999", K::Damage, 2 * POOL_LIMIT}, Case{"--3", std::nullopt, 0},
-        Case{"+-3", std::nullopt, 0}, Case{"abc", std::nullopt, 0}, Case{"", std::nullopt, 0},
-        Case{"-", std::nullopt, 0}, Case{"3.5", std::nullopt, 0}}) {
+       {Case{"-7", K::Damage, 7}, Case{"\u22124", K::Damage, 4}, Case{" +3 ", K::Heal, 3},
+        Case{"12", K::Set, 12}, Case{"0", K::Set, 0}, Case{"-99999999999999", K::Damage, 2 * POOL_LIMIT},
+        Case{"--3", std::nullopt, 0}, Case{"+-3", std::nullopt, 0}, Case{"-\u22123", std::nullopt, 0},
+        Case{"abc", std::nullopt, 0}, Case{"", std::nullopt, 0}, Case{"-", std::nullopt, 0},
+        Case{"3.5", std::nullopt, 0}}) {
     SCOPED_TRACE(c.text);
     const auto entry = parse_pool_entry(c.text);
     ASSERT_EQ(entry.has_value(), c.kind.has_value());

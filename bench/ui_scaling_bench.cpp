@@ -35,12 +35,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Answers every question with yes and every open-file dialog with `open_path`.
+// Answers every question with yes (or its first answer) and every open-file dialog with `open_path`.
 class AnsweringDialogs : public Dialogs {
  public:
   QString open_path;
   bool ask_yes_no(QWidget*, const QString&, const QString&) override { return true; }
   bool ask_yes_no_warning(QWidget*, const QString&, const QString&) override { return true; }
+  int ask_choice(QWidget*, const QString&, const QString&, const QStringList&) override { return 0; }
   void info(QWidget*, const QString&, const QString&) override {}
   void warning(QWidget*, const QString&, const QString&) override {}
   void error(QWidget*, const QString&, const QString& text) override {

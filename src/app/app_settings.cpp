@@ -4,8 +4,12 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
+#include "common/files.h"
 #include "config/folders.h"
 
 namespace rolk {
@@ -18,6 +22,18 @@ constexpr const char* KEY_THEME = "view/theme";
 
 QString same_form(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
 
+// Why the settings library must not open the file (nor its lock file, which it opens to wait
+// on), or none. It would open a named pipe and wait for ever, or replace it with a file.
+std::optional<std::string> settings_refusal(const QString& path) {
+  for (const QString& name : {path, path + ".lock"})
+    if (auto refusal = read_refusal(name.toStdString())) return refusal;
+  return std::nullopt;
+}
+
+void say_not_used(const std::string& refusal) {
+  std::fprintf(stderr, "ROLK2nd_CharGen: the settings file is not used: %s\n", refusal.c_str());
+}
+
 }  // namespace
 
 QString AppSettings::file_path() {
@@ -29,17 +45,49 @@ QString AppSettings::file_path() {
          "/ROLK2nd_CharGen/ROLK2nd_CharGen.ini";
 }
 
-AppSettings::AppSettings() : settings_(std::make_unique<QSettings>(file_path(), QSettings::IniFormat)) {
+AppSettings::AppSettings() {
+  const QString path = file_path();
+  if (const auto refusal = settings_refusal(path)) {
+    // The defaults, and changes kept for this run only; the file is left as it is.
+    say_not_used(*refusal);
+    return;
+  }
+  settings_ = std::make_unique<QSettings>(path, QSettings::IniFormat);
   // A damaged file is read as empty; it is written anew on the next change.
   readable_ = settings_->status() == QSettings::NoError;
 }
 
 AppSettings::~AppSettings() = default;
 
+QVariant AppSettings::value(const char* key) const {
+  if (settings_ == nullptr) {
+    const auto it = memory_.find(key);
+    return it != memory_.end() ? it->second : QVariant();
+  }
+  return readable_ ? settings_->value(key) : QVariant();
+}
+
+void AppSettings::store(const std::vector<std::pair<const char*, QVariant>>& values) {
+  if (settings_ != nullptr) {
+    if (const auto refusal = settings_refusal(settings_->fileName())) {
+      // Replaced meanwhile by something that would hang the next write: the run goes on without it.
+      say_not_used(*refusal);
+      if (readable_)
+        for (const QString& key : settings_->allKeys()) memory_[key.toStdString()] = settings_->value(key);
+      settings_.reset();
+    }
+  }
+  if (settings_ == nullptr) {
+    for (const auto& [key, v] : values) memory_[key] = v;
+    return;
+  }
+  for (const auto& [key, v] : values) settings_->setValue(key, v);
+  settings_->sync();
+}
+
 QByteArray AppSettings::bytes(const char* key) const {
-  if (!readable_) return {};
-  const QVariant value = settings_->value(key);
-  return value.typeId() == QMetaType::QByteArray ? value.toByteArray() : QByteArray();
+  const QVariant v = value(key);
+  return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : QByteArray();
 }
 
 QByteArray AppSettings::geometry() const { return bytes(KEY_GEOMETRY); }
@@ -47,15 +95,12 @@ QByteArray AppSettings::geometry() const { return bytes(KEY_GEOMETRY); }
 QByteArray AppSettings::window_state() const { return bytes(KEY_STATE); }
 
 void AppSettings::set_window(const QByteArray& geometry, const QByteArray& state) {
-  settings_->setValue(KEY_GEOMETRY, geometry);
-  settings_->setValue(KEY_STATE, state);
-  settings_->sync();
+  store({{KEY_GEOMETRY, geometry}, {KEY_STATE, state}});
 }
 
 QStringList AppSettings::recent_files() const {
-  if (!readable_) return {};
   QStringList out;
-  for (const QVariant& item : settings_->value(KEY_RECENT).toList()) {
+  for (const QVariant& item : value(KEY_RECENT).toList()) {
     const QString path = item.toString();
     if (!path.isEmpty() && !out.contains(path) && out.size() < MAX_RECENT) out << path;
   }
@@ -68,33 +113,24 @@ void AppSettings::add_recent(const QString& path) {
   list.removeAll(path_form);
   list.prepend(path_form);
   while (list.size() > MAX_RECENT) list.removeLast();
-  settings_->setValue(KEY_RECENT, list);
-  settings_->sync();
+  store({{KEY_RECENT, list}});
   readable_ = true;
 }
 
 void AppSettings::remove_recent(const QString& path) {
   QStringList list = recent_files();
   list.removeAll(path);
-  settings_->setValue(KEY_RECENT, list);
-  settings_->sync();
+  store({{KEY_RECENT, list}});
 }
 
-void AppSettings::clear_recent() {
-  settings_->setValue(KEY_RECENT, QStringList());
-  settings_->sync();
-}
+void AppSettings::clear_recent() { store({{KEY_RECENT, QStringList()}}); }
 
-ThemeId AppSettings::theme() const {
-  if (!readable_) return ThemeId::Dark;
-  return theme_by_key(settings_->value(KEY_THEME).toString().toStdString());
-}
+ThemeId AppSettings::theme() const { return theme_by_key(value(KEY_THEME).toString().toStdString()); }
 
 void AppSettings::set_theme(ThemeId id) {
   for (const Theme& t : themes()) {
-    if (t.id == id) settings_->setValue(KEY_THEME, QString(t.key));
+    if (t.id == id) store({{KEY_THEME, QString(t.key)}});
   }
-  settings_->sync();
 }
 
 }  // namespace rolk

@@ -1,10 +1,16 @@
 #pragma once
 // What the user chose about the program itself: the window's geometry, the character files used
 // last and the theme, kept in an INI file. Nothing about a character lives here. A settings file
-// that cannot be read gives the defaults.
+// that cannot be read gives the defaults; one that is no regular file (a named pipe, a device)
+// is never opened: the defaults then hold, and changes are kept for the run only.
 #include <QByteArray>
 #include <QStringList>
+#include <QVariant>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "ui/kit/theme.h"
 
@@ -39,8 +45,12 @@ class AppSettings {
   void set_theme(ThemeId id);
 
  private:
+  QVariant value(const char* key) const;
+  // Writes the values to the file, or keeps them for this run when it may not be written.
+  void store(const std::vector<std::pair<const char*, QVariant>>& values);
   QByteArray bytes(const char* key) const;
-  std::unique_ptr<QSettings> settings_;
+  std::unique_ptr<QSettings> settings_;  // none when the file may not be opened
+  std::map<std::string, QVariant> memory_;
   bool readable_ = true;
 };
 

@@ -15,6 +15,7 @@
 #include "config/folders.h"
 #include "config/house_rule_edit.h"
 #include "config/house_rules.h"
+#include "config/placeholders.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/theme.h"
@@ -37,6 +38,41 @@ QString table_label(const std::string& table) {
   if (table == "weapon_advantages") return ui_text("house_table_weapon_advantages", "Weapon advantage");
   if (table == "weapon_defects") return ui_text("house_table_weapon_defects", "Weapon defect");
   return qstr(table);
+}
+
+QString filled(const char* key, const char* fallback, const Placeholders& values) {
+  return qstr(fill_placeholders(t(key, fallback), values));
+}
+
+// The text of `path`, or none when there is no file.
+std::optional<std::string> text_on_disk(const fs::path& path) {
+  try {
+    return read_text_file(path);
+  } catch (const FileError& e) {
+    if (e.kind() == FileError::Kind::NotFound) return std::nullopt;
+    throw;
+  }
+}
+
+// Where a text the window is about to replace is kept: "<file>.orig", else the first of
+// "<file>.orig-2", "-3", ... that is free.
+fs::path free_copy_name(const fs::path& file) {
+  fs::path copy = file.string() + ".orig";
+  std::error_code ec;
+  for (int n = 2; fs::symlink_status(copy, ec).type() != fs::file_type::not_found; ++n)
+    copy = file.string() + ".orig-" + std::to_string(n);
+  return copy;
+}
+
+// Keeps `text` beside `file` unless a copy there already holds it.
+void keep_beside(const fs::path& file, const std::string& text) {
+  fs::path copy = file.string() + ".orig";
+  std::error_code ec;
+  for (int n = 2; fs::symlink_status(copy, ec).type() != fs::file_type::not_found; ++n) {
+    if (text_on_disk(copy) == text) return;
+    copy = file.string() + ".orig-" + std::to_string(n);
+  }
+  write_file_atomic(copy, text);
 }
 
 }  // namespace
@@ -169,14 +205,13 @@ void HouseRulesWindow::choose_file(const QString& name) {
   doc_ = {};
   doc_ok_ = true;
   QString problem;
-  std::error_code ec;
-  if (fs::exists(file_, ec)) {
-    try {
-      doc_ = parse_toml_file(file_);
-    } catch (const std::exception& e) {
-      doc_ok_ = false;
-      problem = qstr(e.what());
-    }
+  try {
+    read_text_ = text_on_disk(file_);
+    if (read_text_) doc_ = parse_toml_text(*read_text_, file_);
+  } catch (const std::exception& e) {
+    read_text_.reset();
+    doc_ok_ = false;
+    problem = qstr(e.what());
   }
   // The rules as the language file and the house-rule files before this one leave them.
   before_.reset();
@@ -223,17 +258,20 @@ void HouseRulesWindow::show_entry(int row) {
   if (item == nullptr) return;
   const auto entry = read_simple_entry(doc_, item->data(Qt::UserRole).toString().toStdString(),
                                        item->data(Qt::UserRole + 1).toString().toStdString(), current_lang());
-  if (!entry) return;
-  table_combo_->setCurrentIndex(table_combo_->findData(qstr(entry->table)));
-  key_edit_->setText(qstr(entry->key));
-  name_edit_->setText(qstr(entry->name));
-  desc_edit_->setText(qstr(entry->desc));
-  costs_edit_->setText(qstr(entry->costs));
-  stat_combo_->setCurrentIndex(std::max(0, stat_combo_->findData(qstr(entry->stat))));
-  per_level_edit_->setText(qstr(entry->per_level));
-  weight_edit_->setText(qstr(entry->weight));
-  levelled_check_->setChecked(entry->levelled);
-  remove_check_->setChecked(entry->remove);
+  if (entry) show_form(*entry);
+}
+
+void HouseRulesWindow::show_form(const SimpleEntry& entry) {
+  table_combo_->setCurrentIndex(table_combo_->findData(qstr(entry.table)));
+  key_edit_->setText(qstr(entry.key));
+  name_edit_->setText(qstr(entry.name));
+  desc_edit_->setText(qstr(entry.desc));
+  costs_edit_->setText(qstr(entry.costs));
+  stat_combo_->setCurrentIndex(std::max(0, stat_combo_->findData(qstr(entry.stat))));
+  per_level_edit_->setText(qstr(entry.per_level));
+  weight_edit_->setText(qstr(entry.weight));
+  levelled_check_->setChecked(entry.levelled);
+  remove_check_->setChecked(entry.remove);
   check_form();
 }
 
@@ -291,44 +329,91 @@ void HouseRulesWindow::check_form() {
 
 void HouseRulesWindow::save_entry() {
   const SimpleEntry entry = form();
-  toml::table next = doc_;
-  try {
-    put_simple_entry(next, entry, current_lang());
-  } catch (const std::exception& e) {
-    status_->setText(qstr(e.what()));
-    return;
-  }
-  doc_ = std::move(next);
-  write_file();
+  const std::string lang = current_lang();
+  write_change([entry, lang](toml::table& doc) {
+    put_simple_entry(doc, entry, lang);
+    return true;
+  });
 }
 
 void HouseRulesWindow::delete_entry() {
   QListWidgetItem* item = entry_list_->currentItem();
   if (item == nullptr) return;
-  if (!erase_entry(doc_, item->data(Qt::UserRole).toString().toStdString(),
-                   item->data(Qt::UserRole + 1).toString().toStdString()))
-    return;
-  write_file();
+  const std::string table = item->data(Qt::UserRole).toString().toStdString();
+  const std::string key = item->data(Qt::UserRole + 1).toString().toStdString();
+  write_change([table, key](toml::table& doc) { return erase_entry(doc, table, key); });
 }
 
-void HouseRulesWindow::write_file() {
+void HouseRulesWindow::write_change(const std::function<bool(toml::table&)>& change) {
+  std::optional<fs::path> target = file_;
+  std::optional<std::string> disk;
   try {
-    // The form writes the whole file anew: a file written by hand keeps its comments and layout
-    // in a copy beside it (not applied: its name does not end in .toml).
-    const fs::path copy = file_.string() + ".orig";
-    std::error_code ec;
-    if (fs::exists(file_, ec) && !fs::exists(copy, ec)) {
-      const std::string text = read_text_file(file_);
-      if (text != house_rule_text(parse_toml_text(text, file_))) write_file_atomic(copy, text);
-    }
-    write_file_atomic(file_, house_rule_text(doc_));
+    disk = text_on_disk(file_);
+  } catch (const std::exception& e) {
+    dialogs().error(this, ui_text("house_title", "House Rules"), qstr(e.what()));
+    return;
+  }
+  // Another program (another window, an editor) wrote the file since it was read here: its
+  // work is not replaced without asking.
+  if (disk != read_text_) {
+    target = ask_about_changed_file();
+    if (!target) return;
+  }
+  toml::table next = doc_;
+  try {
+    if (!change(next)) return;
+  } catch (const std::exception& e) {
+    status_->setText(qstr(e.what()));
+    return;
+  }
+  try {
+    // The form writes the whole file anew: a text it did not write itself (by hand, or another
+    // program's that is overwritten) is kept beside it, not applied: its name does not end in .toml.
+    if (*target == file_ && disk &&
+        (disk != read_text_ || *disk != house_rule_text(parse_toml_text(*disk, file_))))
+      keep_beside(file_, *disk);
+    write_file_atomic(*target, house_rule_text(next));
   } catch (const std::exception& e) {
     dialogs().error(this, ui_text("house_title", "House Rules"), qstr(e.what()));
     choose_file(file_combo_->currentText());  // back to what the file holds
     return;
   }
+  if (target->parent_path() == CONFIG_DIR() && is_house_rule_file_name(target->filename().string()))
+    file_ = *target;
   if (rules_changed_) rules_changed_();
   fill_files();
+}
+
+std::optional<fs::path> HouseRulesWindow::ask_about_changed_file() {
+  const QString text =
+      filled("house_changed_body",
+             "'{file}' was changed by another program since this window read it.\n\nReload shows the file "
+             "as it is now, your entry kept in the form to save again. Overwrite replaces the file with this "
+             "window's version and keeps the other beside it as {copy}. Save Elsewhere writes this window's "
+             "version to another file.",
+             {{"file", file_.filename().string()}, {"copy", free_copy_name(file_).filename().string()}});
+  const int answer =
+      dialogs().ask_choice(this, ui_text("house_changed_title", "House rules changed"), text,
+                           {ui_text("house_reload", "Reload"), ui_text("house_overwrite", "Overwrite"),
+                            ui_text("house_save_elsewhere", "Save Elsewhere…")});
+  if (answer == 0) {
+    const SimpleEntry typed = form();
+    choose_file(file_combo_->currentText());
+    show_form(typed);
+    status_->setText(ui_text("house_reloaded",
+                             "Reloaded as it is now; nothing was saved. The entry is still in the form."));
+    return std::nullopt;
+  }
+  if (answer == 1) return file_;
+  if (answer != 2) return std::nullopt;
+  FileDialogRequest request{ui_text("house_save_as_title", "Save House Rules As"),
+                            qstr(CONFIG_DIR().string()),
+                            qstr(file_.filename().string()),
+                            "toml",
+                            {ui_text("house_filter", "House rules (rolk2nd_house_*.toml)")}};
+  const auto path = dialogs().save_file(this, request);
+  if (!path) return std::nullopt;
+  return fs::path(path->toStdString());
 }
 
 }  // namespace rolk

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "config/config.h"
 
@@ -43,13 +44,21 @@ class HouseRulesWindow : public QWidget {
   void new_entry();
   SimpleEntry form() const;
   void check_form();
+  void show_form(const SimpleEntry& entry);
   void save_entry();
   void delete_entry();
-  void write_file();
+  // Writes the file with `change` made to what the window shows (false from it: nothing to
+  // write). When the file changed on disk since it was read, asks first.
+  void write_change(const std::function<bool(toml::table&)>& change);
+  // Asks what to do about the file another program changed: the file to write this window's
+  // version to, or none (reloaded, or cancelled).
+  std::optional<std::filesystem::path> ask_about_changed_file();
   void show_kind();
 
   std::function<void()> rules_changed_;
   std::filesystem::path file_;
+  // The file's text when the window read it; none when there was no file.
+  std::optional<std::string> read_text_;
   toml::table doc_;
   bool doc_ok_ = true;
   // The rules as the files before this one leave them: what this file is checked over.

@@ -43,10 +43,10 @@ int main(int argc, char** argv) {
   }
   rolk::offer_recovery(window);
   if (outcome.warning) {
+    const QString title = QString::fromStdString(outcome.warning_title);
     const QString text = QString::fromStdString(*outcome.warning);
-    QTimer::singleShot(200, &window, [&window, text] {
-      rolk::dialogs().warning(&window, "Multiple default languages", text);
-    });
+    QTimer::singleShot(200, &window,
+                       [&window, title, text] { rolk::dialogs().warning(&window, title, text); });
   }
   rolk::show_startup_notes(window, outcome);
   return QApplication::exec();

@@ -30,6 +30,7 @@
 #include "config/config.h"
 #include "config/config_loader.h"
 #include "config/languages.h"
+#include "config/toml_reading.h"
 #include "ui/kit/accessible.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/entry.h"
@@ -517,6 +518,10 @@ void ROLKApp::reload_rules() { load_language(current_lang(), true); }
 void ROLKApp::load_language(const std::string& lang_code, bool same_language) {
   try {
     apply_lang(lang_code, program_house_rules());
+  } catch (const TomlSyntaxError& e) {
+    dialogs().error(this, "Language not switched", QString::fromStdString(e.what()));
+    show_lang_in_force();
+    return;
   } catch (const FormulaCheckError& e) {
     dialogs().error(
         this, "Invalid formula in config",

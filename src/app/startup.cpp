@@ -14,6 +14,7 @@
 #include "config/installer.h"
 #include "config/language_updates.h"
 #include "config/languages.h"
+#include "config/toml_reading.h"
 #include "ui/kit/dialogs.h"
 
 namespace rolk {
@@ -22,6 +23,14 @@ namespace fs = std::filesystem;
 std::string startup_formula_error_text(const std::string& message) {
   return "The TOML configuration contains an unsafe formula:\n\n" + message +
          "\n\nOnly arithmetic expressions are allowed.\nThe application cannot start.";
+}
+
+std::string languages_not_loaded_text(const std::vector<std::string>& faults,
+                                      const std::optional<std::string>& used) {
+  std::string text = "These language files could not be loaded:\n";
+  for (const auto& fault : faults) text += "\n" + fault;
+  if (used) return text + "\n\n'" + *used + "' was used instead.";
+  return text + "\n\nNo language file could be loaded. The application cannot start.";
 }
 
 std::string language_update_question(const std::string& file_name, const std::string& date) {
@@ -125,9 +134,9 @@ StartupOutcome prepare_startup(std::future<EarlyLangs> early) {
     if (early.valid()) early.wait();
     switch (run_install_dialog()) {
       case InstallResult::NothingInstalled:
-        return {0, std::nullopt, std::nullopt};
+        return {0, std::nullopt, {}, std::nullopt};
       case InstallResult::Failed:
-        return {1, std::nullopt, std::nullopt};
+        return {1, std::nullopt, {}, std::nullopt};
       case InstallResult::Installed:
         early = {};  // it read the folder before the files were there
         break;
@@ -147,22 +156,51 @@ StartupOutcome prepare_startup(std::future<EarlyLangs> early) {
   const ScannedLangs& scanned = ready.scanned;
   set_LANGS(scanned.langs);
   const StartupChoice choice = choose_startup_language(LANGS());
-  try {
-    if (ready.config != nullptr && ready.code == choice.code) {
-      set_config(ready.config);
-    } else {
-      apply_lang(choice.code, program_house_rules());  // read here, so that its error is the one shown
+  std::vector<std::string> faults = scanned.faults;
+  std::optional<std::string> formula_fault;
+  // The language chosen, else the first of the others that loads.
+  std::vector<const LangEntry*> order;
+  if (const LangEntry* chosen = scanned.entry_of(choice.code)) order.push_back(chosen);
+  for (const LangEntry& lang : scanned.langs)
+    if (lang.code != choice.code) order.push_back(&lang);
+  const LangEntry* started = nullptr;
+  for (const LangEntry* lang : order) {
+    try {
+      if (ready.config != nullptr && ready.code == lang->code) {
+        set_config(ready.config);
+      } else {
+        apply_lang(lang->code, program_house_rules());  // read here, so that its error is the one shown
+      }
+      started = lang;
+      break;
+    } catch (const TomlSyntaxError& e) {
+      faults.push_back(language_fault(lang->path, e.what()));
+    } catch (const FormulaCheckError& e) {
+      faults.push_back(language_fault(lang->path, e.what()));
+      formula_fault = e.what();
+    } catch (const ConfigError& e) {
+      faults.push_back(language_fault(lang->path, e.what()));
     }
-  } catch (const FormulaCheckError& e) {
-    dialogs().error(nullptr, "Invalid formula in config",
-                    QString::fromStdString(startup_formula_error_text(e.what())));
-    return {1, std::nullopt, std::nullopt};
-  } catch (const ConfigError& e) {
-    dialogs().error(nullptr, "Cannot start", QString::fromStdString(e.what()));
-    return {1, std::nullopt, std::nullopt};
   }
-  return {std::nullopt, choice.warning,
-          updated.empty() ? std::nullopt : std::optional<std::string>(languages_updated_text(updated))};
+  if (started == nullptr) {
+    if (faults.size() == 1 && formula_fault) {
+      dialogs().error(nullptr, "Invalid formula in config",
+                      QString::fromStdString(startup_formula_error_text(*formula_fault)));
+    } else {
+      dialogs().error(nullptr, "Cannot start", QString::fromStdString(languages_not_loaded_text(faults, {})));
+    }
+    return {1, std::nullopt, {}, std::nullopt};
+  }
+  StartupOutcome outcome{
+      std::nullopt, choice.warning, choice.warning_title,
+      updated.empty() ? std::nullopt : std::optional<std::string>(languages_updated_text(updated))};
+  // A file that could not be read may well be the one marked as default: what was used
+  // instead is said with why, not that no file is marked.
+  if (!faults.empty()) {
+    outcome.warning = languages_not_loaded_text(faults, started->label);
+    outcome.warning_title = "Language files not loaded";
+  }
+  return outcome;
 }
 
 void show_startup_notes(QWidget& window, const StartupOutcome& outcome) {

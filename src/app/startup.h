@@ -18,7 +18,8 @@ namespace rolk {
 
 struct StartupOutcome {
   std::optional<int> exit_status;      // set: end the program with it (any box was already shown)
-  std::optional<std::string> warning;  // the default-language warning to show after the window
+  std::optional<std::string> warning;  // a warning about the languages to show after the window
+  std::string warning_title;           // and its title
   std::optional<std::string> updated;  // which language files were updated, said once
 };
 
@@ -76,7 +77,11 @@ std::optional<std::string> house_issues_text(const Config& cfg);
 // house-rule files were skipped.
 void show_startup_notes(QWidget& window, const StartupOutcome& outcome);
 
-// The text of the start-up error box for a formula fault (or a file that is not TOML).
+// The text of the start-up error box for a formula fault.
 std::string startup_formula_error_text(const std::string& message);
+// The text of the box listing the language files that could not be loaded, each with why;
+// `used` is the label of the language started in, none when none could be.
+std::string languages_not_loaded_text(const std::vector<std::string>& faults,
+                                      const std::optional<std::string>& used);
 
 }  // namespace rolk

@@ -53,18 +53,23 @@ std::size_t first_invalid_utf8(std::string_view text) {
   return std::string_view::npos;
 }
 
-// Only regular files are documents: a named pipe would wait forever and a device never ends.
-void refuse_unreadable_kind(const std::filesystem::path& path, const struct stat& info) {
-  if (S_ISDIR(info.st_mode)) throw system_error("Cannot read", path, EISDIR);
+// Refuses anything but a regular file, saying what it is instead: a named pipe would wait
+// forever, a device never ends, and replacing either would destroy it.
+void refuse_other_kinds(const std::string& what, const std::filesystem::path& path, const struct stat& info) {
+  if (S_ISDIR(info.st_mode)) throw system_error(what, path, EISDIR);
   const char* kind = S_ISFIFO(info.st_mode)                           ? "a named pipe"
                      : S_ISSOCK(info.st_mode)                         ? "a socket"
                      : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
                                                                       : nullptr;
   if (kind != nullptr)
     throw FileError(FileError::Kind::Other,
-                    "Cannot read '" + path.string() + "': it is " + kind + ", not a regular file");
+                    what + " '" + path.string() + "': it is " + kind + ", not a regular file");
   if (!S_ISREG(info.st_mode))
-    throw FileError(FileError::Kind::Other, "Cannot read '" + path.string() + "': not a regular file");
+    throw FileError(FileError::Kind::Other, what + " '" + path.string() + "': not a regular file");
+}
+
+void refuse_unreadable_kind(const std::filesystem::path& path, const struct stat& info) {
+  refuse_other_kinds("Cannot read", path, info);
   if (static_cast<std::uintmax_t>(info.st_size) > kMaxReadBytes) throw too_large(path);
 }
 
@@ -85,6 +90,24 @@ std::filesystem::path resolve_links(const std::filesystem::path& path) {
     at = next.is_absolute() ? next : at.parent_path() / next;
   }
   return at;
+}
+
+// Whether writing `path`, which ends at `target`, replaces a file (filling `old` with it) or makes
+// a new one. Only a regular file is replaced: renaming over a named pipe or a device would
+// destroy it. Through a link, only a file of this user's: a link planted in a shared folder must
+// not make a save write over someone else's file.
+bool refuse_to_replace(const std::filesystem::path& path, const std::filesystem::path& target,
+                       struct stat& old) {
+  if (::lstat(target.c_str(), &old) != 0) {
+    if (errno == ENOENT) return false;
+    throw system_error("Cannot write", path, errno);
+  }
+  refuse_other_kinds("Cannot write", path, old);
+  if (target != path && old.st_uid != ::geteuid())
+    throw FileError(FileError::Kind::Other, "Cannot write '" + path.string() +
+                                                "': it is a link to a file of another user, '" +
+                                                target.string() + "'");
+  return true;
 }
 
 // A temporary file of write_file_atomic older than this was left by a program killed mid-save.
@@ -167,6 +190,20 @@ std::string read_file(const std::filesystem::path& path) {
   return bytes;
 }
 
+std::optional<std::string> read_refusal(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return std::nullopt;
+    return system_error("Cannot open", path, errno).what();
+  }
+  try {
+    refuse_unreadable_kind(path, info);
+  } catch (const FileError& e) {
+    return e.what();
+  }
+  return std::nullopt;
+}
+
 std::string read_text_file(const std::filesystem::path& path) {
   std::string text = read_file(path);
   if (const auto at = first_invalid_utf8(text); at != std::string_view::npos)
@@ -188,7 +225,7 @@ void write_file_atomic(const std::filesystem::path& path, std::string_view data)
   if (!std::filesystem::is_directory(folder, ec)) throw system_error("Cannot write", path, ENOENT);
   remove_stale_temporaries(folder);
   struct stat old {};
-  const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  const bool replacing = refuse_to_replace(path, target, old);
   std::random_device rd;
   const auto tmp = folder / ("." + target.filename().string() + ".tmp" + std::to_string(rd() % 1000000));
   // A replaced file keeps its permissions (a private file stays private); a new one follows umask.
@@ -217,6 +254,14 @@ void write_file_atomic(const std::filesystem::path& path, std::string_view data)
   if (::fsync(fd) != 0) throw fail(errno);
   open_fd = false;
   if (::close(fd) != 0) throw fail(errno);
+  // Looked at again: the name may have been given to something else while the data was written.
+  struct stat now {};
+  try {
+    refuse_to_replace(path, target, now);
+  } catch (const FileError&) {
+    std::filesystem::remove(tmp, ec);
+    throw;
+  }
   if (std::rename(tmp.c_str(), target.c_str()) != 0) throw fail(errno);
   // The rename itself reaches the disk only with the folder.
   if (const int dir_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir_fd >= 0) {

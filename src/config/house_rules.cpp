@@ -349,9 +349,9 @@ bool is_house_rule_file_name(const std::string& file_name) {
 HouseRuleFiles house_rule_files(const fs::path& folder) {
   HouseRuleFiles files;
   std::error_code ec;
+  // Whatever the name stands for: reading refuses a pipe, a folder or a broken link, naming it.
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    if (is_house_rule_file_name(it->path().filename().string()) && it->is_regular_file(ec))
-      files.push_back(it->path());
+    if (is_house_rule_file_name(it->path().filename().string())) files.push_back(it->path());
   std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
     return a.filename().string() < b.filename().string();
   });

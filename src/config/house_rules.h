@@ -42,7 +42,8 @@ inline constexpr const char* HOUSE_RULE_TABLES[] = {
 using HouseRuleFiles = std::vector<std::filesystem::path>;
 
 bool is_house_rule_file_name(const std::string& file_name);
-// The house-rule files of `folder`, sorted by file name.
+// The house-rule files of `folder`, sorted by file name: every name of the form, whatever it
+// stands for, so that one that cannot be read is named where the others are applied.
 HouseRuleFiles house_rule_files(const std::filesystem::path& folder);
 
 // Applies one parsed house-rule file over a configuration being built. On a fault it throws

@@ -87,18 +87,31 @@ std::vector<LangEntry>& langs_slot() {
   return langs;
 }
 
-}  // namespace
-
-std::vector<fs::path> language_files(const fs::path& folder) {
+std::vector<fs::path> named_like_language_files(const fs::path& folder, bool regular_only) {
   std::vector<fs::path> files;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const auto name = it->path().filename().string();
-    if (code_of(name) && it->is_regular_file(ec)) files.push_back(it->path());
+    if (code_of(name) && (!regular_only || it->is_regular_file(ec))) files.push_back(it->path());
   }
   std::sort(files.begin(), files.end(),
             [](const fs::path& a, const fs::path& b) { return a.string() < b.string(); });
   return files;
+}
+
+}  // namespace
+
+std::vector<fs::path> language_files(const fs::path& folder) {
+  return named_like_language_files(folder, true);
+}
+
+std::vector<fs::path> language_file_names(const fs::path& folder) {
+  return named_like_language_files(folder, false);
+}
+
+std::string language_fault(const fs::path& path, const std::string& message) {
+  const std::string name = path.filename().string();
+  return message.find(name) != std::string::npos ? message : name + ": " + message;
 }
 
 std::vector<fs::path> bundled_tomls() { return language_files(bundle_dir()); }
@@ -115,16 +128,20 @@ const LangEntry* ScannedLangs::entry_of(const std::string& code) const {
 
 ScannedLangs scan_langs(const fs::path& folder) {
   ScannedLangs scanned;
-  for (const auto& path : language_files(folder)) {
+  for (const auto& path : language_file_names(folder)) {
     const std::string code = *code_of(path.filename().string());
     toml::table doc;
     try {
       doc = lang_part(path);
-    } catch (const std::exception&) {
-      continue;  // unreadable files are simply not offered
+    } catch (const std::exception& e) {
+      scanned.faults.push_back(language_fault(path, e.what()));
+      continue;
     }
     const toml::node* lang = doc.get("lang");
-    if (lang != nullptr && !lang->is_table()) continue;
+    if (lang != nullptr && !lang->is_table()) {
+      scanned.faults.push_back(language_fault(path, "lang must be a table"));
+      continue;
+    }
     LangEntry entry{code, to_upper(code), path, false};
     if (lang != nullptr) {
       const auto& tbl = *lang->as_table();
@@ -137,26 +154,28 @@ ScannedLangs scan_langs(const fs::path& folder) {
   return scanned;
 }
 
-bool installation_needed() { return language_files(CONFIG_DIR()).empty(); }
+bool installation_needed() { return language_file_names(CONFIG_DIR()).empty(); }
 
 StartupChoice choose_startup_language(const std::vector<LangEntry>& langs) {
   std::vector<const LangEntry*> defaults;
   for (const auto& lang : langs)
     if (lang.is_default) defaults.push_back(&lang);
-  if (defaults.size() == 1) return {defaults.front()->code, std::nullopt};
+  if (defaults.size() == 1) return {defaults.front()->code, std::nullopt, {}};
   if (defaults.size() > 1) {
-    return {defaults.front()->code, "Multiple language files are marked as default:\n\n  " +
-                                        entries_text(defaults) + "\n\n'" + defaults.front()->label +
-                                        "' was used.\nPlease set  default = true  in only one TOML file."};
+    return {defaults.front()->code,
+            "Multiple language files are marked as default:\n\n  " + entries_text(defaults) + "\n\n'" +
+                defaults.front()->label + "' was used.\nPlease set  default = true  in only one TOML file.",
+            "Multiple default languages"};
   }
   std::vector<const LangEntry*> all;
   all.reserve(langs.size());
   for (const auto& lang : langs) all.push_back(&lang);
   const std::string code = langs.empty() ? "eng" : langs.front().code;
   const std::string label = langs.empty() ? "English" : langs.front().label;
-  return {code, "No language file is marked as default.\n\nAvailable languages:  " + entries_text(all) +
-                    "\n\n'" + label +
-                    "' was used as fallback.\nPlease set  default = true  in one of your TOML files."};
+  return {code,
+          "No language file is marked as default.\n\nAvailable languages:  " + entries_text(all) + "\n\n'" +
+              label + "' was used as fallback.\nPlease set  default = true  in one of your TOML files.",
+          "No default language"};
 }
 
 const std::vector<LangEntry>& LANGS() { return langs_slot(); }

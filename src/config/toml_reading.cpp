@@ -19,17 +19,17 @@ toml::table parse_toml_file(const std::filesystem::path& path) {
 
 toml::table parse_toml_text(std::string_view text, const std::filesystem::path& file_name) {
   if (const std::size_t line = toml_nesting_fault_line(text)) {
-    throw FormulaCheckError("TOML syntax error in '" + file_name.filename().string() +
-                            "': keys and tables nest more than " + std::to_string(kMaxTomlDepth) +
-                            " levels deep (line " + std::to_string(line) + ")");
+    throw TomlSyntaxError("TOML syntax error in '" + file_name.filename().string() +
+                          "': keys and tables nest more than " + std::to_string(kMaxTomlDepth) +
+                          " levels deep (line " + std::to_string(line) + ")");
   }
   try {
     return toml::parse(text, file_name.string());
   } catch (const toml::parse_error& e) {
     const auto& pos = e.source().begin;
-    throw FormulaCheckError("TOML syntax error in '" + file_name.filename().string() +
-                            "': " + std::string(e.description()) + " (line " + std::to_string(pos.line) +
-                            ", column " + std::to_string(pos.column) + ")");
+    throw TomlSyntaxError("TOML syntax error in '" + file_name.filename().string() +
+                          "': " + std::string(e.description()) + " (line " + std::to_string(pos.line) +
+                          ", column " + std::to_string(pos.column) + ")");
   }
 }
 

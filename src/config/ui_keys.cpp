@@ -332,6 +332,17 @@ constexpr std::array UI_KEY_TABLE = std::to_array<UiKey>({
     {"house_no_language", "The language file in force cannot be read."},
     {"house_need_key", "Give the entry its English key."},
     {"house_ok", "OK"},
+    {"house_changed_title", "House rules changed"},
+    {"house_changed_body",
+     "'{file}' was changed by another program since this window read it.\n\nReload shows the file as it is "
+     "now, your entry kept in the form to save again. Overwrite replaces the file with this window's version "
+     "and keeps the other beside it as {copy}. Save Elsewhere writes this window's version to another file."},
+    {"house_reload", "Reload"},
+    {"house_overwrite", "Overwrite"},
+    {"house_save_elsewhere", "Save Elsewhere…"},
+    {"house_reloaded", "Reloaded as it is now; nothing was saved. The entry is still in the form."},
+    {"house_save_as_title", "Save House Rules As"},
+    {"house_filter", "House rules (rolk2nd_house_*.toml)"},
     {"msg_read_only_title", "Read-only file"},
     {"msg_read_only_body", "'{file}' is read-only. Replace it?"},
     {"status_not_kept", "⚠ Unsaved work is not kept: {cause}"},

@@ -175,7 +175,8 @@ void export_pdf(const CharacterState& state, const fs::path& out_path) {
   try {
     write_file_atomic(out_path, bytes);
   } catch (const FileError& e) {
-    throw SheetError(kind_of(e), e.what());
+    // What is missing here is where the sheet goes, not what it is drawn from.
+    throw SheetError(SheetError::Kind::Other, e.what());
   }
 }
 

@@ -20,7 +20,8 @@ std::string render_sheet(const CharacterState& state);
 
 // Draws the sheet completely in memory, then writes it to `out_path` in one atomic step: a
 // failed export leaves no file behind and an existing file untouched. Every failure is a
-// SheetError; a missing output folder is of kind NotFound.
+// SheetError: of kind NotFound when a file the sheet is drawn from went missing, else Other (a
+// missing output folder too: the sheet had all it needed).
 void export_pdf(const CharacterState& state, const std::filesystem::path& out_path);
 
 }  // namespace rolk

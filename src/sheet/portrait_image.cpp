@@ -6,6 +6,7 @@
 #include <jpeglib.h>
 
 #include "model/portrait.h"
+#include "model/portrait_cost.h"
 #include "sheet/sheet_error.h"
 
 namespace rolk::sheet {
@@ -97,6 +98,7 @@ DecodedPng decode_jpeg_portrait(const std::string& bytes) {
     refuse(std::string("the JPEG image is damaged (") + err.message + ")");
   }
   check_side(info.image_width, info.image_height);
+  if (const auto refusal = portrait_decode_refusal(bytes)) refuse(*refusal);
   DecodedPng out;
   out.width = info.image_width;
   out.height = info.image_height;

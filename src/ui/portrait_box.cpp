@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "config/folders.h"
+#include "model/portrait_cost.h"
 #include "ui/kit/accessible.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/qt_text.h"
@@ -69,6 +70,13 @@ void PortraitBox::relabel() {
 
 void PortraitBox::refresh() {
   const std::string& bytes = state_->portrait->get();
+  // Decoded here, on the main thread: an image that would keep the window busy is not.
+  if (const auto refusal = portrait_decode_refusal(bytes)) {
+    image_->setPixmap({});
+    image_->setText("Portrait not shown: " + qstr(*refusal));
+    setToolTip(image_->text());
+    return;
+  }
   QPixmap pixmap;
   if (!bytes.empty() &&
       pixmap.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<uint>(bytes.size()))) {

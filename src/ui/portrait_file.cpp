@@ -6,8 +6,10 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include "common/files.h"
 #include "config/placeholders.h"
 #include "model/portrait.h"
+#include "model/portrait_cost.h"
 #include "ui/kit/qt_text.h"
 
 namespace rolk {
@@ -37,8 +39,23 @@ PortraitRead read_portrait_file(const QString& path) {
             filled("msg_portrait_file_big", "'{file}' is larger than {size} MB.",
                    {{"file", file}, {"size", std::to_string(MAX_PORTRAIT_FILE_BYTES / (1024 * 1024))}})};
   }
+  std::string read;
+  try {
+    read = read_file(path.toStdString());
+  } catch (const FileError& e) {
+    return {{}, qstr(e.what())};
+  }
+  const auto unreadable = [&file](const std::string& cause) {
+    return PortraitRead{{},
+                        filled("msg_portrait_unreadable", "'{file}' could not be read as an image: {cause}",
+                               {{"file", file}, {"cause", cause}})};
+  };
+  if (const auto refusal = portrait_decode_refusal(read)) return unreadable(*refusal);
+  QByteArray data = QByteArray::fromStdString(read);
+  QBuffer source(&data);
+  source.open(QIODevice::ReadOnly);
   QImageReader::setAllocationLimit(PORTRAIT_ALLOCATION_LIMIT_MB);
-  QImageReader reader(path);
+  QImageReader reader(&source);
   reader.setAutoTransform(true);
   // A large photo is decoded straight at the size kept where its format allows.
   if (const QSize full = reader.size();
@@ -46,11 +63,7 @@ PortraitRead read_portrait_file(const QString& path) {
     reader.setScaledSize(full.scaled(PORTRAIT_SIDE, PORTRAIT_SIDE, Qt::KeepAspectRatio));
   }
   QImage image = reader.read();
-  if (image.isNull()) {
-    return {{},
-            filled("msg_portrait_unreadable", "'{file}' could not be read as an image: {cause}",
-                   {{"file", file}, {"cause", reader.errorString().toStdString()}})};
-  }
+  if (image.isNull()) return unreadable(reader.errorString().toStdString());
   if (std::max(image.width(), image.height()) > PORTRAIT_SIDE) {
     image = image.scaled(PORTRAIT_SIDE, PORTRAIT_SIDE, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   }

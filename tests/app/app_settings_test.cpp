@@ -1,7 +1,10 @@
 // What the program remembers about itself: recent files, window geometry and theme, over a
 // restart (a second window over the same settings file), and a settings file it cannot read.
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QPalette>
+#include <filesystem>
 
 #include "app_test_support.h"
 
@@ -114,6 +117,36 @@ TEST_F(RestartTest, ABrokenSettingsFileGivesTheDefaults) {
     EXPECT_EQ(app.size(), QSize(1260, 760));
     EXPECT_TRUE(app.settings().recent_files().isEmpty() || app.settings().recent_files() == QStringList{"7"});
   }
+}
+
+TEST_F(RestartTest, ASettingsFileThatIsNoRegularFileIsLeftAloneAndTheRunRemembersOnItsOwn) {
+  const std::string path = AppSettings::file_path().toStdString();
+  for (const std::string& lock : {std::string(), path + ".lock"}) {
+    SCOPED_TRACE(lock);
+    std::filesystem::remove(path);
+    // The file itself a pipe, or the lock file the settings library waits on.
+    ASSERT_EQ(::mkfifo(lock.empty() ? path.c_str() : lock.c_str(), 0600), 0);
+    AppSettings settings;
+    EXPECT_EQ(settings.theme(), ThemeId::Dark);
+    EXPECT_TRUE(settings.recent_files().isEmpty());
+    settings.add_recent("/tmp/a.json");
+    settings.set_theme(ThemeId::Light);
+    EXPECT_EQ(settings.recent_files(), QStringList{"/tmp/a.json"});
+    EXPECT_EQ(settings.theme(), ThemeId::Light);
+    struct stat st {};
+    ASSERT_EQ(::lstat(lock.empty() ? path.c_str() : lock.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    std::filesystem::remove(lock);
+  }
+  // A pipe put in the file's place while the program runs is not written to either.
+  std::filesystem::remove(path);
+  AppSettings settings;
+  settings.add_recent("/tmp/a.json");
+  std::filesystem::remove(path);
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  settings.add_recent("/tmp/b.json");
+  EXPECT_EQ(settings.recent_files(), (QStringList{"/tmp/b.json", "/tmp/a.json"}));
+  std::filesystem::remove(path);
 }
 
 TEST_F(RestartTest, ADataFolderOfItsOwnKeepsItsOwnSettings) {

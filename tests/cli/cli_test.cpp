@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "config/ui_keys.h"
+#include "jpeg_bomb.h"
 #include "model/portrait.h"
 
 namespace rolk {
@@ -306,6 +307,11 @@ TEST_F(CliTest, EvaluatesFormulasInTheNumberDisplay) {
 TEST_F(CliTest, FormulaFailuresExitWithThree) {
   const std::string broken_character = file_with(
       "broken.json", R"({"attr_formula": "Broken", "attributes": [{"name": "Agility", "base_cost": 2}]})");
+  const std::string bomb =
+      test::with_last_scan_repeated(read_bytes(FIXTURES + "/portrait_progressive.jpg"), test::BOMB_REPEATS);
+  const std::string bomb_character =
+      file_with("bomb.json", R"({"name": "Shared", "portrait": {"type": "image/jpeg", "data": ")" +
+                                 base64_encode(bomb) + "\"}}");
   struct Row {
     std::vector<std::string> args;
     std::string message_start;
@@ -376,6 +382,11 @@ TEST_F(CliTest, SheetIsWrittenOrItsFailureReported) {
 
   const std::string broken_character = file_with(
       "broken.json", R"({"attr_formula": "Broken", "attributes": [{"name": "Agility", "base_cost": 2}]})");
+  const std::string bomb =
+      test::with_last_scan_repeated(read_bytes(FIXTURES + "/portrait_progressive.jpg"), test::BOMB_REPEATS);
+  const std::string bomb_character =
+      file_with("bomb.json", R"({"name": "Shared", "portrait": {"type": "image/jpeg", "data": ")" +
+                                 base64_encode(bomb) + "\"}}");
   struct Row {
     const char* name;
     std::string character;
@@ -386,10 +397,14 @@ TEST_F(CliTest, SheetIsWrittenOrItsFailureReported) {
       {"missing folder", CHARACTER, dir / "none" / "sheet.pdf", "Export failed:\nCannot write"},
       {"formula failure", broken_character, dir / "broken.pdf", "Export failed:\nFormula 'Broken'"},
       {"unreadable character", (dir / "none.json").string(), dir / "none.pdf", "Could not load:\n"},
+      {"scan-bomb portrait", bomb_character, dir / "bomb.pdf",
+       "Export failed:\nCannot draw the portrait: decoding the JPEG image would take too long (19224 scans "
+       "over "
+       "1200 x 800 pixels)\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const CliRun r = run({"--config", CONFIG, "sheet", row.character, row.out.string()});
+    const CliRun r = run({"--config", CONFIG, "sheet", row.character, row.out.string()}, {}, "timeout 20");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err.rfind(row.message_start, 0), 0u) << r.err;
     EXPECT_FALSE(fs::exists(row.out));

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "common/files.h"
 #include "common/json_nesting.h"
@@ -220,6 +223,69 @@ TEST_F(FilesTest, SavingKeepsLinksAndPermissions) {
   write_file_atomic(dir / "dangling.json", "made");
   EXPECT_EQ(read_text_file(dir / "later.json"), "made");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 4);
+}
+
+// A device of the test's own where it may make one: as root, a regression here would replace
+// whatever device it wrote through. Elsewhere /dev cannot be written, so /dev/null is safe.
+std::optional<fs::path> char_device(const fs::path& dir) {
+  const auto own = dir / "device";
+  if (::mknod(own.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0) return own;
+  if (::geteuid() != 0) return fs::path("/dev/null");
+  return std::nullopt;
+}
+
+TEST_F(FilesTest, SavingNeverReplacesWhatIsNotARegularFileOfTheUsers) {
+  const auto fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_symlink(fifo, dir / "to_fifo.toml");
+  fs::create_directory(dir / "folder");
+  fs::create_symlink("folder", dir / "to_folder.toml");
+  struct Row {
+    fs::path path;
+    fs::path target;
+    std::string reason;
+  };
+  std::vector<Row> rows = {
+      {fifo, fifo, "it is a named pipe, not a regular file"},
+      {dir / "to_fifo.toml", fifo, "it is a named pipe, not a regular file"},
+      {dir / "to_folder.toml", dir / "folder", "Is a directory"},
+  };
+  if (const auto device = char_device(dir)) {
+    fs::create_symlink(*device, dir / "to_device.toml");
+    rows.push_back({dir / "to_device.toml", *device, "it is a device, not a regular file"});
+  }
+  // Someone else's file is reached through a link only by the one it belongs to.
+  const auto theirs = dir / "theirs.toml";
+  write_file_atomic(theirs, "theirs");
+  if (::geteuid() == 0 && ::chown(theirs.c_str(), 65534, 65534) == 0) {
+    fs::create_symlink(theirs, dir / "to_theirs.toml");
+    rows.push_back({dir / "to_theirs.toml", theirs,
+                    "it is a link to a file of another user, '" + theirs.string() + "'"});
+  }
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.path.string());
+    struct stat before {};
+    ASSERT_EQ(::lstat(row.target.c_str(), &before), 0);
+    try {
+      write_file_atomic(row.path, "new");
+      ADD_FAILURE() << "written";
+    } catch (const FileError& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot write '" + row.path.string() + "': " + row.reason);
+    }
+    struct stat after {};
+    ASSERT_EQ(::lstat(row.target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+  }
+  EXPECT_EQ(read_text_file(theirs), "theirs");
+  // Nothing else was left in the folder: no temporary file of a refused save.
+  for (const auto& entry : fs::directory_iterator(dir))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+  // Without a link, a file of another user's that may be written is replaced as before.
+  if (::geteuid() == 0) {
+    write_file_atomic(theirs, "mine too");
+    EXPECT_EQ(read_text_file(theirs), "mine too");
+  }
 }
 
 TEST_F(FilesTest, SavingPastTheFileSizeLimitFailsCleanly) {

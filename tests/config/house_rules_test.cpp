@@ -1,6 +1,7 @@
 #include "config/house_rules.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "config/config_loader.h"
 #include "config_test_support.h"
@@ -157,6 +158,30 @@ TEST(HouseRules, FilesApplyInNameOrderAndABrokenOneIsSkipped) {
       << cfg.HOUSE_ISSUES[0];
   EXPECT_NE(cfg.HOUSE_ISSUES[1].find("rolk2nd_house_d.toml"), std::string::npos);
   EXPECT_NE(cfg.HOUSE_ISSUES[1].find("line 1"), std::string::npos) << cfg.HOUSE_ISSUES[1];
+}
+
+namespace fs = std::filesystem;
+
+// Whatever stands where a house-rule file would be is named at start-up, as `check` names it.
+TEST(HouseRules, NamesThatAreNoReadableFileAreEachNamed) {
+  test::TempExeDir exe;
+  exe.install("rolk2nd_house_a.toml", "[[attributes]]\nkey = \"Agility\"\ncosts = 3\n");
+  const fs::path dir = CONFIG_DIR();
+  ASSERT_EQ(::mkfifo((dir / "rolk2nd_house_pipe.toml").c_str(), 0600), 0);
+  fs::create_directory(dir / "rolk2nd_house_folder.toml");
+  fs::create_symlink("gone.toml", dir / "rolk2nd_house_gone.toml");
+  fs::create_symlink("rolk2nd_house_loop.toml", dir / "rolk2nd_house_loop.toml");
+  Config cfg = base();
+  apply_house_rules(cfg, house_rule_files(dir));
+  EXPECT_EQ(*cfg.ATTRIBUTES[0].costs, (std::vector<std::int64_t>{3}));  // the readable one applies
+  const auto at = [&](const char* name) { return "'" + (dir / name).string() + "': "; };
+  EXPECT_EQ(cfg.HOUSE_ISSUES,
+            (std::vector<std::string>{
+                "Cannot read " + at("rolk2nd_house_folder.toml") + "Is a directory",
+                "Cannot open " + at("rolk2nd_house_gone.toml") + "No such file or directory",
+                "Cannot open " + at("rolk2nd_house_loop.toml") + "Too many levels of symbolic links",
+                "Cannot read " + at("rolk2nd_house_pipe.toml") + "it is a named pipe, not a regular file",
+            }));
 }
 
 TEST(HouseRules, ConfigurationsAreBuiltWithTheFilesGiven) {

@@ -4,6 +4,12 @@
 //   recovery_probe <folder> reopen|discard|keep
 //                                          prints what it reopened and quits normally
 //   recovery_probe <folder> reopen-stay    reopens, prints, then runs until it is killed
+//   recovery_probe <folder> show           shows the window, prints "shown 1", closes it and quits
+//   recovery_probe <folder> house          opens View > House Rules and reads commands, one a line:
+//                                          "add <key>" saves a new attribute of that key costing 1,
+//                                          "answer <n>" answers the next question of several answers
+//                                          with its answer n, "quit"; "house rules open" comes
+//                                          once the window read its file, "done" after each command
 // Options, after those: --hold <file> makes the recovery question wait until <file> exists (a
 // user thinking it over); --fsize <bytes> sets a file-size limit (a disk that is full).
 // Every dialog is printed the moment it is asked ("asked kind|title|text"), a warning with the
@@ -11,11 +17,14 @@
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <thread>
 
@@ -38,21 +47,26 @@ class PrintingDialogs : public rolk::test::FakeDialogs {
   std::function<void()> warned;  // runs after a warning is printed
 
   bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) override {
-    print("asked", {"ask_yes_no", title, text, {}});
+    print("asked", {"ask_yes_no", title, text, {}, {}});
     wait_for_hold();
     return FakeDialogs::ask_yes_no(parent, title, text);
   }
   bool ask_yes_no_warning(QWidget* parent, const QString& title, const QString& text) override {
-    print("asked", {"ask_yes_no_warning", title, text, {}});
+    print("asked", {"ask_yes_no_warning", title, text, {}, {}});
     return FakeDialogs::ask_yes_no_warning(parent, title, text);
   }
+  int ask_choice(QWidget* parent, const QString& title, const QString& text,
+                 const QStringList& answers) override {
+    print("asked", {"ask_choice", title, text + "|" + answers.join(";"), {}, {}});
+    return FakeDialogs::ask_choice(parent, title, text, answers);
+  }
   void warning(QWidget* parent, const QString& title, const QString& text) override {
-    print("asked", {"warning", title, text, {}});
+    print("asked", {"warning", title, text, {}, {}});
     FakeDialogs::warning(parent, title, text);
     if (warned) warned();
   }
   void error(QWidget* parent, const QString& title, const QString& text) override {
-    print("asked", {"error", title, text, {}});
+    print("asked", {"error", title, text, {}, {}});
     FakeDialogs::error(parent, title, text);
   }
 
@@ -107,6 +121,31 @@ int main(int argc, char** argv) {
     rolk::CharacterTab* tab = window.active_tab();
     tab->state->char_name->set(name);
     tab->state->body->set("4");
+  }
+  if (mode == "house") {
+    window.actions().house_rules->trigger();
+    auto* house = window.findChild<QWidget*>("houseRulesWindow");
+    std::printf("house rules open\n");  // it read the file
+    std::fflush(stdout);
+    for (std::string line; std::getline(std::cin, line) && line != "quit";) {
+      if (line.starts_with("answer ")) {
+        fake.choice_answers.push_back(std::stoi(line.substr(7)));
+      } else if (line.starts_with("add ")) {
+        house->findChild<QLineEdit*>("houseKeyEdit")->setText(QString::fromStdString(line.substr(4)));
+        house->findChild<QLineEdit*>("houseCostsEdit")->setText("1");
+        house->findChild<QPushButton*>("houseSaveBtn")->click();
+      }
+      std::printf("done\n");
+      std::fflush(stdout);
+    }
+    return 0;
+  }
+  if (mode == "show") {
+    window.show();
+    QApplication::processEvents();
+    std::printf("shown %d\n", window.isVisible() ? 1 : 0);
+    std::fflush(stdout);
+    window.close();  // which writes the window's settings
   }
   if (mode == "edit" || mode == "reopen-stay") return QApplication::exec();  // until killed
   return 0;

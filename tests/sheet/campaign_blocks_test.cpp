@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "common/files.h"
+#include "jpeg_bomb.h"
 #include "model/advancement.h"
 #include "sheet/export_pdf.h"
 #include "sheet/portrait_image.h"
@@ -93,6 +94,10 @@ TEST_F(CampaignBlocksTest, ImagesThatCannotBeDrawnAreRefusedWithTheirCause) {
       {"PNG of huge size", huge_header, "pixels; at most 4096 a side"},
       {"JPEG cut after its start", jpg.substr(0, 20), "the JPEG image is damaged"},
       {"text", "just some text", "neither a PNG nor a JPEG"},
+      {"JPEG repeating a scan",
+       test::with_last_scan_repeated(fixture("portrait_progressive.jpg"), test::BOMB_REPEATS),
+       "Cannot draw the portrait: decoding the JPEG image would take too long (19224 scans over 1200 x 800 "
+       "pixels)"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -312,7 +312,7 @@ TEST_F(ExportPdfTest, FailuresLeaveNoFileAndExistingFilesUntouched) {
     const char* message_part;
   };
   const Row rows[] = {
-      {"missing output folder", "", "Half", "no such folder/sheet.pdf", SheetError::Kind::NotFound,
+      {"missing output folder", "", "Half", "no such folder/sheet.pdf", SheetError::Kind::Other,
        "No such file or directory"},
       {"output path is a folder", "", "Half", "a folder", SheetError::Kind::Other, "Is a directory"},
       {"logo that is no image", "not a PNG at all", "Half", "existing.pdf", SheetError::Kind::Other,

@@ -10,6 +10,7 @@
 
 #include "config/folders.h"
 #include "fake_dialogs.h"
+#include "jpeg_bomb.h"
 #include "lists_test_support.h"
 #include "model/character_template.h"
 #include "model/portrait.h"
@@ -53,6 +54,8 @@ TEST_F(CampaignUiTest, PortraitsThatCannotBeUsedAreRefusedWithTheirCause) {
   const std::string png = test::fixture("portrait_300x200.png");
   std::string huge = png;
   huge[18] = '\x7f';  // a header claiming millions of pixels a row
+  const std::string bomb =
+      test::with_last_scan_repeated(test::fixture("portrait_progressive.jpg"), test::BOMB_REPEATS);
   struct Row {
     const char* name;
     std::string file;
@@ -64,6 +67,10 @@ TEST_F(CampaignUiTest, PortraitsThatCannotBeUsedAreRefusedWithTheirCause) {
       {"truncated PNG", "cut.png", png.substr(0, png.size() / 2), "could not be read as an image"},
       {"text named .png", "notes.png", "just some notes\n", "could not be read as an image"},
       {"PNG claiming a huge size", "huge.png", huge, "could not be read as an image"},
+      {"JPEG repeating a scan", "bomb.jpg", bomb,
+       "could not be read as an image: decoding the JPEG image would take too long (19224 scans over 1200 x "
+       "800 "
+       "pixels)"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -78,6 +85,21 @@ TEST_F(CampaignUiTest, PortraitsThatCannotBeUsedAreRefusedWithTheirCause) {
     EXPECT_TRUE(tab->state->portrait->get().empty());
     EXPECT_FALSE(tab->state->history->can_undo());
   }
+}
+
+// A document's portrait is shown as it opens, on the main thread: one that would take long to
+// decode is not, and the box says why.
+TEST_F(CampaignUiTest, APortraitThatWouldTakeLongToDecodeIsNotShown) {
+  const std::string progressive = test::fixture("portrait_progressive.jpg");
+  auto* image = box()->findChild<QLabel*>("portraitImage");
+  tab->state->portrait->set(test::with_last_scan_repeated(progressive, 100));
+  EXPECT_FALSE(image->pixmap().isNull());
+  tab->state->portrait->set(test::with_last_scan_repeated(progressive, test::BOMB_REPEATS));
+  EXPECT_TRUE(image->pixmap().isNull());
+  EXPECT_EQ(
+      image->text(),
+      "Portrait not shown: decoding the JPEG image would take too long (19224 scans over 1200 x 800 pixels)");
+  EXPECT_EQ(box()->toolTip(), image->text());
 }
 
 TEST_F(CampaignUiTest, ChosenPortraitIsScaledStoredAndUndoable) {

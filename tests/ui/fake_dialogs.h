@@ -11,18 +11,20 @@
 namespace rolk::test {
 
 struct AskedDialog {
-  // "ask_yes_no", "ask_yes_no_warning", "info", "info_offer_open", "warning", "error", "save_file",
-  // "open_file", "print_setup"
+  // "ask_yes_no", "ask_yes_no_warning", "ask_choice", "info", "info_offer_open", "warning", "error",
+  // "save_file", "open_file", "print_setup"
   QString kind;
   QString title;
   QString text;  // message text, or the initial file name of a file dialog
   FileDialogRequest request;
+  QStringList answers;  // the answers offered by ask_choice
 };
 
 class FakeDialogs : public Dialogs {
  public:
   std::vector<AskedDialog> asked;
   std::deque<bool> yes_no_answers;   // default when empty: false
+  std::deque<int> choice_answers;    // default when empty: -1, cancelled
   std::deque<QString> file_answers;  // an empty path, or none left: cancelled
   std::deque<bool> open_answers;     // "Open" chosen; default when empty: OK
   // The print dialog prints to this PDF file; empty, or none left: cancelled.
@@ -45,14 +47,21 @@ class FakeDialogs : public Dialogs {
   bool ask_yes_no_warning(QWidget*, const QString& title, const QString& text) override {
     return next_answer("ask_yes_no_warning", title, text);
   }
+  int ask_choice(QWidget*, const QString& title, const QString& text, const QStringList& answers) override {
+    asked.push_back({"ask_choice", title, text, {}, answers});
+    if (choice_answers.empty()) return -1;
+    const int answer = choice_answers.front();
+    choice_answers.pop_front();
+    return answer;
+  }
   void info(QWidget*, const QString& title, const QString& text) override {
-    asked.push_back({"info", title, text, {}});
+    asked.push_back({"info", title, text, {}, {}});
   }
   void warning(QWidget*, const QString& title, const QString& text) override {
-    asked.push_back({"warning", title, text, {}});
+    asked.push_back({"warning", title, text, {}, {}});
   }
   void error(QWidget*, const QString& title, const QString& text) override {
-    asked.push_back({"error", title, text, {}});
+    asked.push_back({"error", title, text, {}, {}});
   }
   std::optional<QString> save_file(QWidget*, const FileDialogRequest& request) override {
     return next_file("save_file", request);
@@ -61,14 +70,14 @@ class FakeDialogs : public Dialogs {
     return next_file("open_file", request);
   }
   bool info_offer_open(QWidget*, const QString& title, const QString& text) override {
-    asked.push_back({"info_offer_open", title, text, {}});
+    asked.push_back({"info_offer_open", title, text, {}, {}});
     if (open_answers.empty()) return false;
     const bool answer = open_answers.front();
     open_answers.pop_front();
     return answer;
   }
   bool print_setup(QWidget*, QPrinter& printer) override {
-    asked.push_back({"print_setup", "Print", printer.docName(), {}});
+    asked.push_back({"print_setup", "Print", printer.docName(), {}, {}});
     if (print_answers.empty()) return false;
     const QString answer = print_answers.front();
     print_answers.pop_front();
@@ -80,14 +89,14 @@ class FakeDialogs : public Dialogs {
 
  private:
   bool next_answer(const QString& kind, const QString& title, const QString& text) {
-    asked.push_back({kind, title, text, {}});
+    asked.push_back({kind, title, text, {}, {}});
     if (yes_no_answers.empty()) return false;
     const bool answer = yes_no_answers.front();
     yes_no_answers.pop_front();
     return answer;
   }
   std::optional<QString> next_file(const QString& kind, const FileDialogRequest& request) {
-    asked.push_back({kind, request.title, request.initial_file, request});
+    asked.push_back({kind, request.title, request.initial_file, request, {}});
     if (file_answers.empty()) return std::nullopt;
     const QString answer = file_answers.front();
     file_answers.pop_front();

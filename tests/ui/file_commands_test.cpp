@@ -173,8 +173,11 @@ TEST_F(FileCommandsTest, PdfExportOutcomes) {
   EXPECT_EQ(fake->asked[1].title, "Exported");
   EXPECT_EQ(fake->asked[1].text, "Sheet saved:\n" + file("ann.pdf"));
   EXPECT_EQ(read_file(folder / "ann.pdf").substr(0, 5), "%PDF-");
-  tab.export_sheet();
-  EXPECT_EQ(fake->asked[3].title, "Template missing");
+  tab.export_sheet();  // into a folder that is gone
+  EXPECT_EQ(fake->asked[3].title, "Export failed");
+  EXPECT_EQ(fake->asked[3].text, "Cannot write '" +
+                                     QString::fromStdString((folder / "missing" / "x.pdf").string()) +
+                                     "': No such file or directory");
   tab.export_sheet();  // a folder where the file should go
   EXPECT_EQ(fake->asked[5].title, "Export failed");
   EXPECT_FALSE(fake->asked[5].text.isEmpty());

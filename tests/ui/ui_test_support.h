@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "common/files.h"
 #include "config/config.h"
 #include "config/config_loader.h"
 #include "config/folders.h"
 #include "config/languages.h"
+#include "config/toml_reading.h"
 
 namespace rolk::test {
 
@@ -22,6 +24,16 @@ inline std::string with_replaced(std::string text, const std::string& from, cons
   const auto pos = text.find(from);
   if (pos == std::string::npos) throw std::logic_error("fixture lacks: " + from);
   return text.replace(pos, from.size(), to);
+}
+
+// The keys of the attributes a house-rule file holds, in its order.
+inline std::vector<std::string> house_attribute_keys(const std::filesystem::path& file) {
+  std::vector<std::string> keys;
+  const toml::table doc = parse_toml_file(file);
+  if (const toml::array* entries = doc["attributes"].as_array())
+    for (const toml::node& entry : *entries)
+      keys.push_back((*entry.as_table())["key"].value_or(std::string()));
+  return keys;
 }
 
 // Points the program's folders at a fresh folder and restores everything afterwards.

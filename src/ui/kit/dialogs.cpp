@@ -1,14 +1,28 @@
 #include "ui/kit/dialogs.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 #include "ui/kit/pdf_support.h"
 #include "ui/kit/qt_text.h"
 
 namespace rolk {
 namespace {
+
+// How wide the text of a scrolling message box is, in pixels.
+constexpr int LONG_TEXT_WIDTH = 480;
 
 std::unique_ptr<Dialogs>& current() {
   static std::unique_ptr<Dialogs> instance = std::make_unique<QtDialogs>();
@@ -25,6 +39,62 @@ std::optional<QString> run_file_dialog(QWidget* parent, const FileDialogRequest&
   if (!request.filters.isEmpty()) dialog.setNameFilters(request.filters);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().front();
+}
+
+// Whether `text` would make a message box taller than half the screen.
+bool too_tall(QWidget* parent, const QString& text) {
+  const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return false;
+  const QFontMetrics metrics(QApplication::font("QMessageBox"));
+  const QRect bounds = metrics.boundingRect(QRect(0, 0, LONG_TEXT_WIDTH, 1 << 20), Qt::TextWordWrap, text);
+  return bounds.height() > screen->availableGeometry().height() / 2;
+}
+
+// A message box whose text scrolls, for a text too tall for the screen (a list of many files):
+// its buttons stay on the screen. Returns the button pressed.
+QMessageBox::StandardButton scrolling_box(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                          const QString& text, QMessageBox::StandardButtons buttons) {
+  QDialog dialog(parent);
+  dialog.setWindowTitle(title);
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* row = new QHBoxLayout;
+  layout->addLayout(row);
+  auto* mark = new QLabel(&dialog);
+  mark->setPixmap(QMessageBox::standardIcon(icon));
+  row->addWidget(mark, 0, Qt::AlignTop);
+  auto* scroll = new QScrollArea(&dialog);
+  scroll->setObjectName("messageScroll");
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* label = new QLabel(text);
+  label->setObjectName("messageText");
+  label->setWordWrap(true);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  scroll->setWidget(label);
+  row->addWidget(scroll, 1);
+  // Standard buttons have the same values in both classes.
+  auto* box = new QDialogButtonBox(QDialogButtonBox::StandardButtons(buttons.toInt()), &dialog);
+  QObject::connect(box, &QDialogButtonBox::clicked, &dialog,
+                   [&dialog, box](QAbstractButton* b) { dialog.done(box->standardButton(b)); });
+  layout->addWidget(box);
+  const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+  const int room = screen->availableGeometry().height() / 2;
+  const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  scroll->setMinimumWidth(LONG_TEXT_WIDTH + bar);
+  scroll->setFixedHeight(std::min(room, label->heightForWidth(LONG_TEXT_WIDTH)));
+  const int pressed = dialog.exec();
+  return pressed == QDialog::Rejected ? QMessageBox::NoButton
+                                      : static_cast<QMessageBox::StandardButton>(pressed);
+}
+
+// A message box of the usual kind, or a scrolling one for a text too tall for the screen.
+QMessageBox::StandardButton message_box(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                        const QString& text, QMessageBox::StandardButtons buttons) {
+  const QString shown = breakable(text);
+  if (too_tall(parent, shown)) return scrolling_box(parent, icon, title, shown, buttons);
+  QMessageBox box(icon, title, shown, buttons, parent);
+  return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 }  // namespace
@@ -56,13 +126,24 @@ std::unique_ptr<Dialogs> set_dialogs(std::unique_ptr<Dialogs> replacement) {
 }
 
 bool QtDialogs::ask_yes_no(QWidget* parent, const QString& title, const QString& text) {
-  return QMessageBox::question(parent, title, breakable(text), QMessageBox::Yes | QMessageBox::No) ==
+  return message_box(parent, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No) ==
          QMessageBox::Yes;
 }
 
 bool QtDialogs::ask_yes_no_warning(QWidget* parent, const QString& title, const QString& text) {
-  return QMessageBox::warning(parent, title, breakable(text), QMessageBox::Yes | QMessageBox::No) ==
+  return message_box(parent, QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No) ==
          QMessageBox::Yes;
+}
+
+int QtDialogs::ask_choice(QWidget* parent, const QString& title, const QString& text,
+                          const QStringList& answers) {
+  QMessageBox box(QMessageBox::Warning, title, breakable(text), QMessageBox::NoButton, parent);
+  std::vector<QAbstractButton*> buttons;
+  for (const QString& answer : answers) buttons.push_back(box.addButton(answer, QMessageBox::AcceptRole));
+  box.setEscapeButton(box.addButton(QMessageBox::Cancel));
+  box.exec();
+  const auto chosen = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+  return chosen == buttons.end() ? -1 : static_cast<int>(chosen - buttons.begin());
 }
 
 bool QtDialogs::info_offer_open(QWidget* parent, const QString& title, const QString& text) {
@@ -78,15 +159,15 @@ bool QtDialogs::print_setup(QWidget* parent, QPrinter& printer) {
 }
 
 void QtDialogs::info(QWidget* parent, const QString& title, const QString& text) {
-  QMessageBox::information(parent, title, breakable(text));
+  message_box(parent, QMessageBox::Information, title, text, QMessageBox::Ok);
 }
 
 void QtDialogs::warning(QWidget* parent, const QString& title, const QString& text) {
-  QMessageBox::warning(parent, title, breakable(text));
+  message_box(parent, QMessageBox::Warning, title, text, QMessageBox::Ok);
 }
 
 void QtDialogs::error(QWidget* parent, const QString& title, const QString& text) {
-  QMessageBox::critical(parent, title, breakable(text));
+  message_box(parent, QMessageBox::Critical, title, text, QMessageBox::Ok);
 }
 
 std::optional<QString> QtDialogs::save_file(QWidget* parent, const FileDialogRequest& request) {

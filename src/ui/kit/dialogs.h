@@ -25,6 +25,10 @@ class Dialogs {
   virtual bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) = 0;
   // A yes/no question before something that cannot be undone: shown with a warning icon.
   virtual bool ask_yes_no_warning(QWidget* parent, const QString& title, const QString& text) = 0;
+  // A question with several answers, one button each, and Cancel: the index of the answer
+  // chosen, or -1 when cancelled. Shown with a warning icon.
+  virtual int ask_choice(QWidget* parent, const QString& title, const QString& text,
+                         const QStringList& answers) = 0;
   virtual void info(QWidget* parent, const QString& title, const QString& text) = 0;
   virtual void warning(QWidget* parent, const QString& title, const QString& text) = 0;
   virtual void error(QWidget* parent, const QString& title, const QString& text) = 0;
@@ -51,6 +55,8 @@ class QtDialogs : public Dialogs {
  public:
   bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) override;
   bool ask_yes_no_warning(QWidget* parent, const QString& title, const QString& text) override;
+  int ask_choice(QWidget* parent, const QString& title, const QString& text,
+                 const QStringList& answers) override;
   void info(QWidget* parent, const QString& title, const QString& text) override;
   void warning(QWidget* parent, const QString& title, const QString& text) override;
   void error(QWidget* parent, const QString& title, const QString& text) override;

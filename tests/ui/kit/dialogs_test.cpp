@@ -2,6 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
 #include "fake_dialogs.h"
 
 namespace rolk {
@@ -28,6 +39,56 @@ TEST(Dialogs, LongWordsGetInvisibleBreaksShortOnesNone) {
   EXPECT_EQ(breakable(QString::fromUtf8("aaa🛡b"), 4), QString::fromUtf8("aaa🛡") + zw + "b");
   QString shown = breakable(QString(500, 'x'));
   EXPECT_EQ(shown.remove(zw), QString(500, 'x')) << "nothing but the breaks is added";
+}
+
+}  // namespace rolk
+
+namespace rolk {
+
+// A box listing many files scrolls its text; the whole box, its OK button included, stays on
+// the screen. A short text keeps the usual box.
+TEST(Dialogs, ATextTallerThanTheScreenScrollsAndTheButtonsStayOnIt) {
+  QStringList lines;
+  for (int i = 0; i < 60; ++i)
+    lines << QString("rolk2nd_house_%1.toml, line 3: unknown table 'atributes'").arg(i, 2, 10, QChar('0'));
+  const QString text = "These house-rule files were skipped:\n\n" + lines.join("\n");
+  QtDialogs qt;
+  QRect box_area, button_area;
+  bool scrolls = false;
+  QString shown;
+  QString title;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    title = box->windowTitle();
+    if (auto* scroll = box->findChild<QScrollArea*>("messageScroll"))
+      scrolls = scroll->verticalScrollBar()->maximum() > 0;
+    if (auto* label = box->findChild<QLabel*>("messageText")) shown = label->text();
+    box_area = box->frameGeometry();
+    auto* buttons = box->findChild<QDialogButtonBox*>();
+    if (QPushButton* ok = buttons != nullptr ? buttons->button(QDialogButtonBox::Ok) : nullptr) {
+      button_area = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+      ok->click();
+    } else {
+      box->done(0);
+    }
+  });
+  qt.warning(nullptr, "House rules skipped", text);
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(title, "House rules skipped");
+  EXPECT_TRUE(scrolls);
+  EXPECT_EQ(shown, text);
+  EXPECT_LE(box_area.height(), screen.height()) << box_area.height();
+  EXPECT_TRUE(screen.contains(button_area)) << button_area.y() << " " << screen.height();
+
+  bool usual = false;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    usual = box != nullptr && box->findChild<QScrollArea*>("messageScroll") == nullptr;
+    if (box != nullptr) box->button(QMessageBox::Ok)->click();
+  });
+  qt.warning(nullptr, "House rules skipped", lines.first());
+  EXPECT_TRUE(usual);
 }
 
 }  // namespace rolk

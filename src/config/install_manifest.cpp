@@ -66,8 +66,8 @@ const std::pair<const char*, const char*> kEarlierShipped[] = {
     {"rolk2nd_config_fra.toml", "e612930c626cfe86"},
     {"rolk2nd_config_fra.toml", "e656a6c73888f0d2"},
     {"rolk2nd_config_fra.toml", "ed6ade2fb3c48516"},
-    {"rolk2nd_config_eng.toml", "8edf998d6c411d24"},
-    {"rolk2nd_config_fra.toml", "7628999eadac1252"},
+    {"rolk2nd_config_eng.toml", "ae6e3c84ee495297"},
+    {"rolk2nd_config_fra.toml", "26280a47d6ec3a12"},
 };
 // clang-format on
 

@@ -4,7 +4,6 @@
 // of its page table (character_tab.cpp). A page is built from the state the first time it is shown or asked
 // for, so a new tab costs only the page it opens on; everything else reads and writes the state.
 #include <QFrame>
-#include <QPushButton>
 #include <array>
 #include <string>
 #include <utility>
@@ -17,6 +16,7 @@
 #include "ui/kit/remembered_file.h"
 
 class QLabel;
+class QPushButton;
 
 namespace rolk {
 
@@ -120,7 +120,7 @@ class CharacterTab : public QFrame {
   Page5Mecha* page5();
   Page6Summary* page6();
   Page7Advancement* page7();
-  // The play panel at the right edge, beside whatever page is shown; built when first shown.
+  // The play panel under whatever page is shown; built when first shown.
   void set_play_shown(bool shown);
   bool play_shown() const;
   PlayPanel* play_panel();

@@ -95,9 +95,10 @@ printf '{\n  "name": "Mira Vance",\n  "cp_total": "20"\n}\n' >"$scratch/hand_mad
 "$root/usr/games/rolk2nd-cli" --config "$root/usr/share/rolk2nd-chargen/rolk2nd_config_eng.toml" \
   normalize "$scratch/hand_made.json" >"$files/Mira Vance.json" || fail "could not save a character"
 cp "$root/usr/share/rolk2nd-chargen/ROLK2nd_Native_Arsenal.json" "$files/arsenal.json"
+printf '{\n  "rolk2nd_campaign": 1,\n  "name": "Brass Skies"\n}\n' >"$files/Brass Skies.rolk2nd-campaign"
 printf '{\n  "name": "left-pad",\n  "version": "1.3.0",\n  "main": "index.js"\n}\n' >"$files/package.json"
 for pair in "Mira Vance.json=application/x-rolk2nd-character" "arsenal.json=application/x-rolk2nd-arsenal" \
-  "package.json=application/json"; do
+  "Brass Skies.rolk2nd-campaign=application/x-rolk2nd-campaign" "package.json=application/json"; do
   file=${pair%%=*}
   for de in "" GNOME; do
     got=$("${desktop_env[@]}" ${de:+XDG_CURRENT_DESKTOP=$de} xdg-mime query filetype "$files/$file")

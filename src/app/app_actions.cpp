@@ -55,6 +55,14 @@ AppActions::AppActions(QMainWindow* window) : QObject(window) {
   recent_menu->setObjectName("menuRecent");
   labelled_.push_back({recent_menu, "menu_recent", "Open &Recent"});
   file->addSeparator();
+  new_campaign = make(file, "actNewCampaign", "act_new_campaign", "New Ca&mpaign…");
+  open_campaign = make(file, "actOpenCampaign", "act_open_campaign", "Open Campai&gn…");
+  recent_campaigns = file->addMenu(QString());
+  recent_campaigns->setObjectName("menuRecentCampaigns");
+  labelled_.push_back({recent_campaigns, "menu_recent_campaigns", "Recent Campai&gns"});
+  import_house_rules = make(file, "actImportHouseRules", "act_import_house_rules", "&Import House Rules…");
+  export_campaign = make(file, "actExportCampaign", "act_export_campaign", "E&xport Campaign…");
+  file->addSeparator();
   save = make(file, "actSave", "act_save", "&Save");
   save->setShortcuts(QKeySequence::Save);
   save_as = make(file, "actSaveAs", "act_save_as", "Save &As…");

@@ -43,6 +43,12 @@ class AppActions : public QObject {
   QAction* play_panel = nullptr;
   QAction* table = nullptr;
   QMenu* recent_menu = nullptr;
+  // Campaigns.
+  QAction* new_campaign = nullptr;
+  QAction* open_campaign = nullptr;
+  QMenu* recent_campaigns = nullptr;
+  QAction* import_house_rules = nullptr;
+  QAction* export_campaign = nullptr;
   QActionGroup* theme_group = nullptr;
   // One per theme, in the order of themes().
   std::vector<QAction*> theme_actions;

@@ -19,6 +19,7 @@ constexpr const char* KEY_GEOMETRY = "window/geometry";
 constexpr const char* KEY_STATE = "window/state";
 constexpr const char* KEY_RECENT = "files/recent";
 constexpr const char* KEY_THEME = "view/theme";
+constexpr const char* KEY_RECENT_CAMPAIGNS = "campaigns/recent";
 
 QString same_form(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
 
@@ -124,6 +125,12 @@ void AppSettings::remove_recent(const QString& path) {
 }
 
 void AppSettings::clear_recent() { store({{KEY_RECENT, QStringList()}}); }
+
+QStringList AppSettings::recent_campaigns() const { return value(KEY_RECENT_CAMPAIGNS).toStringList(); }
+
+void AppSettings::set_recent_campaigns(const QStringList& folders) {
+  store({{KEY_RECENT_CAMPAIGNS, folders}});
+}
 
 ThemeId AppSettings::theme() const { return theme_by_key(value(KEY_THEME).toString().toStdString()); }
 

@@ -41,6 +41,10 @@ class AppSettings {
   void remove_recent(const QString& path);
   void clear_recent();
 
+  // The campaign folders opened last, newest first.
+  QStringList recent_campaigns() const;
+  void set_recent_campaigns(const QStringList& folders);
+
   ThemeId theme() const;
   void set_theme(ThemeId id);
 

@@ -77,8 +77,8 @@ void keep_beside(const fs::path& file, const std::string& text) {
 
 }  // namespace
 
-HouseRulesWindow::HouseRulesWindow(QWidget* parent, std::function<void()> rules_changed)
-    : QWidget(parent, Qt::Window), rules_changed_(std::move(rules_changed)) {
+HouseRulesWindow::HouseRulesWindow(QWidget* parent, std::function<void()> rules_changed, fs::path folder)
+    : QWidget(parent, Qt::Window), rules_changed_(std::move(rules_changed)), folder_(std::move(folder)) {
   setObjectName("houseRulesWindow");
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(ui_text("house_title", "House Rules"));
@@ -178,9 +178,15 @@ HouseRulesWindow::HouseRulesWindow(QWidget* parent, std::function<void()> rules_
   show_kind();
 }
 
-HouseRulesWindow* HouseRulesWindow::open(QWidget* parent, std::function<void()> rules_changed) {
+HouseRulesWindow* HouseRulesWindow::open(QWidget* parent, std::function<void()> rules_changed,
+                                         const fs::path& folder) {
   auto* window = parent->findChild<HouseRulesWindow*>(QString(), Qt::FindDirectChildrenOnly);
-  if (window == nullptr) window = new HouseRulesWindow(parent, std::move(rules_changed));
+  if (window != nullptr && window->folder_ != folder) {
+    window->close();  // deletes itself: it is no longer found among the children
+    window->setParent(nullptr);
+    window = nullptr;
+  }
+  if (window == nullptr) window = new HouseRulesWindow(parent, std::move(rules_changed), folder);
   window->show();
   window->raise();
   window->activateWindow();
@@ -189,7 +195,7 @@ HouseRulesWindow* HouseRulesWindow::open(QWidget* parent, std::function<void()> 
 
 void HouseRulesWindow::fill_files() {
   QStringList names;
-  for (const fs::path& file : house_rule_files(CONFIG_DIR())) names << qstr(file.filename().string());
+  for (const fs::path& file : house_rule_files(folder_)) names << qstr(file.filename().string());
   if (!names.contains(DEFAULT_FILE)) names << DEFAULT_FILE;
   const QString current = file_.empty() ? names.front() : qstr(file_.filename().string());
   const QSignalBlocker block(file_combo_);
@@ -201,7 +207,7 @@ void HouseRulesWindow::fill_files() {
 
 void HouseRulesWindow::choose_file(const QString& name) {
   if (name.isEmpty()) return;
-  file_ = CONFIG_DIR() / name.toStdString();
+  file_ = folder_ / name.toStdString();
   doc_ = {};
   doc_ok_ = true;
   QString problem;
@@ -217,7 +223,7 @@ void HouseRulesWindow::choose_file(const QString& name) {
   before_.reset();
   try {
     Config cfg = *build_base_config(load_config(current_lang()), current_lang(), "");
-    for (const fs::path& file : house_rule_files(CONFIG_DIR())) {
+    for (const fs::path& file : house_rule_files(folder_)) {
       if (file.filename() >= file_.filename()) break;
       try {
         apply_house_rule(cfg, parse_toml_file(file), file.filename().string());
@@ -378,7 +384,7 @@ void HouseRulesWindow::write_change(const std::function<bool(toml::table&)>& cha
     choose_file(file_combo_->currentText());  // back to what the file holds
     return;
   }
-  if (target->parent_path() == CONFIG_DIR() && is_house_rule_file_name(target->filename().string()))
+  if (target->parent_path() == folder_ && is_house_rule_file_name(target->filename().string()))
     file_ = *target;
   if (rules_changed_) rules_changed_();
   fill_files();
@@ -407,7 +413,7 @@ std::optional<fs::path> HouseRulesWindow::ask_about_changed_file() {
   if (answer == 1) return file_;
   if (answer != 2) return std::nullopt;
   FileDialogRequest request{ui_text("house_save_as_title", "Save House Rules As"),
-                            qstr(CONFIG_DIR().string()),
+                            qstr(folder_.string()),
                             qstr(file_.filename().string()),
                             "toml",
                             {ui_text("house_filter", "House rules (rolk2nd_house_*.toml)")}};

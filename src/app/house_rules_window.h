@@ -31,10 +31,13 @@ class HouseRulesWindow : public QWidget {
   // The file a new set of house rules goes into.
   static constexpr const char* DEFAULT_FILE = "rolk2nd_house_rules.toml";
 
-  HouseRulesWindow(QWidget* parent, std::function<void()> rules_changed);
+  // Edits the house-rule files of `folder`: the current campaign's configuration folder.
+  HouseRulesWindow(QWidget* parent, std::function<void()> rules_changed, std::filesystem::path folder);
 
-  // Shows the window of `parent`, making it first when there is none.
-  static HouseRulesWindow* open(QWidget* parent, std::function<void()> rules_changed);
+  // Shows the window of `parent`, making it first when there is none (or when it edits another
+  // folder: the current campaign changed).
+  static HouseRulesWindow* open(QWidget* parent, std::function<void()> rules_changed,
+                                const std::filesystem::path& folder);
 
  private:
   void fill_files();
@@ -56,6 +59,7 @@ class HouseRulesWindow : public QWidget {
   void show_kind();
 
   std::function<void()> rules_changed_;
+  const std::filesystem::path folder_;
   std::filesystem::path file_;
   // The file's text when the window read it; none when there was no file.
   std::optional<std::string> read_text_;

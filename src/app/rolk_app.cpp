@@ -24,7 +24,6 @@
 #include "app/help_windows.h"
 #include "app/house_rules_window.h"
 #include "app/open_files.h"
-#include "app/program_rules.h"
 #include "arsenal/ui/arsenal_window.h"
 #include "common/collation.h"
 #include "config/config.h"
@@ -81,9 +80,10 @@ ROLKApp::ROLKApp()
           [this](CharacterTab* tab) { autosave_->tab_changed(tab); });
   connect(characters_, &OpenCharacters::removed, this,
           [this](CharacterTab* tab) { autosave_->tab_closed(tab); });
-  connect(characters_, &OpenCharacters::file_used, this, [this](CharacterTab*, const QString& path) {
+  connect(characters_, &OpenCharacters::file_used, this, [this](CharacterTab* tab, const QString& path) {
     settings_->add_recent(path);
     fill_recent_menu();
+    file_used(tab, path);
   });
   connect(characters_, &OpenCharacters::saved, this,
           [this](CharacterTab*, const QString& path) { show_saved_message(path); });
@@ -122,6 +122,7 @@ ROLKApp::ROLKApp()
   restoreState(settings_->window_state());
 
   connect_actions();
+  set_up_campaigns();
   new_tab();
 }
 
@@ -163,7 +164,7 @@ void ROLKApp::connect_actions() {
           [this] { show_shortcuts(this, actions_->with_shortcuts()); });
   connect(a.about, &QAction::triggered, this, [this] { show_about(this); });
   connect(a.new_from_template, &QAction::triggered, this, [this] {
-    const auto doc = pick_template_for_new(this);
+    const auto doc = pick_template_for_new(this, campaigns_->current());
     if (!doc) return;
     new_tab();
     try {
@@ -178,8 +179,10 @@ void ROLKApp::connect_actions() {
   connect(a.apply_template, &QAction::triggered, this, [this] {
     if (CharacterTab* tab = active_tab()) apply_template_to(*tab);
   });
-  connect(a.house_rules, &QAction::triggered, this,
-          [this] { HouseRulesWindow::open(this, [this] { reload_rules(); }); });
+  connect(a.house_rules, &QAction::triggered, this, [this] {
+    HouseRulesWindow::open(
+        this, [this] { reload_rules(); }, campaigns_->current().config_dir());
+  });
   connect(a.play_panel, &QAction::triggered, this, [this](bool shown) {
     if (CharacterTab* tab = active_tab()) tab->set_play_shown(shown);
     show_play_state();
@@ -368,6 +371,7 @@ void ROLKApp::show_saved_message(const QString& path) {
 
 void ROLKApp::new_tab() {
   auto* tab = new CharacterTab(char_area_);
+  tab->document().set_campaign(campaigns_->current(), {});
   tab->hide();
   name_file_buttons(tab);
   char_area_->layout()->addWidget(tab);
@@ -517,7 +521,7 @@ void ROLKApp::reload_rules() { load_language(current_lang(), true); }
 
 void ROLKApp::load_language(const std::string& lang_code, bool same_language) {
   try {
-    apply_lang(lang_code, program_house_rules());
+    campaigns_->apply_language(lang_code);
   } catch (const TomlSyntaxError& e) {
     dialogs().error(this, "Language not switched", QString::fromStdString(e.what()));
     show_lang_in_force();
@@ -538,16 +542,18 @@ void ROLKApp::load_language(const std::string& lang_code, bool same_language) {
   for (auto* tab : characters_->tabs()) {
     try {
       // Only the tab shown is built again now; the others when they are next shown.
+      // Each character is costed under its own campaign's house rules.
+      const ConfigPtr cfg = campaigns_->config_for(tab->document().campaign());
       if (tab != active_tab()) {
-        tab->rebuild_when_shown(config(), same_language);
+        tab->rebuild_when_shown(cfg, same_language);
         continue;
       }
       // New rules of the same language change no stored key: the characters and their
       // histories stay, only the pages are built again.
       if (same_language) {
-        tab->rebuild_for_rules(config());
+        tab->rebuild_for_rules(cfg);
       } else {
-        tab->rebuild_for_language(config());
+        tab->rebuild_for_language(cfg);
       }
     } catch (const std::exception& e) {
       dialogs().error(this, "Language switch", QString::fromStdString(e.what()));

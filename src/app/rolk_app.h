@@ -9,6 +9,7 @@
 #include "app/app_actions.h"
 #include "app/app_settings.h"
 #include "app/autosave.h"
+#include "app/campaign_session.h"
 #include "arsenal/ui/arsenal_host.h"
 #include "arsenal/ui/arsenal_window.h"
 #include "ui/character_tab.h"
@@ -16,6 +17,9 @@
 #include "ui/sheet_preview.h"
 
 class QComboBox;
+class QDragEnterEvent;
+class QDropEvent;
+class QLabel;
 class QPushButton;
 class QScrollArea;
 
@@ -55,6 +59,29 @@ class ROLKApp : public QMainWindow, public ArsenalHost {
   SheetPreview* show_sheet_preview();
   SheetPreview* sheet_preview() const { return preview_; }
 
+  // Campaigns. The current one is where new characters, templates and imported house rules go;
+  // every open character is costed under the house rules of its own.
+  CampaignSession& campaigns() const { return *campaigns_; }
+  // Makes `campaign` current: characters never saved go with it, the others stay in theirs.
+  // False (after an error box) when its rules cannot be built.
+  bool switch_campaign(const Campaign& campaign);
+  // File ▸ New Campaign…, Open Campaign…, Import House Rules…, Export Campaign…
+  void new_campaign();
+  void open_campaign();
+  bool open_campaign_at(const std::filesystem::path& path);
+  // Installs the house-rule file at `path` into the current campaign once the user saw what it
+  // adds, changes and removes; every tab of the campaign is then costed under it.
+  bool import_house_rules(const std::filesystem::path& path);
+  void export_campaign();
+  // The house rules of `campaign` changed (imported, installed, edited elsewhere): its tabs are
+  // costed under them again, keeping their unsaved work and history.
+  void reload_campaign(const Campaign& campaign);
+  // Compares the rules `tab`'s file records with those in force and shows the notice, or takes
+  // it away when they agree.
+  void check_rules(CharacterTab* tab);
+  // The campaign's name as the window shows it.
+  static QString campaign_name(const Campaign& campaign);
+
   // The characters open in this window: every view of them starts here.
   OpenCharacters& characters() const { return *characters_; }
   int active_idx() const { return characters_->current(); }
@@ -68,6 +95,9 @@ class ROLKApp : public QMainWindow, public ArsenalHost {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // A house-rule file dropped on the window is imported.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void build_top_bar(QWidget* content);
@@ -79,6 +109,16 @@ class ROLKApp : public QMainWindow, public ArsenalHost {
   void show_saved_message(const QString& path);
   void name_file_buttons(CharacterTab* tab);
   void fill_recent_menu();
+  void fill_recent_campaigns();
+  void set_up_campaigns();
+  // The campaign a character belongs to, and the mark of its tab.
+  void place_in_campaign(CharacterTab* tab, const Campaign& campaign);
+  void show_campaign();
+  void file_used(CharacterTab* tab, const QString& path);
+  void install_recorded_rules(CharacterTab* tab);
+  void campaign_from_recorded_rules(CharacterTab* tab);
+  // Writes house-rule texts into `campaign`'s folder once every one applies cleanly.
+  bool install_house_rules(const Campaign& campaign, const HouseRuleTexts& files);
   void on_lang_change(const QString& label);
   void load_language(const std::string& lang_code, bool same_language);
   void show_lang_in_force();
@@ -95,6 +135,8 @@ class ROLKApp : public QMainWindow, public ArsenalHost {
   std::unique_ptr<AppSettings> settings_;
   AppActions* actions_ = nullptr;
   OpenCharacters* characters_ = nullptr;
+  CampaignSession* campaigns_ = nullptr;
+  QLabel* campaign_label_ = nullptr;
   TabButtons* tab_buttons_ = nullptr;
   QPointer<ArsenalWindow> arsenal_;
   QPointer<SheetPreview> preview_;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <utility>
 
 namespace rolk {
 namespace {
@@ -28,12 +29,30 @@ constexpr std::array COMMANDS = {
 std::variant<CliArgs, std::string> parse_cli_args(const std::vector<std::string_view>& args) {
   CliArgs out;
   std::size_t i = 0;
-  if (i < args.size() && args[i] == "--config") {
-    if (i + 1 >= args.size()) {
-      return std::string("--config needs a FILE");
+  // Options come first, each at most once, in any order.
+  const std::array<std::pair<std::string_view, std::optional<std::string>*>, 3> valued = {
+      {{"--config", &out.config_file}, {"--data-dir", &out.data_dir}, {"--campaign", &out.campaign}}};
+  for (bool more = true; more && i < args.size();) {
+    more = false;
+    for (const auto& [option, slot] : valued) {
+      if (args[i] != option) continue;
+      if (slot->has_value()) return std::string(option) + " is given twice";
+      if (i + 1 >= args.size())
+        return std::string(option) + (option == "--config" ? " needs a FILE" : " needs a DIR");
+      *slot = std::string(args[i + 1]);
+      i += 2;
+      more = true;
+      break;
     }
-    out.config_file = std::string(args[i + 1]);
-    i += 2;
+    if (!more && args[i] == "--rules-of-file") {
+      if (out.rules_of_file) return std::string("--rules-of-file is given twice");
+      out.rules_of_file = true;
+      ++i;
+      more = true;
+    }
+  }
+  if (out.rules_of_file && out.campaign) {
+    return std::string("--campaign and --rules-of-file cannot be given together");
   }
   if (i >= args.size()) {
     return std::string("no command given");
@@ -65,14 +84,15 @@ std::variant<CliArgs, std::string> parse_cli_args(const std::vector<std::string_
 
 std::string cli_usage() {
   return "Usage:\n"
-         "  rolk2nd-cli [--config FILE] check FILE.toml\n"
-         "  rolk2nd-cli [--config FILE] eval-stat KEY V\n"
-         "  rolk2nd-cli [--config FILE] eval-attr KEY BASE LEVEL\n"
-         "  rolk2nd-cli [--config FILE] summary CHARACTER.json\n"
-         "  rolk2nd-cli [--config FILE] sheet CHARACTER.json OUT.pdf\n"
-         "  rolk2nd-cli [--config FILE] normalize CHARACTER.json\n"
-         "  rolk2nd-cli [--config FILE] new-language CODE NAME OUT.toml\n"
-         "  rolk2nd-cli --help\n";
+         "  rolk2nd-cli [OPTIONS] check FILE.toml\n"
+         "  rolk2nd-cli [OPTIONS] eval-stat KEY V\n"
+         "  rolk2nd-cli [OPTIONS] eval-attr KEY BASE LEVEL\n"
+         "  rolk2nd-cli [OPTIONS] summary CHARACTER.json\n"
+         "  rolk2nd-cli [OPTIONS] sheet CHARACTER.json OUT.pdf\n"
+         "  rolk2nd-cli [OPTIONS] normalize CHARACTER.json\n"
+         "  rolk2nd-cli [OPTIONS] new-language CODE NAME OUT.toml\n"
+         "  rolk2nd-cli --help\n"
+         "OPTIONS: [--config FILE] [--data-dir DIR] [--campaign DIR | --rules-of-file]\n";
 }
 
 std::string cli_help() {
@@ -122,11 +142,25 @@ std::string cli_help() {
          "100,000 bits; a result beyond that fails with \"whole number too large\"\n"
          "(status 3), so that no formula can run for hours.\n"
          "\n"
+         "House rules: eval-stat, eval-attr, summary, sheet and normalize apply the\n"
+         "same rules as the program: the language file with the house-rule files of\n"
+         "the default campaign (the rolk2nd_house_*.toml files in \"ROLK2nd Config\" of\n"
+         "the data folder the program would use). A house-rule file with a fault is\n"
+         "skipped with a warning on standard error, as the program skips it. normalize\n"
+         "then records those rules in the document, as saving does. check and\n"
+         "new-language use the language file alone.\n"
+         "\n"
          "Options:\n"
-         "  --config FILE  The language file in force, loaded as a language switch would\n"
-         "                 load it. Without it: rolk2nd_config_eng.toml beside this\n"
-         "                 program. check reads it only for a house-rule file.\n"
-         "  --help, -h     Shows this text.\n"
+         "  --config FILE    The language file in force, loaded as a language switch\n"
+         "                   would load it. Without it: rolk2nd_config_eng.toml beside\n"
+         "                   this program. check reads it only for a house-rule file.\n"
+         "  --data-dir DIR   The data folder, and so the default campaign, is DIR (as\n"
+         "                   the program's own --data-dir).\n"
+         "  --campaign DIR   The house rules of the campaign in DIR (a folder with a\n"
+         "                   campaign.toml) instead of the default campaign's.\n"
+         "  --rules-of-file  The house rules the character file records (those it was\n"
+         "                   saved under); none when it records none.\n"
+         "  --help, -h       Shows this text.\n"
          "\n"
          "Exit status:\n"
          "  0   success (check: the file loads)\n"

@@ -1,5 +1,6 @@
 #pragma once
-// The command line of rolk2nd-cli: one optional --config, then one command and its operands.
+// The command line of rolk2nd-cli: options (--config, --data-dir, --campaign, --rules-of-file),
+// then one command and its operands.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,9 @@ enum class CliCommand { Help, Check, EvalStat, EvalAttr, Summary, Sheet, Normali
 struct CliArgs {
   CliCommand command = CliCommand::Help;
   std::optional<std::string> config_file;  // --config FILE
+  std::optional<std::string> data_dir;     // --data-dir DIR: the data folder, the default campaign
+  std::optional<std::string> campaign;     // --campaign DIR: another campaign's house rules
+  bool rules_of_file = false;              // --rules-of-file: the rules the character file records
   std::vector<std::string> operands;       // the command's own arguments, in order
 };
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/files.h"
+#include "config/campaign.h"
 #include "config/config.h"
 #include "config/config_loader.h"
 #include "config/folders.h"
@@ -24,6 +25,7 @@
 #include "model/character_state.h"
 #include "model/document.h"
 #include "model/rules.h"
+#include "model/rules_record.h"
 #include "model/text_summary.h"
 #include "sheet/export_pdf.h"
 
@@ -50,16 +52,49 @@ fs::path config_file_of(const CliArgs& args) {
   return args.config_file ? fs::path(*args.config_file) : bundle_dir() / "rolk2nd_config_eng.toml";
 }
 
-// Puts the chosen language file in force, all or nothing, as a language switch does.
+// Puts the chosen language file in force, all or nothing, as a language switch does, with no
+// house rules: the checks and new-language look at the language file alone.
 void load_config_in_force(const CliArgs& args) {
   const fs::path file = config_file_of(args);
   try {
-    set_config(build_config_from_file(file, lang_code_of(file)));
+    set_config(build_base_config(parse_toml_file(file), lang_code_of(file), file.filename().string()));
   } catch (const FormulaCheckError& e) {
     throw LoadFailure{e.what()};
   } catch (const ConfigError& e) {
     throw LoadFailure{e.what()};
   }
+}
+
+// Puts the chosen language file in force with the house rules the program would apply: those of
+// the default campaign, of --campaign, or (--rules-of-file) those `character` records. A skipped
+// house-rule file is a warning, as at the program's start.
+void load_rules_in_force(const CliArgs& args, const Json* character, std::ostream& err) {
+  const fs::path file = config_file_of(args);
+  ConfigPtr cfg;
+  try {
+    const toml::table doc = parse_toml_file(file);
+    const std::string code = lang_code_of(file);
+    const std::string source = file.filename().string();
+    if (args.rules_of_file) {
+      const auto recorded = character != nullptr ? read_rules(*character, "rules") : std::nullopt;
+      cfg = recorded ? build_config_under(doc, code, source, recorded->house_rules, recorded->campaign_name,
+                                          recorded->campaign_id)
+                     : build_base_config(doc, code, source);
+    } else {
+      cfg = build_campaign_config(doc, code, source,
+                                  args.campaign ? read_campaign(*args.campaign) : default_campaign());
+    }
+  } catch (const FormulaCheckError& e) {
+    throw LoadFailure{e.what()};
+  } catch (const ConfigError& e) {
+    throw LoadFailure{e.what()};
+  } catch (const CampaignError& e) {
+    throw LoadFailure{e.what()};
+  } catch (const DocumentError& e) {
+    throw LoadFailure{std::string("Could not load:\n") + e.what()};
+  }
+  for (const std::string& issue : cfg->HOUSE_ISSUES) err << "warning: " << issue << '\n';
+  set_config(cfg);
 }
 
 // A whole number of any size, optionally signed; anything else has no value.
@@ -73,15 +108,22 @@ std::optional<mpz_class> parse_whole(const std::string& text) {
   return mpz_class(text[0] == '+' ? text.substr(1) : text, 10);
 }
 
-// Reads a character file into a new character made under the configuration in force, as
-// loading a file into a new tab does.
-CharacterStatePtr read_character(const std::string& path) {
+// Reads a character file, then puts in force the rules it is costed under and reads it into a
+// new character made under them, as loading a file into a new tab does.
+CharacterStatePtr read_character(const CliArgs& args, const std::string& path, std::ostream& err) {
+  Json doc;
   try {
-    auto cs = CharacterState::create(config(), [] {});
-    from_dict(*cs, parse_document(read_text_file(path)));
-    return cs;
+    doc = parse_document(read_text_file(path));
   } catch (const FileError& e) {
     throw LoadFailure{std::string("Could not load:\n") + e.what()};
+  } catch (const DocumentError& e) {
+    throw LoadFailure{std::string("Could not load:\n") + e.what()};
+  }
+  load_rules_in_force(args, &doc, err);
+  try {
+    auto cs = CharacterState::create(config(), [] {});
+    from_dict(*cs, doc);
+    return cs;
   } catch (const DocumentError& e) {
     throw LoadFailure{std::string("Could not load:\n") + e.what()};
   }
@@ -224,7 +266,7 @@ int eval_stat(const CliArgs& args, std::ostream& out, std::ostream& err) {
   if (!v) {
     return usage_error("V must be a whole number: " + args.operands[1], err);
   }
-  load_config_in_force(args);
+  load_rules_in_force(args, nullptr, err);
   const ConfigPtr cfg = config();
   out << stat_formula_fn(*cfg, key)(Value(*v)).text() << '\n';
   return 0;
@@ -242,7 +284,7 @@ int eval_attr(const CliArgs& args, std::ostream& out, std::ostream& err) {
   if (!level) {
     return usage_error("LEVEL must be a whole number: " + args.operands[2], err);
   }
-  load_config_in_force(args);
+  load_rules_in_force(args, nullptr, err);
   if (*level <= 0) {
     out << Value(0).text() << '\n';
     return 0;
@@ -262,8 +304,7 @@ int eval_attr(const CliArgs& args, std::ostream& out, std::ostream& err) {
 // The sheet export folds every failure, a formula's included, into one error; all of them are
 // reported like the export command's error box and end with status 2.
 int sheet(const CliArgs& args, std::ostream& err) {
-  load_config_in_force(args);
-  const CharacterStatePtr cs = read_character(args.operands[0]);
+  const CharacterStatePtr cs = read_character(args, args.operands[0], err);
   try {
     export_pdf(*cs, args.operands[1]);
   } catch (const SheetError& e) {
@@ -273,9 +314,8 @@ int sheet(const CliArgs& args, std::ostream& err) {
   return 0;
 }
 
-int normalize(const CliArgs& args, std::ostream& out) {
-  load_config_in_force(args);
-  const CharacterStatePtr cs = read_character(args.operands[0]);
+int normalize(const CliArgs& args, std::ostream& out, std::ostream& err) {
+  const CharacterStatePtr cs = read_character(args, args.operands[0], err);
   try {
     out << document_text(to_dict(*cs));
   } catch (const DocumentError& e) {
@@ -287,6 +327,12 @@ int normalize(const CliArgs& args, std::ostream& out) {
 }  // namespace
 
 int run_cli_command(const CliArgs& args, std::ostream& out, std::ostream& err) {
+  if (args.data_dir) set_data_dir(*args.data_dir);
+  const bool reads_character = args.command == CliCommand::Summary || args.command == CliCommand::Sheet ||
+                               args.command == CliCommand::Normalize;
+  if (args.rules_of_file && !reads_character) {
+    return usage_error("--rules-of-file is for summary, sheet and normalize", err);
+  }
   try {
     switch (args.command) {
       case CliCommand::Help:
@@ -302,13 +348,12 @@ int run_cli_command(const CliArgs& args, std::ostream& out, std::ostream& err) {
       case CliCommand::EvalAttr:
         return eval_attr(args, out, err);
       case CliCommand::Summary:
-        load_config_in_force(args);
-        out << build_text_summary(*read_character(args.operands[0]));
+        out << build_text_summary(*read_character(args, args.operands[0], err));
         return 0;
       case CliCommand::Sheet:
         return sheet(args, err);
       case CliCommand::Normalize:
-        return normalize(args, out);
+        return normalize(args, out, err);
       case CliCommand::NewLanguage:
         return new_language(args);
     }

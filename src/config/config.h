@@ -55,8 +55,30 @@ struct Descriptions {
   OrderedMap<std::string> settings;
 };
 
+// The text of one house-rule file, as a campaign holds it and as a character records it.
+struct HouseRuleText {
+  std::string file_name;  // "rolk2nd_house_<name>.toml"
+  std::string text;
+  bool operator==(const HouseRuleText&) const = default;
+};
+using HouseRuleTexts = std::vector<HouseRuleText>;
+
+// What a configuration was built from, as a character file records it: the campaign, the rules of
+// the language file, the house-rule files applied.
+struct RulesOrigin {
+  std::string campaign_name;
+  std::string campaign_id;       // empty for a data folder that is no named campaign
+  std::string language;          // the language code
+  std::string language_version;  // rules_version() of the language file's rules
+  HouseRuleTexts house_rules;    // the files applied, in order
+  // A character records its rules only under house rules or in a campaign.
+  bool worth_recording() const { return !campaign_id.empty() || !house_rules.empty(); }
+  bool operator==(const RulesOrigin&) const = default;
+};
+
 struct Config {
-  std::string lang;               // the language code this configuration was loaded for
+  std::string lang;  // the language code this configuration was loaded for
+  RulesOrigin ORIGIN;
   OrderedMap<std::string> UI;     // UI key -> text
   OrderedMap<std::string> NAMES;  // English key -> display name
   OrderedMap<FormulaPtr> STAT_FORMULAS;
@@ -85,6 +107,12 @@ struct Config {
   // house-rule file was skipped: one message per skipped file.
   std::set<std::string> HOUSE_KEYS;
   std::vector<std::string> HOUSE_ISSUES;
+  // Entries a house rule removed: no longer offered, but a character that has one keeps what it
+  // did. (A removed attribute or defect keeps its modifier table and, in the character, its cost.)
+  OrderedMap<WeightInfo> REMOVED_WA;
+  OrderedMap<WeightInfo> REMOVED_WD;
+  OrderedMap<SkillPrices> REMOVED_SKILLS;
+  OrderedMap<SkillPrices> REMOVED_COMBAT_SKILLS;
 };
 
 using ConfigPtr = std::shared_ptr<const Config>;
@@ -115,6 +143,9 @@ std::string describe(const OrderedMap<std::string>& descs, const std::string& en
 std::string description(const std::string& eng_key);
 // The mark after the name of an entry that a house rule added, in pick lists and summaries.
 inline constexpr const char* HOUSE_MARK = " \u2302";
+// The mark after what the rules in force no longer offer but a character keeps: a skill they
+// lack, a cost per level they do not list.
+inline constexpr const char* OLDER_RULES_MARK = " \u2020";
 // HOUSE_MARK when a house rule of `cfg` (of the configuration in force) added the entry of this
 // key, else nothing.
 std::string house_mark(const Config& cfg, const std::string& eng_key);

@@ -1,6 +1,10 @@
 #include "config/config_loader.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+#include <vector>
 
 #include "common/files.h"
 #include "config/derived_tables.h"
@@ -213,6 +217,54 @@ std::filesystem::path lang_file_path(const std::string& lang_code) {
   return CONFIG_DIR() / ("rolk2nd_config_" + lang_code + ".toml");
 }
 
+std::string rules_version(const toml::table& doc) {
+  // FNV-1a over every key and value, walked with a stack of its own (the nesting is bounded at
+  // parse time, the walk needs no call depth). The language's label, default marking and
+  // interface texts are no rules.
+  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  const auto feed = [&hash](std::string_view bytes) {
+    for (const char c : bytes) {
+      hash ^= static_cast<unsigned char>(c);
+      hash *= 0x100000001b3ULL;
+    }
+    hash ^= 0xff;  // ends each item, so "ab","c" and "a","bc" differ
+    hash *= 0x100000001b3ULL;
+  };
+  std::vector<const toml::node*> pending;
+  for (const auto& [key, node] : doc) {
+    if (key == "lang" || key == "ui") continue;
+    feed(key.str());
+    pending.push_back(&node);
+    while (!pending.empty()) {
+      const toml::node* n = pending.back();
+      pending.pop_back();
+      if (const toml::table* t = n->as_table()) {
+        feed("{" + std::to_string(t->size()));
+        for (const auto& [k, v] : *t) {
+          feed(k.str());
+          pending.push_back(&v);
+        }
+      } else if (const toml::array* a = n->as_array()) {
+        feed("[" + std::to_string(a->size()));
+        for (const toml::node& v : *a) pending.push_back(&v);
+      } else if (const auto* text = n->as_string()) {
+        feed("s" + text->get());
+      } else if (const auto* whole = n->as_integer()) {
+        feed("i" + std::to_string(whole->get()));
+      } else if (const auto* real = n->as_floating_point()) {
+        feed("f" + std::to_string(real->get()));
+      } else if (const auto* flag = n->as_boolean()) {
+        feed(flag->get() ? "t" : "f");
+      } else {
+        feed("d");  // dates and times: no rule holds one
+      }
+    }
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return hex;
+}
+
 toml::table load_config(const std::string& lang_code) { return parse_toml_file(lang_file_path(lang_code)); }
 
 ConfigPtr build_config(const toml::table& doc, const std::string& lang_code, const std::string& source,
@@ -227,6 +279,8 @@ std::shared_ptr<Config> build_base_config(const toml::table& doc, const std::str
   const Reader r(source);
   auto cfg = std::make_shared<Config>();
   cfg->lang = lang_code;
+  cfg->ORIGIN.language = lang_code;
+  cfg->ORIGIN.language_version = rules_version(doc);
 
   if (const toml::node* ui = doc.get("ui")) {
     for (const auto& [key, value] : in_document_order(r.table(ui, "ui")))

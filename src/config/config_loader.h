@@ -18,6 +18,9 @@ namespace rolk {
 // The path of a language code's file: CONFIG_DIR / "rolk2nd_config_<code>.toml".
 std::filesystem::path lang_file_path(const std::string& lang_code);
 
+// The version of a language file's rules: 16 hex digits that change when any table other than its
+// label and interface texts does, and not with comments, layout or the default marking.
+std::string rules_version(const toml::table& doc);
 // The parsed document of a language code's file.
 toml::table load_config(const std::string& lang_code);
 

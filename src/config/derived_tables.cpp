@@ -6,9 +6,10 @@ void derive_tables(Config& cfg) {
   cfg.FORMULA_NAMES = cfg.STAT_FORMULAS.keys();
   const auto* f = cfg.STAT_FORMULAS.find("Default");
   cfg.formula_default = f ? *f : nullptr;
-  cfg.WA_DICT = {};
+  // Removed weapon entries keep their weight for the weapons that have them.
+  cfg.WA_DICT = cfg.REMOVED_WA;
   for (const auto& e : cfg.WEAPON_ADVANTAGES) cfg.WA_DICT.set(e.key, {e.weight, e.levelled});
-  cfg.WD_DICT = {};
+  cfg.WD_DICT = cfg.REMOVED_WD;
   for (const auto& e : cfg.WEAPON_DEFECTS) cfg.WD_DICT.set(e.key, {e.weight, e.levelled});
 
   const std::string separator_text = [&] {

@@ -4,6 +4,7 @@
 #include <array>
 #include <set>
 
+#include "common/files.h"
 #include "config/derived_tables.h"
 #include "config/toml_order.h"
 #include "config/toml_reading.h"
@@ -213,11 +214,15 @@ class Overlay {
                 std::vector<WeightedEntry>& rows) {
     check_fields(entry, table, {"weight", "levelled"});
     const bool exists = has_key(rows, key);
+    auto& removed = table == "weapon_advantages" ? cfg_.REMOVED_WA : cfg_.REMOVED_WD;
     if (remove) {
       if (!exists) missing(entry, table, key);
+      for (const auto& row : rows)
+        if (row.key == key) removed.set(key, {row.weight, row.levelled});
       erase_key(rows, key);
       return false;
     }
+    removed.erase(key);
     if (!exists) {
       require(entry, "weight", key);
       require(entry, "levelled", key);
@@ -236,11 +241,14 @@ class Overlay {
     const bool combat = table == "combat_skills";
     check_fields(entry, table, combat ? std::set<std::string>{"is_attack"} : std::set<std::string>{});
     const bool exists = skills.contains(key);
+    auto& removed = combat ? cfg_.REMOVED_COMBAT_SKILLS : cfg_.REMOVED_SKILLS;
     if (remove) {
       if (!exists) missing(entry, table, key);
+      removed.set(key, *skills.find(key));
       skills.erase(key);
       return false;
     }
+    removed.erase(key);
     SkillPrices prices = exists ? *skills.find(key) : SkillPrices{};
     for (const std::string& setting : cfg_.SETTINGS) {
       if (entry.get(setting) != nullptr) {
@@ -310,7 +318,8 @@ class Overlay {
       if (!exists) missing(entry, "settings", key);
       if (cfg_.SETTINGS.size() == 1) fail(entry, "the last setting cannot be removed");
       std::erase(cfg_.SETTINGS, key);
-      for (auto* skills : {&cfg_.SKILLS, &cfg_.COMBAT_SKILLS})
+      for (auto* skills :
+           {&cfg_.SKILLS, &cfg_.COMBAT_SKILLS, &cfg_.REMOVED_SKILLS, &cfg_.REMOVED_COMBAT_SKILLS})
         for (auto& [name, prices] : *skills) prices.costs.erase(key);
       return false;
     }
@@ -342,6 +351,12 @@ HouseRuleError::HouseRuleError(std::string file, std::size_t line, std::string c
       formula_(formula) {}
 
 bool is_house_rule_file_name(const std::string& file_name) {
+  // A sync tool's conflict copy of a house-rule file (a shared campaign folder) is not applied
+  // beside the file itself: Syncthing "x.sync-conflict-<date>-<id>.toml", Nextcloud and Dropbox
+  // "x (conflicted copy ...).toml".
+  if (file_name.find(".sync-conflict-") != std::string::npos ||
+      file_name.find("conflicted copy") != std::string::npos)
+    return false;
   return file_name.size() > kPrefix.size() + kSuffix.size() && file_name.starts_with(kPrefix) &&
          file_name.ends_with(kSuffix);
 }
@@ -364,15 +379,28 @@ void apply_house_rule(Config& cfg, const toml::table& doc, const std::string& fi
   cfg = std::move(next);
 }
 
-void apply_house_rules(Config& cfg, const HouseRuleFiles& files) {
-  for (const fs::path& file : files) {
+void apply_house_rules(Config& cfg, const HouseRuleTexts& files) {
+  for (const HouseRuleText& file : files) {
     try {
-      apply_house_rule(cfg, parse_toml_file(file), file.filename().string());
+      apply_house_rule(cfg, parse_toml_text(file.text, file.file_name), file.file_name);
+      cfg.ORIGIN.house_rules.push_back(file);
     } catch (const std::exception& e) {
       // A TOML syntax error names file and line itself, as a HouseRuleError does.
       cfg.HOUSE_ISSUES.push_back(e.what());
     }
   }
+}
+
+void apply_house_rules(Config& cfg, const HouseRuleFiles& files) {
+  HouseRuleTexts texts;
+  for (const fs::path& file : files) {
+    try {
+      texts.push_back({file.filename().string(), read_text_file(file)});
+    } catch (const FileError& e) {
+      cfg.HOUSE_ISSUES.push_back(e.what());
+    }
+  }
+  apply_house_rules(cfg, texts);
 }
 
 }  // namespace rolk

@@ -49,8 +49,11 @@ HouseRuleFiles house_rule_files(const std::filesystem::path& folder);
 // Applies one parsed house-rule file over a configuration being built. On a fault it throws
 // HouseRuleError and `cfg` is left as it was.
 void apply_house_rule(Config& cfg, const toml::table& doc, const std::string& file_name);
-// Reads and applies each file of `files` in order; a file with a fault is skipped and its
-// message goes to cfg.HOUSE_ISSUES.
+// Applies house-rule files given as texts, in order; a file with a fault is skipped and its
+// message goes to cfg.HOUSE_ISSUES. The files applied are recorded in cfg.ORIGIN.
+void apply_house_rules(Config& cfg, const HouseRuleTexts& files);
+// Reads and applies each file of `files` in order, as above; a file that cannot be read is
+// skipped the same way.
 void apply_house_rules(Config& cfg, const HouseRuleFiles& files);
 
 }  // namespace rolk

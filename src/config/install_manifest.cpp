@@ -26,6 +26,7 @@ const std::pair<const char*, const char*> kEarlierShipped[] = {
     {"rolk2nd_config_eng.toml", "309dc2243fe2fbc8"},
     {"rolk2nd_config_eng.toml", "317d7b97a3f71df5"},
     {"rolk2nd_config_eng.toml", "408d8ba7279b417a"},
+    {"rolk2nd_config_eng.toml", "49be706e30537537"},
     {"rolk2nd_config_eng.toml", "4e737f24e121af64"},
     {"rolk2nd_config_eng.toml", "576b08b6b9a4f398"},
     {"rolk2nd_config_eng.toml", "5edde24aaa0e6853"},
@@ -51,6 +52,7 @@ const std::pair<const char*, const char*> kEarlierShipped[] = {
     {"rolk2nd_config_fra.toml", "34743e19bcdaf581"},
     {"rolk2nd_config_fra.toml", "425857c9712e8e20"},
     {"rolk2nd_config_fra.toml", "44d438d1abf3ae60"},
+    {"rolk2nd_config_fra.toml", "45be331af364baee"},
     {"rolk2nd_config_fra.toml", "576a83cc36af16a1"},
     {"rolk2nd_config_fra.toml", "76e3bf6158b6a158"},
     {"rolk2nd_config_fra.toml", "8274fd012f369fbb"},
@@ -59,6 +61,7 @@ const std::pair<const char*, const char*> kEarlierShipped[] = {
     {"rolk2nd_config_fra.toml", "94b2dc6460c922bd"},
     {"rolk2nd_config_fra.toml", "98e6f0c0bb9c5fb1"},
     {"rolk2nd_config_fra.toml", "a32c5f6da7467786"},
+    {"rolk2nd_config_fra.toml", "b051973ec8aa43d6"},
     {"rolk2nd_config_fra.toml", "bc5b003a18be3bdb"},
     {"rolk2nd_config_fra.toml", "c76e14f9da77e3a8"},
     {"rolk2nd_config_fra.toml", "d0c21bb1f6f9c979"},
@@ -66,8 +69,8 @@ const std::pair<const char*, const char*> kEarlierShipped[] = {
     {"rolk2nd_config_fra.toml", "e612930c626cfe86"},
     {"rolk2nd_config_fra.toml", "e656a6c73888f0d2"},
     {"rolk2nd_config_fra.toml", "ed6ade2fb3c48516"},
-    {"rolk2nd_config_eng.toml", "ae6e3c84ee495297"},
-    {"rolk2nd_config_fra.toml", "26280a47d6ec3a12"},
+    {"rolk2nd_config_eng.toml", "2de4402bb3d4e81b"},
+    {"rolk2nd_config_fra.toml", "5c3721443d559bfd"},
 };
 // clang-format on
 

@@ -9,6 +9,7 @@
 #include "config/config_loader.h"
 #include "config/default_line.h"
 #include "config/folders.h"
+#include "config/install_manifest.h"
 #include "config/language_updates.h"
 
 namespace rolk {
@@ -74,21 +75,42 @@ void install_languages(const std::vector<fs::path>& files, const std::vector<boo
 bool install_templates() {
   const fs::path shipped = bundle_dir() / "templates";
   std::error_code ec;
-  if (fs::exists(TEMPLATES_DIR(), ec) || !fs::is_directory(shipped, ec)) return false;
+  if (!fs::is_directory(shipped, ec)) return false;
   std::vector<fs::path> files;
   for (fs::directory_iterator it(shipped, ec), end; !ec && it != end; it.increment(ec))
     if (it->path().extension() == ".json") files.push_back(it->path());
-  // Filled in a folder of its own first: an interrupted copy leaves no half-filled folder that
-  // would never be filled again.
-  const fs::path partial = TEMPLATES_DIR().string() + ".partial";
-  fs::remove_all(partial, ec);
-  create_folder(partial);
-  for (const fs::path& file : files) copy_shipped(file, partial / file.filename());
-  fs::rename(partial, TEMPLATES_DIR(), ec);
-  if (ec)
-    throw FileError(FileError::Kind::Other,
-                    "Cannot create folder '" + TEMPLATES_DIR().string() + "': " + ec.message());
-  return true;
+  // Every template delivered is noted in the install manifest, so a later release adds its new
+  // ones to a folder that exists and never brings back one the user removed.
+  InstallManifest manifest = read_manifest(CONFIG_DIR());
+  const auto key_of = [](const fs::path& file) { return "ROLK2nd Templates/" + file.filename().string(); };
+  bool filled = false;
+  if (!fs::exists(TEMPLATES_DIR(), ec)) {
+    // Filled in a folder of its own first: an interrupted copy leaves no half-filled folder that
+    // would never be filled again.
+    const fs::path partial = TEMPLATES_DIR().string() + ".partial";
+    fs::remove_all(partial, ec);
+    create_folder(partial);
+    for (const fs::path& file : files) copy_shipped(file, partial / file.filename());
+    fs::rename(partial, TEMPLATES_DIR(), ec);
+    if (ec)
+      throw FileError(FileError::Kind::Other,
+                      "Cannot create folder '" + TEMPLATES_DIR().string() + "': " + ec.message());
+    filled = true;
+  } else {
+    // A file of that name is the user's own, or one delivered before the manifest noted templates.
+    for (const fs::path& file : files) {
+      if (manifest.count(key_of(file)) != 0 || fs::exists(TEMPLATES_DIR() / file.filename(), ec)) continue;
+      copy_shipped(file, TEMPLATES_DIR() / file.filename());
+      filled = true;
+    }
+  }
+  bool noted = false;
+  for (const fs::path& file : files) noted = manifest.emplace(key_of(file), ManifestEntry{}).second || noted;
+  if (noted) {
+    create_folder(CONFIG_DIR());
+    write_manifest(CONFIG_DIR(), manifest);
+  }
+  return filled;
 }
 
 }  // namespace rolk

@@ -20,8 +20,10 @@ int default_after_untick(const std::vector<bool>& ticked, int unticked, int curr
 // Installs the ticked files (true only for `default_row`), creates the character, arsenal and
 // mecha folders and copies the starter arsenal unless one is there. Throws FileError on failure.
 // Fills the templates folder from the shipped templates (`templates/*.json` beside the shipped
-// files) when the folder does not exist yet, so templates the user removed stay removed. True
-// when it was filled. Throws FileError on failure.
+// files): all of them when the folder does not exist yet, else those of a newer release that the
+// folder lacks. Each is noted in the install manifest, so a template the user removed stays
+// removed and a file of the user's own is never replaced. True when any was copied. Throws
+// FileError on failure.
 bool install_templates();
 
 void install_languages(const std::vector<std::filesystem::path>& files, const std::vector<bool>& ticked,

@@ -1,6 +1,7 @@
 #include "model/character_document.h"
 
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "common/int_or.h"
@@ -11,6 +12,7 @@
 #include "model/play.h"
 #include "model/portrait.h"
 #include "model/record_document.h"
+#include "model/rules_record.h"
 
 namespace rolk {
 namespace {
@@ -42,40 +44,28 @@ Json text_map(const OrderedMap<TextVarPtr>& vars) {
 
 using Writes = std::vector<std::function<void()>>;
 
-// Skill values are merged: a key the state has takes the document's value, other keys are
-// ignored, and keys the document lacks keep their values. A value goes into its variable as the
-// file writes it ("3", 2.7, "abc"): the variable reads its whole number from that text.
-void read_skill_map(const Json& data, const char* member, const OrderedMap<IntVarPtr>& vars, Writes& writes) {
+// Skill values are merged: a key the state has takes the document's value, a key it lacks is
+// kept aside as it stands, and keys the document lacks keep their values. A value goes into its
+// variable as the file writes it ("3", 2.7, "abc"): the variable reads its whole number from that
+// text.
+template <typename VarPtr>
+void read_skill_map(const Json& data, const char* member, const OrderedMap<VarPtr>& vars, Json& kept,
+                    Writes& writes) {
   const Json* obj = doc::object_member(data, member, "");
   if (obj == nullptr) {
     return;
   }
   for (const auto& [key, value] : obj->items()) {
-    const IntVarPtr* var = vars.find(key);
-    if (var == nullptr) {
-      continue;
-    }
     auto text = doc::as_text(value);
     if (!text) {
-      doc::fail(member, "\"" + key + "\" must be a number or a string");
+      doc::fail(member, "\"" + key +
+                            (std::is_same_v<VarPtr, TextVarPtr> ? "\" must be a string or a number"
+                                                                : "\" must be a number or a string"));
     }
-    writes.push_back([var = *var, t = std::move(*text)]() mutable { var->set(std::move(t)); });
-  }
-}
-
-void read_text_map(const Json& data, const char* member, const OrderedMap<TextVarPtr>& vars, Writes& writes) {
-  const Json* obj = doc::object_member(data, member, "");
-  if (obj == nullptr) {
-    return;
-  }
-  for (const auto& [key, value] : obj->items()) {
-    const TextVarPtr* var = vars.find(key);
+    const VarPtr* var = vars.find(key);
     if (var == nullptr) {
+      kept[member][key] = value;
       continue;
-    }
-    auto text = doc::as_text(value);
-    if (!text) {
-      doc::fail(member, "\"" + key + "\" must be a string or a number");
     }
     writes.push_back([var = *var, t = std::move(*text)]() mutable { var->set(std::move(t)); });
   }
@@ -94,6 +84,12 @@ Json to_dict(const CharacterState& cs) {
   doc["combat_levels"] = whole_map(cs.combat_levels, "combat_levels");
   doc["combat_descs"] = text_map(cs.combat_descs);
   doc["combat_mods"] = whole_map(cs.combat_mods, "combat_mods");
+  // Kept values go after the state's own, as they were read.
+  for (const auto& [member, values] : cs.kept_skills.items()) {
+    for (const auto& [key, value] : values.items()) {
+      if (!doc[member].contains(key)) doc[member][key] = value;
+    }
+  }
   doc["attributes"] = to_json(cs.attributes);
   doc["weapons"] = to_json(cs.weapons);
   doc["defects"] = to_json(cs.defects);
@@ -109,6 +105,9 @@ Json to_dict(const CharacterState& cs) {
   }
   if (!cs.portrait->get().empty()) {
     doc["portrait"] = portrait_to_json(cs.portrait->get());
+  }
+  if (const ConfigPtr& cfg = cs.config(); cfg->ORIGIN.worth_recording()) {
+    doc["rules"] = rules_to_json(cfg->ORIGIN);
   }
   write_current(doc, "current_hp", *cs.current_hp);
   write_current(doc, "current_ep", *cs.current_ep);
@@ -136,12 +135,13 @@ void from_dict(CharacterState& cs, const Json& data) {
     }
     writes.push_back([var = cs.*f.var, v = std::move(value)]() mutable { var->set(std::move(v)); });
   }
-  read_skill_map(data, "skill_levels", cs.skill_levels, writes);
-  read_text_map(data, "skill_descs", cs.skill_descs, writes);
-  read_skill_map(data, "skill_mods", cs.skill_mods, writes);
-  read_skill_map(data, "combat_levels", cs.combat_levels, writes);
-  read_text_map(data, "combat_descs", cs.combat_descs, writes);
-  read_skill_map(data, "combat_mods", cs.combat_mods, writes);
+  Json kept = Json::object();
+  read_skill_map(data, "skill_levels", cs.skill_levels, kept, writes);
+  read_skill_map(data, "skill_descs", cs.skill_descs, kept, writes);
+  read_skill_map(data, "skill_mods", cs.skill_mods, kept, writes);
+  read_skill_map(data, "combat_levels", cs.combat_levels, kept, writes);
+  read_skill_map(data, "combat_descs", cs.combat_descs, kept, writes);
+  read_skill_map(data, "combat_mods", cs.combat_mods, kept, writes);
   auto attributes = read_levelled_entries(data, "attributes", "");
   auto weapons = read_weapons(data, "weapons", "");
   auto defects = read_levelled_entries(data, "defects", "");
@@ -153,6 +153,7 @@ void from_dict(CharacterState& cs, const Json& data) {
     }
   }
   auto advancement = read_awards(data, "advancement");
+  auto recorded_rules = read_rules(data, "rules");
   writes.push_back(
       [var = cs.portrait, bytes = read_portrait(data, "portrait")]() mutable { var->set(std::move(bytes)); });
   for (const auto& pool : {std::pair{"current_hp", cs.current_hp}, std::pair{"current_ep", cs.current_ep}}) {
@@ -168,6 +169,8 @@ void from_dict(CharacterState& cs, const Json& data) {
   cs.weapons = std::move(weapons);
   cs.defects = std::move(defects);
   cs.advancement = std::move(advancement);
+  cs.kept_skills = std::move(kept);
+  cs.recorded_rules = std::move(recorded_rules);
   cs.conditions = std::move(conditions);
   cs.mechas.clear();
   for (auto& data_of_mecha : mechas) {

@@ -6,7 +6,8 @@
 
 namespace rolk {
 
-// The document of the character's current values. Throws DocumentError when a skill level or
+// The document of the character's current values, with the rules in force recorded when there
+// are house rules or a campaign. Throws DocumentError when a skill level or
 // skill adjustment holds no whole number (the user emptied the field).
 Json to_dict(const CharacterState& cs);
 

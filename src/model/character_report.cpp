@@ -53,6 +53,28 @@ std::vector<SkillLine> bought_skills(const CharacterState& cs, const OrderedMap<
       lines.push_back(skill_line(cs, key, combat, setting, &derived));
     }
   }
+  const Config& cfg = *cs.config();
+  for (const KeptSkill& skill : kept_skills(cs, combat)) {
+    SkillLine line;
+    line.key = skill.key;
+    // Marked unless these rules know the skill after all (the character was made under others).
+    const bool known = (combat ? cfg.COMBAT_SKILLS : cfg.SKILLS).contains(skill.key);
+    line.name = display_name(cfg, skill.key) + (known ? "" : OLDER_RULES_MARK);
+    line.desc = skill.desc;
+    line.level = skill.level;
+    line.price = skill_price(cfg, skill.key, combat, setting);
+    line.cost = Figure::of([&] { return skill_cost(line.level, line.price, skill.modifier); });
+    if (combat) {
+      // As for a combat skill the table does not describe: an attack, unless a house rule removed
+      // one that was not.
+      const SkillPrices* removed = cfg.REMOVED_COMBAT_SKILLS.find(skill.key);
+      line.attack = removed == nullptr || removed->is_attack;
+      line.combat_value = Figure::of(
+          [&] { return add(line.level, line.attack ? derived.value().acv : derived.value().dcv); });
+    }
+    line.kept = true;
+    lines.push_back(std::move(line));
+  }
   return lines;
 }
 
@@ -188,7 +210,7 @@ SkillLine skill_line(const CharacterState& cs, const std::string& key, bool comb
   line.name = display_name(cfg, key);
   line.desc = desc ? desc->get() : std::string();
   line.level = int_value_or(level);
-  line.price = skill_price(table, key, setting);
+  line.price = skill_price(cfg, key, combat, setting);
   line.cost = Figure::of([&] { return skill_cost(line.level, line.price, int_value_or(mod)); });
   if (combat) {
     // A combat skill the table does not describe counts as an attack.

@@ -131,6 +131,8 @@ struct SkillLine {
   // Combat skills: whether the skill counts with ACV (else DCV), and level + that value.
   bool attack = true;
   Figure combat_value;
+  // A skill the rules in force lack, kept with its level (CharacterState::kept_skills).
+  bool kept = false;
 };
 // A skill of the character in `setting`, bought or not; `combat` picks the combat skill table.
 // A combat skill's value is worked out from `derived` when given (the skills page needs none).

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,8 +77,14 @@ class CharacterState : public std::enable_shared_from_this<CharacterState> {
   const OrderedMap<IntVarPtr> combat_levels;
   const OrderedMap<TextVarPtr> combat_descs;
   const OrderedMap<IntVarPtr> combat_mods;
+  // Skill values of keys the configuration lacks (a skill of another group's house rules, or one
+  // a house rule removed), by document member ("skill_levels", ...) and key, as the document
+  // holds them: shown, costed as the rules allow and saved again unchanged. An object of objects.
+  nlohmann::ordered_json kept_skills = nlohmann::ordered_json::object();
   // Points awarded between sessions; the budgets above already include them.
   Awards advancement;
+  // The rules the character's file says it was saved under; none for a file that records none.
+  std::optional<RulesOrigin> recorded_rules;
   // The bytes of a PNG or JPEG image, empty for none (model/portrait.h).
   const TextVarPtr portrait = make_text();
   // Play at the table (model/play.h), outside every cost: current HP and EP as whole numbers,

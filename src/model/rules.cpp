@@ -6,6 +6,7 @@
 #include "config/config.h"
 #include "formula/formula.h"
 #include "formula/typed_value.h"
+#include "model/document.h"
 
 namespace rolk {
 namespace {
@@ -101,8 +102,8 @@ Value add_purchases(const Config& cfg, Value total, const LevelledEntries& attri
   return total;
 }
 
-Value skills_spent(const OrderedMap<IntVarPtr>& levels, const OrderedMap<IntVarPtr>& mods,
-                   const OrderedMap<SkillPrices>& prices, const std::string& setting) {
+Value skills_spent(const OrderedMap<IntVarPtr>& levels, const OrderedMap<IntVarPtr>& mods, const Config& cfg,
+                   bool combat, const std::string& setting) {
   Value total(0);
   for (const auto& [key, var] : levels) {
     const Value level = int_value_or(var);
@@ -110,7 +111,7 @@ Value skills_spent(const OrderedMap<IntVarPtr>& levels, const OrderedMap<IntVarP
       continue;  // its SP adjustment does not count either
     }
     const IntVarPtr* mod = mods.find(key);
-    total = add(total, skill_cost(level, skill_price(prices, key, setting),
+    total = add(total, skill_cost(level, skill_price(cfg, key, combat, setting),
                                   mod != nullptr ? int_value_or(*mod) : Value(0)));
   }
   return total;
@@ -304,11 +305,46 @@ Value skill_cost(const Value& level, std::int64_t price, const Value& modifier) 
   return add(mul(level, Value(price)), modifier);
 }
 
+std::int64_t skill_price(const Config& cfg, const std::string& key, bool combat, const std::string& setting) {
+  const auto& table = combat ? cfg.COMBAT_SKILLS : cfg.SKILLS;
+  if (table.contains(key)) return skill_price(table, key, setting);
+  return skill_price(combat ? cfg.REMOVED_COMBAT_SKILLS : cfg.REMOVED_SKILLS, key, setting);
+}
+
+std::vector<KeptSkill> kept_skills(const CharacterState& cs, bool combat) {
+  const char* levels_member = combat ? "combat_levels" : "skill_levels";
+  const char* mods_member = combat ? "combat_mods" : "skill_mods";
+  const char* descs_member = combat ? "combat_descs" : "skill_descs";
+  auto text_of = [&cs](const char* member, const std::string& key) {
+    const auto values = cs.kept_skills.find(member);
+    if (values == cs.kept_skills.end()) return std::string();
+    const auto value = values->find(key);
+    return value == values->end() ? std::string() : doc::as_text(*value).value_or(std::string());
+  };
+  std::vector<KeptSkill> skills;
+  const auto levels = cs.kept_skills.find(levels_member);
+  if (levels == cs.kept_skills.end()) return skills;
+  for (const auto& [key, value] : levels->items()) {
+    const Value level = int_value_of(doc::as_text(value).value_or(std::string()), true, 0);
+    if (!less(Value(0), level)) continue;
+    skills.push_back(
+        {key, level, int_value_of(text_of(mods_member, key), true, 0), text_of(descs_member, key)});
+  }
+  return skills;
+}
+
 Value sp_spent(const CharacterState& cs) {
   const Config& cfg = *cs.config();
   const std::string& setting = cs.skill_setting->get();
-  return add(skills_spent(cs.skill_levels, cs.skill_mods, cfg.SKILLS, setting),
-             skills_spent(cs.combat_levels, cs.combat_mods, cfg.COMBAT_SKILLS, setting));
+  Value total = add(skills_spent(cs.skill_levels, cs.skill_mods, cfg, false, setting),
+                    skills_spent(cs.combat_levels, cs.combat_mods, cfg, true, setting));
+  for (const bool combat : {false, true}) {
+    for (const KeptSkill& skill : kept_skills(cs, combat)) {
+      total =
+          add(total, skill_cost(skill.level, skill_price(cfg, skill.key, combat, setting), skill.modifier));
+    }
+  }
+  return total;
 }
 
 }  // namespace rolk

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/config.h"
 #include "formula/value.h"
@@ -89,9 +90,22 @@ Value cp_spent(const CharacterState& cs);
 // setting does not price.
 std::int64_t skill_price(const OrderedMap<SkillPrices>& table, const std::string& key,
                          const std::string& setting);
+// What one level of skill (`combat`: combat skill) `key` costs in `setting` under `cfg`: its price
+// in force, else its last price when a house rule removed it, else 0 (a skill these rules never had).
+std::int64_t skill_price(const Config& cfg, const std::string& key, bool combat, const std::string& setting);
 // A skill's SP: `level` levels at `price` each plus its modifier.
 Value skill_cost(const Value& level, std::int64_t price, const Value& modifier);
-// SP spent on skills and combat skills in the character's setting.
+// A skill the character keeps although the rules in force lack it (see CharacterState::kept_skills).
+struct KeptSkill {
+  std::string key;
+  Value level;
+  Value modifier;
+  std::string desc;
+};
+// The kept skills (combat skills) with a level above 0, in the document's order.
+std::vector<KeptSkill> kept_skills(const CharacterState& cs, bool combat);
+// SP spent on skills and combat skills in the character's setting, kept skills included at the
+// price the rules give them.
 Value sp_spent(const CharacterState& cs);
 
 }  // namespace rolk

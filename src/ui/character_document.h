@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "common/observable.h"
+#include "config/campaign.h"
 #include "config/config.h"
 #include "model/character_state.h"
 #include "ui/kit/remembered_file.h"
@@ -32,6 +33,11 @@ class CharacterDocument : public QObject {
   // again what shows its figures.
   void set_config(ConfigPtr cfg);
 
+  // The campaign the character belongs to (its house rules cost it), and the mark its label
+  // carries when that is not the current campaign ("Name [Brass Skies]"); empty for none.
+  const Campaign& campaign() const { return campaign_; }
+  void set_campaign(Campaign campaign, QString mark);
+
   // Takes the label from the state's name and unsaved mark; label_changed when it differs, then
   // changed.
   void refresh_label();
@@ -54,6 +60,8 @@ class CharacterDocument : public QObject {
   const CharacterStatePtr state_;
   RememberedFile file_;
   const TextVarPtr label_ = make_text("New Character");
+  Campaign campaign_ = default_campaign();
+  std::string campaign_mark_;
 };
 
 }  // namespace rolk

@@ -27,9 +27,10 @@ std::optional<QString> initial_dir(const std::filesystem::path& folder) {
   return dir ? std::optional<QString>(qstr(*dir)) : std::nullopt;
 }
 
-FileDialogRequest character_dialog(const QString& title, const std::string& name) {
+FileDialogRequest character_dialog(const QString& title, const std::string& name,
+                                   const std::filesystem::path& folder) {
   return {title,
-          initial_dir(CHARS_DIR()),
+          initial_dir(folder),
           name.empty() ? QString() : qstr(name + ".json"),
           "json",
           {"ROLK Character (*.json)", "All files (*.*)"}};
@@ -82,7 +83,8 @@ void CharacterTab::save() {
 
 void CharacterTab::save_as() {
   const auto path =
-      dialogs().save_file(this, character_dialog("Save Character", safe_filename(state->char_name->get())));
+      dialogs().save_file(this, character_dialog("Save Character", safe_filename(state->char_name->get()),
+                                                 doc_->campaign().characters_dir()));
   if (path) write_to(to_path(*path), true);
 }
 
@@ -98,6 +100,9 @@ void CharacterTab::write_to(const std::filesystem::path& path, bool chosen) {
   }
   file().remember(path);
   state->mark_clean();
+  // The file now records the rules in force.
+  const RulesOrigin& rules = state->config()->ORIGIN;
+  state->recorded_rules = rules.worth_recording() ? std::optional<RulesOrigin>(rules) : std::nullopt;
   const QString where = QString::fromStdString(path.string());
   doc_->report_file_used(where, !chosen);
   if (chosen) dialogs().info(this, "Saved", "Character saved:\n" + where);
@@ -111,7 +116,8 @@ void CharacterTab::load() {
                {{"name", name.empty() ? std::string("Unnamed") : name}});
     if (!dialogs().ask_yes_no_warning(this, ui_text("msg_unsaved_title", "Unsaved changes"), text)) return;
   }
-  const auto path = dialogs().open_file(this, character_dialog("Load Character", ""));
+  const auto path =
+      dialogs().open_file(this, character_dialog("Load Character", "", doc_->campaign().characters_dir()));
   if (path && load_file(*path)) dialogs().info(this, "Loaded", "Character loaded:\n" + *path);
 }
 

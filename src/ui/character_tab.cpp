@@ -462,6 +462,20 @@ void CharacterTab::rebuild_when_shown(ConfigPtr cfg, bool same_language) {
   if (!same_language || due_ == Due::None) due_ = same_language ? Due::Rules : Due::Language;
 }
 
+void CharacterTab::set_rules_notice(QWidget* notice) {
+  // The old notice may be the one whose button asked for this: it goes once that is done.
+  if (rules_notice_ != nullptr) {
+    rules_notice_->hide();
+    rules_notice_->deleteLater();
+  }
+  rules_notice_ = notice;
+  if (notice == nullptr) return;
+  notice->setParent(this);
+  // Under the navigation bar, over the pages.
+  static_cast<QVBoxLayout*>(layout())->insertWidget(1, notice);
+  notice->show();
+}
+
 void CharacterTab::catch_up() {
   const Due due = std::exchange(due_, Due::None);
   if (due == Due::Language) rebuild_for_language(doc_->config());
@@ -471,6 +485,9 @@ void CharacterTab::catch_up() {
 void CharacterTab::rebuild_for_language(ConfigPtr cfg) {
   due_ = Due::None;
   const Json doc = to_dict(*state);
+  // What the file records stays what it records: the document above names the rules it is
+  // costed under now.
+  const std::optional<RulesOrigin> recorded = state->recorded_rules;
   doc_->set_config(std::move(cfg));
   const int shown = current_page_;
   // Reading the character back writes every variable; only real edits leave it unsaved.
@@ -486,6 +503,7 @@ void CharacterTab::rebuild_for_language(ConfigPtr cfg) {
     show_page(shown);
     throw;
   }
+  state->recorded_rules = recorded;
   state->notify = std::move(saved);
   show_page(shown);
   update_all();

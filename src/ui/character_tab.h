@@ -4,6 +4,7 @@
 // of its page table (character_tab.cpp). A page is built from the state the first time it is shown or asked
 // for, so a new tab costs only the page it opens on; everything else reads and writes the state.
 #include <QFrame>
+#include <QPointer>
 #include <array>
 #include <string>
 #include <utility>
@@ -81,6 +82,10 @@ class CharacterTab : public QFrame {
   // Does a rebuild left for later now; nothing when none is due.
   void catch_up();
   bool rebuild_due() const { return due_ != Due::None; }
+  // Shows `notice` (what differs between the rules the file records and those in force) under
+  // the navigation bar in place of the one shown; null takes it away. The tab owns it.
+  void set_rules_notice(QWidget* notice);
+  QWidget* rules_notice() const { return rules_notice_; }
   // Rebuilds every list the built pages show from the state (after a load).
   void rebuild_all_lists();
 
@@ -139,6 +144,7 @@ class CharacterTab : public QFrame {
   };
 
   void build_nav_bar();
+  QPointer<QWidget> rules_notice_;
   // A new empty page container in place of the old one and its pages.
   void reset_pages();
   void destroy_pages();

@@ -326,7 +326,14 @@ void LevelledList::bind_row(RowSlot& s, std::size_t i) {
     for (std::int64_t c : *costs) {
       s.cost_choice->addItem(QString::number(c));
     }
-    s.cost_choice->setCurrentIndex(s.cost_choice->findText(QString::fromStdString(e.base_cost.text())));
+    // A cost these rules no longer offer (older rules, another campaign's) is shown as itself,
+    // marked, rather than as no choice at all; choosing it keeps the cost.
+    int chosen = s.cost_choice->findText(QString::fromStdString(e.base_cost.text()));
+    if (chosen < 0) {
+      s.cost_choice->addItem(QString::fromStdString(e.base_cost.text() + OLDER_RULES_MARK));
+      chosen = s.cost_choice->count() - 1;
+    }
+    s.cost_choice->setCurrentIndex(chosen);
     s.line3->show();
   } else if (s.line3 != nullptr) {
     s.line3->hide();

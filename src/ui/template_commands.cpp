@@ -18,10 +18,21 @@
 namespace rolk {
 namespace {
 
+// A campaign's templates are in its own folder; one that has none yet uses the data folder's.
+std::filesystem::path templates_folder(const Campaign& campaign) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(campaign.templates_dir(), ec), end; !ec && it != end;
+       it.increment(ec))
+    if (it->path().extension() == ".json") return campaign.templates_dir();
+  return TEMPLATES_DIR();
+}
+
 // The templates of the folder; a folder without any, or files that cannot be read, are said.
-std::vector<CharacterTemplate> templates_or_say(QWidget* parent, const ConfigPtr& cfg) {
+std::vector<CharacterTemplate> templates_or_say(QWidget* parent, const ConfigPtr& cfg,
+                                                const Campaign& campaign) {
   std::vector<std::string> errors;
-  std::vector<CharacterTemplate> templates = list_templates(cfg, TEMPLATES_DIR(), errors);
+  const std::filesystem::path folder = templates_folder(campaign);
+  std::vector<CharacterTemplate> templates = list_templates(cfg, folder, errors);
   if (!errors.empty()) {
     std::string text;
     for (const std::string& e : errors) text += e + "\n";
@@ -30,7 +41,7 @@ std::vector<CharacterTemplate> templates_or_say(QWidget* parent, const ConfigPtr
   if (templates.empty() && errors.empty()) {
     dialogs().info(parent, ui_text("tpl_new_title", "New from Template"),
                    qstr(fill_placeholders(t("tpl_none", "No template was found in {folder}."),
-                                          {{"folder", TEMPLATES_DIR().string()}})));
+                                          {{"folder", folder.string()}})));
   }
   return templates;
 }
@@ -47,12 +58,13 @@ std::optional<Json> pick(QWidget* parent, const std::vector<CharacterTemplate>& 
 
 }  // namespace
 
-std::optional<Json> pick_template_for_new(QWidget* parent) {
-  return pick(parent, templates_or_say(parent, config()), nullptr);
+std::optional<Json> pick_template_for_new(QWidget* parent, const Campaign& campaign) {
+  return pick(parent, templates_or_say(parent, config(), campaign), nullptr);
 }
 
 void apply_template_to(CharacterTab& tab) {
-  const auto doc = pick(&tab, templates_or_say(&tab, tab.state->config()), tab.state.get());
+  const auto doc =
+      pick(&tab, templates_or_say(&tab, tab.state->config(), tab.document().campaign()), tab.state.get());
   if (!doc) return;
   try {
     apply_template(*tab.state, *doc);
@@ -75,8 +87,10 @@ void save_as_template(CharacterTab& tab) {
   FileDialogRequest request;
   request.title = ui_text("tpl_save_title", "Save as Template");
   std::error_code ec;
-  std::filesystem::create_directories(TEMPLATES_DIR(), ec);
-  if (const auto dir = default_dir(TEMPLATES_DIR())) request.initial_dir = qstr(*dir);
+  // Saved among the templates of the character's campaign.
+  const std::filesystem::path folder = tab.document().campaign().templates_dir();
+  std::filesystem::create_directories(folder, ec);
+  if (const auto dir = default_dir(folder)) request.initial_dir = qstr(*dir);
   request.initial_file = qstr(safe_filename(naming.name.toStdString())) + ".json";
   request.default_suffix = "json";
   request.filters = {"Character files (*.json)", "All files (*)"};

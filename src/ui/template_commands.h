@@ -4,6 +4,7 @@
 // read from the templates folder each time, so one just saved is offered at once.
 #include <optional>
 
+#include "config/campaign.h"
 #include "model/document.h"
 
 class QWidget;
@@ -14,7 +15,8 @@ class CharacterTab;
 
 // Lets the user pick a template; its document, or nothing when there is none or the user
 // cancelled (a folder without templates, or templates that cannot be read, are reported).
-std::optional<Json> pick_template_for_new(QWidget* parent);
+// The templates are those of `campaign` (the current one).
+std::optional<Json> pick_template_for_new(QWidget* parent, const Campaign& campaign = default_campaign());
 // Lets the user pick a template and adds its entries to the tab's character (one undo step).
 void apply_template_to(CharacterTab& tab);
 // Asks for a name and a description, then for the file, and writes the tab's character there

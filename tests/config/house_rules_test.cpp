@@ -197,3 +197,83 @@ TEST(HouseRules, ConfigurationsAreBuiltWithTheFilesGiven) {
 
 }  // namespace
 }  // namespace rolk
+
+namespace rolk {
+namespace {
+
+TEST(HouseRules, RemovedEntriesOfEveryKindKeepWhatTheyDid) {
+  Config cfg = base();
+  apply(cfg, "[[weapon_advantages]]\nkey = \"Homing\"\nweight = 2\nlevelled = false\n");
+  apply(cfg, R"(
+[[attributes]]
+key = "Agility"
+remove = true
+
+[[weapon_advantages]]
+key = "Homing"
+remove = true
+
+[[skills]]
+key = "Riding"
+remove = true
+
+[[combat_skills]]
+key = "Dodge"
+remove = true
+)",
+        "rolk2nd_house_b.toml");
+  // No longer offered...
+  EXPECT_EQ(keys_of(cfg.ATTRIBUTES), (std::vector<std::string>{"Armour", "Flight"}));
+  EXPECT_FALSE(cfg.SKILLS.contains("Riding"));
+  EXPECT_FALSE(cfg.COMBAT_SKILLS.contains("Dodge"));
+  // ...but what a character has keeps its effect, weight and price.
+  EXPECT_EQ(cfg.ATTR_MODIFIES.find("Agility")->per_level, 1);
+  ASSERT_NE(cfg.WA_DICT.find("Homing"), nullptr);
+  EXPECT_EQ(cfg.WA_DICT.find("Homing")->weight, 2);
+  EXPECT_EQ(*cfg.REMOVED_SKILLS.find("Riding")->costs.find("Space"), 3);
+  EXPECT_FALSE(cfg.REMOVED_COMBAT_SKILLS.find("Dodge")->is_attack);
+
+  // Added again, an entry is an offered one like any other.
+  apply(cfg, "[[weapon_advantages]]\nkey = \"Homing\"\nweight = 4\nlevelled = true\n",
+        "rolk2nd_house_c.toml");
+  EXPECT_EQ(cfg.WA_DICT.find("Homing")->weight, 4);
+  EXPECT_FALSE(cfg.REMOVED_WA.contains("Homing"));
+}
+
+}  // namespace
+}  // namespace rolk
+
+#include "config/house_rule_summary.h"
+
+namespace rolk {
+namespace {
+
+TEST(HouseRules, SummaryNamesWhatAFileAddsChangesAndRemoves) {
+  const Config cfg = base();
+  const HouseRuleSummary summary = summarize_house_rule(cfg, toml::parse(R"(
+[[attributes]]
+key = "Agility"
+costs = 5
+
+[[attributes]]
+key = "Danger Sense"
+costs = 1
+
+[[defects]]
+key = "Fragile"
+remove = true
+
+[[settings]]
+key = "Steampunk"
+skill_cost = 2
+
+[[skills]]
+name = "no key: applying the file names it"
+)"));
+  EXPECT_EQ(summary.added, (std::vector<std::string>{"Danger Sense", "Steampunk"}));
+  EXPECT_EQ(summary.changed, std::vector<std::string>{"Agility"});
+  EXPECT_EQ(summary.removed, std::vector<std::string>{"Fragile"});
+}
+
+}  // namespace
+}  // namespace rolk

@@ -93,6 +93,30 @@ TEST(Installer, FillsTheTemplatesFolderOnlyWhenItIsMissing) {
   EXPECT_TRUE(std::filesystem::is_empty(TEMPLATES_DIR()));
 }
 
+TEST(Installer, TemplatesOfANewerReleaseReachAnExistingFolder) {
+  test::TempExeDir exe;
+  const auto shipped = exe.path() / "templates";
+  std::filesystem::create_directories(shipped);
+  // A folder filled by a release that noted no templates, with one edited and one of the user's.
+  std::filesystem::create_directories(TEMPLATES_DIR());
+  write_file_atomic(TEMPLATES_DIR() / "pilot.json", "{\"name\": \"My pilot\"}");
+  write_file_atomic(TEMPLATES_DIR() / "mine.json", "{\"name\": \"Mine\"}");
+  write_file_atomic(shipped / "pilot.json", "{\"name\": \"Pilot 2\"}");
+  write_file_atomic(shipped / "ace.json", "{\"name\": \"Ace\"}");
+  EXPECT_TRUE(install_templates());
+  EXPECT_EQ(read_file(TEMPLATES_DIR() / "ace.json"), "{\"name\": \"Ace\"}");
+  EXPECT_EQ(read_file(TEMPLATES_DIR() / "pilot.json"), "{\"name\": \"My pilot\"}");
+  EXPECT_EQ(read_file(TEMPLATES_DIR() / "mine.json"), "{\"name\": \"Mine\"}");
+
+  // Removed, it stays removed; a template of a still newer release comes.
+  std::filesystem::remove(TEMPLATES_DIR() / "ace.json");
+  write_file_atomic(shipped / "medic.json", "{\"name\": \"Medic\"}");
+  EXPECT_TRUE(install_templates());
+  EXPECT_FALSE(std::filesystem::exists(TEMPLATES_DIR() / "ace.json"));
+  EXPECT_TRUE(std::filesystem::exists(TEMPLATES_DIR() / "medic.json"));
+  EXPECT_FALSE(install_templates());
+}
+
 TEST(Installer, RowLabels) {
   test::TempExeDir exe;
   const auto dir = exe.path();

@@ -90,10 +90,10 @@ TEST_F(CharacterDocumentTest, OldDocumentWithBareKeysNumbersAndMissingMembers) {
   EXPECT_TRUE(cs->defects.empty());
   EXPECT_TRUE(cs->mechas.empty());
 
-  // Saved again: pairs everywhere, the unknown skill gone.
+  // Saved again: pairs everywhere, the unknown skill kept with its level.
   const Json saved = to_dict(*cs);
   EXPECT_EQ(saved["weapons"][0]["advantages"].dump(), R"([["Devastating",1],["Accurate",2],["Heavy",1]])");
-  EXPECT_FALSE(saved["skill_levels"].contains("Flying"));
+  EXPECT_EQ(saved["skill_levels"]["Flying"], 9);
 }
 
 TEST_F(CharacterDocumentTest, RefusedDocumentsLeaveTheCharacterAsItWas) {

@@ -105,6 +105,23 @@ TEST_F(LevelledListTest, SeveralCostsOfferTheirChoiceInTheAddPanelAndInTheRow) {
   EXPECT_TRUE(state->unsaved());
 }
 
+TEST_F(LevelledListTest, ACostNoLongerOfferedShowsAsItselfMarked) {
+  state->attributes.push_back(entry("Armour", 7, "1"));  // offers 2 or 4 per level now
+  auto list = attributes();
+  list->rebuild();
+  list->show();
+  const auto& row = list->row_pool()[0];
+  ASSERT_TRUE(row.line3->isVisible());
+  ASSERT_EQ(row.cost_choice->count(), 3);
+  EXPECT_EQ(row.cost_choice->currentText(), QString("7") + OLDER_RULES_MARK);
+  // Choosing it again keeps the cost; a cost offered now replaces it.
+  emit row.cost_choice->activated(2);
+  EXPECT_EQ(state->attributes[0]->base_cost.text(), "7");
+  row.cost_choice->setCurrentIndex(1);
+  emit row.cost_choice->activated(1);
+  EXPECT_EQ(state->attributes[0]->base_cost.text(), "4");
+}
+
 TEST_F(LevelledListTest, ALaterEntryWithTheSameDisplayNameIsTheOneChosen) {
   auto list = attributes();
   list->name_combo()->setCurrentIndex(2);  // "Toughness", shared with Grit further down

@@ -165,5 +165,31 @@ BENCHMARK(BM_ExportSheet)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
 
+// The sheet of a character of `rows` rows (half attributes, a quarter defects, a quarter weapons),
+// drawn in memory: the pages of its long columns and weapon table.
+void BM_RenderLongSheet(benchmark::State& state) {
+  setup();
+  const auto rows = static_cast<std::size_t>(state.range(0));
+  const auto cfg = config();
+  auto cs = CharacterState::create(config(), {});
+  add_entries(cs->attributes, cfg->ATTRIBUTES, rows / 2);
+  add_entries(cs->defects, cfg->DEFECTS, rows / 4);
+  add_weapons(cs->weapons, rows / 4, 0);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string pdf = render_sheet(*cs);
+    bytes = pdf.size();
+    benchmark::DoNotOptimize(pdf.data());
+  }
+  state.counters["file_KB"] = static_cast<double>(bytes) / 1024.0;
+}
+BENCHMARK(BM_RenderLongSheet)
+    ->ArgName("rows")
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 }  // namespace
 }  // namespace rolk

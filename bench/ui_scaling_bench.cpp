@@ -1,8 +1,8 @@
 // How the windows grow with their contents, through the real commands and widgets under the
 // offscreen platform: loading a character of N rows into a new tab (Load to rows shown and the
-// status line right), loading an arsenal of N weapons into its window, and switching the
-// language with many tabs open. Each prints the time and the memory per row, so growth worse
-// than linear shows as a rising figure per row:
+// status line right), building every row of its lists, closing its tab, loading an arsenal of N weapons into
+// its window, and switching the language with many tabs open. Each prints the time and the memory per row, so
+// growth worse than linear shows as a rising figure per row:
 //   build/release/bin/ui_scaling_bench
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -29,29 +29,18 @@
 #include "ui/character_tab.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/theme.h"
+#include "ui/levelled_list.h"
+#include "ui/page2_attrs.h"
+#include "ui/page3_defects.h"
+#include "ui/weapon_list.h"
+#include "ui_bench_support.h"
 
 namespace rolk {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Answers every question with yes (or its first answer) and every open-file dialog with `open_path`.
-class AnsweringDialogs : public Dialogs {
- public:
-  QString open_path;
-  bool ask_yes_no(QWidget*, const QString&, const QString&) override { return true; }
-  bool ask_yes_no_warning(QWidget*, const QString&, const QString&) override { return true; }
-  int ask_choice(QWidget*, const QString&, const QString&, const QStringList&) override { return 0; }
-  void info(QWidget*, const QString&, const QString&) override {}
-  void warning(QWidget*, const QString&, const QString&) override {}
-  void error(QWidget*, const QString&, const QString& text) override {
-    fprintf(stderr, "%s\n", qPrintable(text));
-  }
-  std::optional<QString> save_file(QWidget*, const FileDialogRequest&) override { return std::nullopt; }
-  std::optional<QString> open_file(QWidget*, const FileDialogRequest&) override { return open_path; }
-  bool info_offer_open(QWidget*, const QString&, const QString&) override { return false; }
-  bool print_setup(QWidget*, QPrinter&) override { return false; }
-};
+using bench::AnsweringDialogs;
 
 AnsweringDialogs* answers = nullptr;
 
@@ -101,22 +90,8 @@ fs::path start_program() {
 Json character_doc(std::size_t rows) {
   const auto state = CharacterState::create(config(), [] {});
   CharacterState& st = *state;
-  const auto cfg = config();
   st.char_name->set("Scaling " + std::to_string(rows));
-  for (std::size_t i = 0; i < rows; ++i) {
-    if (i % 4 < 2) {
-      const CostedRow& row = cfg->ATTRIBUTES[i % cfg->ATTRIBUTES.size()];
-      st.attributes.push_back(
-          std::make_shared<LevelledEntry>(row.key, row.costs->front(), std::to_string(1 + i % 5)));
-    } else if (i % 4 == 2) {
-      const CostedRow& row = cfg->DEFECTS[i % cfg->DEFECTS.size()];
-      st.defects.push_back(std::make_shared<LevelledEntry>(row.key, row.costs->front(), "1"));
-    } else {
-      auto w = std::make_shared<WeaponRecord>("Weapon " + std::to_string(i), std::to_string(1 + i % 4));
-      w->advantages = {{cfg->WEAPON_ADVANTAGES[i % cfg->WEAPON_ADVANTAGES.size()].key, 1}};
-      st.weapons.push_back(std::move(w));
-    }
-  }
+  bench::add_mixed_rows(st, rows);
   return to_dict(st);
 }
 
@@ -166,6 +141,82 @@ BENCHMARK(BM_CharacterLoad)
     ->Arg(1000)
     ->Arg(5000)
     ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+// Every row of every list of a character of N rows built, as after a walk through each list
+// (scrolling to its end, or Tab through it), then laid out and painted: the time and the heap
+// per row actually built, which must not grow with the rows built before.
+void fill_every_row(CharacterTab& tab) {
+  tab.page2()->attr_list()->fill_all_rows();
+  tab.page2()->weap_list()->fill_all_rows();
+  tab.page3()->def_list()->fill_all_rows();
+}
+
+void BM_BuildEveryRow(benchmark::State& s) {
+  const auto rows = static_cast<std::size_t>(s.range(0));
+  offer_character(rows);
+  ROLKApp app;
+  app.resize(1400, 860);
+  app.show();
+  QApplication::processEvents();
+  double kb = 0;
+  for (auto _ : s) {
+    s.PauseTiming();
+    app.new_tab();
+    CharacterTab* tab = app.active_tab();
+    tab->show_page(1);
+    tab->load();
+    QApplication::processEvents();
+    const double before = heap_kb();
+    s.ResumeTiming();
+    fill_every_row(*tab);
+    QApplication::processEvents();
+    s.PauseTiming();
+    kb = heap_kb() - before;
+    app.close_tab(app.active_idx());
+    QApplication::processEvents();
+    s.ResumeTiming();
+  }
+  s.counters["kB_per_row"] = kb / static_cast<double>(rows);
+  s.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_BuildEveryRow)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Iterations(2)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Closing a tab of N rows: as loaded (`built` 0), and with every row of its lists built.
+void BM_CloseTab(benchmark::State& s) {
+  const auto rows = static_cast<std::size_t>(s.range(0));
+  const bool built = s.range(1) != 0;
+  offer_character(rows);
+  ROLKApp app;
+  app.resize(1400, 860);
+  app.show();
+  QApplication::processEvents();
+  for (auto _ : s) {
+    s.PauseTiming();
+    app.new_tab();
+    CharacterTab* tab = app.active_tab();
+    tab->show_page(1);
+    tab->load();
+    if (built) fill_every_row(*tab);
+    QApplication::processEvents();
+    s.ResumeTiming();
+    app.close_tab(app.active_idx());
+    QApplication::processEvents();
+  }
+  s.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_CloseTab)
+    ->Args({1000, 0})
+    ->Args({5000, 0})
+    ->Args({1000, 1})
+    ->Args({5000, 1})
+    ->Iterations(3)
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
 void BM_ArsenalLoad(benchmark::State& s) {

@@ -1,26 +1,32 @@
 #include "config/config.h"
 
+#include <atomic>
+
 namespace rolk {
 namespace {
 
-ConfigPtr& slot() {
-  static ConfigPtr current = std::make_shared<const Config>();
-  return current;
+// Atomic: the sheet preview draws on a thread of its own while a language switch may swap it.
+std::atomic<ConfigPtr>& current() {
+  static std::atomic<ConfigPtr> held{std::make_shared<const Config>()};
+  return held;
 }
+
+ConfigPtr slot() { return current().load(std::memory_order_acquire); }
 
 }  // namespace
 
 ConfigPtr config() { return slot(); }
 
-void set_config(ConfigPtr cfg) { slot() = std::move(cfg); }
+void set_config(ConfigPtr cfg) { current().store(std::move(cfg), std::memory_order_release); }
 
 std::string current_lang() {
-  const auto& cfg = slot();
+  const ConfigPtr cfg = slot();
   return cfg->lang.empty() ? "eng" : cfg->lang;
 }
 
 std::string t(const std::string& key, const std::optional<std::string>& fallback) {
-  if (const auto* text = slot()->UI.find(key)) return *text;
+  const ConfigPtr cfg = slot();  // held while its text is copied
+  if (const auto* text = cfg->UI.find(key)) return *text;
   return fallback ? *fallback : key;
 }
 

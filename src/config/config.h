@@ -1,7 +1,7 @@
 #pragma once
 // The configuration in force: one immutable object, built whole by a language load and swapped
 // in one assignment. Readers call config() when they need it and keep no pointers into it across
-// a language switch.
+// a language switch. Any thread may read it; it is swapped on the main thread.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

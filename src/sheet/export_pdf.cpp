@@ -30,14 +30,9 @@ SheetError::Kind kind_of(const FileError& e) {
   return e.kind() == FileError::Kind::NotFound ? SheetError::Kind::NotFound : SheetError::Kind::Other;
 }
 
-struct DrawnPages {
-  std::size_t made = 0;
-  std::size_t printed = 0;  // the count the footers read
-};
-
-// Draws the whole sheet. The footers read `total_pages`, or the planned count when it is 0; the
-// plan counts no page that a continued block adds.
-DrawnPages draw_sheet(PdfCanvas& c, const CharacterReport& cs, std::size_t total_pages) {
+// Draws the whole sheet, the page numbers last, once the blocks that continue on more pages have
+// made them all.
+void draw_sheet(PdfCanvas& c, const CharacterReport& cs) {
   const Derived& d = cs.derived.value();
   const std::vector<AttrRow> attrs = attr_rows(cs.attributes);
   const std::vector<AttrRow> defs = attr_rows(cs.defects);
@@ -53,9 +48,6 @@ DrawnPages draw_sheet(PdfCanvas& c, const CharacterReport& cs, std::size_t total
   const std::size_t on_page1 =
       page1_rows(plan.rows_fit, attrs.size(), defs.size(), cs.weapons.size(), skills.size());
   const bool continued = attrs.size() > on_page1 || defs.size() > on_page1;
-  if (total_pages == 0) {
-    total_pages = 1 + (continued ? 1 : 0) + plan.mecha_pages.size();
-  }
   const std::span<const AttrRow> all_attrs(attrs), all_defs(defs);
   auto first = [&](std::span<const AttrRow> rows) { return rows.first(std::min(on_page1, rows.size())); };
   auto rest = [&](std::span<const AttrRow> rows) { return rows.subspan(std::min(on_page1, rows.size())); };
@@ -69,8 +61,7 @@ DrawnPages draw_sheet(PdfCanvas& c, const CharacterReport& cs, std::size_t total
   HeaderContent first_header = header;
   first_header.cp_text = cs.cp.spent.value().text() + "/" + cs.cp.total.value().text();
   first_header.sp_text = cs.sp.spent.value().text() + "/" + cs.sp.total.value().text();
-  PageFlow flow(
-      c, [&](std::size_t page) { draw_header(c, page, total_pages, page == 1 ? first_header : header); });
+  PageFlow flow(c, [&](std::size_t page) { draw_header(c, page == 1 ? first_header : header); });
 
   // Page 1: details, stats, the first rows of both columns, weapons, skills, notes; the blocks
   // after the columns continue on the next pages when they reach the page-number line.
@@ -123,7 +114,25 @@ DrawnPages draw_sheet(PdfCanvas& c, const CharacterReport& cs, std::size_t total
       draw_mecha(flow, cs.mechas[i]);
     }
   }
-  return {flow.pages(), total_pages};
+  for (std::size_t page = 0; page < flow.pages(); ++page) {
+    c.to_page(page);
+    draw_page_number(c, page + 1, flow.pages());
+  }
+}
+
+// What `work` returns; every failure of it a SheetError.
+template <typename Fn>
+auto as_sheet_errors(Fn&& work) {
+  try {
+    return work();
+  } catch (const SheetError&) {
+    throw;
+  } catch (const FileError& e) {
+    throw SheetError(kind_of(e), e.what());
+  } catch (const std::exception& e) {
+    // A formula that fails or a sum out of range: the rule's own message.
+    throw SheetError(SheetError::Kind::Other, e.what());
+  }
 }
 
 }  // namespace
@@ -143,31 +152,16 @@ std::optional<fs::path> find_logo() {
   return std::nullopt;
 }
 
-std::string render_sheet(const CharacterState& character) {
-  try {
-    const CharacterReport state = character_report(character);
-    // Drawn once with the planned page count; a sheet whose blocks had to continue on more pages
-    // is drawn again with the count it turned out to need.
-    std::size_t pages = 0;
-    {
-      PdfCanvas canvas;
-      const DrawnPages drawn = draw_sheet(canvas, state, 0);
-      if (drawn.made == drawn.printed) {
-        return canvas.save();
-      }
-      pages = drawn.made;
-    }
+std::string render_sheet(const CharacterReport& report) {
+  return as_sheet_errors([&] {
     PdfCanvas canvas;
-    draw_sheet(canvas, state, pages);
+    draw_sheet(canvas, report);
     return canvas.save();
-  } catch (const SheetError&) {
-    throw;
-  } catch (const FileError& e) {
-    throw SheetError(kind_of(e), e.what());
-  } catch (const std::exception& e) {
-    // A formula that fails or a sum out of range: the rule's own message.
-    throw SheetError(SheetError::Kind::Other, e.what());
-  }
+  });
+}
+
+std::string render_sheet(const CharacterState& character) {
+  return render_sheet(as_sheet_errors([&] { return character_report(character); }));
 }
 
 void export_pdf(const CharacterState& state, const fs::path& out_path) {

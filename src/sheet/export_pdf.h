@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "model/character_report.h"
 #include "model/character_state.h"
 #include "sheet/sheet_error.h"
 
@@ -17,6 +18,9 @@ std::optional<std::filesystem::path> find_logo();
 
 // The whole sheet as the bytes of a PDF file. Throws SheetError; writes nothing.
 std::string render_sheet(const CharacterState& state);
+// The same from the character's report, which holds every figure it shows: a copy of it can be
+// drawn on another thread while the character is edited.
+std::string render_sheet(const CharacterReport& report);
 
 // Draws the sheet completely in memory, then writes it to `out_path` in one atomic step: a
 // failed export leaves no file behind and an existing file untouched. Every failure is a

@@ -43,14 +43,7 @@ std::vector<CodePoint> decode_utf8(std::string_view text) {
   return out;
 }
 
-Glyph glyph_of(char32_t cp) {
-  // Tabs, line feeds and other control characters have no glyph; a blank keeps the spacing.
-  if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) {
-    return {Face::Text, ' '};
-  }
-  if (cp < 0x100) {
-    return {Face::Text, static_cast<unsigned char>(cp)};
-  }
+Glyph wide_glyph_of(char32_t cp) {
   for (const auto& [u, b] : CP1252_HIGH) {
     if (u == cp) {
       return {Face::Text, b};

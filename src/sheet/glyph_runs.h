@@ -35,7 +35,20 @@ struct CodePoint {
 
 std::vector<CodePoint> decode_utf8(std::string_view text);
 
-Glyph glyph_of(char32_t cp);
+// Beyond the first 256 code points: the few the base fonts hold elsewhere, or a fallback.
+Glyph wide_glyph_of(char32_t cp);
+
+// Inline, as the sheet asks it for every character it measures or draws.
+inline Glyph glyph_of(char32_t cp) {
+  // Tabs, line feeds and other control characters have no glyph; a blank keeps the spacing.
+  if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) {
+    return {Face::Text, ' '};
+  }
+  if (cp < 0x100) {
+    return {Face::Text, static_cast<unsigned char>(cp)};
+  }
+  return wide_glyph_of(cp);
+}
 
 // Consecutive glyphs of the same face: their bytes, or for Fallback their characters.
 struct GlyphRun {

@@ -42,6 +42,20 @@ std::string utf16_text_string(std::string_view utf8) {
   return out;
 }
 
+// Only characters from blank to tilde: each is its own byte in the base fonts.
+bool printable_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
+// Where a text `width` wide starts when `x` is its left end, centre or right end.
+double left_end(double x, double width, Align align) {
+  return align == Align::Left ? x : align == Align::Centre ? x - width / 2 : x - width;
+}
+
+bool same(const std::optional<Rgb>& held, Rgb colour) {
+  return held && held->r == colour.r && held->g == colour.g && held->b == colour.b;
+}
+
 }  // namespace
 
 void PdfCanvas::on_error(HPDF_STATUS code, HPDF_STATUS detail, void* user_data) {
@@ -97,21 +111,64 @@ void PdfCanvas::check(const char* what) {
 }
 
 void PdfCanvas::new_page() {
+  end_text();
   page_ = HPDF_AddPage(doc_);
   HPDF_Page_SetWidth(page_, static_cast<HPDF_REAL>(PW));
   HPDF_Page_SetHeight(page_, static_cast<HPDF_REAL>(PH));
   check("adding a page");
-  ++page_count_;
+  pages_.push_back(page_);
+  state_ = PageState{};
+}
+
+void PdfCanvas::to_page(std::size_t index) {
+  end_text();
+  if (index >= pages_.size()) {
+    throw SheetError(SheetError::Kind::Other, "PDF error: no page " + std::to_string(index + 1));
+  }
+  page_ = pages_[index];
+  state_ = PageState{};  // this page ended in a state not followed here
+}
+
+void PdfCanvas::set_fill(Rgb colour) {
+  if (!same(state_.fill, colour)) {
+    HPDF_Page_SetRGBFill(page_, static_cast<HPDF_REAL>(colour.r), static_cast<HPDF_REAL>(colour.g),
+                         static_cast<HPDF_REAL>(colour.b));
+    state_.fill = colour;
+  }
+}
+
+void PdfCanvas::set_stroke(Rgb colour, double line_width) {
+  if (!same(state_.stroke, colour)) {
+    HPDF_Page_SetRGBStroke(page_, static_cast<HPDF_REAL>(colour.r), static_cast<HPDF_REAL>(colour.g),
+                           static_cast<HPDF_REAL>(colour.b));
+    state_.stroke = colour;
+  }
+  if (state_.line_width != line_width) {
+    HPDF_Page_SetLineWidth(page_, static_cast<HPDF_REAL>(line_width));
+    state_.line_width = line_width;
+  }
+}
+
+void PdfCanvas::begin_text() {
+  if (!state_.in_text) {
+    HPDF_Page_BeginText(page_);
+    state_.in_text = true;
+  }
+}
+
+void PdfCanvas::end_text() {
+  if (state_.in_text) {
+    HPDF_Page_EndText(page_);
+    state_.in_text = false;
+  }
 }
 
 void PdfCanvas::rect(double x, double y, double w, double h, Rgb fill, std::optional<Rgb> stroke,
                      double line_width) {
-  HPDF_Page_SetRGBFill(page_, static_cast<HPDF_REAL>(fill.r), static_cast<HPDF_REAL>(fill.g),
-                       static_cast<HPDF_REAL>(fill.b));
+  end_text();
+  set_fill(fill);
   if (stroke) {
-    HPDF_Page_SetRGBStroke(page_, static_cast<HPDF_REAL>(stroke->r), static_cast<HPDF_REAL>(stroke->g),
-                           static_cast<HPDF_REAL>(stroke->b));
-    HPDF_Page_SetLineWidth(page_, static_cast<HPDF_REAL>(line_width));
+    set_stroke(*stroke, line_width);
   }
   HPDF_Page_Rectangle(page_, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(y), static_cast<HPDF_REAL>(w),
                       static_cast<HPDF_REAL>(h));
@@ -124,9 +181,8 @@ void PdfCanvas::rect(double x, double y, double w, double h, Rgb fill, std::opti
 }
 
 void PdfCanvas::line(double x1, double y1, double x2, double y2, Rgb colour, double line_width) {
-  HPDF_Page_SetRGBStroke(page_, static_cast<HPDF_REAL>(colour.r), static_cast<HPDF_REAL>(colour.g),
-                         static_cast<HPDF_REAL>(colour.b));
-  HPDF_Page_SetLineWidth(page_, static_cast<HPDF_REAL>(line_width));
+  end_text();
+  set_stroke(colour, line_width);
   HPDF_Page_MoveTo(page_, static_cast<HPDF_REAL>(x1), static_cast<HPDF_REAL>(y1));
   HPDF_Page_LineTo(page_, static_cast<HPDF_REAL>(x2), static_cast<HPDF_REAL>(y2));
   HPDF_Page_Stroke(page_);
@@ -149,7 +205,18 @@ int PdfCanvas::glyph_units(const Glyph& glyph, Font font) const {
   return 0;
 }
 
+long PdfCanvas::ascii_units(std::string_view ascii, Font font) const {
+  long units = 0;
+  for (const char c : ascii) {
+    units += widths_[index_of(font)][static_cast<unsigned char>(c)];
+  }
+  return units;
+}
+
 double PdfCanvas::text_width(std::string_view utf8, Font font, double size) const {
+  if (printable_ascii(utf8)) {
+    return static_cast<double>(ascii_units(utf8, font)) * size / 1000.0;
+  }
   if (needs_fallback(utf8)) {
     double units = 0;
     for (const ShapedPiece& piece : shape_line(utf8, font)) {
@@ -184,6 +251,14 @@ void PdfCanvas::text(double x, double y, std::string_view utf8, Font font, doubl
   if (utf8.empty()) {
     return;
   }
+  if (printable_ascii(utf8)) {
+    // Most of a sheet's texts: one run in the base font, drawn as the general way below would.
+    const double width = static_cast<double>(ascii_units(utf8, font)) * size / 1000.0;
+    set_fill(colour);
+    draw_bytes(fonts_[index_of(font)], left_end(x, width, align), y, size, std::string(utf8));
+    check("drawing text");
+    return;
+  }
   // Text the base fonts draw alone goes out as it always has, byte for byte.
   std::vector<ShapedPiece> pieces;
   if (needs_fallback(utf8)) {
@@ -200,9 +275,8 @@ void PdfCanvas::text(double x, double y, std::string_view utf8, Font font, doubl
     widths.push_back(piece_units(piece, font) * size / 1000.0);
     total += widths.back();
   }
-  double pen = align == Align::Left ? x : align == Align::Centre ? x - total / 2 : x - total;
-  HPDF_Page_SetRGBFill(page_, static_cast<HPDF_REAL>(colour.r), static_cast<HPDF_REAL>(colour.g),
-                       static_cast<HPDF_REAL>(colour.b));
+  double pen = left_end(x, total, align);
+  set_fill(colour);
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     if (pieces[i].face == Face::Gear) {
       for (std::size_t k = 0; k < pieces[i].bytes.size(); ++k) {
@@ -219,10 +293,13 @@ void PdfCanvas::text(double x, double y, std::string_view utf8, Font font, doubl
 }
 
 void PdfCanvas::draw_bytes(HPDF_Font f, double x, double y, double size, const std::string& bytes) {
-  HPDF_Page_BeginText(page_);
-  HPDF_Page_SetFontAndSize(page_, f, static_cast<HPDF_REAL>(size));
+  begin_text();
+  if (state_.font != f || state_.font_size != size) {
+    HPDF_Page_SetFontAndSize(page_, f, static_cast<HPDF_REAL>(size));
+    state_.font = f;
+    state_.font_size = size;
+  }
   HPDF_Page_TextOut(page_, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(y), bytes.c_str());
-  HPDF_Page_EndText(page_);
 }
 
 // Shaped glyphs of one fallback face, each placed where the shaping put it. libharu cannot show
@@ -245,9 +322,12 @@ void PdfCanvas::draw_glyphs(double x, double y, const ShapedPiece& piece, double
     ops += "> Tj\n";
     x += g.advance * scale;
   }
+  // Its own text object: the glyphs are placed by absolute matrices the library does not follow.
+  end_text();
   HPDF_Page_BeginText(page_);
   HPDF_Stream_WriteStr(static_cast<HPDF_PageAttr>(page_->attr)->stream, ops.c_str());
   HPDF_Page_EndText(page_);
+  state_.font = nullptr;  // the font set here is not one the library knows of
 }
 
 EmbeddedFont& PdfCanvas::embedded(int face) {
@@ -264,6 +344,7 @@ EmbeddedFont& PdfCanvas::embedded(int face) {
 // A cog of eight teeth with a round hole, filled in the current fill colour and sized like a
 // capital letter of the surrounding text.
 void PdfCanvas::draw_gear(double x, double y, double size) {
+  end_text();
   const double advance = GEAR_UNITS * size / 1000.0;
   const double cx = x + advance / 2;
   const double cy = y + 0.36 * size;
@@ -308,6 +389,7 @@ HPDF_Image PdfCanvas::load_image(const DecodedPng& png) {
 }
 
 void PdfCanvas::image(HPDF_Image img, double x, double y, double w, double h) {
+  end_text();
   HPDF_Page_DrawImage(page_, img, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(y),
                       static_cast<HPDF_REAL>(w), static_cast<HPDF_REAL>(h));
   check("drawing an image");
@@ -340,6 +422,7 @@ void PdfCanvas::set_info(std::string_view title, std::string_view author) {
 }
 
 std::string PdfCanvas::save() {
+  end_text();
   for (const auto& e : embedded_) {
     if (!e->finish()) {
       check("embedding a fallback font");

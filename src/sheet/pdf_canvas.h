@@ -7,6 +7,9 @@
 // libharu reports failures through a callback and then refuses further work; every operation
 // here checks and throws SheetError (kind Other) with the library's error at the first failure.
 // Nothing touches the disk: save() returns the finished file's bytes.
+//
+// A colour, line width or font that is in force already is not set again, and text drawn one
+// piece after another goes into one text object: a long sheet draws tens of thousands of texts.
 #include <hpdf.h>
 
 #include <array>
@@ -39,7 +42,10 @@ class PdfCanvas {
 
   // Starts a new A4 portrait page; drawing goes to the newest page.
   void new_page();
-  int page_count() const { return page_count_; }
+  int page_count() const { return static_cast<int>(pages_.size()); }
+  // Drawing goes on at the end of page `index` (from 0), drawn on top of what it holds, as for
+  // the page numbers once the count is known.
+  void to_page(std::size_t index);
 
   void rect(double x, double y, double w, double h, Rgb fill, std::optional<Rgb> stroke = std::nullopt,
             double line_width = 0.4);
@@ -71,7 +77,21 @@ class PdfCanvas {
   void draw_gear(double x, double y, double size);
   void draw_glyphs(double x, double y, const ShapedPiece& piece, double size);
   double piece_units(const ShapedPiece& piece, Font font) const;
+  long ascii_units(std::string_view ascii, Font font) const;
   void draw_bytes(HPDF_Font f, double x, double y, double size, const std::string& bytes);
+  void set_fill(Rgb colour);
+  void set_stroke(Rgb colour, double line_width);
+  void begin_text();
+  void end_text();
+  // What the page's graphics state holds now: nothing known on a page just started or gone back to.
+  struct PageState {
+    std::optional<Rgb> fill;
+    std::optional<Rgb> stroke;
+    double line_width = -1;
+    HPDF_Font font = nullptr;
+    double font_size = 0;
+    bool in_text = false;
+  };
   EmbeddedFont& embedded(int face);
 
   struct ErrorSlot {
@@ -84,7 +104,8 @@ class PdfCanvas {
   ErrorSlot error_;
   HPDF_Doc doc_ = nullptr;
   HPDF_Page page_ = nullptr;
-  int page_count_ = 0;
+  std::vector<HPDF_Page> pages_;
+  PageState state_;
   std::array<HPDF_Font, 3> fonts_{};
   HPDF_Font dingbats_ = nullptr;
   std::array<std::array<std::uint16_t, 256>, 3> widths_{};

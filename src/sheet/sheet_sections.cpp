@@ -39,7 +39,7 @@ std::vector<AttrRow> attr_rows(const std::vector<EntryLine>& lines) {
   return rows;
 }
 
-void draw_header(PdfCanvas& c, std::size_t page, std::size_t total_pages, const HeaderContent& header) {
+void draw_header(PdfCanvas& c, const HeaderContent& header) {
   rr(c, 0, PH - HEADER_H, PW, HEADER_H, C_HDRBG);
   rr(c, 0, PH - HEADER_H - mm(0.8), PW, mm(0.8), C_ACCENT);
   if (header.logo != nullptr) {
@@ -73,7 +73,9 @@ void draw_header(PdfCanvas& c, std::size_t page, std::size_t total_pages, const 
       x += cp_w + mm(1);
     }
   }
+}
 
+void draw_page_number(PdfCanvas& c, std::size_t page, std::size_t total_pages) {
   const std::string footer = t("pdf_page", "Page") + " " + std::to_string(page) + " " + t("pdf_of", "/") +
                              " " + std::to_string(total_pages);
   draw_text(c, PW - M, mm(6), footer, Font::Helvetica, 7, C_GREY3, Align::Right);

@@ -40,8 +40,10 @@ struct HeaderContent {
   HPDF_Image logo = nullptr;
 };
 
-// The header band, logo, name box (with the CP and SP boxes when given) and page number.
-void draw_header(PdfCanvas& c, std::size_t page, std::size_t total_pages, const HeaderContent& header);
+// The header band, logo and name box (with the CP and SP boxes when given).
+void draw_header(PdfCanvas& c, const HeaderContent& header);
+// The page's number and the count at its foot; drawn once the count is known.
+void draw_page_number(PdfCanvas& c, std::size_t page, std::size_t total_pages);
 
 // Both span `w` from the left margin: the full width, or what a portrait beside them leaves.
 double draw_char_details(PdfCanvas& c, double y, std::string_view details, double w = FULL_W);

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "config/placeholders.h"
-#include "sheet/export_pdf.h"
+#include "model/character_report.h"
 #include "ui/character_tab.h"
 #include "ui/kit/pdf_support.h"
 #include "ui/kit/qt_text.h"
@@ -22,7 +22,9 @@ constexpr double ZOOM_STEP = 1.25;
 
 }  // namespace
 
-SheetPreview::SheetPreview(QWidget* parent) : QWidget(parent, Qt::Window) {
+SheetPreview::SheetPreview(QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      maker_(std::make_unique<SheetMaker>([this](SheetMaker::Result r) { show_sheet(std::move(r)); })) {
   setObjectName("sheetPreview");
   set_colors(this, BG);
   resize(720, 900);
@@ -111,20 +113,28 @@ void SheetPreview::schedule() {
 void SheetPreview::redraw() {
   timer_.stop();
   if (viewer_ == nullptr) return;
-  std::string pdf;
-  if (tab_ != nullptr) {
-    try {
-      pdf = render_sheet(*tab_->state);
-      problem_->hide();
-    } catch (const std::exception& e) {
-      // The last sheet that could be drawn stays in view under the message.
-      problem_->setText(qstr(fill_placeholders(t("preview_failed", "The sheet cannot be drawn: {cause}"),
-                                               {{"cause", e.what()}})));
-      problem_->show();
-      return;
-    }
+  if (tab_ == nullptr) {
+    maker_->drop();
+    problem_->hide();
+    viewer_->show_pdf({});
+    show_count();
+    return;
   }
-  viewer_->show_pdf(pdf);
+  // The report is the character's figures as they stand: the worker draws from this copy.
+  maker_->request(character_report(*tab_->state));
+}
+
+void SheetPreview::show_sheet(SheetMaker::Result result) {
+  if (viewer_ == nullptr) return;
+  if (!result.error.empty()) {
+    // The last sheet that could be drawn stays in view under the message.
+    problem_->setText(qstr(fill_placeholders(t("preview_failed", "The sheet cannot be drawn: {cause}"),
+                                             {{"cause", result.error}})));
+    problem_->show();
+    return;
+  }
+  problem_->hide();
+  viewer_->show_pdf(result.pdf);
   show_count();
 }
 

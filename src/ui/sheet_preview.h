@@ -2,10 +2,14 @@
 // The "Sheet preview" window: the character shown, drawn as its exported sheet would be (the PDF
 // made in memory, shown by the PDF module), with the page count and zoom in, zoom out and fit. It
 // follows the character of the tab it is given; while the user edits it draws again at most
-// every 300 ms, keeping its page and zoom.
+// every 300 ms, keeping its page and zoom. The sheet is drawn on a thread of its own from a copy
+// of the character's report and shown when it is ready, so typing never waits for it.
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
+
+#include "ui/sheet_maker.h"
 
 class QLabel;
 class QPdfDocument;
@@ -27,8 +31,10 @@ class SheetPreview : public QWidget {
   void follow(CharacterTab* tab);
   CharacterTab* followed() const { return tab_; }
   int page_count() const;
-  // Draws the sheet now, without waiting for the pause after an edit.
+  // Starts drawing the sheet now, without waiting for the pause after an edit.
   void redraw();
+  // True from a redraw until its sheet is shown.
+  bool drawing() const { return maker_->busy(); }
   // Null when the PDF module could not be loaded (the window then says why).
   QPdfView* view() const;
   QPdfDocument* document() const;
@@ -37,6 +43,7 @@ class SheetPreview : public QWidget {
  private:
   void schedule();
   void show_count();
+  void show_sheet(SheetMaker::Result result);
 
   QPointer<CharacterTab> tab_;
   QMetaObject::Connection edits_;
@@ -47,6 +54,7 @@ class SheetPreview : public QWidget {
   QPushButton* zoom_in_ = nullptr;
   QPushButton* zoom_out_ = nullptr;
   QPushButton* fit_ = nullptr;
+  std::unique_ptr<SheetMaker> maker_;
 };
 
 }  // namespace rolk

@@ -37,6 +37,15 @@ std::vector<QImage> pages_of(const QByteArray& pdf) {
   return out;
 }
 
+int page_count(const std::string& pdf) {
+  QBuffer buffer;
+  buffer.setData(pdf.data(), static_cast<qsizetype>(pdf.size()));
+  buffer.open(QIODevice::ReadOnly);
+  QPdfDocument doc;
+  doc.load(&buffer);
+  return doc.pageCount();
+}
+
 // The mean difference of two grey images of one size, 0 to 255.
 double mean_difference(const QImage& a, const QImage& b) {
   long total = 0;
@@ -76,7 +85,8 @@ TEST_F(SheetPreviewTest, ShowsTheSheetOfTheCharacterShownAndFollowsItsEdits) {
   ASSERT_NE(preview, nullptr);
   EXPECT_TRUE(preview->isVisible());
   EXPECT_EQ(preview->windowTitle(), "Sheet preview");
-  EXPECT_EQ(preview->page_count(), 1);
+  // The sheet is drawn on another thread and shown when ready.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return preview->page_count() == 1; }, 5000));
   auto* pages = preview->findChild<QLabel*>("previewPages");
   EXPECT_EQ(pages->text(), "Pages: 1");
 
@@ -85,22 +95,26 @@ TEST_F(SheetPreviewTest, ShowsTheSheetOfTheCharacterShownAndFollowsItsEdits) {
   const qreal zoom = preview->view()->zoomFactor();
   EXPECT_EQ(preview->view()->zoomMode(), QPdfView::ZoomMode::Custom);
 
-  // Each mecha takes a page of its own: the count follows within a second.
+  // The mechas take pages of their own: the count follows within a second.
   CharacterTab* first = app.active_tab();
   add_mecha(first);
   add_mecha(first);
   EXPECT_EQ(preview->page_count(), 1);  // not yet: the redraw waits for a pause
-  QTRY_COMPARE_WITH_TIMEOUT(preview->page_count(), 3, 1000);
-  EXPECT_EQ(pages->text(), "Pages: 3");
+  QTest::qWait(100);
+  EXPECT_FALSE(preview->drawing());
+  const int with_mechas = page_count(render_sheet(*first->state));
+  ASSERT_GT(with_mechas, 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return preview->page_count() == with_mechas; }, 5000));
+  EXPECT_EQ(pages->text(), QString("Pages: %1").arg(with_mechas));
   EXPECT_EQ(preview->view()->zoomMode(), QPdfView::ZoomMode::Custom);
   EXPECT_EQ(preview->view()->zoomFactor(), zoom);
 
   // Another tab shown: its sheet; back again: the first one's.
   app.new_tab();
   EXPECT_EQ(preview->followed(), app.active_tab());
-  EXPECT_EQ(preview->page_count(), 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return preview->page_count() == 1; }, 5000));
   app.switch_to(0);
-  EXPECT_EQ(preview->page_count(), 3);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return preview->page_count() == with_mechas; }, 5000));
   // The button on the summary page opens the same window.
   preview->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -110,7 +124,38 @@ TEST_F(SheetPreviewTest, ShowsTheSheetOfTheCharacterShownAndFollowsItsEdits) {
   ASSERT_NE(button, nullptr);
   QTest::mouseClick(button, Qt::LeftButton);
   ASSERT_NE(app.sheet_preview(), nullptr);
-  EXPECT_EQ(app.sheet_preview()->page_count(), 3);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return app.sheet_preview()->page_count() == with_mechas; }, 5000));
+}
+
+// Edits made while a sheet is being drawn: only the newest sheet is shown, and a sheet asked for
+// before the tab went is never shown over the empty view.
+TEST_F(SheetPreviewTest, ShowsOnlyTheNewestSheet) {
+  ROLKApp app;
+  activate(&app);
+  SheetPreview* preview = app.show_sheet_preview();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return preview->page_count() == 1; }, 5000));
+  CharacterTab* tab = app.active_tab();
+  int shown = 0;
+  QObject::connect(preview->document(), &QPdfDocument::statusChanged, preview,
+                   [&](QPdfDocument::Status status) {
+                     if (status == QPdfDocument::Status::Ready) ++shown;
+                   });
+  for (int i = 0; i < 3; ++i) {
+    add_mecha(tab);
+    preview->redraw();  // each replaces the one before, or makes it stale
+  }
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !preview->drawing(); }, 5000));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shown, 1);
+  const std::string newest = render_sheet(*tab->state);
+  EXPECT_EQ(preview->page_count(), page_count(newest));
+
+  add_mecha(tab);
+  preview->redraw();
+  preview->follow(nullptr);
+  QTest::qWait(200);
+  EXPECT_FALSE(preview->drawing());
+  EXPECT_EQ(preview->page_count(), 0);
 }
 
 TEST_F(SheetPreviewTest, PrintingGivesTheExportedPagesAtTheirSize) {

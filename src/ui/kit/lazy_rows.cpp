@@ -1,5 +1,6 @@
 #include "ui/kit/lazy_rows.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
@@ -19,6 +20,12 @@ namespace {
 constexpr int GUESSED_HEIGHT = 48;
 // Filling what came into view can change heights and so what is in view: a few passes settle it.
 constexpr int FILL_PASSES = 4;
+
+// Whether `widget` is shown and can be hidden for a while: hiding it would move the focus out of it.
+bool hideable(const QWidget* widget) {
+  const QWidget* focus = QApplication::focusWidget();
+  return !widget->isHidden() && (focus == nullptr || !widget->isAncestorOf(focus));
+}
 
 }  // namespace
 
@@ -63,14 +70,73 @@ void LazyRows::show_row(std::size_t index, bool shown) {
   if (index >= rows_.size() || rows_[index].frame->isHidden() != shown) {
     return;
   }
+  set_frame_shown(index, shown);
+  show_chunk(index / CHUNK_ROWS);
+}
+
+void LazyRows::show_rows(const std::function<bool(std::size_t)>& shown) {
+  bool any = false;
+  for (std::size_t i = 0; i < rows_.size() && !any; ++i) {
+    any = rows_[i].frame->isHidden() == shown(i);
+  }
+  if (!any) {
+    return;
+  }
+  // The same holds for the blocks in the list: each block shown would lay out the list again,
+  // squeezing and moving every block shown before it.
+  QWidget* content = layout_->parentWidget();
+  const bool regroup_all = hideable(content);
+  if (regroup_all) {
+    content->hide();
+  }
+  for (std::size_t c = 0; c < chunks_.size(); ++c) {
+    const std::size_t begin = c * CHUNK_ROWS;
+    const std::size_t end = std::min(begin + CHUNK_ROWS, rows_.size());
+    bool changes = false;
+    for (std::size_t i = begin; i < end && !changes; ++i) {
+      changes = rows_[i].frame->isHidden() == shown(i);
+    }
+    if (!changes) {
+      continue;
+    }
+    // Showing a widget lays out every shown widget around it at once: rows shown one by one in
+    // a shown block would lay out the block and the list again for each row.
+    const Regroup regroup(*this, c);
+    for (std::size_t i = begin; i < end; ++i) {
+      if (rows_[i].frame->isHidden() == shown(i)) {
+        set_frame_shown(i, shown(i));
+      }
+    }
+  }
+  if (regroup_all) {
+    content->show();
+  }
+}
+
+void LazyRows::set_frame_shown(std::size_t index, bool shown) {
   Chunk& chunk = chunks_[index / CHUNK_ROWS];
   chunk.shown = shown ? chunk.shown + 1 : chunk.shown - 1;
-  if (shown && chunk.widget->isHidden()) {
-    chunk.widget->show();
-  }
   rows_[index].frame->setVisible(shown);
-  if (!shown && chunk.shown == 0) {
-    chunk.widget->hide();
+}
+
+void LazyRows::show_chunk(std::size_t c) {
+  Chunk& chunk = chunks_[c];
+  chunk.widget->setVisible(chunk.shown > 0);
+}
+
+LazyRows::Regroup::Regroup(LazyRows& rows, std::size_t chunk) : rows_(rows), chunk_(chunk) {
+  QWidget* block = rows_.chunks_[chunk_].widget;
+  hid_ = block->isVisible() && hideable(block);
+  if (hid_) {
+    block->hide();
+  }
+}
+
+LazyRows::Regroup::~Regroup() {
+  if (hid_ || rows_.chunks_[chunk_].widget->isHidden()) {
+    rows_.show_chunk(chunk_);
+  } else if (rows_.chunks_[chunk_].shown == 0) {
+    rows_.chunks_[chunk_].widget->hide();
   }
 }
 
@@ -95,8 +161,24 @@ void LazyRows::fill(std::size_t index) {
 }
 
 void LazyRows::fill_all() {
-  for (std::size_t i = 0; i < rows_.size(); ++i) {
-    fill(i);
+  QWidget* content = layout_->parentWidget();
+  const bool regroup_all = hideable(content);
+  if (regroup_all) {
+    content->hide();
+  }
+  for (std::size_t c = 0; c < chunks_.size(); ++c) {
+    {
+      const Regroup regroup(*this, c);
+      for (std::size_t i = c * CHUNK_ROWS; i < std::min((c + 1) * CHUNK_ROWS, rows_.size()); ++i) {
+        fill(i);
+      }
+    }
+    // New widgets post events (to be polished, laid out, painted), and Qt looks through every
+    // event waiting for one to merge each with: handled a block at a time, the queue stays short.
+    QCoreApplication::sendPostedEvents();
+  }
+  if (regroup_all) {
+    content->show();
   }
 }
 

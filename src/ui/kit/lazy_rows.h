@@ -46,6 +46,8 @@ class LazyRows : public QObject {
   void add(QFrame* frame);
   // Shows or hides row `index` (a block whose rows are all hidden hides too).
   void show_row(std::size_t index, bool shown);
+  // Shows each row that `shown` says, hides the others: a block at a time.
+  void show_rows(const std::function<bool(std::size_t)>& shown);
   std::size_t size() const { return rows_.size(); }
   bool filled(std::size_t index) const { return index < rows_.size() && rows_[index].filled; }
   // Builds row `index` now unless it is filled already.
@@ -81,6 +83,22 @@ class LazyRows : public QObject {
     QVBoxLayout* layout = nullptr;
     std::size_t shown = 0;  // rows of the block not hidden
   };
+  // A shown block hidden while its rows change (unless it holds the focus), then shown again if
+  // any of its rows is.
+  class Regroup {
+   public:
+    Regroup(LazyRows& rows, std::size_t chunk);
+    ~Regroup();
+    Regroup(const Regroup&) = delete;
+    Regroup& operator=(const Regroup&) = delete;
+
+   private:
+    LazyRows& rows_;
+    std::size_t chunk_;
+    bool hid_ = false;
+  };
+  void set_frame_shown(std::size_t index, bool shown);
+  void show_chunk(std::size_t chunk);
   int height_of(int shape) const;
   void apply_height(Row& row) const;
 

@@ -102,7 +102,6 @@ class RowList {
     rebuilding_ = false;
     show_rows();
     for (std::size_t i = count; i < pool_.size(); ++i) {
-      lazy_->show_row(i, false);
       if (setup_.release && lazy_->filled(i)) {
         setup_.release(pool_[i]);
       }
@@ -112,9 +111,7 @@ class RowList {
 
   // Shows or hides each item's row as `shown` says now.
   void show_rows() {
-    for (std::size_t i = 0; i < count_; ++i) {
-      lazy_->show_row(i, !setup_.shown || setup_.shown(i));
-    }
+    lazy_->show_rows([this](std::size_t i) { return i < count_ && (!setup_.shown || setup_.shown(i)); });
   }
 
   // Watches `var` for the row being bound; the watch goes at the next rebuild.
@@ -155,7 +152,6 @@ class RowList {
     row.bg = index % 2 == 0 ? CARD : PANEL;
     row.row = new QFrame;
     row.row->setObjectName(setup_.frame_name + QString::number(index));
-    add_tab_walk_fence(row.row);
     set_colors(row.row, row.bg);
     pool_.push_back(row);
     lazy_->add(row.row);
@@ -163,6 +159,8 @@ class RowList {
 
   void fill_row(std::size_t index) {
     Row& row = pool_[index];
+    // Made with the row's widgets, so that it stands in the focus ring just before them.
+    add_tab_walk_fence(row.row);
     setup_.fill(row, index);
     lazy_->chain_tab_order(index, setup_.tab_top);
     if (setup_.tab_after != nullptr && lazy_->filled_above(lazy_->size()) == row.row) {

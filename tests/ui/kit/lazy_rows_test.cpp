@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -98,6 +99,43 @@ TEST(LazyRowsTest, ABlockWhoseRowsAreAllHiddenTakesNoRoom) {
   w.lazy->show_row(3, true);
   QApplication::processEvents();
   EXPECT_TRUE(w.region->widget()->findChild<QFrame*>("row3")->isVisible());
+}
+
+// Rows shown and hidden by the block, and every row filled, with the focus in a field of a shown
+// block: the rows end as asked, a block with no row shown takes no room, and the focus stays.
+TEST(LazyRowsTest, ShowsAndFillsRowsABlockAtATimeKeepingTheFocus) {
+  RowWindow w(200);
+  auto* frame5 = w.region->widget()->findChild<QFrame*>("row5");
+  auto* field = new QLineEdit(frame5);
+  frame5->layout()->addWidget(field);
+  field->show();
+  auto* outside = new QLineEdit(&w.window);  // where a focus pushed out of the list would go
+  w.window.layout()->addWidget(outside);
+  outside->show();
+  w.window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+  field->setFocus();
+  ASSERT_TRUE(field->hasFocus());
+
+  const auto row = [&](std::size_t i) {
+    return w.region->widget()->findChild<QFrame*>(QString("row%1").arg(i));
+  };
+  w.lazy->show_rows([](std::size_t i) { return i < 100 && (i % 2 == 0 || i == 5); });
+  QApplication::processEvents();
+  for (std::size_t i = 0; i < 200; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(!row(i)->isHidden(), i < 100 && (i % 2 == 0 || i == 5));
+  }
+  EXPECT_TRUE(field->hasFocus());
+  EXPECT_TRUE(row(64)->isVisible());
+  EXPECT_TRUE(row(130)->parentWidget()->isHidden());  // its block has no row shown
+
+  w.lazy->show_rows([](std::size_t) { return true; });
+  w.lazy->fill_all();
+  QApplication::processEvents();
+  EXPECT_EQ(w.filled_count(), 200u);
+  EXPECT_TRUE(row(199)->isVisible());
+  EXPECT_TRUE(field->hasFocus());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "config/house_rule_edit.h"
 #include "config/house_rules.h"
 #include "config/placeholders.h"
+#include "ui/kit/dialog_scope.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/theme.h"
@@ -420,6 +421,11 @@ std::optional<fs::path> HouseRulesWindow::ask_about_changed_file() {
   const auto path = dialogs().save_file(this, request);
   if (!path) return std::nullopt;
   return fs::path(path->toStdString());
+}
+
+void HouseRulesWindow::closeEvent(QCloseEvent* event) {
+  if (put_off_close(this, event)) return;
+  QWidget::closeEvent(event);
 }
 
 }  // namespace rolk

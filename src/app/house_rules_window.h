@@ -39,6 +39,10 @@ class HouseRulesWindow : public QWidget {
   static HouseRulesWindow* open(QWidget* parent, std::function<void()> rules_changed,
                                 const std::filesystem::path& folder);
 
+ protected:
+  // Put off while a dialog runs: the window is deleted once closed.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   void fill_files();
   void choose_file(const QString& name);

@@ -14,6 +14,7 @@
 #include "config/folders.h"
 #include "config/installer.h"
 #include "config/languages.h"
+#include "ui/kit/dialog_scope.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/theme.h"
@@ -127,10 +128,10 @@ InstallResult run_install_dialog() {
                          "rolk2nd_config_XXX.toml  file to that folder."));
     return InstallResult::NothingInstalled;
   }
-  InstallDialog dialog(files);
+  HeldDialog<InstallDialog> dialog(new InstallDialog(files));
   dialog.exec();
-  if (dialog.failed()) return InstallResult::Failed;
-  return dialog.installed() ? InstallResult::Installed : InstallResult::NothingInstalled;
+  if (dialog->failed()) return InstallResult::Failed;
+  return dialog->installed() ? InstallResult::Installed : InstallResult::NothingInstalled;
 }
 
 }  // namespace rolk

@@ -10,6 +10,7 @@
 #include "app/startup.h"
 #include "config/folders.h"
 #include "config/house_rules.h"
+#include "ui/kit/dialog_scope.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/theme.h"
 
@@ -39,7 +40,10 @@ int main(int argc, char** argv) {
   window.show();
   rolk::complete_window_icon_once_painted(&window);
   if (!args.files.empty()) {
-    QTimer::singleShot(0, &window, [&window, &args] { rolk::open_character_files(window, args.files); });
+    // After the recovery question, if one is still open: the files then open beside what it reopened.
+    QTimer::singleShot(0, &window, [&window, &args] {
+      rolk::when_no_dialog(&window, [&window, &args] { rolk::open_character_files(window, args.files); });
+    });
   }
   rolk::offer_recovery(window);
   if (outcome.warning) {

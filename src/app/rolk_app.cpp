@@ -31,6 +31,7 @@
 #include "config/languages.h"
 #include "config/toml_reading.h"
 #include "ui/kit/accessible.h"
+#include "ui/kit/dialog_scope.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/entry.h"
 #include "ui/kit/input_rules.h"
@@ -425,10 +426,17 @@ void ROLKApp::switch_to(int idx) {
 void ROLKApp::close_tab(int idx) {
   CharacterTab* tab = characters_->tab(idx);
   if (characters_->size() <= 1 || tab == nullptr) return;
+  // A command of the tab may be waiting for a dialog's answer: the tab goes once none runs.
+  if (dialog_running()) {
+    when_no_dialog(tab, [this, tab] { close_tab(characters_->index_of(tab)); });
+    return;
+  }
   if (tab->state->unsaved() &&
       !dialogs().ask_yes_no(this, "Unsaved changes",
                             "'" + display_char_name(tab) + "' has unsaved changes.\nClose without saving?"))
     return;
+  // Looked up again: the tabs may have moved while the question was open.
+  idx = characters_->index_of(tab);
   characters_->remove(idx);
   // The tab now at the closed one's place is shown.
   switch_to(std::min(idx, characters_->size() - 1));
@@ -485,6 +493,7 @@ void ROLKApp::undo_in(QObject* where, bool redo) {
 }
 
 void ROLKApp::closeEvent(QCloseEvent* event) {
+  if (put_off_close(this, event)) return;
   QStringList names;
   for (const auto* tab : characters_->tabs())
     if (tab->state->unsaved()) names << "'" + display_char_name(tab) + "'";
@@ -520,6 +529,12 @@ void ROLKApp::switch_language(const std::string& lang_code) {
 void ROLKApp::reload_rules() { load_language(current_lang(), true); }
 
 void ROLKApp::load_language(const std::string& lang_code, bool same_language) {
+  // Every page is built again: not under a dialog that one of them shows.
+  if (dialog_running()) {
+    when_no_dialog(this, [this, lang_code, same_language] { load_language(lang_code, same_language); });
+    show_lang_in_force();
+    return;
+  }
   try {
     campaigns_->apply_language(lang_code);
   } catch (const TomlSyntaxError& e) {

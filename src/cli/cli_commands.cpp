@@ -24,6 +24,7 @@
 #include "model/character_document.h"
 #include "model/character_state.h"
 #include "model/document.h"
+#include "model/document_kind.h"
 #include "model/rules.h"
 #include "model/rules_record.h"
 #include "model/text_summary.h"
@@ -114,6 +115,7 @@ CharacterStatePtr read_character(const CliArgs& args, const std::string& path, s
   Json doc;
   try {
     doc = parse_document(read_text_file(path));
+    require_character(doc, path);
   } catch (const FileError& e) {
     throw LoadFailure{std::string("Could not load:\n") + e.what()};
   } catch (const DocumentError& e) {

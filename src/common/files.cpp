@@ -1,6 +1,7 @@
 #include "common/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unicode/utf8.h>
 #include <unistd.h>
@@ -110,8 +111,9 @@ bool refuse_to_replace(const std::filesystem::path& path, const std::filesystem:
   return true;
 }
 
-// A temporary file of write_file_atomic older than this was left by a program killed mid-save.
-// File times come from a coarser clock, so one written just before the start counts as of now.
+// Before its first write into a folder, a temporary file that cannot be opened for the lock test
+// counts as a killed save's when it is older than this program. File times come from a coarser
+// clock, so one written just before the start counts as of now.
 const auto PROGRAM_START = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(2);
 
 // ".<name>.tmp<digits>", the writer's own temporary names.
@@ -123,8 +125,31 @@ bool is_our_temporary(const std::string& name) {
          std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Removes the temporary at `path` when the save that wrote it is gone: its writer holds a lock
+// on it until the rename, and the system lets go of the lock when the program ends, killed or
+// not.
+void remove_if_abandoned(const std::filesystem::path& path, const struct stat& seen) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    // Without read permission (the copy of a write-only file) only its age can tell.
+    std::error_code ec;
+    const auto written = std::filesystem::last_write_time(path, ec);
+    if (!ec && written < PROGRAM_START) std::filesystem::remove(path, ec);
+    return;
+  }
+  const FdCloser closer{fd};
+  struct stat now {};
+  // The lock is held while the file is removed, so no writer can take it up meanwhile.
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &now) == 0 && same_file(now, seen))
+    ::unlink(path.c_str());
+}
+
 // Removes, once per folder and run, the temporary files that killed saves left in `folder`:
-// only regular files of ours, named like ours, untouched since before this program started.
+// only regular files of ours, named like ours, whose writer is gone.
 void remove_stale_temporaries(const std::filesystem::path& folder) {
   static std::mutex mutex;
   static std::set<std::filesystem::path> done;
@@ -138,11 +163,40 @@ void remove_stale_temporaries(const std::filesystem::path& folder) {
     if (!is_our_temporary(it->path().filename().string())) continue;
     struct stat st {};
     if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
-    std::error_code time_ec;
-    const auto written = std::filesystem::last_write_time(it->path(), time_ec);
-    if (!time_ec && written < PROGRAM_START) stale.push_back(it->path());
+    stale.push_back(it->path());
   }
-  for (const auto& path : stale) std::filesystem::remove(path, ec);
+  for (const auto& path : stale) {
+    struct stat st {};
+    // Looked at again: the name may stand for another file by now.
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) remove_if_abandoned(path, st);
+  }
+}
+
+// Creates the temporary file for `target` and locks it for as long as it is open, so that a
+// program tidying the folder meanwhile leaves it alone. A file removed between its creation and
+// the lock (by such a program, which saw it without a lock) is made again under another name.
+int create_locked_temporary(const std::filesystem::path& folder, const std::filesystem::path& target,
+                            mode_t mode, std::filesystem::path& tmp) {
+  std::random_device rd;
+  for (;;) {
+    tmp = folder / ("." + target.filename().string() + ".tmp" + std::to_string(rd() % 1000000));
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) return fd;
+    int locked = 0;
+    while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    struct stat st {};
+    if (locked != 0 || ::fstat(fd, &st) != 0) {
+      const int err = errno;
+      ::close(fd);
+      std::error_code ec;
+      std::filesystem::remove(tmp, ec);
+      errno = err;
+      return -1;
+    }
+    if (st.st_nlink > 0) return fd;
+    ::close(fd);
+  }
 }
 
 }  // namespace
@@ -226,14 +280,12 @@ void write_file_atomic(const std::filesystem::path& path, std::string_view data)
   remove_stale_temporaries(folder);
   struct stat old {};
   const bool replacing = refuse_to_replace(path, target, old);
-  std::random_device rd;
-  const auto tmp = folder / ("." + target.filename().string() + ".tmp" + std::to_string(rd() % 1000000));
+  std::filesystem::path tmp;
   // A replaced file keeps its permissions (a private file stays private); a new one follows umask.
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
+  const int fd = create_locked_temporary(folder, target, replacing ? 0600 : 0666, tmp);
   if (fd < 0) throw system_error("Cannot write", path, errno);
-  bool open_fd = true;
   auto fail = [&](int err) {
-    if (open_fd) ::close(fd);
+    ::close(fd);
     std::filesystem::remove(tmp, ec);
     return system_error("Cannot write", path, err);
   };
@@ -252,17 +304,19 @@ void write_file_atomic(const std::filesystem::path& path, std::string_view data)
     written += static_cast<std::size_t>(n);
   }
   if (::fsync(fd) != 0) throw fail(errno);
-  open_fd = false;
-  if (::close(fd) != 0) throw fail(errno);
   // Looked at again: the name may have been given to something else while the data was written.
   struct stat now {};
   try {
     refuse_to_replace(path, target, now);
   } catch (const FileError&) {
+    ::close(fd);
     std::filesystem::remove(tmp, ec);
     throw;
   }
+  // Closed only once renamed: closing lets go of the lock that keeps the temporary ours. What
+  // was written reached the disk with fsync, so a failing close loses nothing.
   if (std::rename(tmp.c_str(), target.c_str()) != 0) throw fail(errno);
+  ::close(fd);
   // The rename itself reaches the disk only with the folder.
   if (const int dir_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir_fd >= 0) {
     ::fsync(dir_fd);

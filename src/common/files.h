@@ -37,8 +37,9 @@ std::string read_text_file(const std::filesystem::path& path);
 // file is left behind. A symbolic link is written through to the file it points to when that is
 // a regular file of this user's or no file yet; anything but a regular file (a named pipe, a
 // device, a folder) is refused, never replaced. A replaced file keeps its permission bits (a
-// read-only file stays read-only: ask first, see is_read_only_file). The first write into a
-// folder in a run removes the temporary files of saves killed before this program started.
+// read-only file stays read-only: ask first, see is_read_only_file). The temporary is locked
+// until it is renamed; the first write into a folder in a run removes the temporary files no
+// program holds any more, those of killed saves.
 void write_file_atomic(const std::filesystem::path& path, std::string_view data);
 // True when `path` is an existing regular file that may not be written: no write permission for
 // this user, or no write permission bit at all.

@@ -9,6 +9,7 @@
 
 #include "common/files.h"
 #include "config/default_line.h"
+#include "config/toml_nesting.h"
 
 namespace rolk {
 namespace fs = std::filesystem;
@@ -23,13 +24,16 @@ const std::pair<const char*, const char*> kEarlierShipped[] = {
     {"rolk2nd_config_eng.toml", "091848d21342ee4c"},
     {"rolk2nd_config_eng.toml", "0ac4ce4b8153b5df"},
     {"rolk2nd_config_eng.toml", "0d4471e4315c789c"},
+    {"rolk2nd_config_eng.toml", "1326a5f731f29cec"},
     {"rolk2nd_config_eng.toml", "309dc2243fe2fbc8"},
     {"rolk2nd_config_eng.toml", "317d7b97a3f71df5"},
     {"rolk2nd_config_eng.toml", "408d8ba7279b417a"},
+    {"rolk2nd_config_eng.toml", "43605df50d54b517"},
     {"rolk2nd_config_eng.toml", "49be706e30537537"},
     {"rolk2nd_config_eng.toml", "4e737f24e121af64"},
     {"rolk2nd_config_eng.toml", "576b08b6b9a4f398"},
     {"rolk2nd_config_eng.toml", "5edde24aaa0e6853"},
+    {"rolk2nd_config_eng.toml", "638f5a2f81141c84"},
     {"rolk2nd_config_eng.toml", "70efb9f7ae13d700"},
     {"rolk2nd_config_eng.toml", "72796f9436eb2b3e"},
     {"rolk2nd_config_eng.toml", "773575c75558bbf2"},
@@ -49,10 +53,12 @@ const std::pair<const char*, const char*> kEarlierShipped[] = {
     {"rolk2nd_config_fra.toml", "1f72c2ad7adba3ab"},
     {"rolk2nd_config_fra.toml", "283e27ebd70baabe"},
     {"rolk2nd_config_fra.toml", "2b00877265d61cec"},
+    {"rolk2nd_config_fra.toml", "305c2aee14083b26"},
     {"rolk2nd_config_fra.toml", "34743e19bcdaf581"},
     {"rolk2nd_config_fra.toml", "425857c9712e8e20"},
     {"rolk2nd_config_fra.toml", "44d438d1abf3ae60"},
     {"rolk2nd_config_fra.toml", "45be331af364baee"},
+    {"rolk2nd_config_fra.toml", "54cfbed5fef024e1"},
     {"rolk2nd_config_fra.toml", "576a83cc36af16a1"},
     {"rolk2nd_config_fra.toml", "76e3bf6158b6a158"},
     {"rolk2nd_config_fra.toml", "8274fd012f369fbb"},
@@ -63,6 +69,7 @@ const std::pair<const char*, const char*> kEarlierShipped[] = {
     {"rolk2nd_config_fra.toml", "a32c5f6da7467786"},
     {"rolk2nd_config_fra.toml", "b051973ec8aa43d6"},
     {"rolk2nd_config_fra.toml", "bc5b003a18be3bdb"},
+    {"rolk2nd_config_fra.toml", "c2a2de2b6094170e"},
     {"rolk2nd_config_fra.toml", "c76e14f9da77e3a8"},
     {"rolk2nd_config_fra.toml", "d0c21bb1f6f9c979"},
     {"rolk2nd_config_fra.toml", "d9379d7064cc8ab4"},
@@ -92,10 +99,12 @@ std::string rules_hash(std::string_view text) {
   return hex;
 }
 
-InstallManifest read_manifest(const fs::path& config_dir) {
+InstallManifest parse_manifest(std::string_view text) {
   InstallManifest manifest;
+  // The TOML library would recurse once per part of a key of thousands.
+  if (toml_nesting_fault_line(text) != 0) return manifest;
   try {
-    const toml::table doc = toml::parse(read_text_file(config_dir / MANIFEST_FILE_NAME));
+    const toml::table doc = toml::parse(text);
     for (const auto& [name, node] : doc) {
       const toml::table* entry = node.as_table();
       if (entry == nullptr) continue;
@@ -103,9 +112,18 @@ InstallManifest read_manifest(const fs::path& config_dir) {
                                            (*entry)["shipped"].value_or(std::string())};
     }
   } catch (const std::exception&) {
-    // No manifest, or one the user broke: every file counts as installed before manifests.
+    // One the user broke: every file counts as installed before manifests.
+    manifest.clear();
   }
   return manifest;
+}
+
+InstallManifest read_manifest(const fs::path& config_dir) {
+  try {
+    return parse_manifest(read_text_file(config_dir / MANIFEST_FILE_NAME));
+  } catch (const FileError&) {
+    return {};  // none
+  }
 }
 
 void write_manifest(const fs::path& config_dir, const InstallManifest& manifest) {

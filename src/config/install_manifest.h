@@ -28,6 +28,8 @@ inline constexpr const char* MANIFEST_FILE_NAME = "rolk2nd_install_manifest.toml
 // The manifest of a configuration folder; empty when there is none or it cannot be read (then
 // every file counts as installed before manifests existed).
 InstallManifest read_manifest(const std::filesystem::path& config_dir);
+// The same from the manifest's text.
+InstallManifest parse_manifest(std::string_view text);
 // Writes it atomically. Throws FileError.
 void write_manifest(const std::filesystem::path& config_dir, const InstallManifest& manifest);
 

@@ -7,6 +7,7 @@
 #include "config/default_line.h"
 #include "config/install_manifest.h"
 #include "config/languages.h"
+#include "config/toml_nesting.h"
 
 namespace rolk {
 namespace fs = std::filesystem;
@@ -16,7 +17,7 @@ namespace {
 // replaces it keeps that.
 bool marked_default(const std::string& text) {
   try {
-    return toml::parse(text)["lang"]["default"].value_or(false);
+    return toml_nesting_fault_line(text) == 0 && toml::parse(text)["lang"]["default"].value_or(false);
   } catch (const std::exception&) {
     return false;
   }

@@ -387,6 +387,13 @@ constexpr std::array UI_KEY_TABLE = std::to_array<UiKey>({
     {"house_filter", "House rules (rolk2nd_house_*.toml)"},
     {"msg_read_only_title", "Read-only file"},
     {"msg_read_only_body", "'{file}' is read-only. Replace it?"},
+    // A file of one kind opened or saved as another
+    {"msg_not_character_arsenal", "'{file}' is a weapon library: open it from the arsenal window"},
+    {"msg_not_character", "'{file}' holds no character"},
+    {"msg_not_arsenal_character", "'{file}' is a character: open it with File ▸ Open…"},
+    {"msg_not_arsenal", "'{file}' holds no weapon library"},
+    {"msg_other_kind_title", "Not a character file"},
+    {"msg_other_kind_body", "'{file}' does not hold a character now. Replace it with this character?"},
     {"status_not_kept", "⚠ Unsaved work is not kept: {cause}"},
     {"recovery_not_kept_title", "Unsaved work not kept"},
     {"recovery_not_kept_body",

@@ -7,6 +7,7 @@
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
 #include <QPdfView>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
@@ -137,8 +138,11 @@ class Support : public PdfSupport {
     return std::make_unique<Job>(document_name);
   }
   bool run_print_dialog(QWidget* parent, QPrinter& printer) override {
-    QPrintDialog dialog(&printer, parent);
-    return dialog.exec() == QDialog::Accepted;
+    // On the heap: a parent deleted while it shows takes it along.
+    const QPointer<QPrintDialog> dialog = new QPrintDialog(&printer, parent);
+    const bool accepted = dialog->exec() == QDialog::Accepted && !dialog.isNull();
+    delete dialog.data();
+    return accepted;
   }
 };
 

@@ -11,6 +11,7 @@
 #include "config/folders.h"
 #include "config/placeholders.h"
 #include "model/character_document.h"
+#include "model/document_kind.h"
 #include "model/mecha_document.h"
 #include "sheet/export_pdf.h"
 #include "ui/character_tab.h"
@@ -58,8 +59,20 @@ void load_document(const QString& path, Apply&& apply) {
   const std::string text = read_text_file(to_path(path));
   try {
     apply(parse_document(text));
+  } catch (const WrongKindError&) {
+    throw;
   } catch (const DocumentError& e) {
     throw DocumentError(path.toStdString() + ": " + e.what());
+  }
+}
+
+// True when the file at `path` holds a character or is gone. A file that cannot be read holds none.
+bool holds_character_now(const std::filesystem::path& path) {
+  if (!file_stamp(path)) return true;
+  try {
+    return document_kind(parse_document(read_text_file(path))) == DocumentKind::Character;
+  } catch (const std::exception&) {
+    return false;
   }
 }
 
@@ -89,7 +102,18 @@ void CharacterTab::save_as() {
 }
 
 void CharacterTab::write_to(const std::filesystem::path& path, bool chosen) {
-  if (!file().may_overwrite(this, path) || !may_replace(this, path)) return;
+  // Saving straight back to a file this window never read (a recovered window's) first looks at
+  // what it holds: something else may stand under that name now.
+  if (!chosen && !file().read_here() && !holds_character_now(path) &&
+      !dialogs().ask_yes_no_warning(
+          this, ui_text("msg_other_kind_title", "Not a character file"),
+          filled("msg_other_kind_body",
+                 "'{file}' does not hold a character now. Replace it with this character?",
+                 {{"file", path.string()}}))) {
+    return;
+  }
+  if (!file().may_overwrite(this, path)) return;
+  if (!may_replace(this, path)) return;
   try {
     // The whole document is built before the file is touched, so a failure leaves it as it was.
     const std::string text = document_text(to_dict(*state));
@@ -123,7 +147,10 @@ void CharacterTab::load() {
 
 bool CharacterTab::load_file(const QString& path) {
   try {
-    load_document(path, [this](const Json& doc) { replace_character(doc); });
+    load_document(path, [this, &path](const Json& doc) {
+      require_character(doc, path.toStdString());
+      replace_character(doc);
+    });
   } catch (const std::exception& e) {
     dialogs().error(this, "Error", "Could not load:\n" + qstr(e.what()));
     return false;

@@ -218,18 +218,24 @@ void Page5Mecha::close_mecha(int index) {
   if (!valid(index)) {
     return;
   }
-  const auto i = static_cast<std::size_t>(index);
-  const std::string& name = editors_[i]->mecha()->name->get();
+  const MechaStatePtr mecha = editors_[static_cast<std::size_t>(index)]->mecha();
+  const std::string& name = mecha->name->get();
   const QString shown = name.empty() ? QString("this mecha") : qstr(name);
   if (!dialogs().ask_yes_no_warning(this, "Delete Mecha",
                                     "Delete \"" + shown + "\"?\nThis cannot be undone.")) {
     return;
   }
+  // Another command may have changed the mecha while the question was open (a load, an undo):
+  // the one asked about is looked up again.
+  const auto asked =
+      std::find_if(editors_.begin(), editors_.end(), [&](const auto* e) { return e->mecha() == mecha; });
+  if (asked == editors_.end()) return;
+  index = static_cast<int>(asked - editors_.begin());
+  const auto i = static_cast<std::size_t>(index);
   if (valid(active_idx_)) {
     editors_[static_cast<std::size_t>(active_idx_)]->hide();
   }
   // The editor goes before its mecha leaves the character, taking its watches with it.
-  const MechaStatePtr mecha = editors_[i]->mecha();
   destroy_editor(editors_[i]);
   editors_.erase(editors_.begin() + index);
   if (const auto at = std::find(state_->mechas.begin(), state_->mechas.end(), mecha);

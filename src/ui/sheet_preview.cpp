@@ -8,6 +8,7 @@
 #include "config/placeholders.h"
 #include "model/character_report.h"
 #include "ui/character_tab.h"
+#include "ui/kit/dialog_scope.h"
 #include "ui/kit/pdf_support.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/theme.h"
@@ -141,6 +142,11 @@ void SheetPreview::show_sheet(SheetMaker::Result result) {
 void SheetPreview::show_count() {
   pages_->setText(qstr(
       fill_placeholders(t("preview_pages", "Pages: {count}"), {{"count", std::to_string(page_count())}})));
+}
+
+void SheetPreview::closeEvent(QCloseEvent* event) {
+  if (put_off_close(this, event)) return;
+  QWidget::closeEvent(event);
 }
 
 }  // namespace rolk

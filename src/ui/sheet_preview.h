@@ -40,6 +40,10 @@ class SheetPreview : public QWidget {
   QPdfDocument* document() const;
   void relabel();
 
+ protected:
+  // Put off while a dialog runs: the window is deleted once closed.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   void schedule();
   void show_count();

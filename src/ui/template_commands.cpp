@@ -11,6 +11,7 @@
 #include "config/placeholders.h"
 #include "model/character_template.h"
 #include "ui/character_tab.h"
+#include "ui/kit/dialog_scope.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/qt_text.h"
 #include "ui/template_picker.h"
@@ -49,9 +50,9 @@ std::vector<CharacterTemplate> templates_or_say(QWidget* parent, const ConfigPtr
 std::optional<Json> pick(QWidget* parent, const std::vector<CharacterTemplate>& templates,
                          const CharacterState* apply_to) {
   if (templates.empty()) return std::nullopt;
-  TemplatePicker picker(parent, templates, apply_to);
-  if (TemplatePicker::run(picker) != QDialog::Accepted) return std::nullopt;
-  const int row = picker.chosen();
+  HeldDialog<TemplatePicker> picker(new TemplatePicker(parent, templates, apply_to));
+  if (picker.exec(TemplatePicker::run) != QDialog::Accepted) return std::nullopt;
+  const int row = picker->chosen();
   if (row < 0 || row >= static_cast<int>(templates.size())) return std::nullopt;
   return templates[static_cast<std::size_t>(row)].doc;
 }
@@ -77,9 +78,9 @@ void apply_template_to(CharacterTab& tab) {
 }
 
 void save_as_template(CharacterTab& tab) {
-  TemplateNamer namer(&tab, qstr(tab.state->char_name->get()));
-  if (TemplateNamer::run(namer) != QDialog::Accepted) return;
-  const TemplateNaming naming = namer.naming();
+  HeldDialog<TemplateNamer> namer(new TemplateNamer(&tab, qstr(tab.state->char_name->get())));
+  if (namer.exec(TemplateNamer::run) != QDialog::Accepted) return;
+  const TemplateNaming naming = namer->naming();
   const std::string lang = current_lang();
   const LangTexts name = {{lang, naming.name.toStdString()}};
   const LangTexts desc = {{lang, naming.desc.toStdString()}};

@@ -127,5 +127,17 @@ TEST(LanguageUpdatesBeforeManifests, TheHashIgnoresDefaultMarkingAndLineEnds) {
   EXPECT_EQ(fnv1a64("a"), 0xaf63dc4c8601ec8cULL);
 }
 
+TEST(InstallManifestText, ABrokenOrHostileManifestReadsAsNone) {
+  const std::string entry =
+      "[\"rolk2nd_config_eng.toml\"]\ninstalled = \"0123456789abcdef\"\nshipped = \"x\"\n";
+  ASSERT_EQ(parse_manifest(entry).size(), 1u);
+  EXPECT_EQ(parse_manifest(entry).at(kEng).installed, "0123456789abcdef");
+  std::string deep_key = "a";
+  for (int i = 0; i < 40000; ++i) deep_key += ".a";
+  for (const std::string& text : {entry + "[broken", entry + deep_key + " = 1\n", std::string(50000, '[')}) {
+    EXPECT_TRUE(parse_manifest(text).empty());
+  }
+}
+
 }  // namespace
 }  // namespace rolk

@@ -145,5 +145,30 @@ TEST_F(ArsenalFileUiTest, ChangesMarkTheTitleAndLoadingOverThemAsks) {
   EXPECT_EQ(win.windowTitle(), "⚔  The Arsenal");
 }
 
+// A character file read as an arsenal would show no weapons, and saving them would replace it.
+TEST_F(ArsenalFileUiTest, ACharacterOrOtherObjectIsRefusedAndStaysAsItWas) {
+  load(write("two.json", R"([{"name": "Axe"}, {"name": "Bow"}])"));
+  const ArsenalWeapons before = win.weapons();
+  struct Row {
+    const char* name;
+    const char* bytes;
+    const char* says;
+  };
+  const Row rows[] = {
+      {"hero.json", R"({"name": "Hero", "weapons": [{"name": "Axe"}], "mechas": []})",
+       "' is a character: open it with File ▸ Open…"},
+      {"package.json", R"({"version": "1.0.0", "scripts": {}})", "' holds no weapon library"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QString file = write(row.name, row.bytes);
+    load(file);
+    EXPECT_EQ(fake->asked.back().kind, "error");
+    EXPECT_EQ(fake->asked.back().text, "Error:\n'" + file + row.says);
+    EXPECT_EQ(win.weapons(), before);
+    EXPECT_EQ(read_file(install.path() / row.name), row.bytes);
+  }
+}
+
 }  // namespace
 }  // namespace rolk

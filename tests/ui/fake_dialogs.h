@@ -4,6 +4,7 @@
 
 #include <QPrinter>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "ui/kit/dialogs.h"
@@ -29,6 +30,9 @@ class FakeDialogs : public Dialogs {
   std::deque<bool> open_answers;     // "Open" chosen; default when empty: OK
   // The print dialog prints to this PDF file; empty, or none left: cancelled.
   std::deque<QString> print_answers;
+  // Runs while each dialog is open, before it is answered: what a user, a screen reader or a
+  // timer does meanwhile.
+  std::function<void(const AskedDialog&)> while_open;
 
   // The last box or dialog shown. When none was, the test fails here and goes on with an empty
   // one rather than reading past the end.
@@ -48,20 +52,20 @@ class FakeDialogs : public Dialogs {
     return next_answer("ask_yes_no_warning", title, text);
   }
   int ask_choice(QWidget*, const QString& title, const QString& text, const QStringList& answers) override {
-    asked.push_back({"ask_choice", title, text, {}, answers});
+    open({"ask_choice", title, text, {}, answers});
     if (choice_answers.empty()) return -1;
     const int answer = choice_answers.front();
     choice_answers.pop_front();
     return answer;
   }
   void info(QWidget*, const QString& title, const QString& text) override {
-    asked.push_back({"info", title, text, {}, {}});
+    open({"info", title, text, {}, {}});
   }
   void warning(QWidget*, const QString& title, const QString& text) override {
-    asked.push_back({"warning", title, text, {}, {}});
+    open({"warning", title, text, {}, {}});
   }
   void error(QWidget*, const QString& title, const QString& text) override {
-    asked.push_back({"error", title, text, {}, {}});
+    open({"error", title, text, {}, {}});
   }
   std::optional<QString> save_file(QWidget*, const FileDialogRequest& request) override {
     return next_file("save_file", request);
@@ -70,14 +74,14 @@ class FakeDialogs : public Dialogs {
     return next_file("open_file", request);
   }
   bool info_offer_open(QWidget*, const QString& title, const QString& text) override {
-    asked.push_back({"info_offer_open", title, text, {}, {}});
+    open({"info_offer_open", title, text, {}, {}});
     if (open_answers.empty()) return false;
     const bool answer = open_answers.front();
     open_answers.pop_front();
     return answer;
   }
   bool print_setup(QWidget*, QPrinter& printer) override {
-    asked.push_back({"print_setup", "Print", printer.docName(), {}, {}});
+    open({"print_setup", "Print", printer.docName(), {}, {}});
     if (print_answers.empty()) return false;
     const QString answer = print_answers.front();
     print_answers.pop_front();
@@ -88,15 +92,19 @@ class FakeDialogs : public Dialogs {
   }
 
  private:
+  void open(AskedDialog dialog) {
+    asked.push_back(dialog);
+    if (while_open) while_open(dialog);  // a copy: what it does meanwhile may be asked too
+  }
   bool next_answer(const QString& kind, const QString& title, const QString& text) {
-    asked.push_back({kind, title, text, {}, {}});
+    open({kind, title, text, {}, {}});
     if (yes_no_answers.empty()) return false;
     const bool answer = yes_no_answers.front();
     yes_no_answers.pop_front();
     return answer;
   }
   std::optional<QString> next_file(const QString& kind, const FileDialogRequest& request) {
-    asked.push_back({kind, request.title, request.initial_file, request, {}});
+    open({kind, request.title, request.initial_file, request, {}});
     if (file_answers.empty()) return std::nullopt;
     const QString answer = file_answers.front();
     file_answers.pop_front();

@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "common/file_stamp.h"
 #include "fake_dialogs.h"
 #include "model/levelled_entry.h"
 #include "ui/character_tab.h"
@@ -255,6 +256,94 @@ TEST_F(FileCommandsTest, LoadingOverUnsavedWorkAsksAndNoChangesNothing) {
   tab.load();
   EXPECT_EQ(tab.state->char_name->get(), "Other");
   EXPECT_FALSE(tab.state->unsaved());
+}
+
+// A weapon library or any other JSON file opened as a character would load as a blank one, and
+// the next save would write it over the file.
+TEST_F(FileCommandsTest, FilesHoldingNoCharacterAreRefusedAndStayAsTheyWere) {
+  std::filesystem::copy_file(std::filesystem::path(ROLK_SOURCE_DATA_DIR) / "ROLK2nd_Native_Arsenal.json",
+                             folder / "library.json");
+  write_file_atomic(folder / "package.json", "{\n  \"name_of_app\": \"x\",\n  \"version\": \"1.0.0\"\n}");
+  write_file_atomic(folder / "empty.json", "{}");
+  struct Row {
+    const char* name;
+    const char* says;
+  };
+  const Row rows[] = {
+      {"library.json", "' is a weapon library: open it from the arsenal window"},
+      {"package.json", "' holds no character"},
+      {"empty.json", "' holds no character"},
+  };
+  CharacterTab tab(nullptr);
+  tab.state->char_name->set("Kept");
+  fake->file_answers = {file("kept.json")};
+  tab.save();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string before = read_file(folder / row.name);
+    fake->file_answers = {file(row.name)};
+    tab.load();
+    EXPECT_EQ(fake->asked.back().title, "Error");
+    EXPECT_EQ(fake->asked.back().text, "Could not load:\n'" + file(row.name) + row.says);
+    EXPECT_EQ(tab.state->char_name->get(), "Kept");
+    EXPECT_FALSE(tab.state->unsaved());
+    tab.state->body->set("5");
+    tab.save();  // goes on to the character's own file
+    EXPECT_EQ(read_file(folder / row.name), before);
+    EXPECT_NE(read_file(folder / "kept.json").find("\"body\": \"5\""), std::string::npos);
+    tab.state->body->set("1");
+    tab.save();
+  }
+}
+
+TEST_F(FileCommandsTest, ACharacterWithMembersOfItsOwnBesideStillLoads) {
+  write_file_atomic(folder / "later.json",
+                    R"({"name": "Ann", "soul": "6", "campaign": {"name": "Mars"}, "play_state": [1, 2]})");
+  CharacterTab tab(nullptr);
+  fake->file_answers = {file("later.json")};
+  tab.load();
+  EXPECT_EQ(fake->asked.back().title, "Loaded");
+  EXPECT_EQ(tab.state->char_name->get(), "Ann");
+  EXPECT_EQ(tab.state->soul->get(), "6");
+}
+
+// A recovered window remembers its file without reading it: straight back to it goes only what
+// is still a character there, or what the user lets replace the file.
+TEST_F(FileCommandsTest, QuickSaveOverAFileNeverReadHereAsksUnlessItHoldsACharacter) {
+  std::filesystem::copy_file(std::filesystem::path(ROLK_SOURCE_DATA_DIR) / "ROLK2nd_Native_Arsenal.json",
+                             folder / "library.json");
+  const std::string library = read_file(folder / "library.json");
+  CharacterTab tab(nullptr);
+  tab.file().restore(folder / "library.json", file_stamp(folder / "library.json"));
+  tab.state->body->set("5");
+
+  fake->yes_no_answers = {false};
+  tab.save();
+  ASSERT_EQ(fake->asked.back().kind, "ask_yes_no_warning");
+  EXPECT_EQ(fake->asked.back().title, "Not a character file");
+  EXPECT_EQ(fake->asked.back().text,
+            "'" + file("library.json") + "' does not hold a character now. Replace it with this character?");
+  EXPECT_EQ(read_file(folder / "library.json"), library);
+  EXPECT_TRUE(tab.state->unsaved());
+
+  fake->yes_no_answers = {true};
+  tab.save();
+  EXPECT_NE(read_file(folder / "library.json").find("\"body\": \"5\""), std::string::npos);
+  EXPECT_FALSE(tab.state->unsaved());
+
+  // Written here, it is this window's character file from then on.
+  const std::size_t asked = fake->asked.size();
+  tab.state->body->set("6");
+  tab.save();
+  EXPECT_EQ(fake->asked.size(), asked);
+
+  // A recovered window whose file still holds a character saves without a question.
+  CharacterTab recovered(nullptr);
+  recovered.file().restore(folder / "library.json", file_stamp(folder / "library.json"));
+  recovered.state->body->set("7");
+  recovered.save();
+  EXPECT_EQ(fake->asked.size(), asked);
+  EXPECT_NE(read_file(folder / "library.json").find("\"body\": \"7\""), std::string::npos);
 }
 
 }  // namespace

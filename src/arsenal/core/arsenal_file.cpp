@@ -1,6 +1,9 @@
 #include "arsenal/core/arsenal_file.h"
 
 #include "common/files.h"
+#include "config/config.h"
+#include "config/placeholders.h"
+#include "model/document_kind.h"
 #include "model/record_document.h"
 
 namespace rolk {
@@ -106,7 +109,20 @@ Json arsenal_to_json(const ArsenalWeapons& weapons) {
 }
 
 ArsenalWeapons read_arsenal_file(const std::filesystem::path& path) {
-  return arsenal_from_json(parse_document(read_text_file(path)));
+  const Json doc = parse_document(read_text_file(path));
+  // An object without the weapon list would read as an empty arsenal, and saving it would
+  // replace what the file held.
+  const DocumentKind kind = document_kind(doc);
+  if (kind == DocumentKind::Character) {
+    throw WrongKindError(fill_placeholders(
+        t("msg_not_arsenal_character", "'{file}' is a character: open it with File ▸ Open…"),
+        {{"file", path.string()}}));
+  }
+  if (kind == DocumentKind::Other && doc.is_object()) {
+    throw WrongKindError(fill_placeholders(t("msg_not_arsenal", "'{file}' holds no weapon library"),
+                                           {{"file", path.string()}}));
+  }
+  return arsenal_from_json(doc);
 }
 
 void write_arsenal_file(const std::filesystem::path& path, const ArsenalWeapons& weapons) {

@@ -34,7 +34,8 @@ ArsenalWeapons arsenal_from_json(const Json& doc);
 Json arsenal_to_json(const ArsenalWeapons& weapons);
 
 // Reads and parses a file. Throws FileError (unreadable, invalid UTF-8), DocumentError (byte-order
-// mark, invalid JSON) or ArsenalFormatError.
+// mark, invalid JSON), WrongKindError (a character or another object without the weapon list) or
+// ArsenalFormatError.
 ArsenalWeapons read_arsenal_file(const std::filesystem::path& path);
 
 // Writes the document atomically: the old file stays whole on any failure. Throws FileError or

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "ui/kit/dialog_scope.h"
 #include "ui/kit/pdf_support.h"
 #include "ui/kit/qt_text.h"
 
@@ -29,16 +30,64 @@ std::unique_ptr<Dialogs>& current() {
   return instance;
 }
 
+// What the program calls: each dialog, the Qt one or a test's, runs inside a DialogScope.
+class CountedDialogs final : public Dialogs {
+ public:
+  bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) override {
+    const DialogScope scope;
+    return current()->ask_yes_no(parent, title, text);
+  }
+  bool ask_yes_no_warning(QWidget* parent, const QString& title, const QString& text) override {
+    const DialogScope scope;
+    return current()->ask_yes_no_warning(parent, title, text);
+  }
+  int ask_choice(QWidget* parent, const QString& title, const QString& text,
+                 const QStringList& answers) override {
+    const DialogScope scope;
+    return current()->ask_choice(parent, title, text, answers);
+  }
+  void info(QWidget* parent, const QString& title, const QString& text) override {
+    const DialogScope scope;
+    current()->info(parent, title, text);
+  }
+  void warning(QWidget* parent, const QString& title, const QString& text) override {
+    const DialogScope scope;
+    current()->warning(parent, title, text);
+  }
+  void error(QWidget* parent, const QString& title, const QString& text) override {
+    const DialogScope scope;
+    current()->error(parent, title, text);
+  }
+  std::optional<QString> save_file(QWidget* parent, const FileDialogRequest& request) override {
+    const DialogScope scope;
+    return current()->save_file(parent, request);
+  }
+  std::optional<QString> open_file(QWidget* parent, const FileDialogRequest& request) override {
+    const DialogScope scope;
+    return current()->open_file(parent, request);
+  }
+  bool info_offer_open(QWidget* parent, const QString& title, const QString& text) override {
+    const DialogScope scope;
+    return current()->info_offer_open(parent, title, text);
+  }
+  bool print_setup(QWidget* parent, QPrinter& printer) override {
+    const DialogScope scope;
+    return current()->print_setup(parent, printer);
+  }
+};
+
+// Every dialog below is made on the heap and held by a HeldDialog: a parent deleted while it
+// shows takes it along instead of freeing a dialog on this stack.
 std::optional<QString> run_file_dialog(QWidget* parent, const FileDialogRequest& request, bool saving) {
-  QFileDialog dialog(parent, request.title);
-  dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  if (request.initial_dir) dialog.setDirectory(*request.initial_dir);
-  if (!request.initial_file.isEmpty()) dialog.selectFile(request.initial_file);
-  if (!request.default_suffix.isEmpty()) dialog.setDefaultSuffix(request.default_suffix);
-  if (!request.filters.isEmpty()) dialog.setNameFilters(request.filters);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().front();
+  HeldDialog<QFileDialog> dialog(new QFileDialog(parent, request.title));
+  dialog->setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog->setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (request.initial_dir) dialog->setDirectory(*request.initial_dir);
+  if (!request.initial_file.isEmpty()) dialog->selectFile(request.initial_file);
+  if (!request.default_suffix.isEmpty()) dialog->setDefaultSuffix(request.default_suffix);
+  if (!request.filters.isEmpty()) dialog->setNameFilters(request.filters);
+  if (dialog.exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
+  return dialog->selectedFiles().front();
 }
 
 // Whether `text` would make a message box taller than half the screen.
@@ -54,7 +103,8 @@ bool too_tall(QWidget* parent, const QString& text) {
 // its buttons stay on the screen. Returns the button pressed.
 QMessageBox::StandardButton scrolling_box(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                           const QString& text, QMessageBox::StandardButtons buttons) {
-  QDialog dialog(parent);
+  HeldDialog<QDialog> held(new QDialog(parent));
+  QDialog& dialog = *held.get();
   dialog.setWindowTitle(title);
   auto* layout = new QVBoxLayout(&dialog);
   auto* row = new QHBoxLayout;
@@ -76,14 +126,14 @@ QMessageBox::StandardButton scrolling_box(QWidget* parent, QMessageBox::Icon ico
   // Standard buttons have the same values in both classes.
   auto* box = new QDialogButtonBox(QDialogButtonBox::StandardButtons(buttons.toInt()), &dialog);
   QObject::connect(box, &QDialogButtonBox::clicked, &dialog,
-                   [&dialog, box](QAbstractButton* b) { dialog.done(box->standardButton(b)); });
+                   [dialog = &dialog, box](QAbstractButton* b) { dialog->done(box->standardButton(b)); });
   layout->addWidget(box);
   const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
   const int room = screen->availableGeometry().height() / 2;
   const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   scroll->setMinimumWidth(LONG_TEXT_WIDTH + bar);
   scroll->setFixedHeight(std::min(room, label->heightForWidth(LONG_TEXT_WIDTH)));
-  const int pressed = dialog.exec();
+  const int pressed = held.exec();
   return pressed == QDialog::Rejected ? QMessageBox::NoButton
                                       : static_cast<QMessageBox::StandardButton>(pressed);
 }
@@ -93,8 +143,9 @@ QMessageBox::StandardButton message_box(QWidget* parent, QMessageBox::Icon icon,
                                         const QString& text, QMessageBox::StandardButtons buttons) {
   const QString shown = breakable(text);
   if (too_tall(parent, shown)) return scrolling_box(parent, icon, title, shown, buttons);
-  QMessageBox box(icon, title, shown, buttons, parent);
-  return static_cast<QMessageBox::StandardButton>(box.exec());
+  HeldDialog<QMessageBox> box(new QMessageBox(icon, title, shown, buttons, parent));
+  const int pressed = box.exec();
+  return box.get() != nullptr ? static_cast<QMessageBox::StandardButton>(pressed) : QMessageBox::NoButton;
 }
 
 }  // namespace
@@ -117,7 +168,10 @@ QString breakable(const QString& text, int run) {
   return out;
 }
 
-Dialogs& dialogs() { return *current(); }
+Dialogs& dialogs() {
+  static CountedDialogs counted;
+  return counted;
+}
 
 std::unique_ptr<Dialogs> set_dialogs(std::unique_ptr<Dialogs> replacement) {
   auto previous = std::move(current());
@@ -137,21 +191,24 @@ bool QtDialogs::ask_yes_no_warning(QWidget* parent, const QString& title, const 
 
 int QtDialogs::ask_choice(QWidget* parent, const QString& title, const QString& text,
                           const QStringList& answers) {
-  QMessageBox box(QMessageBox::Warning, title, breakable(text), QMessageBox::NoButton, parent);
+  HeldDialog<QMessageBox> box(
+      new QMessageBox(QMessageBox::Warning, title, breakable(text), QMessageBox::NoButton, parent));
   std::vector<QAbstractButton*> buttons;
-  for (const QString& answer : answers) buttons.push_back(box.addButton(answer, QMessageBox::AcceptRole));
-  box.setEscapeButton(box.addButton(QMessageBox::Cancel));
+  for (const QString& answer : answers) buttons.push_back(box->addButton(answer, QMessageBox::AcceptRole));
+  box->setEscapeButton(box->addButton(QMessageBox::Cancel));
   box.exec();
-  const auto chosen = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+  if (box.get() == nullptr) return -1;
+  const auto chosen = std::find(buttons.begin(), buttons.end(), box->clickedButton());
   return chosen == buttons.end() ? -1 : static_cast<int>(chosen - buttons.begin());
 }
 
 bool QtDialogs::info_offer_open(QWidget* parent, const QString& title, const QString& text) {
-  QMessageBox box(QMessageBox::Information, title, breakable(text), QMessageBox::Ok, parent);
-  QPushButton* open = box.addButton(ui_text("btn_open_file", "Open"), QMessageBox::ActionRole);
-  box.setDefaultButton(QMessageBox::Ok);
+  HeldDialog<QMessageBox> box(
+      new QMessageBox(QMessageBox::Information, title, breakable(text), QMessageBox::Ok, parent));
+  QPushButton* open = box->addButton(ui_text("btn_open_file", "Open"), QMessageBox::ActionRole);
+  box->setDefaultButton(QMessageBox::Ok);
   box.exec();
-  return box.clickedButton() == open;
+  return box.get() != nullptr && box->clickedButton() == open;
 }
 
 bool QtDialogs::print_setup(QWidget* parent, QPrinter& printer) {

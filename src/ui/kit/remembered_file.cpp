@@ -8,11 +8,13 @@ namespace rolk {
 void RememberedFile::remember(const std::filesystem::path& path) {
   path_ = path;
   stamp_ = file_stamp(path);
+  read_here_ = true;
 }
 
 void RememberedFile::restore(const std::filesystem::path& path, std::optional<FileStamp> stamp) {
   path_ = path;
   stamp_ = stamp;
+  read_here_ = false;
 }
 
 bool RememberedFile::may_overwrite(QWidget* parent, const std::filesystem::path& path) const {

@@ -17,8 +17,10 @@ class RememberedFile {
   const std::optional<FileStamp>& stamp() const { return stamp_; }
   // Remembers `path` as it is on disk now (just loaded or written).
   void remember(const std::filesystem::path& path);
-  // Remembers `path` with a stamp taken earlier (a recovered window).
+  // Remembers `path` with a stamp taken earlier (a recovered window), without having read it.
   void restore(const std::filesystem::path& path, std::optional<FileStamp> stamp);
+  // True when the window itself read or wrote the remembered file, as a document of its kind.
+  bool read_here() const { return read_here_; }
   // True when `path` may be written: it is not the remembered file, or nobody changed that
   // file since, or the user answered the question to overwrite it with yes.
   bool may_overwrite(QWidget* parent, const std::filesystem::path& path) const;
@@ -26,6 +28,7 @@ class RememberedFile {
  private:
   std::optional<std::filesystem::path> path_;
   std::optional<FileStamp> stamp_;
+  bool read_here_ = false;
 };
 
 }  // namespace rolk

@@ -76,8 +76,8 @@ const std::pair<const char*, const char*> kEarlierShipped[] = {
     {"rolk2nd_config_fra.toml", "e612930c626cfe86"},
     {"rolk2nd_config_fra.toml", "e656a6c73888f0d2"},
     {"rolk2nd_config_fra.toml", "ed6ade2fb3c48516"},
-    {"rolk2nd_config_eng.toml", "2de4402bb3d4e81b"},
-    {"rolk2nd_config_fra.toml", "5c3721443d559bfd"},
+    {"rolk2nd_config_eng.toml", "0019aa8d40d61d10"},
+    {"rolk2nd_config_fra.toml", "c656c75690841e54"},
 };
 // clang-format on
 

@@ -38,7 +38,7 @@ void start_qt() {
 }
 
 QSize load(ROLKApp& app, const fs::path& file) {
-  if (!app.active_tab()->load_file(QString::fromStdString(file.string()))) return {};
+  if (!app.active_tab()->document().load_file(QString::fromStdString(file.string()))) return {};
   QApplication::processEvents();
   return app.findChild<QPushButton*>("tabButton0")->sizeHint();
 }

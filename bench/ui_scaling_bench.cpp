@@ -122,7 +122,7 @@ void BM_CharacterLoad(benchmark::State& s) {
     QApplication::processEvents();
     const double before = heap_kb();
     s.ResumeTiming();
-    tab->load();
+    tab->document().load();
     QApplication::processEvents();
     benchmark::DoNotOptimize(tab->status_text());
     s.PauseTiming();
@@ -165,7 +165,7 @@ void BM_BuildEveryRow(benchmark::State& s) {
     app.new_tab();
     CharacterTab* tab = app.active_tab();
     tab->show_page(1);
-    tab->load();
+    tab->document().load();
     QApplication::processEvents();
     const double before = heap_kb();
     s.ResumeTiming();
@@ -201,7 +201,7 @@ void BM_CloseTab(benchmark::State& s) {
     app.new_tab();
     CharacterTab* tab = app.active_tab();
     tab->show_page(1);
-    tab->load();
+    tab->document().load();
     if (built) fill_every_row(*tab);
     QApplication::processEvents();
     s.ResumeTiming();
@@ -280,7 +280,7 @@ void BM_HugeDetailsLoad(benchmark::State& s) {
     CharacterTab* tab = app.active_tab();
     QApplication::processEvents();
     s.ResumeTiming();
-    tab->load();
+    tab->document().load();
     QApplication::processEvents();
     s.PauseTiming();
     app.close_tab(app.active_idx());
@@ -343,7 +343,7 @@ void BM_SummaryShow(benchmark::State& s) {
   for (auto _ : s) {
     app.new_tab();
     CharacterTab* tab = app.active_tab();
-    tab->load();
+    tab->document().load();
     tab->show_page(1);
     QApplication::processEvents();
     first = cpu_ms([&] {
@@ -382,7 +382,7 @@ void BM_LanguageSwitch(benchmark::State& s) {
   app.show();
   for (std::size_t i = 0; i < tabs; ++i) {
     if (i > 0) app.new_tab();
-    app.active_tab()->load();
+    app.active_tab()->document().load();
     app.active_tab()->show_page(1);
   }
   QApplication::processEvents();

@@ -103,7 +103,7 @@ void BM_FirstScroll(benchmark::State& s) {
     ROLKApp app;
     app.resize(1400, 860);
     app.show();
-    app.active_tab()->load();
+    app.active_tab()->document().load();
     app.active_tab()->show_page(1);
     QApplication::processEvents();
     auto* region = app.active_tab()->findChild<ScrollRegion*>("listRegion");

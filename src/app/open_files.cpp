@@ -18,7 +18,7 @@ void open_character_files(ROLKApp& window, const std::vector<std::filesystem::pa
     }
     if (!blank_tab) window.new_tab();
     const int idx = blank_tab ? 0 : open.size() - 1;
-    const bool loaded = open.tab(idx)->load_file(qstr(file.string()));
+    const bool loaded = open.document(idx)->load_file(qstr(file.string()));
     if (!loaded && !blank_tab) window.close_tab(idx);
     if (loaded) blank_tab = false;
   }

@@ -70,7 +70,7 @@ std::vector<fs::path> reopen(ROLKApp& app, std::vector<Kept>& kept) {
       if (!first_tab_free) app.new_tab();
       first_tab_free = false;
       CharacterTab* tab = open.tab(open.size() - 1);
-      tab->replace_character(k.character);
+      tab->document().replace_character(k.character);
       read_origin(k.file, tab->file());
       tab->state->on_var();  // marks it unsaved, and so gets it a copy in this program's session
       reopened.push_back(k.file);

@@ -63,9 +63,8 @@ QString display_char_name(const CharacterTab* tab) {
 ROLKApp::ROLKApp()
     : autosave_(std::make_unique<Autosave>(*this)), settings_(std::make_unique<AppSettings>()) {
   if (settings_->theme() != theme().id) {
-    const Theme& old = theme();
     set_theme(settings_->theme());
-    retheme(*qApp, old);
+    retheme(*qApp);
   }
   expose_as_window(this);
   setObjectName("mainWindow");
@@ -138,17 +137,17 @@ ROLKApp::~ROLKApp() {
 
 void ROLKApp::connect_actions() {
   AppActions& a = *actions_;
-  const auto on_tab = [this](void (CharacterTab::*command)()) {
+  const auto on_document = [this](void (CharacterDocument::*command)()) {
     return [this, command] {
-      if (CharacterTab* tab = active_tab()) (tab->*command)();
+      if (CharacterDocument* doc = characters_->document(characters_->current())) (doc->*command)();
     };
   };
   connect(a.new_tab, &QAction::triggered, this, [this] { new_tab(); });
-  connect(a.open, &QAction::triggered, this, on_tab(&CharacterTab::load));
-  connect(a.save, &QAction::triggered, this, on_tab(&CharacterTab::save));
-  connect(a.save_as, &QAction::triggered, this, on_tab(&CharacterTab::save_as));
-  connect(a.export_pdf, &QAction::triggered, this, on_tab(&CharacterTab::export_sheet));
-  connect(a.print, &QAction::triggered, this, on_tab(&CharacterTab::print_sheet));
+  connect(a.open, &QAction::triggered, this, on_document(&CharacterDocument::load));
+  connect(a.save, &QAction::triggered, this, on_document(&CharacterDocument::save));
+  connect(a.save_as, &QAction::triggered, this, on_document(&CharacterDocument::save_as));
+  connect(a.export_pdf, &QAction::triggered, this, on_document(&CharacterDocument::export_sheet));
+  connect(a.print, &QAction::triggered, this, on_document(&CharacterDocument::print_sheet));
   connect(a.sheet_preview, &QAction::triggered, this, [this] { show_sheet_preview(); });
   connect(a.close_tab, &QAction::triggered, this, [this] { close_tab(active_idx()); });
   connect(a.quit, &QAction::triggered, this, &QWidget::close);
@@ -169,7 +168,7 @@ void ROLKApp::connect_actions() {
     if (!doc) return;
     new_tab();
     try {
-      active_tab()->replace_character(*doc);
+      active_tab()->document().replace_character(*doc);
     } catch (const std::exception& e) {
       dialogs().error(this, ui_text("msg_template_title", "Template not read"), qstr(e.what()));
     }
@@ -235,9 +234,8 @@ void ROLKApp::choose_theme(ThemeId id) {
   for (QAction* action : actions_->theme_actions)
     action->setChecked(action->data().toInt() == static_cast<int>(id));
   if (id == theme().id) return;
-  const Theme& old = theme();
   set_theme(id);
-  retheme(*qApp, old);
+  retheme(*qApp);
 }
 
 void ROLKApp::showEvent(QShowEvent* event) {

@@ -62,15 +62,13 @@ std::int64_t stored_level(const KeyLevels& seq, const std::string& key) {
                                : std::numeric_limits<std::int64_t>::max();
 }
 
-void style_check(QCheckBox* box, const char* fg, const char* bg) {
-  QPalette pal = box->palette();
-  pal.setColor(QPalette::Window, QColor(bg));
-  pal.setColor(QPalette::WindowText, QColor(fg));
-  pal.setColor(QPalette::Base, QColor(CARD));  // the indicator
-  pal.setColor(QPalette::Text, QColor(TEXT));  // the tick in it
+void style_check(QCheckBox* box, Colour fg, Colour bg) {
   // The cell behind the box already has the row's colour; a filled box would not match it.
-  pal.setColor(QPalette::Highlight, QColor(ACCENT));  // the keyboard focus frame
-  box->setPalette(pal);
+  set_palette_colours(box, {{QPalette::Window, bg},
+                            {QPalette::WindowText, fg},
+                            {QPalette::Base, CARD},           // the indicator
+                            {QPalette::Text, TEXT},           // the tick in it
+                            {QPalette::Highlight, ACCENT}});  // the keyboard focus frame
 }
 
 // What one item weighs against the weapon's damage, signed as in the toggle's sum: "[+1]",
@@ -81,11 +79,10 @@ QString weight_text(const WeightedEntry& item, bool defect) {
   return text.replace("{weight}", (defect ? "-" : "+") + QString::number(item.weight));
 }
 
-void add_section(QWidget* parent, QVBoxLayout* layout, const std::shared_ptr<PanelData>& data, bool defects,
-                 const char* bg) {
-  const auto cfg = config();
-  const std::vector<WeightedEntry>& items = defects ? cfg->WEAPON_DEFECTS : cfg->WEAPON_ADVANTAGES;
-  const char* colour = defects ? ACCENT : GREEN;
+void add_section(QWidget* parent, QVBoxLayout* layout, const Config& cfg,
+                 const std::shared_ptr<PanelData>& data, bool defects, Colour bg) {
+  const std::vector<WeightedEntry>& items = defects ? cfg.WEAPON_DEFECTS : cfg.WEAPON_ADVANTAGES;
+  const Colour colour = defects ? ACCENT : GREEN;
 
   auto* heading = new QLabel(defects ? ui_text("label_weapon_defects_colon", "Weapon Defects:")
                                      : ui_text("label_advantages_colon", "Advantages:"),
@@ -116,10 +113,10 @@ void add_section(QWidget* parent, QVBoxLayout* layout, const std::shared_ptr<Pan
     auto* row = new QHBoxLayout(cell);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(1);
-    const QString shown = qstr(display_name(key));
-    auto* box = new QCheckBox(shown + qstr(house_mark(key)) + " " + weight_text(item, defects), cell);
+    const QString shown = qstr(display_name(cfg, key));
+    auto* box = new QCheckBox(shown + qstr(house_mark(cfg, key)) + " " + weight_text(item, defects), cell);
     box->setObjectName(prefix + "_" + qstr(key));
-    set_description(box, qstr(description(key)));
+    set_description(box, qstr(describe(cfg.DESCS.entries, key)));
     box->setFont(georgia(7));
     style_check(box, colour, bg);
     box->setChecked(current > 0);
@@ -188,8 +185,8 @@ void clear_adv_def_panel(QWidget* container) {
   }
 }
 
-void build_adv_def_panel(QWidget* container, KeyLevels& advantages, KeyLevels& defects, const char* bg,
-                         std::function<void()> notify_cb, std::shared_ptr<const void> keep_alive) {
+void build_adv_def_panel(QWidget* container, const Config& cfg, KeyLevels& advantages, KeyLevels& defects,
+                         Colour bg, std::function<void()> notify_cb, std::shared_ptr<const void> keep_alive) {
   if (container == nullptr) {
     return;
   }
@@ -216,15 +213,16 @@ void build_adv_def_panel(QWidget* container, KeyLevels& advantages, KeyLevels& d
   auto* layout = new QVBoxLayout(region.inner);
   layout->setContentsMargins(2, 2, 2, 2);
   layout->setSpacing(0);
-  add_section(region.inner, layout, data, false, bg);
+  add_section(region.inner, layout, cfg, data, false, bg);
   layout->addSpacing(4);
-  add_section(region.inner, layout, data, true, bg);
+  add_section(region.inner, layout, cfg, data, true, bg);
   outer_layout->addWidget(region.outer);
 }
 
-QString adv_def_toggle_label(const KeyLevels& advantages, const KeyLevels& defects, bool open) {
+QString adv_def_toggle_label(const Config& cfg, const KeyLevels& advantages, const KeyLevels& defects,
+                             bool open) {
   QString weights;
-  const auto [adv_weight, def_weight] = weapon_weights(*config(), advantages, defects);
+  const auto [adv_weight, def_weight] = weapon_weights(cfg, advantages, defects);
   try {
     const Value& a = adv_weight.value();
     const Value& d = def_weight.value();
@@ -245,10 +243,10 @@ QString adv_def_toggle_label(const KeyLevels& advantages, const KeyLevels& defec
   if (!open && (!advantages.empty() || !defects.empty())) {
     QStringList names;
     for (const KeyLevel& e : advantages) {
-      names << qstr(display_name(e.key));
+      names << qstr(display_name(cfg, e.key));
     }
     for (const KeyLevel& e : defects) {
-      names << qstr(display_name(e.key));
+      names << qstr(display_name(cfg, e.key));
     }
     text += "  " + names.join(", ");
   }

@@ -6,7 +6,7 @@
 // callback; it fills the frame and edits the sequences in place, calling `notify_cb` after each
 // change:
 //
-//   build_adv_def_panel(frame, rec->advantages, rec->defects, CARD, [this] { on_change(); }, rec);
+//   build_adv_def_panel(frame, cfg, rec->advantages, rec->defects, CARD, [this] { on_change(); }, rec);
 //
 // The sequences must stay alive as long as the panel's widgets do: pass their owner as
 // `keep_alive` (a WeaponRecordPtr, an arsenal entry), or rebuild/clear the frame before the
@@ -16,7 +16,9 @@
 #include <functional>
 #include <memory>
 
+#include "config/config.h"
 #include "model/weapon_record.h"
+#include "ui/kit/theme.h"
 
 class QWidget;
 
@@ -26,15 +28,17 @@ namespace rolk {
 std::int64_t adv_def_max_level(const std::string& key);
 
 // Fills `container` (destroying whatever it held) with the advantages section followed by the
-// defects section. `bg` is the background of the surrounding row.
-void build_adv_def_panel(QWidget* container, KeyLevels& advantages, KeyLevels& defects, const char* bg,
-                         std::function<void()> notify_cb, std::shared_ptr<const void> keep_alive = {});
+// defects section, the items that `cfg` offers. `bg` is the background of the surrounding row.
+void build_adv_def_panel(QWidget* container, const Config& cfg, KeyLevels& advantages, KeyLevels& defects,
+                         Colour bg, std::function<void()> notify_cb,
+                         std::shared_ptr<const void> keep_alive = {});
 
 // Destroys the panel inside `container`, leaving the frame empty.
 void clear_adv_def_panel(QWidget* container);
 
 // The text of the Adv/Def toggle button: "▼ Adv/Def  [+2]" while open; "▶ Adv/Def  Name, Name  [+2, -1]"
-// while closed (names only when something is chosen, weights only when not 0).
-QString adv_def_toggle_label(const KeyLevels& advantages, const KeyLevels& defects, bool open);
+// while closed (names only when something is chosen, weights only when not 0), weighed under `cfg`.
+QString adv_def_toggle_label(const Config& cfg, const KeyLevels& advantages, const KeyLevels& defects,
+                             bool open);
 
 }  // namespace rolk

@@ -4,13 +4,18 @@
 // (the editor tab, the tab strip, autosave, the sheet preview) listen to its signals rather
 // than to each other.
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <filesystem>
 
 #include "common/observable.h"
 #include "config/campaign.h"
 #include "config/config.h"
 #include "model/character_state.h"
+#include "model/document.h"
 #include "ui/kit/remembered_file.h"
+
+class QWidget;
 
 namespace rolk {
 
@@ -45,6 +50,24 @@ class CharacterDocument : public QObject {
   // straight back without a question) also saved.
   void report_file_used(const QString& path, bool quietly);
 
+  // The widget its message boxes and file dialogs open over: its editor.
+  void set_view(QWidget* view) { view_ = view; }
+
+  // The file commands. Saving writes straight to the file the character was loaded from or last
+  // saved to, and asks for one only when there is none; saving as always asks.
+  void save();
+  void save_as();
+  void load();
+  // Reads the character file at `path` in place of this character; a failure shows the error box
+  // and changes nothing. True when it was read.
+  bool load_file(const QString& path);
+  // Puts the character of `doc` in place of this one: replaced, then the state's refresh. The
+  // state is unchanged when the document does not fit (throws DocumentError).
+  void replace_character(const Json& doc);
+  void export_sheet();
+  // Prints the sheet through the platform's print dialog.
+  void print_sheet();
+
  signals:
   // After every refresh of the character's state, so unsaved work can be kept safe.
   void changed();
@@ -55,6 +78,9 @@ class CharacterDocument : public QObject {
   void file_used(const QString& path);
   // Another configuration costs it now (a language switch, new house rules).
   void rules_changed();
+  // Another character was read in (a load, a template, a recovered copy), before the state's
+  // refresh: the views build their lists again.
+  void replaced();
 
  private:
   const CharacterStatePtr state_;
@@ -62,6 +88,11 @@ class CharacterDocument : public QObject {
   const TextVarPtr label_ = make_text("New Character");
   Campaign campaign_ = default_campaign();
   std::string campaign_mark_;
+  QPointer<QWidget> view_;
+
+  // Writes the character to `path`; `chosen`: the user has just picked the file, and is told the
+  // outcome in a box rather than in passing.
+  void write_to(const std::filesystem::path& path, bool chosen);
 };
 
 }  // namespace rolk

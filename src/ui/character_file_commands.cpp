@@ -1,8 +1,9 @@
-// The character tab's file commands: saving and loading characters, saving and importing single
-// mecha, exporting and printing the PDF sheet. Every outcome is reported in a message box, except a
-// successful save: a passing message beside the status line says it, so saving often costs
-// nothing.
+// The file commands: a character document's (saving and loading the character, exporting and
+// printing its PDF sheet) and its editor tab's (saving and importing single mecha). Every outcome
+// is reported in a message box, except a successful save: a passing message beside the status
+// line says it, so saving often costs nothing.
 #include <QDesktopServices>
+#include <QScopeGuard>
 #include <QUrl>
 #include <memory>
 
@@ -14,6 +15,7 @@
 #include "model/document_kind.h"
 #include "model/mecha_document.h"
 #include "sheet/export_pdf.h"
+#include "ui/character_document.h"
 #include "ui/character_tab.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/pdf_support.h"
@@ -86,93 +88,125 @@ bool may_replace(QWidget* parent, const std::filesystem::path& path) {
 
 }  // namespace
 
-void CharacterTab::save() {
-  if (const auto& remembered = file().path()) {
+void CharacterDocument::save() {
+  if (const auto& remembered = file_.path()) {
     write_to(*remembered, false);
   } else {
     save_as();
   }
 }
 
-void CharacterTab::save_as() {
+void CharacterDocument::save_as() {
   const auto path =
-      dialogs().save_file(this, character_dialog("Save Character", safe_filename(state->char_name->get()),
-                                                 doc_->campaign().characters_dir()));
+      dialogs().save_file(view_, character_dialog("Save Character", safe_filename(state_->char_name->get()),
+                                                  campaign().characters_dir()));
   if (path) write_to(to_path(*path), true);
 }
 
-void CharacterTab::write_to(const std::filesystem::path& path, bool chosen) {
+void CharacterDocument::write_to(const std::filesystem::path& path, bool chosen) {
   // Saving straight back to a file this window never read (a recovered window's) first looks at
   // what it holds: something else may stand under that name now.
-  if (!chosen && !file().read_here() && !holds_character_now(path) &&
+  if (!chosen && !file_.read_here() && !holds_character_now(path) &&
       !dialogs().ask_yes_no_warning(
-          this, ui_text("msg_other_kind_title", "Not a character file"),
+          view_, ui_text("msg_other_kind_title", "Not a character file"),
           filled("msg_other_kind_body",
                  "'{file}' does not hold a character now. Replace it with this character?",
                  {{"file", path.string()}}))) {
     return;
   }
-  if (!file().may_overwrite(this, path)) return;
-  if (!may_replace(this, path)) return;
+  if (!file_.may_overwrite(view_, path)) return;
+  if (!may_replace(view_, path)) return;
   try {
     // The whole document is built before the file is touched, so a failure leaves it as it was.
-    const std::string text = document_text(to_dict(*state));
+    const std::string text = document_text(to_dict(*state_));
     write_file_atomic(path, text);
   } catch (const std::exception& e) {
-    dialogs().error(this, "Error", "Could not save:\n" + qstr(e.what()));
+    dialogs().error(view_, "Error", "Could not save:\n" + qstr(e.what()));
     return;
   }
-  file().remember(path);
-  state->mark_clean();
+  file_.remember(path);
+  state_->mark_clean();
   // The file now records the rules in force.
-  const RulesOrigin& rules = state->config()->ORIGIN;
-  state->recorded_rules = rules.worth_recording() ? std::optional<RulesOrigin>(rules) : std::nullopt;
+  const RulesOrigin& rules = state_->config()->ORIGIN;
+  state_->recorded_rules = rules.worth_recording() ? std::optional<RulesOrigin>(rules) : std::nullopt;
   const QString where = QString::fromStdString(path.string());
-  doc_->report_file_used(where, !chosen);
-  if (chosen) dialogs().info(this, "Saved", "Character saved:\n" + where);
+  report_file_used(where, !chosen);
+  if (chosen) dialogs().info(view_, "Saved", "Character saved:\n" + where);
 }
 
-void CharacterTab::load() {
-  if (state->unsaved()) {
-    const std::string& name = state->char_name->get();
+void CharacterDocument::load() {
+  if (state_->unsaved()) {
+    const std::string& name = state_->char_name->get();
     const QString text =
         filled("msg_load_over_body", "'{name}' has unsaved changes.\nLoad another character over it?",
                {{"name", name.empty() ? std::string("Unnamed") : name}});
-    if (!dialogs().ask_yes_no_warning(this, ui_text("msg_unsaved_title", "Unsaved changes"), text)) return;
+    if (!dialogs().ask_yes_no_warning(view_, ui_text("msg_unsaved_title", "Unsaved changes"), text)) return;
   }
   const auto path =
-      dialogs().open_file(this, character_dialog("Load Character", "", doc_->campaign().characters_dir()));
-  if (path && load_file(*path)) dialogs().info(this, "Loaded", "Character loaded:\n" + *path);
+      dialogs().open_file(view_, character_dialog("Load Character", "", campaign().characters_dir()));
+  if (path && load_file(*path)) dialogs().info(view_, "Loaded", "Character loaded:\n" + *path);
 }
 
-bool CharacterTab::load_file(const QString& path) {
+bool CharacterDocument::load_file(const QString& path) {
   try {
     load_document(path, [this, &path](const Json& doc) {
       require_character(doc, path.toStdString());
       replace_character(doc);
     });
   } catch (const std::exception& e) {
-    dialogs().error(this, "Error", "Could not load:\n" + qstr(e.what()));
+    dialogs().error(view_, "Error", "Could not load:\n" + qstr(e.what()));
     return false;
   }
-  file().remember(to_path(path));
-  state->mark_clean();
-  doc_->report_file_used(path, false);
+  file_.remember(to_path(path));
+  state_->mark_clean();
+  report_file_used(path, false);
   return true;
 }
 
-void CharacterTab::replace_character(const Json& doc) {
-  auto saved = std::move(state->notify);
-  state->notify = [] {};
-  try {
-    from_dict(*state, doc);
-    rebuild_all_lists();
-  } catch (...) {
-    state->notify = std::move(saved);
-    throw;
+void CharacterDocument::replace_character(const Json& doc) {
+  {
+    // The views hear of the new character once it is all in, not at each field read.
+    auto saved = std::move(state_->notify);
+    state_->notify = [] {};
+    const auto restore = qScopeGuard([&] { state_->notify = std::move(saved); });
+    from_dict(*state_, doc);
+    emit replaced();
   }
-  state->notify = std::move(saved);
-  update_all();
+  state_->notify();
+}
+
+void CharacterDocument::export_sheet() {
+  const auto path = dialogs().save_file(view_, {"Export Character Sheet",
+                                                std::nullopt,
+                                                qstr(safe_filename(state_->char_name->get()) + ".pdf"),
+                                                "pdf",
+                                                {"PDF (*.pdf)", "All files (*.*)"}});
+  if (!path) return;
+  try {
+    export_pdf(*state_, to_path(*path));
+  } catch (const SheetError& e) {
+    dialogs().error(view_, e.kind() == SheetError::Kind::NotFound ? "Template missing" : "Export failed",
+                    qstr(e.what()));
+    return;
+  } catch (const std::exception& e) {
+    dialogs().error(view_, "Export failed", qstr(e.what()));
+    return;
+  }
+  if (dialogs().info_offer_open(view_, "Exported", "Sheet saved:\n" + *path) &&
+      !QDesktopServices::openUrl(QUrl::fromLocalFile(*path))) {
+    dialogs().warning(view_, "Not opened",
+                      "No program to show PDF files was found. The sheet is saved:\n" + *path);
+  }
+}
+
+void CharacterDocument::print_sheet() {
+  try {
+    const std::unique_ptr<PrintJob> job = pdf_support().new_print_job(qstr(state_->char_name->get()));
+    if (!dialogs().print_setup(view_, job->printer())) return;
+    job->print(render_sheet(*state_));
+  } catch (const std::exception& e) {
+    dialogs().error(view_, ui_text("msg_print_failed_title", "Print failed"), qstr(e.what()));
+  }
 }
 
 void CharacterTab::save_mecha() {
@@ -212,40 +246,6 @@ void CharacterTab::load_mecha() {
   if (auto* mechas = built_of<Page5Mecha>()) mechas->rebuild_all_mechas();
   update_all();
   dialogs().info(this, "Loaded", "Mecha imported:\n" + *path);
-}
-
-void CharacterTab::export_sheet() {
-  const auto path = dialogs().save_file(this, {"Export Character Sheet",
-                                               std::nullopt,
-                                               qstr(safe_filename(state->char_name->get()) + ".pdf"),
-                                               "pdf",
-                                               {"PDF (*.pdf)", "All files (*.*)"}});
-  if (!path) return;
-  try {
-    export_pdf(*state, to_path(*path));
-  } catch (const SheetError& e) {
-    dialogs().error(this, e.kind() == SheetError::Kind::NotFound ? "Template missing" : "Export failed",
-                    qstr(e.what()));
-    return;
-  } catch (const std::exception& e) {
-    dialogs().error(this, "Export failed", qstr(e.what()));
-    return;
-  }
-  if (dialogs().info_offer_open(this, "Exported", "Sheet saved:\n" + *path) &&
-      !QDesktopServices::openUrl(QUrl::fromLocalFile(*path))) {
-    dialogs().warning(this, "Not opened",
-                      "No program to show PDF files was found. The sheet is saved:\n" + *path);
-  }
-}
-
-void CharacterTab::print_sheet() {
-  try {
-    const std::unique_ptr<PrintJob> job = pdf_support().new_print_job(qstr(state->char_name->get()));
-    if (!dialogs().print_setup(this, job->printer())) return;
-    job->print(render_sheet(*state));
-  } catch (const std::exception& e) {
-    dialogs().error(this, ui_text("msg_print_failed_title", "Print failed"), qstr(e.what()));
-  }
 }
 
 }  // namespace rolk

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 
 #include "config/config.h"
 #include "formula/typed_value.h"
@@ -82,6 +83,8 @@ CharacterTab::CharacterTab(QWidget* parent, CharacterDocument* document)
   setObjectName("characterTab");
   set_colors(this, BG);
   state->notify = [this] { update_all(); };
+  doc_->set_view(this);
+  connect(doc_, &CharacterDocument::replaced, this, [this] { rebuild_all_lists(); });
   // Steps are labelled with the fields' names in the language in force.
   state->history->name_field = [st = state.get()](const ObservableBase& var) { return field_name(*st, var); };
   state->char_name->watch([this] { on_name_change(); }, this);
@@ -129,20 +132,18 @@ void CharacterTab::build_nav_bar() {
   struct FileButton {
     const char* key;
     const char* fallback;
-    void (CharacterTab::*command)();
+    std::function<void()> command;
   };
   const std::array<FileButton, 6> files = {{
-      {"btn_save", "💾 Save", &CharacterTab::save},
-      {"btn_save_as", "Save As…", &CharacterTab::save_as},
-      {"btn_load", "📂 Load", &CharacterTab::load},
-      {"btn_pdf", "📄 PDF", &CharacterTab::export_sheet},
-      {"btn_save_mecha", "🛡 Save Mecha", &CharacterTab::save_mecha},
-      {"btn_load_mecha", "🛠 Load Mecha", &CharacterTab::load_mecha},
+      {"btn_save", "💾 Save", [this] { doc_->save(); }},
+      {"btn_save_as", "Save As…", [this] { doc_->save_as(); }},
+      {"btn_load", "📂 Load", [this] { doc_->load(); }},
+      {"btn_pdf", "📄 PDF", [this] { doc_->export_sheet(); }},
+      {"btn_save_mecha", "🛡 Save Mecha", [this] { save_mecha(); }},
+      {"btn_load_mecha", "🛠 Load Mecha", [this] { load_mecha(); }},
   }};
   for (const auto& [key, fallback, command] : files) {
-    auto* button = mk_btn(
-        bar->first(), button_label(ui_text(key, fallback)), [this, command = command] { (this->*command)(); },
-        CARD, "white", true);
+    auto* button = mk_btn(bar->first(), button_label(ui_text(key, fallback)), command, CARD, "white", true);
     button->setObjectName(QString("io_") + key);
     row->addWidget(button);
     io_btns_.push_back({key, fallback, button});

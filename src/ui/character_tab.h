@@ -89,23 +89,10 @@ class CharacterTab : public QFrame {
   // Rebuilds every list the built pages show from the state (after a load).
   void rebuild_all_lists();
 
-  // The file commands behind the navigation bar's buttons. Saving writes straight to the file
-  // the character was loaded from or last saved to, and asks for one only when there is none;
-  // saving as always asks.
-  void save();
-  void save_as();
-  void load();
-  // Reads the character file at `path` into this tab; a failure shows the error box and changes
-  // nothing. True when it was read.
-  bool load_file(const QString& path);
-  // Puts the character of `doc` in place of this one and rebuilds every list; the state is
-  // unchanged when the document does not fit (throws DocumentError).
-  void replace_character(const Json& doc);
+  // The mecha commands behind the navigation bar's buttons (the character's own are the
+  // document's): the mecha shown, or the first one.
   void save_mecha();
   void load_mecha();
-  void export_sheet();
-  // Prints the sheet through the platform's print dialog.
-  void print_sheet();
 
   QString status_text() const;
   // The passing message beside the status line ("Character saved: …"), empty once it cleared.
@@ -163,9 +150,6 @@ class CharacterTab : public QFrame {
   void reveal(const StepPlace& place);
   std::pair<int, int> page_and_mecha_of(const StepPlace& place) const;
   void refresh_history_buttons();
-  // Writes the character to `path`; `chosen`: the user has just picked the file, and is told
-  // the outcome in a box rather than in passing.
-  void write_to(const std::filesystem::path& path, bool chosen);
 
   enum class Due { None, Rules, Language };
   Due due_ = Due::None;

@@ -50,9 +50,9 @@ struct LevelledListOptions {
   QString title;                     // heading; none when empty
   std::vector<CostedRow> name_list;  // the choices, in display order (separators included)
   QString cost_label = "CP";         // unit after every cost
-  const char* accent_color = ACCENT2;
+  Colour accent_color = ACCENT2;
   bool linear = false;  // true: refunds (defects), costed by the formula costing_formula() gives
-  const char* title_color = ACCENT;
+  Colour title_color = ACCENT;
   // Called after a cost change instead of the state's notification.
   std::function<void()> notify_override;
   // Called after every change report (add, delete, move, cost choice, value edits): for a
@@ -82,7 +82,7 @@ class LevelledList : public QFrame {
     QLabel* cost_choice_label = nullptr;
     QComboBox* cost_choice = nullptr;
     Entry* desc = nullptr;
-    const char* bg = CARD;
+    Colour bg = CARD;
   };
 
   LevelledList(QWidget* parent, CharacterStatePtr state, LevelledEntries& items, LevelledListOptions options);

@@ -25,8 +25,7 @@ namespace {
 
 constexpr const char* LINES_PROPERTY = "rolk_lines";
 
-QLabel* label(QWidget* parent, const QString& text, const QFont& font, const char* fg,
-              const char* bg = PANEL) {
+QLabel* label(QWidget* parent, const QString& text, const QFont& font, Colour fg, Colour bg = PANEL) {
   return mk_label(parent, text, font, bg, fg);
 }
 
@@ -124,13 +123,11 @@ Page1::Page1(QWidget* container, CharacterStatePtr state) : QWidget(container), 
       auto* radio = new QRadioButton(qstr(display_name(key)), b);
       radio->setObjectName(name_prefix + qstr(key));
       radio->setFont(georgia(10));
-      QPalette pal = radio->palette();
-      pal.setColor(QPalette::Window, QColor(PANEL));
-      pal.setColor(QPalette::WindowText, QColor(TEXT));
-      pal.setColor(QPalette::Base, QColor(CARD));  // the indicator
-      pal.setColor(QPalette::Text, QColor(TEXT));
-      pal.setColor(QPalette::Highlight, QColor(ACCENT));  // the keyboard focus frame
-      radio->setPalette(pal);
+      set_palette_colours(radio, {{QPalette::Window, PANEL},
+                                  {QPalette::WindowText, TEXT},
+                                  {QPalette::Base, CARD},  // the indicator
+                                  {QPalette::Text, TEXT},
+                                  {QPalette::Highlight, ACCENT}});  // the keyboard focus frame
       // Both groups may offer a choice of the same name: the heading tells them apart.
       set_accessible_name(radio, spoken_caption(heading) + ": " + radio->text());
       set_description(radio, qstr(describe(descs, key)));

@@ -28,7 +28,7 @@ int chars_wide(const QFont& font, int chars) {
   return QFontMetrics(font).horizontalAdvance(QLatin1Char('0')) * chars + 4;
 }
 
-QLabel* cell_label(QWidget* parent, const QString& text, const QFont& font, const char* bg, const char* fg,
+QLabel* cell_label(QWidget* parent, const QString& text, const QFont& font, Colour bg, Colour fg,
                    int width_chars = 0) {
   QLabel* label = mk_label(parent, text, font, bg, fg);
   label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -261,7 +261,7 @@ QWidget* Page4::build_column(QWidget* parent, bool combat) {
 
   int position = 0;
   for (const std::string& key : sorted_keys(table)) {
-    const char* bg = position % 2 == 0 ? CARD : PANEL;
+    const Colour bg = position % 2 == 0 ? CARD : PANEL;
     ++position;
     auto* frame = new QFrame(region.inner);
     set_colors(frame, bg);

@@ -53,7 +53,7 @@ class NameLink : public QObject {
   WatchId id_ = 0;
 };
 
-QPushButton* tab_button(QWidget* parent, bool active, const char* pressed, int vpad, int hpad) {
+QPushButton* tab_button(QWidget* parent, bool active, Colour pressed, int vpad, int hpad) {
   auto* button = new QPushButton(parent);
   button->setFont(georgia(9, true));
   button->setFlat(true);

@@ -139,8 +139,8 @@ class LineBuilder {
  private:
   // Names and descriptions can be of any length: a text too long for its place is elided, never
   // run under the scroll bar.
-  static QLabel* label(QWidget* parent, const std::string& text, const QFont& font, const char* bg,
-                       const char* fg, int width_chars = 0) {
+  static QLabel* label(QWidget* parent, const std::string& text, const QFont& font, Colour bg, Colour fg,
+                       int width_chars = 0) {
     auto* l = new ElidedLabel(parent);
     l->setText(qstr(text));
     l->setFont(font);
@@ -152,7 +152,7 @@ class LineBuilder {
     return l;
   }
 
-  void rule(const char* colour, int thickness, int bottom) {
+  void rule(Colour colour, int thickness, int bottom) {
     auto* line = new QFrame(frame_);
     line->setFixedHeight(thickness);
     set_colors(line, colour);
@@ -186,14 +186,13 @@ class LinesWriter {
   void name_line(const std::string& name) { push(SummaryLine::Name, name); }
   void section(const std::string& title) { push(SummaryLine::Section, title); }
   void mecha_heading(const std::string& title) { push(SummaryLine::Mecha, title); }
-  void sub_heading(const std::string& title, const char* colour) {
+  void sub_heading(const std::string& title, Colour colour) {
     push(SummaryLine::SubHeading, title).colour = colour;
   }
-  void value_row(const std::string& name, const std::string& value, const char* colour = TEXT) {
+  void value_row(const std::string& name, const std::string& value, Colour colour = TEXT) {
     push(SummaryLine::Value, name, value).colour = colour;
   }
-  void cost_row(const std::string& name, const std::string& info, const std::string& cost,
-                const char* colour) {
+  void cost_row(const std::string& name, const std::string& info, const std::string& cost, Colour colour) {
     push(SummaryLine::Cost, name, info, cost).colour = colour;
   }
   void triple_row(const std::string& name, int name_chars, const std::string& middle, int middle_chars,

@@ -9,6 +9,7 @@
 
 #include "model/character_state.h"
 #include "ui/character_page.h"
+#include "ui/kit/theme.h"
 
 class QFrame;
 
@@ -22,8 +23,8 @@ class ScrollRegion;
 struct SummaryLine {
   enum Kind { None, Name, Section, Mecha, SubHeading, Value, Cost, Triple, AdvDef };
   Kind kind = None;
-  std::string a, b, c;      // its texts, left to right
-  const char* colour = "";  // of the value or cost, or of a sub-heading
+  std::string a, b, c;   // its texts, left to right
+  Colour colour = TEXT;  // of the value or cost, or of a sub-heading
   int name_chars = 0;
   int middle_chars = 0;
   int indent = 20;

@@ -24,7 +24,7 @@ void StagingPanel::flip(WeaponDraft& draft) {
     panel->hide();
     open = false;
   } else {
-    build_adv_def_panel(panel, draft.staging_advantages, draft.staging_defects, PANEL,
+    build_adv_def_panel(panel, *weapon_config(), draft.staging_advantages, draft.staging_defects, PANEL,
                         [this, &draft] { relabel(draft); });
     chain_tab_order_after(toggle, panel);
     panel->show();
@@ -41,7 +41,8 @@ void StagingPanel::close(const WeaponDraft& draft) {
 }
 
 void StagingPanel::relabel(const WeaponDraft& draft) {
-  toggle->setText(button_label(adv_def_toggle_label(draft.staging_advantages, draft.staging_defects, open)));
+  toggle->setText(button_label(
+      adv_def_toggle_label(*weapon_config(), draft.staging_advantages, draft.staging_defects, open)));
 }
 
 }  // namespace rolk

@@ -1,7 +1,10 @@
 #pragma once
 // A new weapon's form, the same for the weapon list and the arsenal: the values typed and ticked
 // before the add button is pressed, and the Adv/Def panel that stages its advantages and defects.
+#include <functional>
+
 #include "common/observable.h"
+#include "config/config.h"
 #include "model/weapon_record.h"
 
 class QPushButton;
@@ -26,6 +29,8 @@ struct WeaponDraft {
 struct StagingPanel {
   QPushButton* toggle = nullptr;
   QWidget* panel = nullptr;
+  // The configuration the new weapon will be costed under: what the panel offers and weighs.
+  std::function<ConfigPtr()> weapon_config;
   bool open = false;
 
   // Opens the panel (the toggle's text then follows each tick), or closes it.

@@ -43,6 +43,7 @@ WeaponList::WeaponList(QWidget* parent, WeaponRecords& weapons, WeaponListOption
   setup.fields = [this](std::size_t i) {
     return weapon_fields(weapons_[i], opt_.state ? opt_.state->history : nullptr);
   };
+  setup.config = [this] { return costing_config(); };
   // As the summary calls it: an unnamed weapon by its position.
   setup.label = [this](std::size_t i) { return qstr(weapon_label(weapons_[i]->name->get(), i + 1)); };
   setup.figures = [this](std::size_t i) { return figures(i); };
@@ -97,6 +98,7 @@ void WeaponList::build_add_form() {
   grid->addWidget(desc, 2, 1, 1, 5);
 
   staging_.toggle = mk_toggle_btn(form, PANEL, 8, 2);
+  staging_.weapon_config = [this] { return costing_config(); };
   staging_.toggle->setObjectName("stagingToggle");
   set_command(staging_.toggle, [this] { toggle_staging(); });
   grid->addWidget(staging_.toggle, 3, 0, 1, 6);
@@ -141,11 +143,15 @@ std::string WeaponList::formula() const {
 
 QString WeaponList::cost_unit() const { return opt_.cost_unit ? opt_.cost_unit() : QString("CP"); }
 
+ConfigPtr WeaponList::costing_config() const {
+  // The owner's configuration; a list without an owner goes by the one in force.
+  return opt_.state ? opt_.state->config() : config();
+}
+
 std::pair<QString, QString> WeaponList::figures(std::size_t index) const {
   const WeaponRecord& w = *weapons_[index];
   // A formula that fails shows "error" in place of the figure; the editing goes on.
-  // Costed under the owner's configuration; a list without an owner under the one in force.
-  const Config& cfg = opt_.state ? *opt_.state->config() : *config();
+  const Config& cfg = *costing_config();
   return {qstr(weapon_cost_figure(cfg, w, formula()).text()) + " " + cost_unit(),
           qstr(weapon_damage_figure(cfg, w).text())};
 }

@@ -103,6 +103,7 @@ class WeaponList : public QFrame {
 
  private:
   void build_add_form();
+  ConfigPtr costing_config() const;
   std::pair<QString, QString> figures(std::size_t index) const;
   void report_change() const;
   void notify() const;

@@ -18,7 +18,7 @@
 namespace rolk {
 namespace {
 
-QLabel* figure_label(QWidget* parent, const char* bg, const char* fg, int chars) {
+QLabel* figure_label(QWidget* parent, Colour bg, Colour fg, int chars) {
   auto* label = new QLabel(parent);
   label->setFont(courier(8));
   set_colors(label, bg, fg);
@@ -218,7 +218,8 @@ void WeaponRows::set_toggle_text(std::size_t index) {
   }
   const WeaponFields w = setup_.fields(index);
   WeaponRow& s = rows_.at(index);
-  s.toggle->setText(button_label(adv_def_toggle_label(*w.advantages, *w.defects, s.panel_open)));
+  s.toggle->setText(
+      button_label(adv_def_toggle_label(*setup_.config(), *w.advantages, *w.defects, s.panel_open)));
 }
 
 void WeaponRows::name_row(std::size_t index) {
@@ -261,7 +262,7 @@ void WeaponRows::toggle(std::size_t index) {
     // is open.
     auto before = std::make_shared<std::pair<KeyLevels, KeyLevels>>(*w.advantages, *w.defects);
     build_adv_def_panel(
-        s.panel, *w.advantages, *w.defects, s.bg,
+        s.panel, *setup_.config(), *w.advantages, *w.defects, s.bg,
         [this, index, before, w] {
           if (w.record) {
             w.record(before->first, before->second);

@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "config/config.h"
 #include "model/history.h"
 #include "model/weapon_record.h"
 #include "ui/kit/entry.h"
@@ -37,7 +38,7 @@ namespace rolk {
 
 struct WeaponRow {
   QFrame* row = nullptr;
-  const char* bg = CARD;  // CARD on even positions, PANEL on odd ones
+  Colour bg = CARD;  // CARD on even positions, PANEL on odd ones
   QHBoxLayout* first_line = nullptr;
   Entry* name_entry = nullptr;
   QPushButton* up_btn = nullptr;
@@ -112,6 +113,7 @@ class WeaponRows {
     QWidget* tab_top = nullptr;    // what Tab reaches just before the rows
     QWidget* tab_after = nullptr;  // what Tab reaches after them, if anything in the list
     std::function<WeaponFields(std::size_t)> fields;
+    std::function<ConfigPtr()> config;          // the configuration the weapons are costed under
     std::function<QString(std::size_t)> label;  // the weapon as row i's fields are named after it
     // Row i's figures: the cost with its unit, and the damage.
     std::function<std::pair<QString, QString>(std::size_t)> figures;

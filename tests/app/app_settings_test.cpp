@@ -27,7 +27,7 @@ TEST_F(RecentFilesTest, ListsFilesNewestFirstAndDropsAMissingOneWithAMessage) {
   ROLKApp app;
   EXPECT_TRUE(recent_entries(app).isEmpty());
   fake->file_answers = {a};
-  app.active_tab()->save_as();
+  app.active_tab()->document().save_as();
   fake->file_answers = {b};
   app.actions().save_as->trigger();
   fake->file_answers = {a};

@@ -42,7 +42,7 @@ class CampaignWindowTest : public test::AppTest {
   }
   static CharacterTab* open_in_new_tab(ROLKApp& app, const fs::path& file) {
     app.new_tab();
-    EXPECT_TRUE(app.active_tab()->load_file(QString::fromStdString(file.string())));
+    EXPECT_TRUE(app.active_tab()->document().load_file(QString::fromStdString(file.string())));
     return app.active_tab();
   }
   static std::string hp(const CharacterTab* tab) { return derived(*tab->state).hp.text(); }
@@ -80,7 +80,7 @@ TEST_F(CampaignWindowTest, CharactersOfTwoCampaignsAreCostedEachUnderItsOwnRules
   EXPECT_NE(
       notice_text(in_a).indexOf("Saved before these house rules of the campaign: rolk2nd_house_hp.toml."), -1)
       << notice_text(in_a).toStdString();
-  in_a->save();
+  in_a->document().save();
   EXPECT_EQ(parse_document(read_file(a.characters_dir() / "Ada.json"))["rules"]["campaign"], "Brass Skies");
   EXPECT_TRUE(notice_text(in_a).isEmpty()) << notice_text(in_a).toStdString();
 
@@ -141,15 +141,15 @@ TEST_F(CampaignWindowTest, ACharacterFromACampaignThisOneLacksSaysSoAndCanBringI
     ROLKApp gm;
     ASSERT_TRUE(gm.switch_campaign(a));
     file = character_in(install.path() / "mail", "Ada", config());
-    gm.active_tab()->load_file(QString::fromStdString(file.string()));
-    gm.active_tab()->save();  // records Brass Skies' rules
+    gm.active_tab()->document().load_file(QString::fromStdString(file.string()));
+    gm.active_tab()->document().save();  // records Brass Skies' rules
   }
   // A player without the game master's files, in the data folder's campaign.
   ROLKApp app;
   ASSERT_FALSE(app.campaigns().current().same_as(a));
   app.campaigns().set_known_folders({});
   CharacterTab* tab = app.active_tab();
-  ASSERT_TRUE(tab->load_file(QString::fromStdString(file.string())));
+  ASSERT_TRUE(tab->document().load_file(QString::fromStdString(file.string())));
   const QString text = notice_text(tab);
   EXPECT_NE(text.indexOf("Built under the house rules of 'Brass Skies' (1 file), which this campaign lacks."),
             -1)

@@ -17,7 +17,7 @@ TEST_F(SavedMessageTest, QuickSaveNamesTheWholeFileAtEveryWidth) {
   const std::string name = "Captain Aurelia of the Northern Reach.json";
   const QString path = QString::fromStdString((folder / name).string());
   fake->file_answers = {path};
-  app.active_tab()->save_as();
+  app.active_tab()->document().save_as();
   EXPECT_EQ(fake->last().title, "Saved");
   EXPECT_EQ(fake->last().text, "Character saved:\n" + path);
 
@@ -28,7 +28,7 @@ TEST_F(SavedMessageTest, QuickSaveNamesTheWholeFileAtEveryWidth) {
     app.statusBar()->clearMessage();
     const std::size_t asked = fake->asked.size();
     app.active_tab()->state->body->set(std::to_string(size.width()));
-    app.active_tab()->save();
+    app.active_tab()->document().save();
     EXPECT_EQ(fake->asked.size(), asked);
     const QString message = app.statusBar()->currentMessage();
     EXPECT_TRUE(message.startsWith("Character saved: ")) << message.toStdString();

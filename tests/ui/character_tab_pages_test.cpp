@@ -82,7 +82,7 @@ TEST_F(CharacterTabPagesTest, ANewTabBuildsOnlyThePageItOpensOnAndEachOtherWhenS
 
 TEST_F(CharacterTabPagesTest, PagesBuiltAfterALoadShowTheCharacterAndLeaveItClean) {
   CharacterTab tab(nullptr);
-  tab.replace_character(full_character());
+  tab.document().replace_character(full_character());
   tab.state->mark_clean();
   const std::string status = tab.status_text().toStdString();
   EXPECT_NE(status.find("CP:"), std::string::npos);
@@ -123,7 +123,7 @@ TEST_F(CharacterTabPagesTest, ALanguageSwitchKeepsOnlyThePageShownAndTheRestFoll
   install.install("fra", test::with_replaced(test::fixture("config/minimal.toml"), "[ui]\n",
                                              "[ui]\nlabel_attributes = \"Attributs\"\n"));
   CharacterTab tab(nullptr);
-  tab.replace_character(full_character());
+  tab.document().replace_character(full_character());
   tab.show_page(1);
   tab.show_page(3);
   apply_lang("fra");
@@ -138,7 +138,7 @@ TEST_F(CharacterTabPagesTest, ALanguageSwitchKeepsOnlyThePageShownAndTheRestFoll
 
 TEST_F(CharacterTabPagesTest, SaveMechaOfAMechaPageNeverShownSavesTheFirstMecha) {
   CharacterTab tab(nullptr);
-  tab.replace_character(full_character());
+  tab.document().replace_character(full_character());
   const auto path = install.path() / "bolt.json";
   fake->file_answers = {QString::fromStdString(path.string())};
   tab.save_mecha();

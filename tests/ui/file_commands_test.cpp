@@ -41,7 +41,7 @@ TEST_F(FileCommandsTest, SaveAndLoadGiveBackTheCharacterAndACleanTab) {
   s.mechas[0]->name->set("Bolt");
 
   fake->file_answers = {file("ann.json")};
-  saved_tab.save();
+  saved_tab.document().save();
   ASSERT_EQ(fake->asked.size(), 2u);  // the file chosen, then the outcome in a box
   EXPECT_EQ(fake->asked[0].title, "Save Character");
   EXPECT_EQ(fake->asked[0].text, "Ann_ the_Bold.json");  // proposed file name
@@ -52,7 +52,7 @@ TEST_F(FileCommandsTest, SaveAndLoadGiveBackTheCharacterAndACleanTab) {
 
   CharacterTab loaded_tab(nullptr);
   fake->file_answers = {file("ann.json")};
-  loaded_tab.load();
+  loaded_tab.document().load();
   EXPECT_EQ(fake->last().title, "Loaded");
   const auto& l = *loaded_tab.state;
   EXPECT_FALSE(l.unsaved());
@@ -72,12 +72,12 @@ TEST_F(FileCommandsTest, AFailedSaveKeepsTheOldFileAndTheUnsavedMark) {
   CharacterTab tab(nullptr);
   tab.state->char_name->set("");
   fake->file_answers = {file("c.json")};
-  tab.save();
+  tab.document().save();
   EXPECT_EQ(fake->asked[0].text, "character.json");
   const std::string before = read_file(folder / "c.json");
 
   tab.state->skill_levels.find("Riding")->get()->set("");  // an emptied level cannot be saved
-  tab.save();
+  tab.document().save();
   EXPECT_EQ(fake->last().title, "Error");
   EXPECT_TRUE(fake->last().text.startsWith("Could not save:\n"));
   EXPECT_EQ(read_file(folder / "c.json"), before);
@@ -96,7 +96,7 @@ TEST_F(FileCommandsTest, RefusedFilesLeaveTheCharacterAsItWas) {
   for (const char* name : {"truncated.json", "bom.json", "latin1.json", "mistyped.json", "missing.json"}) {
     SCOPED_TRACE(name);
     fake->file_answers = {file(name)};
-    tab.load();
+    tab.document().load();
     EXPECT_EQ(fake->last().title, "Error");
     EXPECT_TRUE(fake->last().text.startsWith("Could not load:\n")) << fake->last().text.toStdString();
     EXPECT_EQ(tab.state->char_name->get(), "Kept");
@@ -109,7 +109,7 @@ TEST_F(FileCommandsTest, ACharacterFileImportsAsAMecha) {
   source.state->char_name->set("Ranger");
   source.state->attributes.push_back(std::make_shared<LevelledEntry>("Flight", 3));
   fake->file_answers = {file("ranger.json")};
-  source.save();
+  source.document().save();
 
   CharacterTab tab(nullptr);
   tab.state->mark_clean();
@@ -168,18 +168,18 @@ TEST_F(FileCommandsTest, PdfExportOutcomes) {
   tab.state->char_name->set("Ann");
   fake->file_answers = {file("ann.pdf"), QString::fromStdString((folder / "missing" / "x.pdf").string()),
                         QString::fromStdString(folder.string())};
-  tab.export_sheet();
+  tab.document().export_sheet();
   EXPECT_EQ(fake->asked[0].title, "Export Character Sheet");
   EXPECT_EQ(fake->asked[0].text, "Ann.pdf");
   EXPECT_EQ(fake->asked[1].title, "Exported");
   EXPECT_EQ(fake->asked[1].text, "Sheet saved:\n" + file("ann.pdf"));
   EXPECT_EQ(read_file(folder / "ann.pdf").substr(0, 5), "%PDF-");
-  tab.export_sheet();  // into a folder that is gone
+  tab.document().export_sheet();  // into a folder that is gone
   EXPECT_EQ(fake->asked[3].title, "Export failed");
   EXPECT_EQ(fake->asked[3].text, "Cannot write '" +
                                      QString::fromStdString((folder / "missing" / "x.pdf").string()) +
                                      "': No such file or directory");
-  tab.export_sheet();  // a folder where the file should go
+  tab.document().export_sheet();  // a folder where the file should go
   EXPECT_EQ(fake->asked[5].title, "Export failed");
   EXPECT_FALSE(fake->asked[5].text.isEmpty());
 }
@@ -189,12 +189,12 @@ TEST_F(FileCommandsTest, QuickSaveWritesTheRememberedFileWithoutADialog) {
   CharacterTab tab(nullptr);
   QSignalSpy quietly(&tab.document(), &CharacterDocument::saved);
   fake->file_answers = {file("bo.json")};
-  tab.load();
+  tab.document().load();
   tab.state->body->set("5");
   ASSERT_EQ(tab.tab_label_var->get(), "Bo •");
 
   const std::size_t asked = fake->asked.size();
-  tab.save();
+  tab.document().save();
   EXPECT_EQ(fake->asked.size(), asked);  // no dialog, no box: the window says it in passing
   EXPECT_EQ(tab.tab_label_var->get(), "Bo");
   EXPECT_NE(read_file(folder / "bo.json").find("\"body\": \"5\""), std::string::npos);
@@ -203,11 +203,11 @@ TEST_F(FileCommandsTest, QuickSaveWritesTheRememberedFileWithoutADialog) {
 
   // Save As always asks, and the new file is the one remembered from then on.
   fake->file_answers = {file("bo2.json")};
-  tab.save_as();
+  tab.document().save_as();
   EXPECT_EQ(fake->last().title, "Saved");
   EXPECT_EQ(quietly.count(), 1);
   tab.state->mind->set("3");
-  tab.save();
+  tab.document().save();
   EXPECT_NE(read_file(folder / "bo2.json").find("\"mind\": \"3\""), std::string::npos);
   EXPECT_EQ(read_file(folder / "bo.json").find("\"mind\": \"3\""), std::string::npos);
 }
@@ -215,12 +215,12 @@ TEST_F(FileCommandsTest, QuickSaveWritesTheRememberedFileWithoutADialog) {
 TEST_F(FileCommandsTest, SavingOverAFileAnotherProgramChangedAsksFirst) {
   CharacterTab tab(nullptr);
   fake->file_answers = {file("c.json")};
-  tab.save();
+  tab.document().save();
   write_file_atomic(folder / "c.json", "{\"char_name\": \"Theirs\"}");  // another writer
   tab.state->body->set("3");
 
   fake->yes_no_answers = {false};
-  tab.save();
+  tab.document().save();
   ASSERT_EQ(fake->last().kind, "ask_yes_no_warning");
   EXPECT_EQ(fake->last().title, "File changed");
   EXPECT_EQ(fake->last().text,
@@ -229,12 +229,12 @@ TEST_F(FileCommandsTest, SavingOverAFileAnotherProgramChangedAsksFirst) {
   EXPECT_TRUE(tab.state->unsaved());
 
   fake->yes_no_answers = {true};
-  tab.save();
+  tab.document().save();
   EXPECT_NE(read_file(folder / "c.json").find("\"body\": \"3\""), std::string::npos);
   EXPECT_FALSE(tab.state->unsaved());
   const std::size_t asked = fake->asked.size();
   tab.state->body->set("4");
-  tab.save();  // our own last write is no reason to ask
+  tab.document().save();  // our own last write is no reason to ask
   EXPECT_EQ(fake->asked.size(), asked);
 }
 
@@ -244,7 +244,7 @@ TEST_F(FileCommandsTest, LoadingOverUnsavedWorkAsksAndNoChangesNothing) {
   tab.state->char_name->set("");
   fake->yes_no_answers = {false};
   fake->file_answers = {file("other.json")};
-  tab.load();
+  tab.document().load();
   ASSERT_EQ(fake->asked.size(), 1u);  // no file dialog after "no"
   EXPECT_EQ(fake->asked[0].kind, "ask_yes_no_warning");
   EXPECT_EQ(fake->asked[0].title, "Unsaved changes");
@@ -253,7 +253,7 @@ TEST_F(FileCommandsTest, LoadingOverUnsavedWorkAsksAndNoChangesNothing) {
   EXPECT_TRUE(tab.state->unsaved());
 
   fake->yes_no_answers = {true};
-  tab.load();
+  tab.document().load();
   EXPECT_EQ(tab.state->char_name->get(), "Other");
   EXPECT_FALSE(tab.state->unsaved());
 }
@@ -277,22 +277,22 @@ TEST_F(FileCommandsTest, FilesHoldingNoCharacterAreRefusedAndStayAsTheyWere) {
   CharacterTab tab(nullptr);
   tab.state->char_name->set("Kept");
   fake->file_answers = {file("kept.json")};
-  tab.save();
+  tab.document().save();
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const std::string before = read_file(folder / row.name);
     fake->file_answers = {file(row.name)};
-    tab.load();
+    tab.document().load();
     EXPECT_EQ(fake->asked.back().title, "Error");
     EXPECT_EQ(fake->asked.back().text, "Could not load:\n'" + file(row.name) + row.says);
     EXPECT_EQ(tab.state->char_name->get(), "Kept");
     EXPECT_FALSE(tab.state->unsaved());
     tab.state->body->set("5");
-    tab.save();  // goes on to the character's own file
+    tab.document().save();  // goes on to the character's own file
     EXPECT_EQ(read_file(folder / row.name), before);
     EXPECT_NE(read_file(folder / "kept.json").find("\"body\": \"5\""), std::string::npos);
     tab.state->body->set("1");
-    tab.save();
+    tab.document().save();
   }
 }
 
@@ -301,7 +301,7 @@ TEST_F(FileCommandsTest, ACharacterWithMembersOfItsOwnBesideStillLoads) {
                     R"({"name": "Ann", "soul": "6", "campaign": {"name": "Mars"}, "play_state": [1, 2]})");
   CharacterTab tab(nullptr);
   fake->file_answers = {file("later.json")};
-  tab.load();
+  tab.document().load();
   EXPECT_EQ(fake->asked.back().title, "Loaded");
   EXPECT_EQ(tab.state->char_name->get(), "Ann");
   EXPECT_EQ(tab.state->soul->get(), "6");
@@ -318,7 +318,7 @@ TEST_F(FileCommandsTest, QuickSaveOverAFileNeverReadHereAsksUnlessItHoldsACharac
   tab.state->body->set("5");
 
   fake->yes_no_answers = {false};
-  tab.save();
+  tab.document().save();
   ASSERT_EQ(fake->asked.back().kind, "ask_yes_no_warning");
   EXPECT_EQ(fake->asked.back().title, "Not a character file");
   EXPECT_EQ(fake->asked.back().text,
@@ -327,21 +327,21 @@ TEST_F(FileCommandsTest, QuickSaveOverAFileNeverReadHereAsksUnlessItHoldsACharac
   EXPECT_TRUE(tab.state->unsaved());
 
   fake->yes_no_answers = {true};
-  tab.save();
+  tab.document().save();
   EXPECT_NE(read_file(folder / "library.json").find("\"body\": \"5\""), std::string::npos);
   EXPECT_FALSE(tab.state->unsaved());
 
   // Written here, it is this window's character file from then on.
   const std::size_t asked = fake->asked.size();
   tab.state->body->set("6");
-  tab.save();
+  tab.document().save();
   EXPECT_EQ(fake->asked.size(), asked);
 
   // A recovered window whose file still holds a character saves without a question.
   CharacterTab recovered(nullptr);
   recovered.file().restore(folder / "library.json", file_stamp(folder / "library.json"));
   recovered.state->body->set("7");
-  recovered.save();
+  recovered.document().save();
   EXPECT_EQ(fake->asked.size(), asked);
   EXPECT_NE(read_file(folder / "library.json").find("\"body\": \"7\""), std::string::npos);
 }

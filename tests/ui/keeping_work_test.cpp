@@ -76,7 +76,7 @@ TEST_F(KeepingWorkTest, AReadOnlyFileIsReplacedOnlyWhenTheUserSaysSo) {
 
   fake->file_answers = {QString::fromStdString(path.string())};
   fake->yes_no_answers = {false};
-  tab.save_as();
+  tab.document().save_as();
   EXPECT_EQ(fake->last().kind, "ask_yes_no_warning");
   EXPECT_EQ(fake->last().title, "Read-only file");
   EXPECT_EQ(fake->last().text, expected);
@@ -85,7 +85,7 @@ TEST_F(KeepingWorkTest, AReadOnlyFileIsReplacedOnlyWhenTheUserSaysSo) {
 
   fake->file_answers = {QString::fromStdString(path.string())};
   fake->yes_no_answers = {true};
-  tab.save_as();
+  tab.document().save_as();
   ASSERT_GE(fake->asked.size(), 2u);
   EXPECT_EQ(fake->asked[fake->asked.size() - 2].text, expected);
   EXPECT_EQ(fake->last().title, "Saved");
@@ -102,7 +102,7 @@ TEST_F(KeepingWorkTest, AHugeNameIsShownBoundedAndKeptWhole) {
   const fs::path normal_path = install.path() / "normal.json";
   write_file_atomic(normal_path,
                     document_text(Json{{"name", "Line of a name Line of a name Line of a name "}}));
-  ASSERT_TRUE(app.active_tab()->load_file(QString::fromStdString(normal_path.string())));
+  ASSERT_TRUE(app.active_tab()->document().load_file(QString::fromStdString(normal_path.string())));
   QApplication::processEvents();
   ASSERT_NE(app.findChild<QPushButton*>("tabButton0"), nullptr);
   const QSize normal = app.findChild<QPushButton*>("tabButton0")->sizeHint();
@@ -112,7 +112,7 @@ TEST_F(KeepingWorkTest, AHugeNameIsShownBoundedAndKeptWhole) {
   while (name.size() < 1'000'000) name += "Line of a name\n";
   const fs::path path = install.path() / "long.json";
   write_file_atomic(path, document_text(Json{{"name", name}}));
-  ASSERT_TRUE(app.active_tab()->load_file(QString::fromStdString(path.string())));
+  ASSERT_TRUE(app.active_tab()->document().load_file(QString::fromStdString(path.string())));
   QApplication::processEvents();
   const auto* huge = app.findChild<QPushButton*>("tabButton0");
   EXPECT_EQ(huge->sizeHint(), normal);
@@ -131,7 +131,7 @@ TEST_F(KeepingWorkTest, AHugeNameIsShownBoundedAndKeptWhole) {
   // Saved whole; a short name makes the field editable again.
   const fs::path again = install.path() / "again.json";
   fake->file_answers = {QString::fromStdString(again.string())};
-  app.active_tab()->save_as();
+  app.active_tab()->document().save_as();
   EXPECT_EQ(parse_document(read_text_file(again))["name"], name);
   app.active_tab()->state->char_name->set("Short");
   EXPECT_FALSE(entry->isReadOnly());

@@ -3,10 +3,12 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "config/config_loader.h"
 #include "lists_test_support.h"
 #include "ui/adv_def_panel.h"
 #include "ui/kit/entry.h"
@@ -95,6 +97,27 @@ TEST_F(WeaponListTest, StagingLabelFollowsEachTick) {
   EXPECT_FALSE(state->unsaved());  // nothing is bought until the weapon is added
 }
 
+// The panels offer and weigh what the character is costed under, whatever configuration is in
+// force for the window (the shipped one here, with other weapon advantages).
+TEST_F(WeaponListTest, PanelsGoByTheCharactersConfiguration) {
+  set_config(
+      build_config_from_file(std::filesystem::path(ROLK_SOURCE_DATA_DIR) / "rolk2nd_config_eng.toml", "eng"));
+  ASSERT_NE(config(), state->config());
+  auto list = make_list();
+  weapon("Sword");
+  list->rebuild();
+  list->toggle_staging();
+  list->toggle_row(0);
+  for (QWidget* panel : {list->staging_panel(), list->pool()[0].panel}) {
+    EXPECT_EQ(panel->findChild<QCheckBox*>("adv_Piercing Strike"), nullptr);
+    auto* spreading = panel->findChild<QCheckBox*>("adv_Spreading");
+    ASSERT_NE(spreading, nullptr);
+    spreading->click();
+  }
+  EXPECT_EQ(list->staging_toggle()->text(), "▼ Adv/Def  [+2]");
+  EXPECT_EQ(list->pool()[0].toggle->text(), "▼ Adv/Def  [+2]");
+}
+
 TEST_F(WeaponListTest, ToggleLabels) {
   struct Case {
     const char* name;
@@ -114,9 +137,9 @@ TEST_F(WeaponListTest, ToggleLabels) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(adv_def_toggle_label(c.adv, c.def, false), QString::fromUtf8(c.closed));
+    EXPECT_EQ(adv_def_toggle_label(*config(), c.adv, c.def, false), QString::fromUtf8(c.closed));
   }
-  EXPECT_EQ(adv_def_toggle_label({{"Devastating", 2}}, {}, true), "▼ Adv/Def  [+2]");
+  EXPECT_EQ(adv_def_toggle_label(*config(), {{"Devastating", 2}}, {}, true), "▼ Adv/Def  [+2]");
 }
 
 TEST_F(WeaponListTest, PanelLevelsAreClampedToTheItemsRange) {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "config/config.h"
 #include "ui/adv_def_panel.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/widgets.h"
@@ -58,6 +59,7 @@ ArsenalAddForm::ArsenalAddForm(QWidget* parent, std::function<void()> on_add) : 
   grid->addWidget(desc_entry, 2, 1, 1, 5);
 
   staging_.toggle = mk_toggle_btn(this, PANEL, 8, 0);
+  staging_.weapon_config = [] { return config(); };  // the arsenal's, the language in force
   staging_.toggle->setObjectName("arsStagingToggle");
   set_command(staging_.toggle, [this] { toggle_panel(); });
   grid->addWidget(staging_.toggle, 3, 0, 1, 6, Qt::AlignLeft);

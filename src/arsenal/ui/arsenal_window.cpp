@@ -1,6 +1,5 @@
 #include "arsenal/ui/arsenal_window.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -54,19 +53,6 @@ FileDialogRequest arsenal_dialog(const QString& title, const QString& initial_fi
 
 // The rows' lines 6 px in from the left, their widgets 2 px apart and a little more between groups.
 const WeaponRowLook ARSENAL_LOOK{{0, 4, 0, 4}, {6, 0, 4, 0}, 2, 2, 4, 6, 10, 38, {6, 2, 6, 0}};
-
-// The application's own colours for a plain field, rather than those of the window around it.
-QPalette application_palette() {
-  QPalette pal = QApplication::palette();
-  for (int group = 0; group < QPalette::NColorGroups; ++group) {
-    for (int role = 0; role < QPalette::NColorRoles; ++role) {
-      const auto g = static_cast<QPalette::ColorGroup>(group);
-      const auto r = static_cast<QPalette::ColorRole>(role);
-      pal.setBrush(g, r, pal.brush(g, r));  // set, so the window's colours do not pass down
-    }
-  }
-  return pal;
-}
 
 }  // namespace
 
@@ -207,7 +193,8 @@ void ArsenalWindow::build_content() {
   filter_entry_ = new QLineEdit(content_);
   filter_entry_->setObjectName("arsFilter");
   filter_entry_->setFont(courier(9));
-  filter_entry_->setPalette(application_palette());
+  // The application's own colours for a plain field, rather than those of the window around it.
+  set_theme_palette(filter_entry_);
   filter_entry_->setPlaceholderText(ui_text("hint_type_to_filter", "Type part of a name"));
   // Wide enough for its hint in either language: a clipped hint does not say what to type.
   filter_entry_->setMinimumWidth(
@@ -250,6 +237,7 @@ void ArsenalWindow::build_content() {
   setup.tab_top = filter_entry_;
   setup.tab_after = quick_add_btn_;
   setup.fields = [this](std::size_t i) { return fields(i); };
+  setup.config = [] { return config(); };  // the arsenal's weapons go by the language in force
   setup.label = [this](std::size_t i) { return qstr(weapons_[i]->cur_name()); };
   setup.figures = [this](std::size_t i) { return figures(i); };
   setup.move = [this](std::size_t i, int step) { move(i, step); };

@@ -105,9 +105,9 @@ bool in_combo_list(const QWidget* w) {
   return w != nullptr && (kind_of(w) == Kind::ComboList || kind_of(w->parentWidget()) == Kind::ComboList);
 }
 
-QColor colour_property(const QWidget* w, const char* name, const char* fallback) {
-  const QVariant v = w->property(name);
-  return v.isValid() ? v.value<QColor>() : QColor(fallback);
+// A colour the widget was marked with, in the theme in force.
+QColor colour_property(const QWidget* w, const char* name, Colour fallback) {
+  return Colour::from_variant(w->property(name), fallback).resolved();
 }
 
 // The arrows of spin boxes, drop-downs and scroll bars: a filled triangle `width` wide and half
@@ -167,24 +167,16 @@ QColor field_border(const QStyleOption* opt, const QWidget* w) {
   return QColor(BORDER);
 }
 
-void set_all_groups(QPalette& pal, QPalette::ColorRole role, const QColor& colour) {
-  for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-    pal.setColor(group, role, colour);
-  }
-}
-
 // Fields and drop-downs: TEXT on ENTRY_BG, white on ACCENT for selected text and items.
-QPalette field_palette(const QPalette& base) {
-  QPalette pal = base;
-  for (const auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
-    set_all_groups(pal, role, QColor(TEXT));
-  }
-  for (const auto role : {QPalette::Base, QPalette::Window, QPalette::Button}) {
-    set_all_groups(pal, role, QColor(ENTRY_BG));
-  }
-  set_all_groups(pal, QPalette::Highlight, QColor(ACCENT));
-  set_all_groups(pal, QPalette::HighlightedText, readable_on(QColor("white"), QColor(ACCENT)));
-  return pal;
+void set_field_palette(QWidget* widget) {
+  set_palette_colours(widget, {{QPalette::Text, TEXT},
+                               {QPalette::WindowText, TEXT},
+                               {QPalette::ButtonText, TEXT},
+                               {QPalette::Base, ENTRY_BG},
+                               {QPalette::Window, ENTRY_BG},
+                               {QPalette::Button, ENTRY_BG},
+                               {QPalette::Highlight, ACCENT},
+                               {QPalette::HighlightedText, "white", QPalette::Highlight}});
 }
 
 bool hovered(const QStyleOption* opt) {
@@ -203,32 +195,29 @@ QSize tab_padding(const QWidget* w) { return w->property(KIT_TAB).toSize(); }
 
 }  // namespace
 
-void mark_kit_button(QWidget* button, const char* bg, const char* fg) {
+void mark_kit_button(QWidget* button, Colour bg, Colour fg) {
   button->setProperty(KIT_BUTTON, true);
-  button->setProperty(KIT_BG, QColor(bg));
-  button->setProperty(KIT_FG, QColor(fg));
+  button->setProperty(KIT_BG, bg.to_variant());
+  button->setProperty(KIT_FG, fg.to_variant());
   button->update();
 }
 
-void mark_tab_button(QWidget* button, bool active, int vpad, int hpad, const char* pressed_bg) {
+void mark_tab_button(QWidget* button, bool active, int vpad, int hpad, Colour pressed_bg) {
   button->setProperty(KIT_TAB, QSize(hpad, vpad));
-  button->setProperty(KIT_BG, QColor(active ? NAV_ACT : NAV_INACT));
-  button->setProperty(KIT_FG, QColor(active ? "white" : TEXT_DIM));
-  button->setProperty(KIT_PRESSED, QColor(pressed_bg));
+  button->setProperty(KIT_BG, Colour(active ? NAV_ACT : NAV_INACT).to_variant());
+  button->setProperty(KIT_FG, (active ? Colour("white") : Colour(TEXT_DIM)).to_variant());
+  button->setProperty(KIT_PRESSED, pressed_bg.to_variant());
   button->update();
 }
 
 void mark_text_box(QPlainTextEdit* box) {
   box->setProperty(KIT_TEXT_BOX, true);
-  QPalette pal = box->palette();
-  pal.setColor(QPalette::Base, QColor(ENTRY_BG));
-  pal.setColor(QPalette::Text, QColor(TEXT));
-  box->setPalette(pal);
+  set_palette_colours(box, {{QPalette::Base, ENTRY_BG}, {QPalette::Text, TEXT}});
 }
 
-void mark_toggle_button(QWidget* button, const char* bg, int side) {
+void mark_toggle_button(QWidget* button, Colour bg, int side) {
   button->setProperty(KIT_TOGGLE, side);
-  button->setProperty(KIT_BG, QColor(bg));
+  button->setProperty(KIT_BG, bg.to_variant());
   button->update();
 }
 
@@ -242,10 +231,8 @@ void KitStyle::polish(QWidget* widget) {
     case Kind::Entry:
     case Kind::Spin:
     case Kind::Combo:
-      widget->setPalette(field_palette(widget->palette()));
-      break;
     case Kind::ComboList:
-      widget->setPalette(field_palette(widget->palette()));
+      set_field_palette(widget);
       break;
     default:
       break;
@@ -258,6 +245,7 @@ void KitStyle::unpolish(QWidget* widget) {
     case Kind::Spin:
     case Kind::Combo:
     case Kind::ComboList:
+      forget_palette_colours(widget);
       widget->setPalette(QPalette());
       break;
     default:

@@ -5,6 +5,8 @@
 // would polish each of them on its own, and every list row holds a score of them.
 #include <QProxyStyle>
 
+#include "ui/kit/theme.h"
+
 class QPlainTextEdit;
 
 namespace rolk {
@@ -40,19 +42,19 @@ class KitStyle : public QProxyStyle {
 
 // Marks a kit button: drawn flat in `bg` with `fg` text, ACCENT2 with black text while hovered
 // or pressed, with a white focus frame. Any colour works.
-void mark_kit_button(QWidget* button, const char* bg, const char* fg);
+void mark_kit_button(QWidget* button, Colour bg, Colour fg);
 
 // Marks a tab button (a page or a character tab, or its close button): flat in NAV_ACT with white
 // text while `active`, else NAV_INACT with TEXT_DIM text; `pressed_bg` with white text while
 // pressed; `vpad` x `hpad` pixels around the text. Its white focus frame (two pixels where the
 // padding allows, else one) takes its room from the padding. Marking it again restyles it.
-void mark_tab_button(QWidget* button, bool active, int vpad, int hpad, const char* pressed_bg);
+void mark_tab_button(QWidget* button, bool active, int vpad, int hpad, Colour pressed_bg);
 
 // Marks a text box: TEXT on ENTRY_BG inside a one-pixel BORDER border, ACCENT while focused.
 void mark_text_box(QPlainTextEdit* box);
 
 // Marks a panel toggle: flat on `bg`, TEXT_DIM text on the left after `side` pixels.
-void mark_toggle_button(QWidget* button, const char* bg, int side);
+void mark_toggle_button(QWidget* button, Colour bg, int side);
 
 // Spin boxes inside `area` keep their usual border while they hold no whole number (a table
 // of figures where the red mark would only be noise).

@@ -3,7 +3,7 @@
 // defects and weapons, the arsenal's weapons) shows its items through one of these.
 //
 // `Row` is a plain struct of widget pointers with at least `QFrame* row` (the row's frame) and
-// `const char* bg` (the stripe of its position). A row is made once per list position and
+// `Colour bg` (the stripe of its position). A row is made once per list position and
 // pointed at whichever item holds that position at each rebuild; the pool only grows, and a
 // list that shrinks hides its surplus rows. The widgets of a row are made when it first comes
 // near the visible part (LazyRows), so a list of thousands opens as fast as one of a few dozen,

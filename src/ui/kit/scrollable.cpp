@@ -112,7 +112,7 @@ void install_wheel_router() {
   QCoreApplication::instance()->installEventFilter(router);
 }
 
-ScrollRegion::ScrollRegion(QWidget* parent, const char* background) : QScrollArea(parent) {
+ScrollRegion::ScrollRegion(QWidget* parent, Colour background) : QScrollArea(parent) {
   setFrameShape(QFrame::NoFrame);
   setFocusPolicy(Qt::NoFocus);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -160,7 +160,7 @@ void ScrollRegion::scroll_units(int units) {
   bar->setValue(static_cast<int>(std::clamp<std::int64_t>(to, bar->minimum(), bar->maximum())));
 }
 
-Scrollable scrollable(QWidget* parent, const char* background) {
+Scrollable scrollable(QWidget* parent, Colour background) {
   auto* region = new ScrollRegion(parent, background);
   return {region, region->inner()};
 }

@@ -15,7 +15,7 @@ class ScrollRegion : public QScrollArea {
   Q_OBJECT
 
  public:
-  explicit ScrollRegion(QWidget* parent, const char* background = PANEL);
+  explicit ScrollRegion(QWidget* parent, Colour background = PANEL);
   ~ScrollRegion() override;
 
   QWidget* inner() const { return inner_; }
@@ -40,7 +40,7 @@ struct Scrollable {
   QWidget* inner;       // put the content in this one (give it a layout)
 };
 
-Scrollable scrollable(QWidget* parent, const char* background = PANEL);
+Scrollable scrollable(QWidget* parent, Colour background = PANEL);
 
 // Every live region; a region leaves it when it is destroyed. Only membership matters.
 extern std::unordered_set<const QObject*> SCROLL_CANVASES;

@@ -29,12 +29,12 @@ constexpr qsizetype MAX_LABEL_CHARS = 400;
 void set_arrow_enabled(QPushButton* arrow, bool enabled) {
   if (arrow->isEnabled() == enabled) return;
   arrow->setEnabled(enabled);
-  set_btn_colors(arrow, CARD, enabled ? "white" : TEXT_DIM);
+  set_btn_colors(arrow, CARD, enabled ? Colour("white") : Colour(TEXT_DIM));
 }
 
 }  // namespace
 
-TabStrip::TabStrip(QWidget* parent, const char* background) : QWidget(parent) {
+TabStrip::TabStrip(QWidget* parent, Colour background) : QWidget(parent) {
   set_colors(this, background);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

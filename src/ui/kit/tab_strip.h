@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "ui/kit/theme.h"
+
 class QAbstractButton;
 class QHBoxLayout;
 class QPushButton;
@@ -17,7 +19,7 @@ class TabStrip : public QWidget {
   Q_OBJECT
 
  public:
-  TabStrip(QWidget* parent, const char* background);
+  TabStrip(QWidget* parent, Colour background);
 
   // The widget the tabs are children of, and its layout.
   QWidget* content() const { return content_; }

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <vector>
 
 #include "ui/kit/input_rules.h"
 #include "ui/kit/kit_style.h"
@@ -15,7 +15,7 @@ namespace {
 
 // Every colour of a theme differs from the others of that theme (but for the two navigation
 // colours, which repeat ACCENT and BORDER by design) and from pure white and black, which the
-// program writes as such: retheme() recognises each colour's use by its value.
+// program writes as such.
 const std::array<Theme, 3> THEMES = {{
     {ThemeId::Dark,
      "dark",
@@ -36,10 +36,12 @@ const std::array<Theme, 3> THEMES = {{
 
 const Theme* current = THEMES.data();
 
-// Set on a widget whose text colour was made readable: the colours asked for, so a change of
-// theme starts from them rather than from what was shown.
-constexpr const char* ASKED_BG = "themeAskedBg";
-constexpr const char* ASKED_FG = "themeAskedFg";
+// What a widget asked of its palette (set_palette_colours, set_theme_palette), kept on it.
+struct AskedPalette {
+  bool whole_theme = false;
+  std::vector<PaletteColour> colours;
+};
+constexpr const char* ASKED_PALETTE = "themeAskedPalette";
 
 QFont font_with_hint(const char* family, QFont::StyleHint hint, int point_size, bool bold, bool italic) {
   QFont font(family, point_size, bold ? QFont::Bold : QFont::Normal, italic);
@@ -59,7 +61,58 @@ void set_all_groups(QPalette& pal, QPalette::ColorRole role, const QColor& colou
   }
 }
 
+// The theme's palette with every colour set on the widget, so nothing of its parent's passes down.
+QPalette whole_theme_palette() {
+  QPalette pal = theme_palette();
+  for (int group = 0; group < QPalette::NColorGroups; ++group) {
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+      const auto g = static_cast<QPalette::ColorGroup>(group);
+      const auto r = static_cast<QPalette::ColorRole>(role);
+      pal.setBrush(g, r, pal.brush(g, r));
+    }
+  }
+  return pal;
+}
+
+void apply_palette(QWidget* widget, const AskedPalette& asked) {
+  QPalette pal = asked.whole_theme ? whole_theme_palette() : widget->palette();
+  for (const PaletteColour& c : asked.colours) {
+    pal.setColor(c.role, c.colour.resolved());
+  }
+  for (const PaletteColour& c : asked.colours) {
+    if (c.readable_against != QPalette::NoRole) {
+      pal.setColor(c.role, readable_on(c.colour.resolved(), pal.color(c.readable_against)));
+    }
+  }
+  widget->setPalette(pal);
+}
+
+AskedPalette asked_palette(const QWidget* widget) {
+  return widget->property(ASKED_PALETTE).value<AskedPalette>();
+}
+
+void keep_and_apply(QWidget* widget, const AskedPalette& asked) {
+  widget->setProperty(ASKED_PALETTE, QVariant::fromValue(asked));
+  apply_palette(widget, asked);
+}
+
 }  // namespace
+
+QColor Colour::resolved() const {
+  return role_ >= 0 ? QColor(current->colours[static_cast<std::size_t>(role_)]) : QColor::fromRgba(fixed_);
+}
+
+QVariant Colour::to_variant() const {
+  return role_ >= 0 ? QVariant(role_) : QVariant(QColor::fromRgba(fixed_));
+}
+
+Colour Colour::from_variant(const QVariant& kept, Colour fallback) {
+  if (kept.typeId() == QMetaType::Int) {
+    const int role = kept.toInt();
+    return role >= 0 && role < THEME_ROLES ? Colour(ThemeColour{role}) : fallback;
+  }
+  return kept.typeId() == QMetaType::QColor ? Colour(kept.value<QColor>()) : fallback;
+}
 
 ThemeColour::operator const char*() const { return current->colours[static_cast<std::size_t>(role)]; }
 
@@ -147,63 +200,54 @@ void apply_theme(QApplication& app) {
   install_input_rules();
 }
 
-void set_colors(QWidget* widget, const char* background, const char* foreground) {
+void set_palette_colours(QWidget* widget, const std::vector<PaletteColour>& colours) {
   if (widget == nullptr) {
     return;
   }
-  const QColor bg(background);
-  const QColor asked(foreground);
-  const QColor fg = readable_on(asked, bg);
-  if (fg != asked || widget->property(ASKED_FG).isValid()) {
-    widget->setProperty(ASKED_BG, bg);
-    widget->setProperty(ASKED_FG, asked);
+  AskedPalette asked = asked_palette(widget);
+  for (const PaletteColour& c : colours) {
+    std::erase_if(asked.colours, [&c](const PaletteColour& kept) { return kept.role == c.role; });
+    asked.colours.push_back(c);
   }
-  QPalette pal = widget->palette();
-  pal.setColor(QPalette::Window, bg);
-  pal.setColor(QPalette::WindowText, fg);
-  widget->setPalette(pal);
+  keep_and_apply(widget, asked);
+}
+
+void set_theme_palette(QWidget* widget) {
+  if (widget == nullptr) {
+    return;
+  }
+  AskedPalette asked = asked_palette(widget);
+  asked.whole_theme = true;
+  keep_and_apply(widget, asked);
+}
+
+void forget_palette_colours(QWidget* widget) {
+  if (widget != nullptr) {
+    widget->setProperty(ASKED_PALETTE, QVariant());
+  }
+}
+
+void set_colors(QWidget* widget, Colour background, Colour foreground) {
+  if (widget == nullptr) {
+    return;
+  }
+  set_palette_colours(widget,
+                      {{QPalette::Window, background}, {QPalette::WindowText, foreground, QPalette::Window}});
   widget->setAutoFillBackground(true);
 }
 
-void retheme(QApplication& app, const Theme& old_theme) {
-  std::map<QRgb, QColor> moved;
-  for (std::size_t i = 0; i < old_theme.colours.size(); ++i) {
-    moved[QColor(old_theme.colours[i]).rgb()] = QColor(current->colours[i]);
-  }
-  const auto move = [&moved](const QColor& c) {
-    const auto it = moved.find(c.rgb());
-    return it == moved.end() ? c : it->second;
-  };
+void retheme(QApplication& app) {
   app.setPalette(theme_palette());
   for (QWidget* w : app.allWidgets()) {
-    if (w->property(ASKED_FG).isValid()) {
-      set_colors(w, qPrintable(move(w->property(ASKED_BG).value<QColor>()).name()),
-                 qPrintable(move(w->property(ASKED_FG).value<QColor>()).name()));
-    } else if (w->testAttribute(Qt::WA_SetPalette)) {
-      QPalette pal = w->palette();
-      for (int g = 0; g < QPalette::NColorGroups; ++g) {
-        for (int r = 0; r < QPalette::NColorRoles; ++r) {
-          const auto group = static_cast<QPalette::ColorGroup>(g);
-          const auto role = static_cast<QPalette::ColorRole>(r);
-          if (pal.isBrushSet(group, role)) {
-            pal.setColor(group, role, move(pal.color(group, role)));
-          }
-        }
-      }
-      w->setPalette(pal);
-      // A frame or label coloured by set_colors(): its text may need to read better now.
-      if (w->autoFillBackground() && pal.isBrushSet(QPalette::Active, QPalette::Window) &&
-          pal.isBrushSet(QPalette::Active, QPalette::WindowText)) {
-        set_colors(w, qPrintable(pal.color(QPalette::Window).name()),
-                   qPrintable(pal.color(QPalette::WindowText).name()));
-      }
+    const QVariant asked = w->property(ASKED_PALETTE);
+    if (asked.isValid()) {
+      apply_palette(w, asked.value<AskedPalette>());
+    } else if (w->isWindow() && !w->testAttribute(Qt::WA_SetPalette)) {
+      // A window that set no colours of its own (a menu not shown yet) would keep the palette
+      // it was made with.
+      w->setPalette(QPalette());
     }
-    for (const QByteArray& name : w->dynamicPropertyNames()) {
-      const QVariant value = w->property(name);
-      if (value.typeId() == QMetaType::QColor && name != ASKED_BG && name != ASKED_FG) {
-        w->setProperty(name, move(value.value<QColor>()));
-      }
-    }
+    // The kit's style resolves the colours it draws with each time it draws.
     w->update();
   }
 }

@@ -4,8 +4,11 @@
 #include <QFont>
 #include <QPalette>
 #include <QString>
+#include <QVariant>
 #include <array>
+#include <cstddef>
 #include <string_view>
+#include <vector>
 
 class QApplication;
 class QWidget;
@@ -34,6 +37,39 @@ inline constexpr ThemeColour NAV_INACT{11};  // inactive navigation / tab button
 inline constexpr ThemeColour GREEN{12};      // derived values, within budget, advantages
 inline constexpr ThemeColour RED_C{13};      // delete/close, over budget, invalid number
 inline constexpr int THEME_ROLES = 14;
+
+// A colour as a widget asks for it: a role of the theme, resolved against the theme in force each
+// time it is drawn or the theme changes, or a fixed colour written out ("white", "#000000").
+// Only a role or a written-out name converts on its own, so a colour already resolved to its
+// value cannot pass for a role by mistake.
+class Colour {
+ public:
+  constexpr Colour(ThemeColour role) : role_(role.role) {}  // NOLINT(google-explicit-constructor)
+  template <std::size_t N>
+  Colour(const char (&fixed)[N]) : Colour(QColor(fixed)) {}  // NOLINT(google-explicit-constructor)
+  explicit Colour(const QColor& fixed) : fixed_(fixed.rgba()) {}
+
+  // Its value in the theme in force.
+  QColor resolved() const;
+  // As a widget property keeps it: the role's number, or the fixed QColor.
+  QVariant to_variant() const;
+  // A colour kept by to_variant(); `fallback` for an empty variant.
+  static Colour from_variant(const QVariant& kept, Colour fallback);
+
+  bool operator==(const Colour&) const = default;
+
+ private:
+  int role_ = -1;  // a ThemeColour's role, or -1 for the fixed colour
+  QRgb fixed_ = 0;
+};
+
+// One colour of a widget's palette as asked for. A text colour given `readable_against` turns
+// black or white where it would read poorly on that role's colour (see Theme::readable_text).
+struct PaletteColour {
+  QPalette::ColorRole role;
+  Colour colour;
+  QPalette::ColorRole readable_against = QPalette::NoRole;
+};
 
 enum class ThemeId { Dark, Light, HighContrast };
 
@@ -72,12 +108,22 @@ QFont courier(int point_size, bool bold = false);
 // input_rules.h.
 void apply_theme(QApplication& app);
 
-// Solid background and text colour for a plain frame or label, through its palette, so the
-// colour does not cascade into the children the way a widget style sheet would.
-void set_colors(QWidget* widget, const char* background, const char* foreground = TEXT);
+// Sets these colours of `widget`'s palette, in every colour group, and keeps them as asked on the
+// widget, so retheme() resolves them again. A role set again replaces what it had.
+void set_palette_colours(QWidget* widget, const std::vector<PaletteColour>& colours);
+// Gives `widget` the theme's palette with every colour set, so the colours of the window around
+// it do not pass down; retheme() sets the new one.
+void set_theme_palette(QWidget* widget);
+// Forgets what set_palette_colours() and set_theme_palette() kept (the palette stays as it is).
+void forget_palette_colours(QWidget* widget);
 
-// Brings every existing window over to the theme in force after set_theme(): each colour that
-// was the old theme's colour of a use becomes the new theme's colour of that use.
-void retheme(QApplication& app, const Theme& old_theme);
+// Solid background and text colour for a plain frame or label, through its palette, so the
+// colour does not cascade into the children the way a widget style sheet would. The text reads
+// on the background (see Theme::readable_text).
+void set_colors(QWidget* widget, Colour background, Colour foreground = TEXT);
+
+// Brings every existing window over to the theme in force after set_theme(): each widget's
+// colours are resolved again from the roles it asked for.
+void retheme(QApplication& app);
 
 }  // namespace rolk

@@ -33,8 +33,8 @@ IntSpinBox* mk_int_spinbox(QWidget* parent, StringVarPtr var, int width, const Q
   return spin;
 }
 
-QPushButton* mk_btn(QWidget* parent, const QString& text, std::function<void()> command, const char* bg,
-                    const char* fg, bool small) {
+QPushButton* mk_btn(QWidget* parent, const QString& text, std::function<void()> command, Colour bg, Colour fg,
+                    bool small) {
   auto* button = new QPushButton(text, parent);
   button->setCursor(Qt::PointingHandCursor);
   button->setFont(small ? georgia(8) : georgia(10, true));
@@ -59,7 +59,7 @@ void set_command(QPushButton* button, std::function<void()> command) {
   QObject::connect(button, &QPushButton::clicked, context, [command = std::move(command)] { command(); });
 }
 
-void set_btn_colors(QPushButton* button, const char* bg, const char* fg) {
+void set_btn_colors(QPushButton* button, Colour bg, Colour fg) {
   if (button == nullptr) {
     return;
   }
@@ -67,25 +67,23 @@ void set_btn_colors(QPushButton* button, const char* bg, const char* fg) {
   mark_kit_button(button, bg, fg);
 }
 
-QLabel* mk_label(QWidget* parent, const QString& text, const QFont& font, const char* bg, const char* fg) {
+QLabel* mk_label(QWidget* parent, const QString& text, const QFont& font, Colour bg, Colour fg) {
   auto* label = new QLabel(text, parent);
   label->setFont(font);
   set_colors(label, bg, fg);
   return label;
 }
 
-QCheckBox* mk_check_box(QWidget* parent, const char* bg) {
+QCheckBox* mk_check_box(QWidget* parent, Colour bg) {
   auto* box = new QCheckBox(parent);
-  QPalette pal = box->palette();
-  pal.setColor(QPalette::Window, QColor(bg));
-  pal.setColor(QPalette::Base, QColor(CARD));         // the indicator
-  pal.setColor(QPalette::Text, QColor(TEXT));         // the tick in it
-  pal.setColor(QPalette::Highlight, QColor(ACCENT));  // the keyboard focus frame
-  box->setPalette(pal);
+  set_palette_colours(box, {{QPalette::Window, bg},
+                            {QPalette::Base, CARD},           // the indicator
+                            {QPalette::Text, TEXT},           // the tick in it
+                            {QPalette::Highlight, ACCENT}});  // the keyboard focus frame
   return box;
 }
 
-QPushButton* mk_toggle_btn(QWidget* parent, const char* bg, int point_size, int side) {
+QPushButton* mk_toggle_btn(QWidget* parent, Colour bg, int point_size, int side) {
   auto* button = new QPushButton(parent);
   button->setFont(georgia(point_size));
   button->setCursor(Qt::PointingHandCursor);

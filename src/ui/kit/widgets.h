@@ -28,26 +28,25 @@ IntSpinBox* mk_int_spinbox(QWidget* parent, StringVarPtr var, int width = 4, con
 
 // A flat button with a hand cursor; hovered or pressed it turns ACCENT2 with black text.
 // Font ("Georgia", 8) when small, ("Georgia", 10, bold) otherwise.
-QPushButton* mk_btn(QWidget* parent, const QString& text, std::function<void()> command,
-                    const char* bg = ACCENT, const char* fg = "white", bool small = false);
+QPushButton* mk_btn(QWidget* parent, const QString& text, std::function<void()> command, Colour bg = ACCENT,
+                    Colour fg = "white", bool small = false);
 
 // Replaces the command a kit button runs (pooled rows hand their buttons to another record).
 // Other connections to the button's clicked signal are left alone.
 void set_command(QPushButton* button, std::function<void()> command);
 
 // Gives a button of the kit other colours.
-void set_btn_colors(QPushButton* button, const char* bg, const char* fg = "white");
+void set_btn_colors(QPushButton* button, Colour bg, Colour fg = "white");
 
 // A label in `font`, `fg` on `bg`.
-QLabel* mk_label(QWidget* parent, const QString& text, const QFont& font, const char* bg,
-                 const char* fg = TEXT_DIM);
+QLabel* mk_label(QWidget* parent, const QString& text, const QFont& font, Colour bg, Colour fg = TEXT_DIM);
 
 // A tick box on `bg` whose indicator sits on CARD, so it shows on either row colour.
-QCheckBox* mk_check_box(QWidget* parent, const char* bg);
+QCheckBox* mk_check_box(QWidget* parent, Colour bg);
 
 // The flat, left-aligned button that opens and closes an advantages/defects panel;
 // `side` is the padding before the text.
-QPushButton* mk_toggle_btn(QWidget* parent, const char* bg, int point_size, int side);
+QPushButton* mk_toggle_btn(QWidget* parent, Colour bg, int point_size, int side);
 
 // A bare widget holding one horizontal line of a list row, without margins; `layout` receives
 // its layout.

@@ -106,9 +106,8 @@ TEST(ThemeColours, ReThemingRecoloursAndComesBackExactly) {
   set_colors(button_like, NAV_INACT, "white");
   const std::array<const char*, THEME_ROLES> dark = theme_of(ThemeId::Dark).colours;
   for (const ThemeId id : {ThemeId::Light, ThemeId::HighContrast, ThemeId::Dark}) {
-    const Theme& old = theme();
     set_theme(id);
-    retheme(*qApp, old);
+    retheme(*qApp);
     EXPECT_EQ(frame.palette().color(QPalette::Window), QColor(PANEL));
     EXPECT_EQ(frame.palette().color(QPalette::WindowText), readable_on(QColor(TEXT_DIM), QColor(PANEL)));
     const QColor bg = button_like->palette().color(QPalette::Window);

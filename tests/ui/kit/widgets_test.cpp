@@ -41,14 +41,14 @@ TEST(MkBtn, CommandCanBeSwappedWithoutCuttingOtherConnections) {
 // The colour a user sees, a theme colour or any other.
 TEST(MkBtn, BackgroundColourIsDrawn) {
   const ThemedApp themed;
-  const char* const colours[] = {ACCENT, CARD, RED_C, "#123456"};
-  for (const char* colour : colours) {
-    SCOPED_TRACE(colour);
+  const Colour colours[] = {ACCENT, CARD, RED_C, "#123456"};
+  for (const Colour colour : colours) {
+    SCOPED_TRACE(colour.resolved().name().toStdString());
     QWidget window;
     QPushButton* button = mk_btn(
         &window, "Go", [] {}, colour);
     button->adjustSize();
-    EXPECT_EQ(button->grab().toImage().pixelColor(1, 1), QColor(colour));
+    EXPECT_EQ(button->grab().toImage().pixelColor(1, 1), colour.resolved());
     set_btn_colors(button, GREEN);
     EXPECT_EQ(button->grab().toImage().pixelColor(1, 1), QColor(GREEN)) << "colours can change later";
   }

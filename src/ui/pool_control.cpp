@@ -39,18 +39,18 @@ void PoolBar::show_pool(const PoolLine& pool) {
 void PoolBar::paintEvent(QPaintEvent* /*event*/) {
   QPainter p(this);
   const QRect all = rect();
-  p.fillRect(all, QColor(BORDER));
+  p.fillRect(all, Colour(BORDER).resolved());
   if (!pool_.tracked || pool_.max == 0) {
     return;
   }
   const double share = static_cast<double>(pool_.current < 0 ? -pool_.current : pool_.current) /
                        static_cast<double>(pool_.max);
   const int w = static_cast<int>(share * all.width() + 0.5);
-  const char* colour = pool_.current <= 0 ? RED_C : pool_.current * 4 <= pool_.max ? ACCENT2 : GREEN;
-  p.fillRect(QRect(all.left(), all.top(), w, all.height()), QColor(colour));
+  const ThemeColour colour = pool_.current <= 0 ? RED_C : pool_.current * 4 <= pool_.max ? ACCENT2 : GREEN;
+  p.fillRect(QRect(all.left(), all.top(), w, all.height()), Colour(colour).resolved());
 }
 
-PoolControl::PoolControl(QWidget* parent, const QString& caption, Shape shape, int figure_pt, const char* bg)
+PoolControl::PoolControl(QWidget* parent, const QString& caption, Shape shape, int figure_pt, Colour bg)
     : QFrame(parent), caption_(caption), bg_(bg) {
   set_colors(this, bg);
   QLabel* caption_label = mk_label(this, caption, georgia(figure_pt > 12 ? 11 : 9, true), bg, TEXT_DIM);
@@ -146,7 +146,8 @@ void PoolControl::enter() {
 
 void PoolControl::mark_field(bool refused) {
   QPalette pal = field_->palette();
-  pal.setColor(QPalette::Text, refused ? QColor(RED_C) : QApplication::palette().color(QPalette::Text));
+  pal.setColor(QPalette::Text,
+               refused ? Colour(RED_C).resolved() : QApplication::palette().color(QPalette::Text));
   field_->setPalette(pal);
 }
 

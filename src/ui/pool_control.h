@@ -8,6 +8,7 @@
 
 #include "model/character_report.h"
 #include "model/play.h"
+#include "ui/kit/theme.h"
 
 class QLabel;
 class QLineEdit;
@@ -38,7 +39,7 @@ class PoolControl : public QFrame {
   // table window's cards). Inline: all on one line (a mecha's bar).
   enum class Shape { Stacked, Inline };
   // `caption` names the pool on screen ("HP"); `figure_pt` is the size of its figures.
-  PoolControl(QWidget* parent, const QString& caption, Shape shape, int figure_pt, const char* bg);
+  PoolControl(QWidget* parent, const QString& caption, Shape shape, int figure_pt, Colour bg);
 
   void show_pool(const PoolLine& pool);
   // Runs with what the user entered: the field's text on Enter, or a quick button. The field
@@ -54,7 +55,7 @@ class PoolControl : public QFrame {
   void mark_field(bool refused);
 
   QString caption_;
-  const char* bg_;
+  Colour bg_;
   QLabel* figures_ = nullptr;
   PoolBar* bar_ = nullptr;
   QLineEdit* field_ = nullptr;

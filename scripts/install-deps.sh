@@ -16,12 +16,13 @@ PACKAGE_PACKAGES=(dpkg-dev file)
 # Tests, benchmarks, the sanitizer build, screenshots and the package checks (man renders the
 # manual pages; the file type and default application are asked as a desktop asks them: xdg-mime
 # through File::MimeInfo, and gio); a CJK font so the sheet's fallback for Chinese and Japanese is
-# exercised.
+# exercised; a browser and a JSON Schema validator for the HTML and JSON exports.
 TEST_PACKAGES=(clang libclang-rt-14-dev clang-format clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils xvfb xauth xdotool imagemagick fonts-droid-fallback
   desktop-file-utils appstream lintian man-db
-  shared-mime-info xdg-utils libfile-mimeinfo-perl libglib2.0-bin)
+  shared-mime-info xdg-utils libfile-mimeinfo-perl libglib2.0-bin
+  chromium python3-jsonschema)
 case "${1:-}" in
   "") ;;
   package) PACKAGES+=("${PACKAGE_PACKAGES[@]}") ;;

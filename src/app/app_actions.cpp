@@ -70,6 +70,13 @@ AppActions::AppActions(QMainWindow* window) : QObject(window) {
   // The sheet: the desktop's print key prints, so exporting takes Ctrl+E.
   export_pdf = make(file, "actExportPdf", "act_export_pdf", "&Export PDF…");
   export_pdf->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_E)});
+  QMenu* export_menu = file->addMenu(QString());
+  export_menu->setObjectName("menuExport");
+  labelled_.push_back({export_menu, "menu_export", "E&xport As"});
+  export_markdown = make(export_menu, "actExportMarkdown", "act_export_markdown", "&Markdown…");
+  export_html = make(export_menu, "actExportHtml", "act_export_html", "&HTML Page…");
+  export_json = make(export_menu, "actExportJson", "act_export_json", "&JSON…");
+  sheet_options = make(file, "actSheetOptions", "act_sheet_options", "S&heet Options…");
   print = make(file, "actPrint", "act_print", "&Print…");
   print->setShortcuts(keys_or(QKeySequence::Print, QKeySequence(Qt::CTRL | Qt::Key_P)));
   file->addSeparator();

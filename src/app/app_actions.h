@@ -25,6 +25,11 @@ class AppActions : public QObject {
   QAction* save = nullptr;
   QAction* save_as = nullptr;
   QAction* export_pdf = nullptr;
+  // File > Export As: the character for other programs and people.
+  QAction* export_markdown = nullptr;
+  QAction* export_html = nullptr;
+  QAction* export_json = nullptr;
+  QAction* sheet_options = nullptr;
   QAction* print = nullptr;
   QAction* sheet_preview = nullptr;
   QAction* close_tab = nullptr;

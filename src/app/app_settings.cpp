@@ -19,6 +19,9 @@ constexpr const char* KEY_GEOMETRY = "window/geometry";
 constexpr const char* KEY_STATE = "window/state";
 constexpr const char* KEY_RECENT = "files/recent";
 constexpr const char* KEY_THEME = "view/theme";
+constexpr const char* KEY_SHEET_PAPER = "sheet/paper";
+constexpr const char* KEY_SHEET_COMPACT = "sheet/compact";
+constexpr const char* KEY_SHEET_SECTIONS = "sheet/sections";
 constexpr const char* KEY_RECENT_CAMPAIGNS = "campaigns/recent";
 
 QString same_form(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
@@ -133,6 +136,24 @@ void AppSettings::set_recent_campaigns(const QStringList& folders) {
 }
 
 ThemeId AppSettings::theme() const { return theme_by_key(value(KEY_THEME).toString().toStdString()); }
+
+SheetOptions AppSettings::sheet_options() const {
+  SheetOptions options;
+  options.paper = paper_named(value(KEY_SHEET_PAPER).toString().toStdString()).value_or(Paper::A4);
+  options.compact = value(KEY_SHEET_COMPACT).toString() == "true";
+  const QVariant sections = value(KEY_SHEET_SECTIONS);
+  if (sections.isValid()) {
+    const auto parsed = parse_sections(sections.toString().toStdString());
+    if (const auto* chosen = std::get_if<SheetSections>(&parsed)) options.sections = *chosen;
+  }
+  return options;
+}
+
+void AppSettings::set_sheet_options(const SheetOptions& options) {
+  store({{KEY_SHEET_PAPER, QString(paper_name(options.paper))},
+         {KEY_SHEET_COMPACT, options.compact ? "true" : "false"},
+         {KEY_SHEET_SECTIONS, QString::fromStdString(sections_text(options.sections))}});
+}
 
 void AppSettings::set_theme(ThemeId id) {
   for (const Theme& t : themes()) {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "sheet/sheet_options.h"
 #include "ui/kit/theme.h"
 
 class QSettings;
@@ -47,6 +48,10 @@ class AppSettings {
 
   ThemeId theme() const;
   void set_theme(ThemeId id);
+
+  // How sheets are drawn; a value that cannot be read counts as the default.
+  SheetOptions sheet_options() const;
+  void set_sheet_options(const SheetOptions& options);
 
  private:
   QVariant value(const char* key) const;

@@ -125,8 +125,13 @@ void ROLKApp::place_in_campaign(CharacterTab* tab, const Campaign& campaign) {
   try {
     const ConfigPtr cfg = campaigns_->config_for(campaign);
     if (!moved && cfg == doc.config()) return;
-    // Another campaign may know other skills: the character is read again under its rules.
-    tab->rebuild_for_language(cfg);
+    // Same language, other house rules: the character's keys stay, so do its unsaved edits and
+    // its history; a skill only the other rules know stays a kept one.
+    if (tab == active_tab()) {
+      tab->rebuild_for_rules(cfg);
+    } else {
+      tab->rebuild_when_shown(cfg, true);
+    }
   } catch (const std::exception& e) {
     dialogs().error(this, ui_text("msg_campaign_title", "Campaign"), qstr(e.what()));
   }

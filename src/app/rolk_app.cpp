@@ -66,6 +66,7 @@ ROLKApp::ROLKApp()
     set_theme(settings_->theme());
     retheme(*qApp);
   }
+  choose_sheet_options(settings_->sheet_options());
   expose_as_window(this);
   setObjectName("mainWindow");
   setWindowTitle("ROLK 2nd Edition — Character Creator");
@@ -148,6 +149,14 @@ void ROLKApp::connect_actions() {
   connect(a.save_as, &QAction::triggered, this, on_document(&CharacterDocument::save_as));
   connect(a.export_pdf, &QAction::triggered, this, on_document(&CharacterDocument::export_sheet));
   connect(a.print, &QAction::triggered, this, on_document(&CharacterDocument::print_sheet));
+  for (const auto& [action, format] :
+       {std::pair{a.export_markdown, ExportFormat::Markdown}, std::pair{a.export_html, ExportFormat::Html},
+        std::pair{a.export_json, ExportFormat::Json}}) {
+    connect(action, &QAction::triggered, this, [this, format = format] {
+      if (CharacterDocument* doc = characters_->document(characters_->current())) doc->export_as(format);
+    });
+  }
+  connect(a.sheet_options, &QAction::triggered, this, [this] { show_sheet_options(); });
   connect(a.sheet_preview, &QAction::triggered, this, [this] { show_sheet_preview(); });
   connect(a.close_tab, &QAction::triggered, this, [this] { close_tab(active_idx()); });
   connect(a.quit, &QAction::triggered, this, &QWidget::close);
@@ -413,6 +422,20 @@ SheetPreview* ROLKApp::show_sheet_preview() {
   preview_->raise();
   preview_->activateWindow();
   return preview_;
+}
+
+SheetOptionsDialog* ROLKApp::show_sheet_options() {
+  auto* dialog = new SheetOptionsDialog(this, chosen_sheet_options());
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  connect(dialog, &QDialog::accepted, this, [this, dialog] { apply_sheet_options(dialog->options()); });
+  dialog->open();
+  return dialog;
+}
+
+void ROLKApp::apply_sheet_options(const SheetOptions& options) {
+  choose_sheet_options(options);
+  settings_->set_sheet_options(options);
+  if (preview_ != nullptr) preview_->redraw();
 }
 
 void ROLKApp::switch_to(int idx) {

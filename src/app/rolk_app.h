@@ -12,8 +12,10 @@
 #include "app/campaign_session.h"
 #include "arsenal/ui/arsenal_host.h"
 #include "arsenal/ui/arsenal_window.h"
+#include "sheet/sheet_options.h"
 #include "ui/character_tab.h"
 #include "ui/open_characters.h"
+#include "ui/sheet_options_dialog.h"
 #include "ui/sheet_preview.h"
 
 class QComboBox;
@@ -58,6 +60,10 @@ class ROLKApp : public QMainWindow, public ArsenalHost {
   // Opens (or raises) the sheet preview, which follows the tab shown.
   SheetPreview* show_sheet_preview();
   SheetPreview* sheet_preview() const { return preview_; }
+  // Opens the sheet options (not blocking); accepting them applies and remembers them.
+  SheetOptionsDialog* show_sheet_options();
+  // Draws every sheet of the session with `options` from now on, and remembers them.
+  void apply_sheet_options(const SheetOptions& options);
 
   // Campaigns. The current one is where new characters, templates and imported house rules go;
   // every open character is costed under the house rules of its own.

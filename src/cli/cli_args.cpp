@@ -2,16 +2,30 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
+#include <span>
 #include <string>
 #include <utility>
 
 namespace rolk {
 namespace {
 
+struct OptionShape {
+  std::string_view name;
+  bool takes_value;
+};
+
+constexpr std::array<OptionShape, 3> SHEET_OPTIONS = {
+    OptionShape{"--paper", true}, OptionShape{"--compact", false}, OptionShape{"--sections", true}};
+constexpr std::array<OptionShape, 1> EXPORT_OPTIONS = {OptionShape{"--format", true}};
+
 struct CommandShape {
   std::string_view name;
   CliCommand command;
   std::size_t operands;
+  std::size_t optional_operands = 0;  // how many more may follow
+  std::span<const OptionShape> options = {};
+  std::string_view required_option = {};
 };
 
 constexpr std::array COMMANDS = {
@@ -19,12 +33,71 @@ constexpr std::array COMMANDS = {
     CommandShape{"eval-stat", CliCommand::EvalStat, 2},
     CommandShape{"eval-attr", CliCommand::EvalAttr, 3},
     CommandShape{"summary", CliCommand::Summary, 1},
-    CommandShape{"sheet", CliCommand::Sheet, 2},
+    CommandShape{"sheet", CliCommand::Sheet, 2, 0, SHEET_OPTIONS},
+    CommandShape{"export", CliCommand::Export, 1, 1, EXPORT_OPTIONS, "--format"},
     CommandShape{"normalize", CliCommand::Normalize, 1},
     CommandShape{"new-language", CliCommand::NewLanguage, 3},
 };
 
+const OptionShape* find_option(const CommandShape& shape, std::string_view name) {
+  for (const OptionShape& option : shape.options) {
+    if (option.name == name) {
+      return &option;
+    }
+  }
+  return nullptr;
+}
+
+std::string arguments_text(std::size_t n) {
+  return std::to_string(n) + (n == 1 ? " argument" : " arguments");
+}
+
+// The operands and options after the command's name; options may stand anywhere among the
+// operands, and a value follows its option as the next argument.
+std::optional<std::string> read_command(const CommandShape& shape, const std::vector<std::string_view>& args,
+                                        std::size_t i, CliArgs& out) {
+  for (; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (arg.size() > 2 && arg.substr(0, 2) == "--") {
+      const OptionShape* option = find_option(shape, arg);
+      if (option == nullptr) {
+        return "unknown option for " + std::string(shape.name) + ": " + std::string(arg);
+      }
+      if (out.has(arg)) {
+        return std::string(arg) + " given twice";
+      }
+      std::string value;
+      if (option->takes_value) {
+        if (++i >= args.size()) {
+          return std::string(arg) + " needs a value";
+        }
+        value = args[i];
+      }
+      out.options.emplace(std::string(arg), std::move(value));
+      continue;
+    }
+    out.operands.emplace_back(arg);
+  }
+  const std::size_t n = out.operands.size();
+  if (n < shape.operands || n > shape.operands + shape.optional_operands) {
+    const std::string wanted = shape.optional_operands == 0
+                                   ? arguments_text(shape.operands)
+                                   : std::to_string(shape.operands) + " or " +
+                                         arguments_text(shape.operands + shape.optional_operands);
+    return std::string(shape.name) + " takes " + wanted + ", not " + std::to_string(n);
+  }
+  if (!shape.required_option.empty() && !out.has(shape.required_option)) {
+    return std::string(shape.name) + " needs " + std::string(shape.required_option);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::string CliArgs::option(std::string_view name, std::string_view fallback) const {
+  const auto it = options.find(name);
+  return std::string(it != options.end() ? std::string_view(it->second) : fallback);
+}
 
 std::variant<CliArgs, std::string> parse_cli_args(const std::vector<std::string_view>& args) {
   CliArgs out;
@@ -69,13 +142,9 @@ std::variant<CliArgs, std::string> parse_cli_args(const std::vector<std::string_
     if (shape.name != name) {
       continue;
     }
-    if (args.size() - i != shape.operands) {
-      return std::string(name) + " takes " + std::to_string(shape.operands) +
-             (shape.operands == 1 ? " argument" : " arguments") + ", not " + std::to_string(args.size() - i);
-    }
     out.command = shape.command;
-    for (; i < args.size(); ++i) {
-      out.operands.emplace_back(args[i]);
+    if (auto fault = read_command(shape, args, i, out)) {
+      return *fault;
     }
     return out;
   }
@@ -88,7 +157,9 @@ std::string cli_usage() {
          "  rolk2nd-cli [OPTIONS] eval-stat KEY V\n"
          "  rolk2nd-cli [OPTIONS] eval-attr KEY BASE LEVEL\n"
          "  rolk2nd-cli [OPTIONS] summary CHARACTER.json\n"
-         "  rolk2nd-cli [OPTIONS] sheet CHARACTER.json OUT.pdf\n"
+         "  rolk2nd-cli [OPTIONS] sheet [--paper a4|letter] [--compact] [--sections LIST]\n"
+         "              CHARACTER.json OUT.pdf\n"
+         "  rolk2nd-cli [OPTIONS] export --format md|html|json CHARACTER.json [OUT]\n"
          "  rolk2nd-cli [OPTIONS] normalize CHARACTER.json\n"
          "  rolk2nd-cli [OPTIONS] new-language CODE NAME OUT.toml\n"
          "  rolk2nd-cli --help\n"
@@ -127,6 +198,19 @@ std::string cli_help() {
          "      Reads the character file the same way and writes its PDF sheet to OUT.pdf.\n"
          "      Prints nothing on success; any failure of the export, a formula's included,\n"
          "      is reported as \"Export failed:\" and the reason, with status 2.\n"
+         "      --paper a4|letter  the paper size (A4 unless given).\n"
+         "      --compact          one page for a non-player character: name, stats,\n"
+         "                         derived values, attributes and defects with their\n"
+         "                         levels, and weapons one line each.\n"
+         "      --sections LIST    which of the sections portrait, advancement, mecha\n"
+         "                         and notes print, separated by commas (all unless\n"
+         "                         given; \"none\" for none of them).\n"
+         "  export --format md|html|json CHARACTER.json [OUT]\n"
+         "      Reads the character file the same way and writes it as Markdown (for a\n"
+         "      forum or a chat), as one self-contained HTML page, or as JSON (every\n"
+         "      figure of the sheet, in the form rolk2nd_character_export.schema.json\n"
+         "      beside this program describes) to OUT, or to standard output without\n"
+         "      OUT. Labels are in the language of --config.\n"
          "  normalize CHARACTER.json\n"
          "      Reads the character file the same way and prints the document that saving\n"
          "      the character would write, byte for byte.\n"

@@ -1,6 +1,8 @@
 #pragma once
 // The command line of rolk2nd-cli: options (--config, --data-dir, --campaign, --rules-of-file),
 // then one command and its operands.
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,7 +11,7 @@
 
 namespace rolk {
 
-enum class CliCommand { Help, Check, EvalStat, EvalAttr, Summary, Sheet, Normalize, NewLanguage };
+enum class CliCommand { Help, Check, EvalStat, EvalAttr, Summary, Sheet, Export, Normalize, NewLanguage };
 
 struct CliArgs {
   CliCommand command = CliCommand::Help;
@@ -18,6 +20,12 @@ struct CliArgs {
   std::optional<std::string> campaign;     // --campaign DIR: another campaign's house rules
   bool rules_of_file = false;              // --rules-of-file: the rules the character file records
   std::vector<std::string> operands;       // the command's own arguments, in order
+  // The command's options by name ("--format" -> "md"); a flag maps to "".
+  std::map<std::string, std::string, std::less<>> options;
+
+  bool has(std::string_view option) const { return options.find(option) != options.end(); }
+  // The option's value, or `fallback` when it was not given.
+  std::string option(std::string_view name, std::string_view fallback = {}) const;
 };
 
 // Exit statuses of the tool.

@@ -22,6 +22,8 @@
 #include "formula/formula.h"
 #include "formula/value.h"
 #include "model/character_document.h"
+#include "model/character_export.h"
+#include "model/character_report.h"
 #include "model/character_state.h"
 #include "model/document.h"
 #include "model/document_kind.h"
@@ -305,11 +307,50 @@ int eval_attr(const CliArgs& args, std::ostream& out, std::ostream& err) {
 
 // The sheet export folds every failure, a formula's included, into one error; all of them are
 // reported like the export command's error box and end with status 2.
-int sheet(const CliArgs& args, std::ostream& err) {
+int sheet_command(const CliArgs& args, std::ostream& err) {
+  SheetOptions options;
+  if (args.has("--paper")) {
+    const auto paper = paper_named(args.option("--paper"));
+    if (!paper) {
+      return usage_error("--paper must be a4 or letter, not " + args.option("--paper"), err);
+    }
+    options.paper = *paper;
+  }
+  options.compact = args.has("--compact");
+  if (args.has("--sections")) {
+    auto sections = parse_sections(args.option("--sections"));
+    if (const auto* fault = std::get_if<std::string>(&sections)) {
+      return usage_error("--sections: " + *fault, err);
+    }
+    options.sections = std::get<SheetSections>(sections);
+  }
   const CharacterStatePtr cs = read_character(args, args.operands[0], err);
   try {
-    export_pdf(*cs, args.operands[1]);
+    export_pdf(*cs, args.operands[1], options);
   } catch (const SheetError& e) {
+    err << "Export failed:\n" << e.what() << '\n';
+    return EXIT_LOAD_FAILURE;
+  }
+  return 0;
+}
+
+// Markdown, HTML or JSON to OUT, or to standard output without it. A figure a rule cannot
+// compute shows as an error in the export, which still succeeds.
+int export_command(const CliArgs& args, std::ostream& out, std::ostream& err) {
+  const std::string format_name = args.option("--format");
+  const std::optional<ExportFormat> format = export_format_named(format_name);
+  if (!format) {
+    return usage_error("--format must be md, html or json, not " + format_name, err);
+  }
+  const CharacterStatePtr cs = read_character(args, args.operands[0], err);
+  const std::string text = export_character(character_report(*cs), *format);
+  if (args.operands.size() < 2) {
+    out << text;
+    return 0;
+  }
+  try {
+    write_file_atomic(args.operands[1], text);
+  } catch (const FileError& e) {
     err << "Export failed:\n" << e.what() << '\n';
     return EXIT_LOAD_FAILURE;
   }
@@ -353,7 +394,9 @@ int run_cli_command(const CliArgs& args, std::ostream& out, std::ostream& err) {
         out << build_text_summary(*read_character(args, args.operands[0], err));
         return 0;
       case CliCommand::Sheet:
-        return sheet(args, err);
+        return sheet_command(args, err);
+      case CliCommand::Export:
+        return export_command(args, out, err);
       case CliCommand::Normalize:
         return normalize(args, out, err);
       case CliCommand::NewLanguage:

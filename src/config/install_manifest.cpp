@@ -20,6 +20,7 @@ namespace {
 // so that copies of it installed before manifests existed are still updated later on.
 // clang-format off
 const std::pair<const char*, const char*> kEarlierShipped[] = {
+    {"rolk2nd_config_eng.toml", "0019aa8d40d61d10"},
     {"rolk2nd_config_eng.toml", "002383766fc63061"},
     {"rolk2nd_config_eng.toml", "091848d21342ee4c"},
     {"rolk2nd_config_eng.toml", "0ac4ce4b8153b5df"},
@@ -27,6 +28,7 @@ const std::pair<const char*, const char*> kEarlierShipped[] = {
     {"rolk2nd_config_eng.toml", "1326a5f731f29cec"},
     {"rolk2nd_config_eng.toml", "309dc2243fe2fbc8"},
     {"rolk2nd_config_eng.toml", "317d7b97a3f71df5"},
+    {"rolk2nd_config_eng.toml", "3b7f060157aeb10e"},
     {"rolk2nd_config_eng.toml", "408d8ba7279b417a"},
     {"rolk2nd_config_eng.toml", "43605df50d54b517"},
     {"rolk2nd_config_eng.toml", "49be706e30537537"},
@@ -43,10 +45,13 @@ const std::pair<const char*, const char*> kEarlierShipped[] = {
     {"rolk2nd_config_eng.toml", "a7574dc628d705cc"},
     {"rolk2nd_config_eng.toml", "c32bbdfcb066c969"},
     {"rolk2nd_config_eng.toml", "cff3ae9531ae1572"},
+    {"rolk2nd_config_eng.toml", "d43064a6c0128362"},
     {"rolk2nd_config_eng.toml", "e6646886183d9c17"},
     {"rolk2nd_config_eng.toml", "e69e14c5b7ced9fb"},
     {"rolk2nd_config_eng.toml", "e7cade7e029ee17c"},
     {"rolk2nd_config_eng.toml", "fdcd87950f09febd"},
+    {"rolk2nd_config_fra.toml", "00fb80f1e7880719"},
+    {"rolk2nd_config_fra.toml", "0cf533d2f6f76e5c"},
     {"rolk2nd_config_fra.toml", "1a35fbf499a42916"},
     {"rolk2nd_config_fra.toml", "1a60410774bd68ca"},
     {"rolk2nd_config_fra.toml", "1f58743af9e692db"},
@@ -70,14 +75,13 @@ const std::pair<const char*, const char*> kEarlierShipped[] = {
     {"rolk2nd_config_fra.toml", "b051973ec8aa43d6"},
     {"rolk2nd_config_fra.toml", "bc5b003a18be3bdb"},
     {"rolk2nd_config_fra.toml", "c2a2de2b6094170e"},
+    {"rolk2nd_config_fra.toml", "c656c75690841e54"},
     {"rolk2nd_config_fra.toml", "c76e14f9da77e3a8"},
     {"rolk2nd_config_fra.toml", "d0c21bb1f6f9c979"},
     {"rolk2nd_config_fra.toml", "d9379d7064cc8ab4"},
     {"rolk2nd_config_fra.toml", "e612930c626cfe86"},
     {"rolk2nd_config_fra.toml", "e656a6c73888f0d2"},
     {"rolk2nd_config_fra.toml", "ed6ade2fb3c48516"},
-    {"rolk2nd_config_eng.toml", "0019aa8d40d61d10"},
-    {"rolk2nd_config_fra.toml", "c656c75690841e54"},
 };
 // clang-format on
 

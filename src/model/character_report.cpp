@@ -232,6 +232,10 @@ bool Budget::over() const {
   return t != nullptr && s != nullptr && less(*t, *s);
 }
 
+Figure Budget::remaining() const {
+  return Figure::of([&] { return sub(total.value(), spent.value()); });
+}
+
 Budget cp_budget(const CharacterState& cs) {
   return {Figure(int_value_or(cs.cp_total)), Figure::of([&] { return cp_spent(cs); })};
 }
@@ -332,6 +336,18 @@ CharacterReport character_report(const CharacterState& cs) {
   r.ep_now = pool_line(derived_member(r.derived, &Derived::ep), cs.current_ep->get());
   r.conditions = condition_lines(cs.conditions);
   return r;
+}
+
+std::string name_in(const CharacterReport& report, const std::string& key) {
+  return report.config != nullptr ? display_name(*report.config, key) : display_name(key);
+}
+
+std::string house_mark_in(const CharacterReport& report, const std::string& key) {
+  return report.config != nullptr ? house_mark(*report.config, key) : house_mark(key);
+}
+
+std::string lang_of(const CharacterReport& report) {
+  return report.config != nullptr ? report.config->lang : current_lang();
 }
 
 std::string earned_text(const Value& cp, const Value& sp) {

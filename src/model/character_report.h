@@ -145,6 +145,8 @@ struct Budget {
   Figure spent;
   // Spent beyond the total; false while either figure is unknown.
   bool over() const;
+  // The total less what is spent; unknown while either figure is.
+  Figure remaining() const;
 };
 
 // The character's CP: stats, attributes and weapons less defects, against its CP total.
@@ -254,6 +256,12 @@ struct CharacterReport {
   // Something was taken or a condition holds: the summaries show the state of play.
   bool in_play() const { return !hp_now.full() || !ep_now.full() || !conditions.empty(); }
 };
+
+// A key's display name, its house-rule mark and the language code, of the configuration the
+// report was costed under (the one in force for a report without one).
+std::string name_in(const CharacterReport& report, const std::string& key);
+std::string house_mark_in(const CharacterReport& report, const std::string& key);
+std::string lang_of(const CharacterReport& report);
 
 // "Earned: N CP, M SP" in the language in force.
 std::string earned_text(const Value& cp, const Value& sp);

@@ -5,6 +5,7 @@
 
 #include "config/config.h"
 #include "model/character_fields.h"
+#include "model/document.h"
 
 namespace rolk {
 namespace {
@@ -83,6 +84,50 @@ CharacterState::~CharacterState() {
   for (ObservableBase* var : watched_vars()) {
     var->unwatch_owner(this);
   }
+  drop_kept_levels();
+}
+
+namespace {
+
+const char* kept_levels_member(bool combat) { return combat ? "combat_levels" : "skill_levels"; }
+
+}  // namespace
+
+std::vector<std::string> CharacterState::kept_skill_keys(bool combat) const {
+  std::vector<std::string> keys;
+  const auto levels = kept_skills.find(kept_levels_member(combat));
+  if (levels == kept_skills.end()) return keys;
+  for (const auto& [key, value] : levels->items()) keys.push_back(key);
+  return keys;
+}
+
+IntVarPtr CharacterState::kept_level(const std::string& key, bool combat) {
+  if (const auto it = kept_levels_.find({combat, key}); it != kept_levels_.end()) return it->second;
+  const char* member = kept_levels_member(combat);
+  const auto levels = kept_skills.find(member);
+  if (levels == kept_skills.end()) return nullptr;
+  const auto value = levels->find(key);
+  if (value == levels->end()) return nullptr;
+  auto var = make_int(doc::as_text(*value).value_or("0"));
+  // The document holds a whole number as a number, anything else as the text typed.
+  var->watch(
+      [this, member, key, raw = var.get()] {
+        if (const auto small = raw->int_value()) {
+          kept_skills[member][key] = *small;
+        } else {
+          kept_skills[member][key] = raw->get();
+        }
+        on_var();
+      },
+      this);
+  history->adopt(*var);
+  kept_levels_.emplace(std::pair{combat, key}, var);
+  return var;
+}
+
+void CharacterState::drop_kept_levels() {
+  for (const auto& [which, var] : kept_levels_) var->unwatch_owner(this);
+  kept_levels_.clear();
 }
 
 // The variables whose every write is an edit: the fields but the free texts, and the skills.
@@ -148,6 +193,7 @@ bool CharacterState::redo() {
 
 void CharacterState::reset_history() {
   history->clear();
+  drop_kept_levels();
   for (const auto& seq : {&attributes, &defects}) {
     for (const LevelledEntryPtr& e : *seq) {
       adopt_vars(*history, *e);

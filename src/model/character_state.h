@@ -4,6 +4,7 @@
 // The rules that cost it are in rules.h, its document form in character_document.h.
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -81,6 +82,13 @@ class CharacterState : public std::enable_shared_from_this<CharacterState> {
   // a house rule removed), by document member ("skill_levels", ...) and key, as the document
   // holds them: shown, costed as the rules allow and saved again unchanged. An object of objects.
   nlohmann::ordered_json kept_skills = nlohmann::ordered_json::object();
+  // The keys of the kept skill (`combat`: combat skill) levels, in the document's order.
+  std::vector<std::string> kept_skill_keys(bool combat) const;
+  // The level of kept skill `key` as a variable to edit, made on first use from the value kept:
+  // its writes go back into kept_skills and into the history like any edit. Null when no level
+  // of that key is kept. New rules keep it (the history may hold its writes); reset_history()
+  // drops it, as kept_skills is then read anew.
+  IntVarPtr kept_level(const std::string& key, bool combat);
   // Points awarded between sessions; the budgets above already include them.
   Awards advancement;
   // The rules the character's file says it was saved under; none for a file that records none.
@@ -116,11 +124,14 @@ class CharacterState : public std::enable_shared_from_this<CharacterState> {
 
  private:
   std::vector<ObservableBase*> watched_vars() const;
+  void drop_kept_levels();
 
   ConfigPtr config_;
   bool unsaved_ = false;
   // The free-text fields with the text last saved of each.
   std::vector<std::pair<const TextVar*, std::string>> saved_texts_;
+  // kept_level()'s variables by combat flag and key.
+  std::map<std::pair<bool, std::string>, IntVarPtr> kept_levels_;
 };
 
 using CharacterStatePtr = std::shared_ptr<CharacterState>;

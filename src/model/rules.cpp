@@ -311,24 +311,23 @@ std::int64_t skill_price(const Config& cfg, const std::string& key, bool combat,
   return skill_price(combat ? cfg.REMOVED_COMBAT_SKILLS : cfg.REMOVED_SKILLS, key, setting);
 }
 
-std::vector<KeptSkill> kept_skills(const CharacterState& cs, bool combat) {
-  const char* levels_member = combat ? "combat_levels" : "skill_levels";
-  const char* mods_member = combat ? "combat_mods" : "skill_mods";
-  const char* descs_member = combat ? "combat_descs" : "skill_descs";
-  auto text_of = [&cs](const char* member, const std::string& key) {
+KeptSkill kept_skill(const CharacterState& cs, const std::string& key, bool combat) {
+  auto text_of = [&cs, &key](const char* member) {
     const auto values = cs.kept_skills.find(member);
     if (values == cs.kept_skills.end()) return std::string();
     const auto value = values->find(key);
     return value == values->end() ? std::string() : doc::as_text(*value).value_or(std::string());
   };
+  return {key, int_value_of(text_of(combat ? "combat_levels" : "skill_levels"), true, 0),
+          int_value_of(text_of(combat ? "combat_mods" : "skill_mods"), true, 0),
+          text_of(combat ? "combat_descs" : "skill_descs")};
+}
+
+std::vector<KeptSkill> kept_skills(const CharacterState& cs, bool combat) {
   std::vector<KeptSkill> skills;
-  const auto levels = cs.kept_skills.find(levels_member);
-  if (levels == cs.kept_skills.end()) return skills;
-  for (const auto& [key, value] : levels->items()) {
-    const Value level = int_value_of(doc::as_text(value).value_or(std::string()), true, 0);
-    if (!less(Value(0), level)) continue;
-    skills.push_back(
-        {key, level, int_value_of(text_of(mods_member, key), true, 0), text_of(descs_member, key)});
+  for (const std::string& key : cs.kept_skill_keys(combat)) {
+    KeptSkill skill = kept_skill(cs, key, combat);
+    if (less(Value(0), skill.level)) skills.push_back(std::move(skill));
   }
   return skills;
 }

@@ -102,6 +102,8 @@ struct KeptSkill {
   Value modifier;
   std::string desc;
 };
+// What the character keeps of skill (`combat`: combat skill) `key`; level 0 when nothing.
+KeptSkill kept_skill(const CharacterState& cs, const std::string& key, bool combat);
 // The kept skills (combat skills) with a level above 0, in the document's order.
 std::vector<KeptSkill> kept_skills(const CharacterState& cs, bool combat);
 // SP spent on skills and combat skills in the character's setting, kept skills included at the

@@ -114,11 +114,6 @@ void pool_row(SummaryWriter& w, const std::string& label, const PoolLine& pool) 
   }
 }
 
-// A key's display name in the configuration the report was costed under.
-std::string name_of(const CharacterReport& r, const std::string& key) {
-  return r.config != nullptr ? display_name(*r.config, key) : display_name(key);
-}
-
 }  // namespace
 
 std::string build_text_summary(const CharacterState& cs) { return build_text_summary(character_report(cs)); }
@@ -133,7 +128,7 @@ std::string build_text_summary(const CharacterReport& r) {
   w.rule("=");
 
   w.section(t("section_core_values", "Core Values"));
-  w.row(t("label_stat_formula_row", "Stat Formula"), name_of(r, r.stat_formula));
+  w.row(t("label_stat_formula_row", "Stat Formula"), name_in(r, r.stat_formula));
   const std::string cost_col = t("label_cp_cost_col", "CP Cost");
   for (const auto& [key, fallback, stat] :
        {std::tuple{"label_body", "Body", &r.stats[0]}, std::tuple{"label_mind", "Mind", &r.stats[1]},
@@ -181,7 +176,7 @@ std::string build_text_summary(const CharacterReport& r) {
   }
 
   w.section(t("section_skill_points", "Skill Points") + "  [" + t("label_setting_short", "Setting:") + " " +
-            name_of(r, r.setting) + "]");
+            name_in(r, r.setting) + "]");
   const Value& sp_total = r.sp.total.value();
   const Value& spent = r.sp.spent.value();
   w.row(t("label_total_sp", "SP total"), sp_total.text());

@@ -10,7 +10,10 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
+#include <QSaveFile>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -90,8 +93,73 @@ class Job : public PrintJob {
 
   QPrinter& printer() override { return printer_; }
 
+  // The sheet's own vector pages where the platform takes them: printing the whole sheet to a
+  // file writes the exported PDF itself, and a printer of the print system (CUPS, through its
+  // `lp` command) receives the PDF. Only elsewhere are the pages drawn as images.
   void print(const std::string& pdf) override {
     QByteArray bytes = bytes_of(pdf);
+    const bool whole = printer_.printRange() != QPrinter::PageRange || printer_.fromPage() <= 0;
+    if (printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty() && whole) {
+      write_pdf(bytes);
+      return;
+    }
+    if (printer_.outputFormat() == QPrinter::NativeFormat && send_to_print_system(bytes)) {
+      return;
+    }
+    print_images(bytes);
+  }
+
+ private:
+  void write_pdf(const QByteArray& bytes) {
+    QSaveFile file(printer_.outputFileName());
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+      throw std::runtime_error("The sheet could not be written to " +
+                               printer_.outputFileName().toStdString() + ": " +
+                               file.errorString().toStdString());
+    }
+  }
+
+  // False when there is no print system to send to.
+  bool send_to_print_system(const QByteArray& bytes) {
+    const QString lp = QStandardPaths::findExecutable("lp");
+    if (lp.isEmpty() || printer_.printerName().isEmpty()) {
+      return false;
+    }
+    QStringList args = {"-d", printer_.printerName(),
+                        "-t", printer_.docName(),
+                        "-n", QString::number(std::max(1, printer_.copyCount()))};
+    if (printer_.printRange() == QPrinter::PageRange && printer_.fromPage() > 0) {
+      args << "-P"
+           << QString("%1-%2").arg(printer_.fromPage()).arg(std::max(printer_.fromPage(), printer_.toPage()));
+    }
+    if (printer_.duplex() == QPrinter::DuplexLongSide) {
+      args << "-o"
+           << "sides=two-sided-long-edge";
+    } else if (printer_.duplex() == QPrinter::DuplexShortSide) {
+      args << "-o"
+           << "sides=two-sided-short-edge";
+    }
+    if (printer_.colorMode() == QPrinter::GrayScale) {
+      args << "-o"
+           << "print-color-mode=monochrome";
+    }
+    QProcess process;  // the PDF goes on its standard input
+    process.start(lp, args);
+    if (!process.waitForStarted(10000)) {
+      return false;
+    }
+    process.write(bytes);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+      throw std::runtime_error(
+          "The print system refused the sheet: " +
+          QString::fromLocal8Bit(process.readAllStandardError()).trimmed().toStdString());
+    }
+    return true;
+  }
+
+  void print_images(QByteArray& bytes) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QPdfDocument doc;
@@ -127,7 +195,6 @@ class Job : public PrintJob {
     painter.end();
   }
 
- private:
   QPrinter printer_;
 };
 

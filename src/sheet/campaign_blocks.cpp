@@ -37,21 +37,23 @@ double draw_advancement(PageFlow& flow, const CharacterReport& report, double re
             C_BLACK);
   y -= ROW_H;
 
-  const double room = y - PAGE_BOTTOM - reserve;
-  const auto fit = room > 0 ? static_cast<std::size_t>(std::floor(room / ROW_H)) : std::size_t{0};
-  const std::size_t shown = std::min({fit, MAX_AWARD_ROWS, report.awards.size()});
   const double date_w = mm(22);
   const double amount_w = mm(30);
   const double note_x = M + date_w + 2 * amount_w;
-  for (std::size_t i = report.awards.size() - shown; i < report.awards.size(); ++i) {
+  for (std::size_t i = 0; i < report.awards.size(); ++i) {
+    if (!flow.fits(y, ROW_H)) {
+      flow.new_page();
+      y = section(c, M, flow.y, FULL_W, t("pdf_advancement_cont", "Advancement (continued)"));
+    }
     const AwardLine& a = report.awards[i];
     rr(c, M, y - ROW_H, FULL_W, ROW_H, stripe(i));
     const double base = y - mm(3.5);
     draw_text(c, M + 2, base, a.date, Font::Helvetica, 7.5, C_DIM);
-    draw_text(c, M + date_w, base, a.cp.signed_text() + " " + t("label_cp", "CP"), Font::Helvetica, 7.5);
-    draw_text(c, M + date_w + amount_w, base,
-              a.sp.signed_text() + " " + without_trailing_colons(t("label_sp_display", "SP:")),
-              Font::Helvetica, 7.5);
+    draw_fitted(c, M + date_w, base, a.cp.signed_text() + " " + t("label_cp", "CP"), Font::Helvetica, 7.5,
+                amount_w - 2);
+    draw_fitted(c, M + date_w + amount_w, base,
+                a.sp.signed_text() + " " + without_trailing_colons(t("label_sp_display", "SP:")),
+                Font::Helvetica, 7.5, amount_w - 2);
     draw_text(c, note_x, base, truncated(c, a.note, Font::Helvetica, 7.5, M + FULL_W - note_x - 2),
               Font::Helvetica, 7.5);
     y -= ROW_H;

@@ -11,6 +11,7 @@
 #include "formula/typed_value.h"
 #include "model/character_report.h"
 #include "sheet/campaign_blocks.h"
+#include "sheet/compact_sheet.h"
 #include "sheet/page_flow.h"
 #include "sheet/page_plan.h"
 #include "sheet/pdf_canvas.h"
@@ -32,21 +33,25 @@ SheetError::Kind kind_of(const FileError& e) {
 
 // Draws the whole sheet, the page numbers last, once the blocks that continue on more pages have
 // made them all.
-void draw_sheet(PdfCanvas& c, const CharacterReport& cs) {
+void draw_sheet(PdfCanvas& c, const CharacterReport& cs, const SheetOptions& options) {
   const Derived& d = cs.derived.value();
+  const PaperFrame paper = paper_frame(options.paper);
+  const SheetSections& with = options.sections;
   const std::vector<AttrRow> attrs = attr_rows(cs.attributes);
   const std::vector<AttrRow> defs = attr_rows(cs.defects);
   const std::vector<SkillItem> skills = bought_skills(cs);
 
   std::vector<double> mecha_heights;
-  for (const MechaReport& m : cs.mechas) {
-    mecha_heights.push_back(mecha_block_h(m.attributes.size(), m.defects.size(), m.weapons.size()) +
-                            mecha_pool_h(m));
+  if (with.mecha) {
+    for (const MechaReport& m : cs.mechas) {
+      mecha_heights.push_back(mecha_block_h(m.attributes.size(), m.defects.size(), m.weapons.size()) +
+                              mecha_pool_h(m));
+    }
   }
-  const PagePlan plan =
-      plan_pages(attrs.size(), defs.size(), weap_h(cs.weapons.size()), skill_h(skills.size()), mecha_heights);
+  const PagePlan plan = plan_pages(attrs.size(), defs.size(), weap_h(cs.weapons.size()),
+                                   skill_h(skills.size()), mecha_heights, paper.bottom());
   const std::size_t on_page1 =
-      page1_rows(plan.rows_fit, attrs.size(), defs.size(), cs.weapons.size(), skills.size());
+      page1_rows(plan.rows_fit, attrs.size(), defs.size(), cs.weapons.size(), skills.size(), paper.bottom());
   const bool continued = attrs.size() > on_page1 || defs.size() > on_page1;
   const std::span<const AttrRow> all_attrs(attrs), all_defs(defs);
   auto first = [&](std::span<const AttrRow> rows) { return rows.first(std::min(on_page1, rows.size())); };
@@ -61,17 +66,32 @@ void draw_sheet(PdfCanvas& c, const CharacterReport& cs) {
   HeaderContent first_header = header;
   first_header.cp_text = cs.cp.spent.value().text() + "/" + cs.cp.total.value().text();
   first_header.sp_text = cs.sp.spent.value().text() + "/" + cs.sp.total.value().text();
-  PageFlow flow(c, [&](std::size_t page) { draw_header(c, page == 1 ? first_header : header); });
+  PageFlow flow(
+      c, [&](std::size_t page) { draw_header(c, page == 1 ? first_header : header, paper); }, paper);
+  const auto number_pages = [&] {
+    for (std::size_t page = 0; page < flow.pages(); ++page) {
+      c.to_page(page);
+      draw_page_number(c, page + 1, flow.pages(), paper);
+    }
+  };
+  if (options.compact) {
+    flow.new_page();
+    draw_compact_sheet(flow, cs, attrs, defs);
+    number_pages();
+    return;
+  }
 
   // Page 1: details, stats, the first rows of both columns, weapons, skills, notes; the blocks
   // after the columns continue on the next pages when they reach the page-number line.
   flow.new_page();
   // A portrait takes the right end of the details and stats rows, which narrow to make room.
-  const double top_w = cs.portrait.empty() ? FULL_W : BESIDE_PORTRAIT_W;
-  if (!cs.portrait.empty()) {
+  const bool portrait = with.portrait && !cs.portrait.empty();
+  const double top_w = portrait ? BESIDE_PORTRAIT_W : FULL_W;
+  if (portrait) {
     draw_portrait(c, cs.portrait);
   }
-  double y = draw_char_details(c, CONTENT_TOP, cs.details, top_w);
+  std::vector<std::string> details_rest;
+  double y = draw_char_details(c, CONTENT_TOP, cs.details, top_w, &details_rest);
   y = draw_stats(c, y, d, top_w) - mm(1);
   const double ya = section(c, M, y, COL_W, t("pdf_attributes", "Attributes"));
   const double yd = section(c, COL2_X, y, COL_W, t("pdf_defects", "Defects"));
@@ -80,17 +100,24 @@ void draw_sheet(PdfCanvas& c, const CharacterReport& cs) {
   flow.y = std::min(end_a, end_d) - mm(1);
   draw_weapon_table(flow, M, FULL_W, t("pdf_weapons", "Weapons"), cs.weapons, t("pdf_col_cp", "CP"));
   draw_skills(flow, M, FULL_W, t("pdf_skills", "Skills"), skills);
-  if (!cs.awards.empty()) {
-    draw_advancement(flow, cs, mm(1) + SECT_H + EQUIP_H);
+  if (with.advancement && !cs.awards.empty()) {
+    draw_advancement(flow, cs, with.notes ? mm(1) + SECT_H + EQUIP_H : 0);
   }
-  flow.make_room(mm(1) + SECT_H + EQUIP_H);
-  const double notes_y =
-      section(c, M, flow.y - mm(1), FULL_W, t("pdf_equip_notes", "Equipment & Adventuring Notes"));
-  draw_equip_notes(c, notes_y, cs.equip_notes);
-  flow.y = notes_y - EQUIP_H;
-  // Play goes under the notes when page 1 has the room, else after the continued columns.
-  const bool play_on_page1 = play_fits(flow, cs);
-  if (play_on_page1) {
+  std::vector<std::string> notes_rest;
+  if (with.notes) {
+    flow.make_room(mm(1) + SECT_H + EQUIP_H);
+    const double notes_top =
+        section(c, M, flow.y - mm(1), FULL_W, t("pdf_equip_notes", "Equipment & Adventuring Notes"));
+    notes_rest = draw_equip_notes(c, notes_top, cs.equip_notes);
+    flow.y = notes_top - EQUIP_H - mm(2);
+  }
+  // What the details and notes boxes do not hold follows them, on further pages where it must.
+  draw_continued_text(flow, t("pdf_details_cont", "Character Details (continued)"), details_rest, C_YELLOW);
+  draw_continued_text(flow, t("pdf_notes_cont", "Equipment & Adventuring Notes (continued)"), notes_rest,
+                      C_GREEN);
+  // Play goes next when this page has the room, else after the continued columns.
+  const bool play_now = play_fits(flow, cs);
+  if (play_now) {
     draw_play(flow, cs, 0);
   }
 
@@ -101,7 +128,7 @@ void draw_sheet(PdfCanvas& c, const CharacterReport& cs) {
                  {t("pdf_attrs_cont", "Attributes (continued)"), t("pdf_col_cp", "CP"), rest(all_attrs)},
                  {t("pdf_defs_cont", "Defects (continued)"), t("pdf_col_refund", "Refund"), rest(all_defs)});
   }
-  if (!play_on_page1) {
+  if (!play_now) {
     if (!continued) {
       flow.new_page();
     }
@@ -114,10 +141,7 @@ void draw_sheet(PdfCanvas& c, const CharacterReport& cs) {
       draw_mecha(flow, cs.mechas[i]);
     }
   }
-  for (std::size_t page = 0; page < flow.pages(); ++page) {
-    c.to_page(page);
-    draw_page_number(c, page + 1, flow.pages());
-  }
+  number_pages();
 }
 
 // What `work` returns; every failure of it a SheetError.
@@ -152,20 +176,20 @@ std::optional<fs::path> find_logo() {
   return std::nullopt;
 }
 
-std::string render_sheet(const CharacterReport& report) {
+std::string render_sheet(const CharacterReport& report, const SheetOptions& options) {
   return as_sheet_errors([&] {
     PdfCanvas canvas;
-    draw_sheet(canvas, report);
+    draw_sheet(canvas, report, options);
     return canvas.save();
   });
 }
 
-std::string render_sheet(const CharacterState& character) {
-  return render_sheet(as_sheet_errors([&] { return character_report(character); }));
+std::string render_sheet(const CharacterState& character, const SheetOptions& options) {
+  return render_sheet(as_sheet_errors([&] { return character_report(character); }), options);
 }
 
-void export_pdf(const CharacterState& state, const fs::path& out_path) {
-  const std::string bytes = render_sheet(state);
+void export_pdf(const CharacterState& state, const fs::path& out_path, const SheetOptions& options) {
+  const std::string bytes = render_sheet(state, options);
   try {
     write_file_atomic(out_path, bytes);
   } catch (const FileError& e) {

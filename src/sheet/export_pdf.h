@@ -1,5 +1,5 @@
 #pragma once
-// The PDF character sheet: one character drawn on A4 pages and written as one file.
+// The PDF character sheet: one character drawn on A4 or US Letter pages and written as one file.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -7,6 +7,7 @@
 #include "model/character_report.h"
 #include "model/character_state.h"
 #include "sheet/sheet_error.h"
+#include "sheet/sheet_options.h"
 
 namespace rolk {
 
@@ -17,15 +18,16 @@ inline constexpr const char* LOGO_FILE = "ROLK2_Sorve_logo_mkvoz_250px.png";
 std::optional<std::filesystem::path> find_logo();
 
 // The whole sheet as the bytes of a PDF file. Throws SheetError; writes nothing.
-std::string render_sheet(const CharacterState& state);
+std::string render_sheet(const CharacterState& state, const SheetOptions& options = {});
 // The same from the character's report, which holds every figure it shows: a copy of it can be
 // drawn on another thread while the character is edited.
-std::string render_sheet(const CharacterReport& report);
+std::string render_sheet(const CharacterReport& report, const SheetOptions& options = {});
 
 // Draws the sheet completely in memory, then writes it to `out_path` in one atomic step: a
 // failed export leaves no file behind and an existing file untouched. Every failure is a
 // SheetError: of kind NotFound when a file the sheet is drawn from went missing, else Other (a
 // missing output folder too: the sheet had all it needed).
-void export_pdf(const CharacterState& state, const std::filesystem::path& out_path);
+void export_pdf(const CharacterState& state, const std::filesystem::path& out_path,
+                const SheetOptions& options = {});
 
 }  // namespace rolk

@@ -51,14 +51,14 @@ std::size_t rows_fit(double avail_col) {
 }
 
 PagePlan plan_pages(std::size_t attribute_rows, std::size_t defect_rows, double weapon_h, double skill_h,
-                    const std::vector<double>& mecha_heights) {
+                    const std::vector<double>& mecha_heights, double bottom) {
   PagePlan plan;
   plan.rows_fit = rows_fit(avail_col(weapon_h, skill_h));
   plan.need_p2 = attribute_rows > plan.rows_fit || defect_rows > plan.rows_fit;
 
   // The first block of the first mecha page counts its 4 mm gap, the first block of a later
   // page does not; the pages come out as the sheet has always planned them.
-  const double avail_mecha = CONTENT_TOP - M;
+  const double avail_mecha = CONTENT_TOP - bottom;
   std::vector<std::size_t> group;
   double used = 0;
   for (std::size_t i = 0; i < mecha_heights.size(); ++i) {
@@ -80,8 +80,10 @@ PagePlan plan_pages(std::size_t attribute_rows, std::size_t defect_rows, double 
 }
 
 std::size_t page1_rows(std::size_t rows_fit, std::size_t attribute_rows, std::size_t defect_rows,
-                       std::size_t weapons, std::size_t bought_skills) {
-  const double room = CONTENT_TOP - PAGE_BOTTOM;
+                       std::size_t weapons, std::size_t bought_skills, double bottom) {
+  // Planned down to the page-number line, 3 mm under the margin, as page 1 always was: what the
+  // plan lets reach past the margin the page flow moves to the next page.
+  const double room = CONTENT_TOP - (bottom - mm(3));
   const std::size_t shown = std::min(rows_fit, std::max(attribute_rows, defect_rows));
   if (page1_h(shown, weapons, bought_skills) <= room + SLACK) {
     return rows_fit;

@@ -110,11 +110,14 @@ void PdfCanvas::check(const char* what) {
                                                 hpdf_error_text(error_.code, error_.detail));
 }
 
-void PdfCanvas::new_page() {
+void PdfCanvas::new_page(const PaperFrame& paper) {
   end_text();
   page_ = HPDF_AddPage(doc_);
-  HPDF_Page_SetWidth(page_, static_cast<HPDF_REAL>(PW));
-  HPDF_Page_SetHeight(page_, static_cast<HPDF_REAL>(PH));
+  HPDF_Page_SetWidth(page_, static_cast<HPDF_REAL>(paper.width));
+  HPDF_Page_SetHeight(page_, static_cast<HPDF_REAL>(paper.height));
+  if (paper.dx != 0 || paper.dy != 0) {
+    HPDF_Page_Concat(page_, 1, 0, 0, 1, static_cast<HPDF_REAL>(paper.dx), static_cast<HPDF_REAL>(paper.dy));
+  }
   check("adding a page");
   pages_.push_back(page_);
   state_ = PageState{};

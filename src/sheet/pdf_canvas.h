@@ -25,6 +25,7 @@
 #include "sheet/png_decoder.h"
 #include "sheet/shaped_text.h"
 #include "sheet/sheet_geometry.h"
+#include "sheet/sheet_options.h"
 
 namespace rolk::sheet {
 
@@ -40,8 +41,9 @@ class PdfCanvas {
   PdfCanvas(const PdfCanvas&) = delete;
   PdfCanvas& operator=(const PdfCanvas&) = delete;
 
-  // Starts a new A4 portrait page; drawing goes to the newest page.
-  void new_page();
+  // Starts a new page of the paper given (A4 unless told); drawing goes to the newest page, in
+  // the coordinates of the sheet's A4 design.
+  void new_page(const PaperFrame& paper = {});
   int page_count() const { return static_cast<int>(pages_.size()); }
   // Drawing goes on at the end of page `index` (from 0), drawn on top of what it holds, as for
   // the page numbers once the count is known.

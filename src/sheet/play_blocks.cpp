@@ -47,13 +47,25 @@ void draw_write_in(PdfCanvas& c, double x, double top, const PoolLine& pool) {
 double draw_pool(PdfCanvas& c, double x, double top, double w, const std::string& label,
                  const PoolLine& pool) {
   draw_text(c, x + 2, top - mm(3), label, Font::HelveticaBold, 8, C_BLACK);
-  // The maximum, and what is left of it once something was taken.
+  // The maximum, and what is left of it once something was taken, between the label and the boxes.
   const double figures_x = x + POOL_LABEL_W - mm(2);
-  const std::string max_text = pool.tracked && !pool.full() ? "/" + pool.maximum.text() : pool.maximum.text();
-  draw_text(c, figures_x, top - mm(3), max_text, Font::Helvetica, 8, C_DIM, Align::Right);
-  if (pool.tracked && !pool.full()) {
-    draw_text(c, figures_x - c.text_width(max_text, Font::Helvetica, 8), top - mm(3),
-              std::to_string(pool.current), Font::HelveticaBold, 8, C_TICK, Align::Right);
+  const double room = figures_x - (x + 2 + c.text_width(label, Font::HelveticaBold, 8) + mm(1.5));
+  const bool taken = pool.tracked && !pool.full();
+  const std::string max_text = taken ? "/" + pool.maximum.text() : pool.maximum.text();
+  const std::string current = taken ? std::to_string(pool.current) : std::string();
+  const double wide =
+      c.text_width(max_text, Font::Helvetica, 8) + c.text_width(current, Font::HelveticaBold, 8);
+  const double size = wide <= room ? 8 : 8 * room / wide * 0.999;
+  if (size < 5) {
+    // Figures too long for any readable size: one line, cut short.
+    draw_text(c, figures_x, top - mm(3), fitted(c, current + max_text, Font::Helvetica, 8, room, 5).text,
+              Font::Helvetica, 5, C_DIM, Align::Right);
+  } else {
+    draw_text(c, figures_x, top - mm(3), max_text, Font::Helvetica, size, C_DIM, Align::Right);
+    if (taken) {
+      draw_text(c, figures_x - c.text_width(max_text, Font::Helvetica, size), top - mm(3), current,
+                Font::HelveticaBold, size, C_TICK, Align::Right);
+    }
   }
   const double box_x = x + POOL_LABEL_W;
   const double box_w = w - POOL_LABEL_W;
@@ -110,7 +122,7 @@ double play_head_h(const CharacterReport& report) {
 }
 
 bool play_fits(const PageFlow& flow, const CharacterReport& report) {
-  return PageFlow::fits(flow.y, play_head_h(report));
+  return flow.fits(flow.y, play_head_h(report));
 }
 
 double draw_play(PageFlow& flow, const CharacterReport& report, double reserve) {
@@ -128,7 +140,7 @@ double draw_play(PageFlow& flow, const CharacterReport& report, double reserve) 
   const std::size_t lines = std::max(CONDITION_LINES, report.conditions.size());
   for (std::size_t i = 0; i < lines; ++i) {
     const bool filled = i < report.conditions.size();
-    if (!PageFlow::fits(y, ROW_H + (filled ? 0 : reserve))) {
+    if (!flow.fits(y, ROW_H + (filled ? 0 : reserve))) {
       if (!filled && i > 0) {
         break;
       }

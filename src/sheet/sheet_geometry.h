@@ -11,14 +11,13 @@ constexpr double mm(double v) { return v * 72.0 / 25.4; }
 
 inline constexpr double PW = mm(210);
 inline constexpr double PH = mm(297);
-inline constexpr double M = mm(12);  // side margins; also the bottom margin of mecha pages
+inline constexpr double M = mm(12);  // side and bottom margins; only the page number is below
 inline constexpr double GR = mm(4);  // gutter between the two columns
 inline constexpr double HEADER_H = mm(18);
 inline constexpr double LOGO_W = mm(36);
 inline constexpr double LOGO_H = LOGO_W / 2.5;
 inline constexpr double LOGO_PAD = (HEADER_H - LOGO_H) / 2;
 inline constexpr double CONTENT_TOP = PH - HEADER_H - mm(2);
-inline constexpr double PAGE_BOTTOM = mm(9);  // only the page number is drawn below this line
 inline constexpr double DET_H = mm(14);
 inline constexpr double EQUIP_H = mm(22);
 inline constexpr double MECHA_DET_H = mm(12);

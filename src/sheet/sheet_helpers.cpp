@@ -3,8 +3,10 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 #include "common/unicode.h"
 #include "sheet/shaped_text.h"
@@ -16,6 +18,10 @@ namespace {
 // after the conversion to points.
 constexpr double RATIO_SLACK = 1e-9;
 constexpr double LINE_PITCH = mm(3.5);
+constexpr double FIRST_BASELINE = mm(4);
+// Helvetica's descenders at 7.5 pt reach 0.55 mm under the baseline; the last line of a full box
+// ends within the box's outline.
+constexpr double DESCENT = mm(0.5);
 
 // Hands each whitespace-separated word of the paragraph to `take` until it returns false, so a
 // box that is full stops reading a long text.
@@ -173,19 +179,58 @@ std::vector<std::string> wrap_lines(const PdfCanvas& c, std::string_view text, d
 }
 
 std::size_t boxed_line_limit(double h) {
-  const double n = std::floor(h / LINE_PITCH + RATIO_SLACK);
+  // The first baseline 4 mm under the top edge, each further one 3.5 mm lower, and the last
+  // line's descenders down to the bottom edge.
+  const double n = std::floor((h - FIRST_BASELINE - DESCENT) / LINE_PITCH + RATIO_SLACK) + 1;
   return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
-void draw_boxed_text(PdfCanvas& c, double x, double y_top, double w, double h, std::string_view text,
-                     Font font, double size, Rgb colour) {
+double boxed_height(std::size_t lines) {
+  return FIRST_BASELINE + static_cast<double>(lines == 0 ? 0 : lines - 1) * LINE_PITCH + mm(1.5);
+}
+
+std::vector<std::string> draw_boxed_text(PdfCanvas& c, double x, double y_top, double w, double h,
+                                         std::string_view text, Font font, double size, Rgb colour) {
   if (text.empty()) {
-    return;
+    return {};
   }
-  const std::vector<std::string> lines = wrap_lines(c, text, w, font, size, boxed_line_limit(h));
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    draw_text(c, x + 2, y_top - mm(4) - static_cast<double>(i) * LINE_PITCH, lines[i], font, size, colour);
+  const std::size_t limit = boxed_line_limit(h);
+  std::vector<std::string> lines = wrap_lines(c, text, w, font, size, limit + MAX_CONTINUED_LINES + 1);
+  for (std::size_t i = 0; i < lines.size() && i < limit; ++i) {
+    draw_text(c, x + 2, y_top - FIRST_BASELINE - static_cast<double>(i) * LINE_PITCH, lines[i], font, size,
+              colour);
   }
+  if (lines.size() <= limit) {
+    return {};
+  }
+  std::vector<std::string> rest(std::make_move_iterator(lines.begin() + static_cast<std::ptrdiff_t>(limit)),
+                                std::make_move_iterator(lines.end()));
+  if (rest.size() > MAX_CONTINUED_LINES) {
+    rest.resize(MAX_CONTINUED_LINES);
+    rest.back() = "\u2026";
+  }
+  return rest;
+}
+
+FittedText fitted(const PdfCanvas& c, std::string_view text, Font font, double size, double max_w,
+                  double floor) {
+  const double w = c.text_width(text, font, size);
+  if (w <= max_w) {
+    return {std::string(text), size};
+  }
+  // Widths grow in proportion to the size; a hair less keeps the rounding inside.
+  const double smaller = size * max_w / w * 0.999;
+  if (smaller >= floor) {
+    return {std::string(text), smaller};
+  }
+  const std::string mark = "\u2026";
+  return {truncated(c, text, font, floor, max_w - c.text_width(mark, font, floor)) + mark, floor};
+}
+
+void draw_fitted(PdfCanvas& c, double x, double y, std::string_view value, Font font, double size,
+                 double max_w, Rgb colour, Align align) {
+  const FittedText f = fitted(c, value, font, size, max_w, std::min(size, std::max(5.0, size * 0.5)));
+  draw_text(c, x, y, f.text, font, f.size, colour, align);
 }
 
 }  // namespace rolk::sheet

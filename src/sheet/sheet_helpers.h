@@ -35,12 +35,31 @@ std::string truncated(const PdfCanvas& c, std::string_view text, Font font, doub
 std::vector<std::string> wrap_lines(const PdfCanvas& c, std::string_view text, double w, Font font,
                                     double size, std::size_t max_lines = SIZE_MAX);
 
-// How many 3.5 mm lines a box of height h holds.
+// How many 3.5 mm lines of 7.5 pt text a box of height h holds, the last line's descenders
+// inside the box.
 std::size_t boxed_line_limit(double h);
+// The height of a box that holds `lines` such lines.
+double boxed_height(std::size_t lines);
 
-// Multi-line text inside a box whose top edge is y_top (the box itself is the caller's); lines
-// beyond what the box holds are dropped.
-void draw_boxed_text(PdfCanvas& c, double x, double y_top, double w, double h, std::string_view text,
-                     Font font = Font::Helvetica, double size = 7.5, Rgb colour = C_BLACK);
+// The most lines a text continues on further pages; a longer text ends with a line "…".
+inline constexpr std::size_t MAX_CONTINUED_LINES = 1000;
+
+// Multi-line text inside a box whose top edge is y_top (the box itself is the caller's). Returns
+// the lines the box does not hold, at most MAX_CONTINUED_LINES, for the caller to continue.
+std::vector<std::string> draw_boxed_text(PdfCanvas& c, double x, double y_top, double w, double h,
+                                         std::string_view text, Font font = Font::Helvetica,
+                                         double size = 7.5, Rgb colour = C_BLACK);
+
+// A text at `size`, or smaller down to `floor` so that its width fits `max_w`; a text too wide
+// even at `floor` is cut there and ends with "…".
+struct FittedText {
+  std::string text;
+  double size = 0;
+};
+FittedText fitted(const PdfCanvas& c, std::string_view text, Font font, double size, double max_w,
+                  double floor);
+// Draws a figure fitted into `max_w` (centred on x, or from x, as `align` says).
+void draw_fitted(PdfCanvas& c, double x, double y, std::string_view value, Font font, double size,
+                 double max_w, Rgb colour = C_BLACK, Align align = Align::Left);
 
 }  // namespace rolk::sheet

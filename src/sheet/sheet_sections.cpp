@@ -39,9 +39,9 @@ std::vector<AttrRow> attr_rows(const std::vector<EntryLine>& lines) {
   return rows;
 }
 
-void draw_header(PdfCanvas& c, const HeaderContent& header) {
-  rr(c, 0, PH - HEADER_H, PW, HEADER_H, C_HDRBG);
-  rr(c, 0, PH - HEADER_H - mm(0.8), PW, mm(0.8), C_ACCENT);
+void draw_header(PdfCanvas& c, const HeaderContent& header, const PaperFrame& paper) {
+  rr(c, paper.left_edge(), PH - HEADER_H, paper.width, HEADER_H, C_HDRBG);
+  rr(c, paper.left_edge(), PH - HEADER_H - mm(0.8), paper.width, mm(0.8), C_ACCENT);
   if (header.logo != nullptr) {
     c.image(header.logo, M, PH - HEADER_H + LOGO_PAD, LOGO_W, LOGO_H);
   }
@@ -69,22 +69,27 @@ void draw_header(PdfCanvas& c, const HeaderContent& header) {
     for (const auto& [caption, value] : boxes) {
       rr(c, x, by, cp_w, bh, C_YELLOW, C_RULE, 0.4);
       draw_text(c, x + 2, by + bh - mm(3.5), caption, Font::Helvetica, 6, C_DIM);
-      draw_text(c, x + cp_w / 2, by + mm(3), value, Font::HelveticaBold, 9, C_BLACK, Align::Centre);
+      draw_fitted(c, x + cp_w / 2, by + mm(3), value, Font::HelveticaBold, 9, cp_w - 4, C_BLACK,
+                  Align::Centre);
       x += cp_w + mm(1);
     }
   }
 }
 
-void draw_page_number(PdfCanvas& c, std::size_t page, std::size_t total_pages) {
+void draw_page_number(PdfCanvas& c, std::size_t page, std::size_t total_pages, const PaperFrame& paper) {
   const std::string footer = t("pdf_page", "Page") + " " + std::to_string(page) + " " + t("pdf_of", "/") +
                              " " + std::to_string(total_pages);
-  draw_text(c, PW - M, mm(6), footer, Font::Helvetica, 7, C_GREY3, Align::Right);
+  draw_text(c, PW - M, paper.footer_y(), footer, Font::Helvetica, 7, C_GREY3, Align::Right);
 }
 
-double draw_char_details(PdfCanvas& c, double y, std::string_view details, double w) {
+double draw_char_details(PdfCanvas& c, double y, std::string_view details, double w,
+                         std::vector<std::string>* rest) {
   const double y2 = section(c, M, y, w, t("pdf_char_details", "Character Details"));
   rr(c, M, y2 - DET_H, w, DET_H, C_YELLOW, C_RULE, 0.4);
-  draw_boxed_text(c, M, y2, w, DET_H, details);
+  std::vector<std::string> left = draw_boxed_text(c, M, y2, w, DET_H, details);
+  if (rest != nullptr) {
+    *rest = std::move(left);
+  }
   return y2 - DET_H - mm(3);
 }
 
@@ -109,8 +114,8 @@ double draw_stats(PdfCanvas& c, double y, const Derived& derived, double w) {
     rr(c, x, y - box_h, sw - 1, box_h, C_BLUE, C_RULE, 0.4);
     draw_text(c, x + sw / 2, y - mm(4.5), t(item.key, item.fallback), Font::Helvetica, 6, C_DIM,
               Align::Centre);
-    draw_text(c, x + sw / 2, y - mm(12), derived.at(item.value).text(), Font::HelveticaBold, 16, C_BLACK,
-              Align::Centre);
+    draw_fitted(c, x + sw / 2, y - mm(12), derived.at(item.value).text(), Font::HelveticaBold, 16, sw - 1 - 4,
+                C_BLACK, Align::Centre);
     x += sw + mm(1);
   }
   x += mm(4);
@@ -119,8 +124,8 @@ double draw_stats(PdfCanvas& c, double y, const Derived& derived, double w) {
     rr(c, x, y - box_h, dw, box_h, C_GREEN, C_RULE, 0.4);
     draw_text(c, x + dw / 2, y - mm(4.5), t(item.key, item.fallback), Font::Helvetica, 6, C_DIM,
               Align::Centre);
-    draw_text(c, x + dw / 2, y - mm(12), derived.at(item.value).text(), Font::HelveticaBold, 12, C_BLACK,
-              Align::Centre);
+    draw_fitted(c, x + dw / 2, y - mm(12), derived.at(item.value).text(), Font::HelveticaBold, 12, dw - 4,
+                C_BLACK, Align::Centre);
     x += dw + mm(0.8);
   }
   return y - mm(19);
@@ -146,8 +151,13 @@ double draw_attr_table(PdfCanvas& c, double x, double y, double w, std::span<con
     rr(c, x, y - ROW_H, w, ROW_H, stripe(i));
     const std::array<std::string, 4> cells = {row.name, row.level.text(), row.cost.text(), row.notes};
     for (std::size_t k = 0; k < cells.size(); ++k) {
-      draw_text(c, starts[k] + 1, y - mm(3.8), truncated(c, cells[k], Font::Helvetica, 7.5, widths[k] - 3),
-                Font::Helvetica, 7.5, C_BLACK);
+      // Figures are shrunk and marked when cut; names and notes are cut at the column's edge.
+      if (k == 1 || k == 2) {
+        draw_fitted(c, starts[k] + 1, y - mm(3.8), cells[k], Font::Helvetica, 7.5, widths[k] - 3);
+      } else {
+        draw_text(c, starts[k] + 1, y - mm(3.8), truncated(c, cells[k], Font::Helvetica, 7.5, widths[k] - 3),
+                  Font::Helvetica, 7.5, C_BLACK);
+      }
     }
     c.line(x, y - ROW_H, x + w, y - ROW_H, C_RULE, 0.2);
     y -= ROW_H;
@@ -192,7 +202,7 @@ double draw_columns(PageFlow& flow, const Column& left, const Column& right) {
     // As many rows as fit above the page-number line, at least one.
     const double rows_top = flow.y - SECT_H - ROW_H;
     const auto room =
-        static_cast<std::size_t>(std::max(1.0, std::floor((rows_top - PAGE_BOTTOM) / ROW_H + 1e-6)));
+        static_cast<std::size_t>(std::max(1.0, std::floor((rows_top - flow.bottom()) / ROW_H + 1e-6)));
     const std::size_t count = std::min(room, total - done);
     end = flow.y;
     for (const auto& [column, x] : {std::pair{&left, M}, std::pair{&right, COL2_X}}) {
@@ -237,7 +247,7 @@ double draw_weapon_table(PageFlow& flow, double x, double w, std::string_view ba
   const std::string adv_label = t("pdf_adv", "Adv:");
   const std::string def_label = t("pdf_def", "Def:");
   for (std::size_t i = 0; i < weapons.size(); ++i) {
-    if (!PageFlow::fits(y, WEAPON_ROW_H)) {
+    if (!flow.fits(y, WEAPON_ROW_H)) {
       // The rows go on under the table's heading row at the top of the next page.
       flow.new_page();
       y = flow.y;
@@ -249,9 +259,13 @@ double draw_weapon_table(PageFlow& flow, double x, double w, std::string_view ba
     const std::array<std::string, 5> cells = {weap.name, weap.level.text(), weap.cost.value().text(),
                                               weap.damage.value().text(), weap.gear ? "\u2713" : " "};
     for (std::size_t k = 0; k < cells.size(); ++k) {
-      draw_text(c, starts[k] + 1, y - mm(3.8),
-                truncated(c, cells[k], Font::HelveticaBold, 7.5, widths[k] - 2), Font::HelveticaBold, 7.5,
-                C_BLACK);
+      if (k >= 1 && k <= 3) {
+        draw_fitted(c, starts[k] + 1, y - mm(3.8), cells[k], Font::HelveticaBold, 7.5, widths[k] - 2);
+      } else {
+        draw_text(c, starts[k] + 1, y - mm(3.8),
+                  truncated(c, cells[k], Font::HelveticaBold, 7.5, widths[k] - 2), Font::HelveticaBold, 7.5,
+                  C_BLACK);
+      }
     }
     draw_text(c, x + dx + 1, y - mm(3.8), truncated(c, weap.desc, Font::Helvetica, 7, desc_w),
               Font::Helvetica, 7, C_DIM);
@@ -268,9 +282,34 @@ double draw_weapon_table(PageFlow& flow, double x, double w, std::string_view ba
   return flow.y;
 }
 
-void draw_equip_notes(PdfCanvas& c, double y, std::string_view notes) {
+std::vector<std::string> draw_equip_notes(PdfCanvas& c, double y, std::string_view notes) {
   rr(c, M, y - EQUIP_H, FULL_W, EQUIP_H, C_GREEN, C_RULE, 0.4);
-  draw_boxed_text(c, M, y, FULL_W, EQUIP_H, notes);
+  return draw_boxed_text(c, M, y, FULL_W, EQUIP_H, notes);
+}
+
+void draw_continued_text(PageFlow& flow, std::string_view bar, const std::vector<std::string>& lines,
+                         Rgb fill) {
+  PdfCanvas& c = flow.canvas();
+  std::size_t done = 0;
+  while (done < lines.size()) {
+    flow.make_room(mm(1) + SECT_H + boxed_height(1));
+    const double y = section(c, M, flow.y - mm(1), FULL_W, bar);
+    // As many lines as a box reaching down to the bottom margin holds, at least one.
+    const double more = std::floor((y - flow.bottom() - boxed_height(1)) / mm(3.5) + 1e-6);
+    const std::size_t fit = more > 0 ? static_cast<std::size_t>(more) + 1 : 1;
+    const std::size_t count = std::min(lines.size() - done, fit);
+    const double h = boxed_height(count);
+    rr(c, M, y - h, FULL_W, h, fill, C_RULE, 0.4);
+    for (std::size_t i = 0; i < count; ++i) {
+      draw_text(c, M + 2, y - mm(4) - static_cast<double>(i) * mm(3.5), lines[done + i], Font::Helvetica, 7.5,
+                C_BLACK);
+    }
+    done += count;
+    flow.y = y - h - mm(2);
+    if (done < lines.size()) {
+      flow.new_page();
+    }
+  }
 }
 
 std::vector<SkillItem> bought_skills(const CharacterReport& report) {
@@ -309,7 +348,7 @@ double draw_skills(PageFlow& flow, double x, double w, std::string_view bar,
   const std::array<double, 2> col_x = {x, x + half + mm(2)};
   std::array<double, 2> cursor = {y, y};
   for (std::size_t i = 0; i < skills.size(); ++i) {
-    if (i % 2 == 0 && !PageFlow::fits(cursor[0], SKILL_ROW_H)) {
+    if (i % 2 == 0 && !flow.fits(cursor[0], SKILL_ROW_H)) {
       flow.new_page();
       cursor = {flow.y, flow.y};
     }
@@ -339,16 +378,26 @@ double draw_mecha(PageFlow& flow, const MechaReport& mecha) {
   const std::string stats = t("pdf_mp", "MP:") + " " + mp.text() + "/" + mp_total.text() + "   " +
                             t("pdf_hp_bar", "HP:") + " " + hp.text();
   const double stats_x = PW - 2 * M;
-  // A long name stops short of the MP and HP figures instead of running into them.
-  const double name_room = stats_x - c.text_width(stats, Font::Helvetica, 8) - mm(4) - (M + 3);
+  // Figures too long for half the bar shrink; a long name stops short of them.
+  const FittedText shown_stats = fitted(c, stats, Font::Helvetica, 8, FULL_W / 2, 5);
+  const double name_room =
+      stats_x - c.text_width(shown_stats.text, Font::Helvetica, shown_stats.size) - mm(4) - (M + 3);
   draw_text(c, M + 3, y - mm(5), truncated(c, "\u2699  " + mecha.name, Font::HelveticaBold, 10, name_room),
             Font::HelveticaBold, 10, C_WHITE);
-  draw_text(c, stats_x, y - mm(5), stats, Font::Helvetica, 8, C_MECHA_STAT, Align::Right);
+  draw_text(c, stats_x, y - mm(5), shown_stats.text, Font::Helvetica, shown_stats.size, C_MECHA_STAT,
+            Align::Right);
   y -= mm(8);
 
   rr(c, M, y - MECHA_DET_H, FULL_W, MECHA_DET_H, C_YELLOW, C_RULE, 0.4);
-  draw_boxed_text(c, M, y, FULL_W, MECHA_DET_H, mecha.details);
-  flow.y = draw_mecha_pool(c, y - MECHA_DET_H - mm(1), mecha) - mm(1);
+  const std::vector<std::string> rest = draw_boxed_text(c, M, y, FULL_W, MECHA_DET_H, mecha.details);
+  flow.y = y - MECHA_DET_H - mm(1);
+  if (!rest.empty()) {
+    // The details run on below their box; the mecha's HP boxes follow them.
+    flow.y = y - mm(14);
+    draw_continued_text(flow, t("pdf_mecha_details_cont", "Mecha Details (continued)"), rest, C_YELLOW);
+    flow.make_room(mecha_pool_h(mecha));
+  }
+  flow.y = draw_mecha_pool(c, flow.y, mecha) - mm(1);
 
   const std::vector<AttrRow> attrs = attr_rows(mecha.attributes);
   const std::vector<AttrRow> defs = attr_rows(mecha.defects);

@@ -40,13 +40,15 @@ struct HeaderContent {
   HPDF_Image logo = nullptr;
 };
 
-// The header band, logo and name box (with the CP and SP boxes when given).
-void draw_header(PdfCanvas& c, const HeaderContent& header);
+// The header band across the paper, logo and name box (with the CP and SP boxes when given).
+void draw_header(PdfCanvas& c, const HeaderContent& header, const PaperFrame& paper = {});
 // The page's number and the count at its foot; drawn once the count is known.
-void draw_page_number(PdfCanvas& c, std::size_t page, std::size_t total_pages);
+void draw_page_number(PdfCanvas& c, std::size_t page, std::size_t total_pages, const PaperFrame& paper = {});
 
 // Both span `w` from the left margin: the full width, or what a portrait beside them leaves.
-double draw_char_details(PdfCanvas& c, double y, std::string_view details, double w = FULL_W);
+// The details' lines that their box does not hold go to `rest`.
+double draw_char_details(PdfCanvas& c, double y, std::string_view details, double w = FULL_W,
+                         std::vector<std::string>* rest = nullptr);
 double draw_stats(PdfCanvas& c, double y, const Derived& derived, double w = FULL_W);
 double draw_attr_table(PdfCanvas& c, double x, double y, double w, std::span<const AttrRow> rows,
                        std::string_view cost_heading);
@@ -67,8 +69,12 @@ double draw_columns(PageFlow& flow, const Column& left, const Column& right);
 // under the table's heading row. Returns (and leaves in flow.y) the y where the next block starts.
 double draw_weapon_table(PageFlow& flow, double x, double w, std::string_view bar,
                          const std::vector<WeaponLine>& weapons, std::string_view cost_heading);
-// The equipment-notes box under its section bar.
-void draw_equip_notes(PdfCanvas& c, double y, std::string_view notes);
+// The equipment-notes box under its section bar; returns the lines it does not hold.
+std::vector<std::string> draw_equip_notes(PdfCanvas& c, double y, std::string_view notes);
+// Lines of a text that its box did not hold, under the section bar `bar` in boxes of `fill`
+// from flow.y, on as many pages as they take. Draws nothing for no lines.
+void draw_continued_text(PageFlow& flow, std::string_view bar, const std::vector<std::string>& lines,
+                         Rgb fill);
 
 // One weapon's advantages or defects: levels summed per name in order of first appearance,
 // "Name x3" for more than one level, joined with ", "; "—" when there are none.

@@ -11,6 +11,7 @@
 #include "common/observable.h"
 #include "config/campaign.h"
 #include "config/config.h"
+#include "model/character_export.h"
 #include "model/character_state.h"
 #include "model/document.h"
 #include "ui/kit/remembered_file.h"
@@ -65,6 +66,8 @@ class CharacterDocument : public QObject {
   // state is unchanged when the document does not fit (throws DocumentError).
   void replace_character(const Json& doc);
   void export_sheet();
+  // Writes the character as Markdown, HTML or JSON to a file the user chooses.
+  void export_as(ExportFormat format);
   // Prints the sheet through the platform's print dialog.
   void print_sheet();
 

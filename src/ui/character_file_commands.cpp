@@ -12,6 +12,7 @@
 #include "config/folders.h"
 #include "config/placeholders.h"
 #include "model/character_document.h"
+#include "model/character_report.h"
 #include "model/document_kind.h"
 #include "model/mecha_document.h"
 #include "sheet/export_pdf.h"
@@ -21,6 +22,7 @@
 #include "ui/kit/pdf_support.h"
 #include "ui/kit/qt_text.h"
 #include "ui/page5_mecha.h"
+#include "ui/sheet_options_dialog.h"
 
 namespace rolk {
 namespace {
@@ -183,7 +185,7 @@ void CharacterDocument::export_sheet() {
                                                 {"PDF (*.pdf)", "All files (*.*)"}});
   if (!path) return;
   try {
-    export_pdf(*state_, to_path(*path));
+    export_pdf(*state_, to_path(*path), chosen_sheet_options());
   } catch (const SheetError& e) {
     dialogs().error(view_, e.kind() == SheetError::Kind::NotFound ? "Template missing" : "Export failed",
                     qstr(e.what()));
@@ -203,7 +205,7 @@ void CharacterDocument::print_sheet() {
   try {
     const std::unique_ptr<PrintJob> job = pdf_support().new_print_job(qstr(state_->char_name->get()));
     if (!dialogs().print_setup(view_, job->printer())) return;
-    job->print(render_sheet(*state_));
+    job->print(render_sheet(*state_, chosen_sheet_options()));
   } catch (const std::exception& e) {
     dialogs().error(view_, ui_text("msg_print_failed_title", "Print failed"), qstr(e.what()));
   }
@@ -246,6 +248,29 @@ void CharacterTab::load_mecha() {
   if (auto* mechas = built_of<Page5Mecha>()) mechas->rebuild_all_mechas();
   update_all();
   dialogs().info(this, "Loaded", "Mecha imported:\n" + *path);
+}
+
+void CharacterDocument::export_as(ExportFormat format) {
+  const char* const ext = export_extension(format) + 1;  // without its dot
+  const char* const filter = format == ExportFormat::Markdown ? "Markdown (*.md)"
+                             : format == ExportFormat::Html   ? "HTML (*.html)"
+                                                              : "JSON (*.json)";
+  // The character's own file is NAME.json: its export is proposed under another name.
+  const std::string stem =
+      safe_filename(state_->char_name->get()) + (format == ExportFormat::Json ? "-export" : "");
+  const auto path = dialogs().save_file(
+      view_, {"Export Character", std::nullopt, qstr(stem + "." + ext), ext, {filter, "All files (*.*)"}});
+  if (!path) return;
+  try {
+    write_file_atomic(to_path(*path), export_character(character_report(*state_), format));
+  } catch (const std::exception& e) {
+    dialogs().error(view_, "Export failed", qstr(e.what()));
+    return;
+  }
+  if (dialogs().info_offer_open(view_, "Exported", "Character saved:\n" + *path) &&
+      !QDesktopServices::openUrl(QUrl::fromLocalFile(*path))) {
+    dialogs().warning(view_, "Not opened", "No program to show this file was found. It is saved:\n" + *path);
+  }
 }
 
 }  // namespace rolk

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/observable.h"
+#include "model/character_export.h"
 #include "model/character_state.h"
 #include "model/document.h"
 #include "ui/character_document.h"

@@ -14,6 +14,7 @@
 #include "config/config.h"
 #include "formula/typed_value.h"
 #include "model/character_report.h"
+#include "model/rules.h"
 #include "ui/kit/accessible.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/qt_text.h"
@@ -259,8 +260,14 @@ QWidget* Page4::build_column(QWidget* parent, bool combat) {
   const auto& descs = combat ? state_->combat_descs : state_->skill_descs;
   const QString prefix = combat ? "combat" : "skill";
 
+  // One row per skill of these rules, then the skills the rules lack that the character keeps,
+  // as on the summary: marked, their level editable, costed at the price these rules give them.
+  std::vector<std::string> keys = sorted_keys(table);
+  for (const std::string& key : state_->kept_skill_keys(combat)) {
+    if (!table.contains(key)) keys.push_back(key);
+  }
   int position = 0;
-  for (const std::string& key : sorted_keys(table)) {
+  for (const std::string& key : keys) {
     const Colour bg = position % 2 == 0 ? CARD : PANEL;
     ++position;
     auto* frame = new QFrame(region.inner);
@@ -269,21 +276,35 @@ QWidget* Page4::build_column(QWidget* parent, bool combat) {
     row->setContentsMargins(2, 1, 2, 1);
     row->setSpacing(4);
 
-    QString name = qstr(display_name(key));
+    const SkillPrices* prices = table.find(key);
+    SkillRow skill{key, combat, var_of(levels, key), var_of(mods, key), nullptr, nullptr};
+    TextVarPtr desc = var_of(descs, key);
+    // A skill the character's maps lack (its state was made under other rules) is edited
+    // through the level it keeps; without one there is nothing in the state to hold what would
+    // be typed, and the row shows level 0 and cannot be edited.
+    const IntVarPtr kept =
+        skill.level && skill.mod && desc != nullptr ? nullptr : state_->kept_level(key, combat);
+    if (kept) {
+      const KeptSkill held = kept_skill(*state_, key, combat);
+      skill.level = kept;
+      skill.mod = make_int(held.modifier.text());
+      desc = make_text(held.desc);
+    }
+    const bool editable = skill.level && skill.mod && desc != nullptr;
+
+    QString name = qstr(display_name(key)) + (prices == nullptr ? OLDER_RULES_MARK : "");
     if (combat) {
-      name += table.find(key)->is_attack ? " ⚔" : " 🛡";
+      // As on the summary: an attack unless the table, or the house rule that removed it, says not.
+      const SkillPrices* removed = state_->config()->REMOVED_COMBAT_SKILLS.find(key);
+      const bool attack = prices != nullptr ? prices->is_attack : removed == nullptr || removed->is_attack;
+      name += attack ? " ⚔" : " 🛡";
     }
     auto* name_label = cell_label(frame, name, georgia(9), bg, TEXT, 20);
     name_label->setObjectName(prefix + "Name:" + qstr(key));
     set_description(name_label, qstr(description(key)));
     row->addWidget(name_label);
 
-    SkillRow skill{key, combat, var_of(levels, key), var_of(mods, key), nullptr, nullptr};
-    TextVarPtr desc = var_of(descs, key);
-    const bool known = skill.level && skill.mod && desc;
-    // A skill the character's maps lack is shown at level 0 and cannot be edited: there is
-    // nothing in the state to hold what would be typed.
-    IntSpinBox* level = mk_int_spinbox(frame, known ? skill.level : make_int("0"), 3, courier(9), 0, 100);
+    IntSpinBox* level = mk_int_spinbox(frame, editable ? skill.level : make_int("0"), 3, courier(9), 0, 100);
     level->setObjectName(prefix + "Level:" + qstr(key));
     // Every row has the same three fields: the skill tells them apart.
     const QString skill_name = qstr(display_name(key));
@@ -292,19 +313,23 @@ QWidget* Page4::build_column(QWidget* parent, bool combat) {
     skill.price = cell_label(frame, "0", courier(9), bg, TEXT_DIM, 7);
     skill.price->setObjectName(prefix + "Price:" + qstr(key));
     row->addWidget(skill.price);
-    IntSpinBox* mod = mk_int_spinbox(frame, known ? skill.mod : make_int("0"), 4, courier(9), -99, 99);
+    IntSpinBox* mod = mk_int_spinbox(frame, editable ? skill.mod : make_int("0"), 4, courier(9), -99, 99);
     mod->setObjectName(prefix + "Mod:" + qstr(key));
     set_accessible_name(mod, entry_field_name("a11y_modifier_of", "Modifier of {name}", skill_name));
     row->addWidget(mod);
     skill.total = cell_label(frame, "0", courier(9), bg, ACCENT2, 7);
     skill.total->setObjectName(prefix + "Total:" + qstr(key));
     row->addWidget(skill.total);
-    Entry* desc_entry = mk_entry(frame, known ? desc : make_text(), 14, courier(8));
+    Entry* desc_entry = mk_entry(frame, editable ? desc : make_text(), 14, courier(8));
     desc_entry->setObjectName(prefix + "Desc:" + qstr(key));
     set_accessible_name(desc_entry, entry_field_name("a11y_desc_of", "Description of {name}", skill_name));
     desc_entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     row->addWidget(desc_entry, 1);
-    if (!known) {
+    if (kept) {
+      // Only the level: the modifier and description are kept as the file has them.
+      mod->setEnabled(false);
+      desc_entry->setEnabled(false);
+    } else if (!editable) {
       skill.level = nullptr;
       skill.mod = nullptr;
       frame->setEnabled(false);
@@ -320,6 +345,7 @@ QWidget* Page4::build_column(QWidget* parent, bool combat) {
         heading_labels[i]->setFixedWidth(cell_width(cells[i]));
       }
     }
+    skill.kept = kept != nullptr;
     rows_.push_back(std::move(skill));
   }
   list->addStretch(1);
@@ -327,6 +353,14 @@ QWidget* Page4::build_column(QWidget* parent, bool combat) {
 }
 
 void Page4::refresh_row(const SkillRow& row, const std::string& setting) {
+  if (row.kept) {
+    const std::int64_t price = skill_price(*state_->config(), row.key, row.combat, setting);
+    row.price->setText(qstr(Value(price).text()));
+    row.total->setText(qstr(Figure::of([&] {
+                              return skill_cost(int_value_or(row.level), price, int_value_or(row.mod));
+                            }).text()));
+    return;
+  }
   const SkillLine line = skill_line(*state_, row.key, row.combat, setting);
   row.price->setText(qstr(Value(line.price).text()));
   row.total->setText(qstr(line.cost.text()));

@@ -32,7 +32,8 @@ class Page4 : public QWidget, public CharacterPage {
 
  private:
   // What a refresh rewrites in one skill row. A skill that the character's maps lack (its state
-  // was made under a configuration with other skills) has no variables and counts as level 0.
+  // was made under a configuration with other skills) has the variables of what it keeps, else
+  // none and counts as level 0.
   struct SkillRow {
     std::string key;
     bool combat = false;
@@ -40,6 +41,7 @@ class Page4 : public QWidget, public CharacterPage {
     IntVarPtr mod;
     QLabel* price = nullptr;
     QLabel* total = nullptr;
+    bool kept = false;  // costed from what the character keeps
   };
 
   void build();

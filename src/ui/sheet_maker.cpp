@@ -17,10 +17,11 @@ SheetMaker::~SheetMaker() {
   thread_.join();
 }
 
-void SheetMaker::request(CharacterReport report) {
+void SheetMaker::request(CharacterReport report, const SheetOptions& options) {
   {
     const std::lock_guard lock(mutex_);
     waiting_ = std::move(report);
+    waiting_options_ = options;
     waiting_id_ = ++latest_;
   }
   wake_.notify_one();
@@ -35,6 +36,7 @@ void SheetMaker::drop() {
 void SheetMaker::run() {
   for (;;) {
     std::optional<CharacterReport> report;
+    SheetOptions options;
     std::uint64_t id = 0;
     {
       std::unique_lock lock(mutex_);
@@ -43,11 +45,12 @@ void SheetMaker::run() {
         return;
       }
       report = std::exchange(waiting_, std::nullopt);
+      options = waiting_options_;
       id = waiting_id_;
     }
     Result result;
     try {
-      result.pdf = render_sheet(*report);
+      result.pdf = render_sheet(*report, options);
     } catch (const std::exception& e) {
       result.error = e.what();
     }

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "model/character_report.h"
+#include "sheet/sheet_options.h"
 
 namespace rolk {
 
@@ -34,7 +35,8 @@ class SheetMaker {
   SheetMaker(const SheetMaker&) = delete;
   SheetMaker& operator=(const SheetMaker&) = delete;
 
-  void request(CharacterReport report);
+  // Draws the sheet of `report` with `options`.
+  void request(CharacterReport report, const SheetOptions& options = {});
   // Drops the request waiting and the result of any being drawn.
   void drop();
   // True while a request is waiting or being drawn, or its result is on its way.
@@ -50,6 +52,7 @@ class SheetMaker {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::optional<CharacterReport> waiting_;
+  SheetOptions waiting_options_;
   std::uint64_t waiting_id_ = 0;
   bool stopping_ = false;
   // Read and written on the maker's own thread only.

@@ -13,6 +13,7 @@
 #include "ui/kit/qt_text.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
+#include "ui/sheet_options_dialog.h"
 
 namespace rolk {
 namespace {
@@ -122,7 +123,7 @@ void SheetPreview::redraw() {
     return;
   }
   // The report is the character's figures as they stand: the worker draws from this copy.
-  maker_->request(character_report(*tab_->state));
+  maker_->request(character_report(*tab_->state), chosen_sheet_options());
 }
 
 void SheetPreview::show_sheet(SheetMaker::Result result) {

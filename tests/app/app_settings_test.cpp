@@ -2,11 +2,14 @@
 // restart (a second window over the same settings file), and a settings file it cannot read.
 #include <sys/stat.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QPalette>
 #include <filesystem>
 
 #include "app_test_support.h"
+#include "common/files.h"
 
 namespace rolk {
 namespace {
@@ -88,6 +91,32 @@ TEST_F(RestartTest, GeometryAndThemeSurviveARestart) {
   EXPECT_FALSE(test::menu_action(second.menuBar(), "actTheme_dark")->isChecked());
   EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(BG));
   EXPECT_EQ(second.findChild<QWidget*>("topBar")->palette().color(QPalette::Window), QColor(CARD));
+}
+
+TEST_F(RestartTest, SheetOptionsChosenInTheDialogDrawTheSheetAndSurviveARestart) {
+  {
+    ROLKApp first;
+    test::menu_action(first.menuBar(), "actSheetOptions")->trigger();
+    auto* dialog = first.findChild<SheetOptionsDialog*>("sheetOptionsDialog");
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QComboBox*>("sheetPaper")->setCurrentIndex(1);
+    dialog->findChild<QCheckBox*>("sheetCompact")->setChecked(true);
+    dialog->findChild<QCheckBox*>("sheetNotes")->setChecked(false);
+    dialog->accept();
+    const SheetOptions chosen{Paper::Letter, true, {true, true, true, false}};
+    EXPECT_EQ(chosen_sheet_options(), chosen);
+
+    const QString pdf = QString::fromStdString((install.path() / "letter.pdf").string());
+    fake->file_answers = {pdf};
+    first.actions().export_pdf->trigger();
+    const std::string bytes = read_file(install.path() / "letter.pdf");
+    EXPECT_NE(bytes.find("/MediaBox [ 0 0 612 792 ]"), std::string::npos);
+    choose_sheet_options({});  // what a new process starts with
+  }
+  ROLKApp second;
+  EXPECT_EQ(chosen_sheet_options(), (SheetOptions{Paper::Letter, true, {true, true, true, false}}));
+  second.apply_sheet_options({});
+  EXPECT_EQ(chosen_sheet_options(), SheetOptions{});
 }
 
 TEST_F(RestartTest, AThemeChosenAtRunTimeRecoloursWhatIsOpen) {

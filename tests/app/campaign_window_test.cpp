@@ -134,6 +134,30 @@ TEST_F(CampaignWindowTest, ImportedHouseRulesReachEveryTabOfTheCampaign) {
   EXPECT_EQ(fake->asked.back().kind, "error");
 }
 
+TEST_F(CampaignWindowTest, ANewCharacterMovedByACampaignSwitchKeepsItsEditsAndTheirUndo) {
+  ROLKApp app;
+  const Campaign a = campaign("Brass Skies", 10);
+  CharacterTab* tab = app.active_tab();
+  auto& attributes = tab->state->attributes;
+  const std::string first_name = tab->state->char_name->get();
+  tab->state->history->insert(list_ptr(attributes), 0,
+                              std::make_shared<LevelledEntry>("Iron Constitution", 1, "1"));
+  tab->state->char_name->set("Ada");
+  const int plain = std::stoi(hp(tab));
+  ASSERT_TRUE(app.switch_campaign(a));
+  ASSERT_EQ(app.active_tab(), tab);
+  EXPECT_TRUE(tab->document().campaign().same_as(a));
+  EXPECT_EQ(std::stoi(hp(tab)), plain + 5);
+  EXPECT_TRUE(tab->state->unsaved());
+  // Both edits are still there to undo, newest first, under the new campaign's rules.
+  tab->undo();
+  EXPECT_EQ(tab->state->char_name->get(), first_name);
+  tab->undo();
+  EXPECT_TRUE(attributes.empty());
+  tab->redo();
+  EXPECT_EQ(std::stoi(hp(tab)), plain + 5);
+}
+
 TEST_F(CampaignWindowTest, ACharacterFromACampaignThisOneLacksSaysSoAndCanBringItsRules) {
   const Campaign a = campaign("Brass Skies", 10);
   fs::path file;

@@ -1,6 +1,7 @@
 // Each command of the menu bar, run from its menu entry and from its keyboard shortcut, does what
 // the button of the same command does.
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -144,6 +145,12 @@ TEST_F(MenuTest, CommandsHaveTheirEffects) {
   EXPECT_EQ(fake->asked[0].title, "Save Character");
   app.actions().export_pdf->trigger();
   EXPECT_EQ(fake->last().title, "Export Character Sheet");
+  for (QAction* action :
+       {app.actions().export_markdown, app.actions().export_html, app.actions().export_json}) {
+    ASSERT_TRUE(app.findChild<QMenu*>("menuExport")->actions().contains(action));
+    action->trigger();
+    EXPECT_EQ(fake->last().title, "Export Character");
+  }
 }
 
 TEST_F(MenuTest, FileButtonsNameTheirShortcut) {

@@ -184,6 +184,8 @@ TEST_F(SheetPreviewTest, PrintingGivesTheExportedPagesAtTheirSize) {
   }
   // The measure tells pages apart: the first page is far from the mecha's.
   EXPECT_GT(mean_difference(got[0], want[1]), 10.0);
+  // Printed to a file, the sheet is the exported PDF itself: vector pages and text.
+  EXPECT_EQ(read_file(install.path() / "printed.pdf"), exported);
   // Cancelled: nothing printed, nothing said.
   QTest::keySequence(QApplication::focusWidget(), QKeySequence(Qt::CTRL | Qt::Key_P));
   EXPECT_EQ(fake->asked.size(), 2u);

@@ -411,6 +411,57 @@ TEST_F(CliTest, SheetIsWrittenOrItsFailureReported) {
   }
 }
 
+TEST_F(CliTest, ExportWritesEachFormatToAFileOrStandardOutput) {
+  struct Row {
+    const char* format;
+    const char* starts;
+  };
+  const Row rows[] = {
+      {"md",
+       "# J\xC3\xB6rg Stra\xC3\x9F"
+       "e\n"},
+      {"html", "<!DOCTYPE html>\n<html lang=\"und\">"},
+      {"json", "{\n  \"format\": \"rolk2nd-character-export\""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.format);
+    const CliRun shown = run({"--config", CONFIG, "export", "--format", row.format, CHARACTER});
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.out.rfind(row.starts, 0), 0U) << shown.out.substr(0, 200);
+    const fs::path file = dir / (std::string("out.") + row.format);
+    const CliRun written =
+        run({"--config", CONFIG, "export", CHARACTER, file.string(), "--format", row.format});
+    EXPECT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(written.out, "");
+    EXPECT_EQ(read_bytes(file), shown.out);
+  }
+  const CliRun no_folder =
+      run({"--config", CONFIG, "export", "--format", "md", CHARACTER, (dir / "no" / "a.md").string()});
+  EXPECT_EQ(no_folder.status, 2);
+  EXPECT_EQ(no_folder.err.rfind("Export failed:\n", 0), 0U) << no_folder.err;
+  // A formula that fails shows as an error in the export, which still succeeds.
+  const std::string broken = file_with(
+      "broken.json", R"({"attr_formula": "Broken", "attributes": [{"name": "Agility", "base_cost": 2}]})");
+  const CliRun json = run({"--config", CONFIG, "export", "--format", "json", broken});
+  EXPECT_EQ(json.status, 0) << json.err;
+  EXPECT_NE(json.out.find("\"error\": \"Formula 'Broken'"), std::string::npos) << json.out;
+}
+
+TEST_F(CliTest, SheetOptionsChoosePaperFormAndSections) {
+  const fs::path letter = dir / "letter.pdf";
+  const CliRun ok = run({"--config", CONFIG, "sheet", "--paper", "letter", "--compact", "--sections", "none",
+                         CHARACTER, letter.string()});
+  EXPECT_EQ(ok.status, 0) << ok.err;
+  const fs::path info_file = dir / "info.txt";
+  ASSERT_EQ(
+      std::system(
+          ("pdfinfo " + shell_quoted(letter.string()) + " >" + shell_quoted(info_file.string())).c_str()),
+      0);
+  const std::string info = read_bytes(info_file);
+  EXPECT_NE(info.find("612 x 792 pts (letter)"), std::string::npos) << info;
+  EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+}
+
 TEST_F(CliTest, HostileFilesFailWithOneMessageQuickly) {
   const std::string deep(100000, '[');
   const std::string deep_message = "Arrays and objects nest more than 128 levels deep at line 1, column ";
@@ -507,6 +558,15 @@ TEST_F(CliTest, WrongCommandLinesPrintTheUsage) {
       {"eval-stat", "Default", "ten"},
       {"eval-attr", "Default", "1", ""},
       {"--help", "summary"},
+      {"export", CHARACTER},
+      {"export", "--format", "pdf", CHARACTER},
+      {"export", "--format", "md", CHARACTER, "a.md", "b.md"},
+      {"export", "--format", "md", "--format", "json", CHARACTER},
+      {"export", CHARACTER, "--format"},
+      {"summary", "--format", "md", CHARACTER},
+      {"sheet", "--paper", "a5", CHARACTER, "x.pdf"},
+      {"sheet", "--sections", "skills", CHARACTER, "x.pdf"},
+      {"sheet", "--compact", "--compact", CHARACTER, "x.pdf"},
   };
   for (const auto& args : rows) {
     std::string shown;

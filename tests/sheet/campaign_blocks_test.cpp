@@ -110,7 +110,7 @@ TEST_F(CampaignBlocksTest, ImagesThatCannotBeDrawnAreRefusedWithTheirCause) {
   }
 }
 
-TEST_F(CampaignBlocksTest, PageOneShowsWhatWasEarnedAndTheLastAwards) {
+TEST_F(CampaignBlocksTest, TheSheetShowsWhatWasEarnedAndEveryAward) {
   auto cs = CharacterState::create(config(), {});
   for (int i = 1; i <= 8; ++i) {
     add_award(*cs, {"2026-01-0" + std::to_string(i), std::to_string(i), "1", "Session " + std::to_string(i)});
@@ -120,10 +120,22 @@ TEST_F(CampaignBlocksTest, PageOneShowsWhatWasEarnedAndTheLastAwards) {
   const std::string text =
       test::run_command("pdftotext -layout -f 1 -l 1 '" + out.string() + "' - 2>/dev/null");
   EXPECT_NE(text.find("Earned: 36 CP, 8 SP"), std::string::npos) << text;
-  EXPECT_EQ(text.find("Session 2"), std::string::npos) << "only the last six are listed";
-  for (const char* s : {"Session 3", "Session 8", "+8 CP", "2026-01-08"}) {
+  for (const char* s : {"Session 1", "Session 3", "Session 8", "+8 CP", "2026-01-08"}) {
     EXPECT_NE(text.find(s), std::string::npos) << s;
   }
+  // A long log goes on under the bar again on the next pages, oldest award first.
+  for (int i = 9; i <= 120; ++i) {
+    add_award(*cs, {"2026-02-01", "1", "0", "Session " + std::to_string(i)});
+  }
+  export_pdf(*cs, out);
+  const std::string all = test::run_command("pdftotext -layout '" + out.string() + "' - 2>/dev/null");
+  std::size_t at = 0;
+  for (int i = 1; i <= 120; ++i) {
+    const std::size_t found = all.find("Session " + std::to_string(i) + "\n", at);
+    ASSERT_NE(found, std::string::npos) << "Session " << i;
+    at = found;
+  }
+  EXPECT_NE(all.find("ADVANCEMENT (CONTINUED)"), std::string::npos);
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST_F(ExportPdfTest, RichCharacterMetadataAndPageTexts) {
             "ROLK 2E \xE2\x80\x94 Ys\xC3\xA9ult Vantrebor-Kallisteridou, Warden of the Seventh Gate "
             "\xF0\x9F\x9B\xA1");
   EXPECT_EQ(info_field(out, "Author"), "ROLK Character Creator");
-  EXPECT_EQ(info_field(out, "Pages"), "4");
+  EXPECT_EQ(info_field(out, "Pages"), "5");
   EXPECT_EQ(info_field(out, "Page size"), "595.276 x 841.89 pts (A4)");
 
   struct Page {
@@ -121,13 +121,14 @@ TEST_F(ExportPdfTest, RichCharacterMetadataAndPageTexts) {
        {"Character Name Character Points Skill Points",
         "Ys\xC3\xA9ult Vantrebor-Kallisteridou, Warden of 84.0/150 18/29",  // name cut at its box
         "CHARACTER DETAILS",
-        "She distrusts wizards, loves bad poetry and owes the Guild 300 crowns.\n\nAllies: Brother Omund "
-        "(\xE2\x9C\x93 trusted), the ferrywoman.",
+        // The details box holds three lines; the rest follows the notes.
+        "She distrusts wizards, loves bad poetry and owes the Guild 300 crowns.\n",
         "BODY MIND SOUL HP EP SV ACV DCV", "6 5 7 77 60 15 8 6", "ATTRIBUTES DEFECTS",
         "Name Lv CP Notes Name Lv Refund Notes",
         "Tough as Old Boots 3 4.0 Thick skin and a thicker s Fragile 1 1 Old wound",
         "Sworn Enemy: the Pale Court of 2 4 They want the Gate",
-        // Page 1 keeps the rows that let its notes box end above the page number.
+        // Page 1 keeps the rows it was planned with; the notes box that would reach into the
+        // bottom margin moves to page 2.
         "Minor Talent 24 1 0.5", "WEAPONS", "Name Lv CP Dmg G/M Desc",
         "Gatewarden's Longsword of the Seventh 3 7.0 19 A heavy blade",
         "Adv: Devastating x2, Accurate Def: Slow", "Throwing Knives 1 0 5 \xE2\x9C\x93 A bandolier of six",
@@ -136,27 +137,34 @@ TEST_F(ExportPdfTest, RichCharacterMetadataAndPageTexts) {
         "Melee Lv2 (6 SP) = 10 ACV \xE2\x80\x94 Longsword and shield, taught by the Gate ca Dodge Lv1 (3 SP) "
         "= 7 DCV",
         "Riding (Horses) Lv3 (5 SP) \xCE\xA8\xCF\x85\xCF\x87\xCE\xAE Lv1 (2 SP)",  // Greek, embedded
-        "Cooking Lv2 (2 SP) \xE2\x80\x94 Field rations", "EQUIPMENT & ADVENTURING NOTES",
+        "Cooking Lv2 (2 SP) \xE2\x80\x94 Field rations", "Page 1 / 5"},
+       // The notes box would reach into the bottom margin: it goes on page 2.
+       {"Allies", "Enemies", "Minor Talent 25", "Warden of the Seventh Gate",
+        "EQUIPMENT & ADVENTURING NOTES"}},
+      {2,
+       {"EQUIPMENT & ADVENTURING NOTES",
         "a lucky copper coin \xE2\x82\xAC"
         "5.",
-        "Map of the mines \xE2\x80\x94 incomplete.", "Page 1 / 4"},
-       {"Enemies", "Minor Talent 25", "Warden of the Seventh Gate"}},
-      {2,
+        "Map of the mines \xE2\x80\x94 incomplete.", "CHARACTER DETAILS (CONTINUED)",
+        "Allies: Brother Omund (\xE2\x9C\x93 trusted), the ferrywoman.\nEnemies: the Pale Court",
+        "Page 2 / 5"},
+       {"Minor Talent"}},
+      {3,
        // The shield emoji: no installed font draws it; its replacement mark extracts as the emoji.
        {"Ys\xC3\xA9ult Vantrebor-Kallisteridou, Warden of the Seventh Gate \xF0\x9F\x9B\xA1",
         "ATTRIBUTES (CONTINUED)", "Name Lv CP Notes", "Minor Talent 25 2 1.0", "Minor Talent 40 2 1.0",
-        "Page 2 / 4"},
+        "Page 3 / 5"},
        {"DEFECTS", "Character Points", "Minor Talent 24 "}},
-      {3,
+      {4,
        {"Bastion of the Seventh Gate, the Walking Fortress of the Salt Marsh Wardens of V MP: 42.0/60 HP: 50",
         "A walking fortress of grey stone and brass.\nCrew of three.", "MECHA ATTRIBUTES MECHA DEFECTS",
         "Name Lv MP Notes Name Lv Refund Notes", "Armour Plates 1 1.0 Slow Turning 2 2",
         "Mecha System 20 1 1.0", "MECHA WEAPONS", "Name Lv MP Dmg G/M Desc", "Bombard 6 2 4.0 0 Stone shot",
-        "Adv: Heavy-Calibre Def: \xE2\x80\x94", "Page 3 / 4"},
+        "Adv: Heavy-Calibre Def: \xE2\x80\x94", "Page 4 / 5"},
        {"Marsh Skiff"}},
-      {4,
+      {5,
        {"Marsh Skiff MP: 7.0/0 HP: 40", "Hull Part 10 1 0.5", "Harpoon 1 2.0 0", "Adv: Accurate x2",
-        "Page 4 / 4"},
+        "Page 5 / 5"},
        {"Bastion"}},
   };
   for (const Page& page : pages) {

@@ -67,7 +67,7 @@ void add_mecha(CharacterState& cs, std::size_t attributes, std::size_t weapons) 
   cs.mechas.push_back(std::move(mecha));
 }
 
-TEST(SheetPages, NothingRunsOffThePageOrIntoThePageNumberLine) {
+TEST(SheetPages, NothingRunsOffThePageOrIntoTheBottomMargin) {
   test::install_sheet_config();
   struct Row {
     const char* name;
@@ -120,7 +120,7 @@ TEST(SheetPages, NothingRunsOffThePageOrIntoThePageNumberLine) {
       EXPECT_LE(w.x_max, sheet::PW) << w.text << " on page " << w.page;
       EXPECT_GE(w.y_min, 0) << w.text << " on page " << w.page;
       EXPECT_LE(w.y_max, sheet::PH) << w.text << " on page " << w.page;
-      if (w.y_max > sheet::PH - sheet::PAGE_BOTTOM) footers[static_cast<std::size_t>(w.page)] += w.text + " ";
+      if (w.y_max > sheet::PH - sheet::M) footers[static_cast<std::size_t>(w.page)] += w.text + " ";
     }
     for (int p = 1; p <= pages; ++p) {
       EXPECT_EQ(footers[static_cast<std::size_t>(p)],

@@ -133,12 +133,17 @@ TEST_F(SheetTextTest, WrappingStopsWhenTheBoxIsFull) {
             (std::vector<std::string>{"alpha beta", "alpha beta", "alpha beta"}));
 }
 
+// The first line 4 mm under the top, one every 3.5 mm, the last one's descenders inside the box
+// (a fourth line in the 14 mm details box would sit on its bottom edge).
 TEST_F(SheetTextTest, BoxesHoldWholeLinesOfThreeAndAHalfMillimetres) {
-  EXPECT_EQ(boxed_line_limit(DET_H), 4u);
+  EXPECT_EQ(boxed_line_limit(DET_H), 3u);
   EXPECT_EQ(boxed_line_limit(EQUIP_H), 6u);
   EXPECT_EQ(boxed_line_limit(MECHA_DET_H), 3u);
   EXPECT_EQ(boxed_line_limit(mm(3.4)), 0u);
-  EXPECT_EQ(boxed_line_limit(mm(7)), 2u);
+  EXPECT_EQ(boxed_line_limit(mm(7)), 1u);
+  for (std::size_t lines = 1; lines < 60; ++lines) {
+    EXPECT_EQ(boxed_line_limit(boxed_height(lines)), lines);
+  }
 }
 
 TEST_F(SheetTextTest, AdvantageSummaries) {

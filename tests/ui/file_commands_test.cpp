@@ -184,6 +184,38 @@ TEST_F(FileCommandsTest, PdfExportOutcomes) {
   EXPECT_FALSE(fake->asked[5].text.isEmpty());
 }
 
+TEST_F(FileCommandsTest, ExportAsWritesTheChosenFormat) {
+  CharacterTab tab(nullptr);
+  tab.state->char_name->set("<b>Ann</b>");
+  struct Row {
+    ExportFormat format;
+    const char* proposed;
+    const char* starts;
+  };
+  const Row rows[] = {
+      {ExportFormat::Markdown, "_b_Ann__b_.md", "# \\<b\\>Ann\\</b\\>\n"},
+      {ExportFormat::Html, "_b_Ann__b_.html", "<!DOCTYPE html>"},
+      {ExportFormat::Json, "_b_Ann__b_-export.json", "{\n  \"format\": \"rolk2nd-character-export\""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.proposed);
+    fake->asked.clear();
+    const std::string name = std::string("out") + export_extension(row.format);
+    fake->file_answers = {file(name)};
+    tab.document().export_as(row.format);
+    ASSERT_EQ(fake->asked.size(), 2U);
+    EXPECT_EQ(fake->asked[0].title, "Export Character");
+    EXPECT_EQ(fake->asked[0].text, row.proposed);
+    EXPECT_EQ(fake->asked[1].title, "Exported");
+    EXPECT_EQ(read_file(folder / name).rfind(row.starts, 0), 0U) << read_file(folder / name).substr(0, 100);
+  }
+  fake->asked.clear();
+  fake->file_answers = {QString::fromStdString(folder.string())};  // a folder where the file should go
+  tab.document().export_as(ExportFormat::Html);
+  ASSERT_EQ(fake->asked.size(), 2U);
+  EXPECT_EQ(fake->asked[1].title, "Export failed");
+}
+
 TEST_F(FileCommandsTest, QuickSaveWritesTheRememberedFileWithoutADialog) {
   write_file_atomic(folder / "bo.json", "{\"name\": \"Bo\"}");
   CharacterTab tab(nullptr);

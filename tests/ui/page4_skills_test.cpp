@@ -6,6 +6,8 @@
 #include <QTest>
 #include <memory>
 
+#include "common/files.h"
+#include "config/config.h"
 #include "model/character_document.h"
 #include "page4_6_fixture.h"
 #include "ui/character_tab.h"
@@ -195,6 +197,60 @@ TEST_F(Page4Test, ASkillTheCharacterLacksIsShownDisabledAtLevelZero) {
   set_var(st->skill_levels, "Alpha", "3");
   page->refresh_all();
   EXPECT_EQ(text_of(page, "spStatus"), "SP: 3/20");
+}
+
+TEST_F(Page4Test, KeptSkillsAreShownMarkedWithTheirLevelEditableAndUndoable) {
+  // Saved with a skill these rules never had and one ("Omega") only newer rules know.
+  CharacterTab tab(nullptr);
+  Json doc = to_dict(*tab.state);
+  doc["skill_levels"]["Aether Lore"] = 3;
+  doc["skill_mods"]["Aether Lore"] = 1;
+  doc["skill_descs"]["Aether Lore"] = "old lore";
+  doc["skill_levels"]["Omega"] = 2;
+  const std::filesystem::path file = install.path() / "kept.json";
+  write_file_atomic(file, document_text(doc));
+  ASSERT_TRUE(tab.document().load_file(QString::fromStdString(file.string())));
+  Page4* page = tab.page4();
+  EXPECT_EQ(text_of(page, "skillName:Aether Lore"), QString("Aether Lore") + OLDER_RULES_MARK);
+  auto* level = child<IntSpinBox>(page, "skillLevel:Aether Lore");
+  ASSERT_NE(level, nullptr);
+  EXPECT_TRUE(level->isEnabled());
+  EXPECT_EQ(level->text(), "3");
+  EXPECT_FALSE(child<IntSpinBox>(page, "skillMod:Aether Lore")->isEnabled());
+  EXPECT_EQ(child<QLineEdit>(page, "skillDesc:Aether Lore")->text(), "old lore");
+  EXPECT_EQ(text_of(page, "skillPrice:Aether Lore"), "0");  // no price under these rules
+  EXPECT_EQ(text_of(page, "skillTotal:Aether Lore"), "1");
+
+  level->findChild<QLineEdit*>()->setText("5");
+  EXPECT_EQ(to_dict(*tab.state)["skill_levels"]["Aether Lore"], 5);
+  EXPECT_TRUE(tab.state->unsaved());
+  tab.undo();
+  EXPECT_EQ(to_dict(*tab.state)["skill_levels"]["Aether Lore"], 3);
+  EXPECT_EQ(level->text(), "3");
+
+  // Newer rules price Omega: its row is an ordinary one, costed from the level kept; the edit
+  // history stays and still reaches the kept level.
+  std::string text = test::fixture("ui_pages_config.toml");
+  text += "\n[skills.o]\nkey = \"Omega\"\nname = \"omega\"\nFantasy = 4\nSpace = 4\n";
+  install.install("new", text);
+  install.start("new");
+  tab.rebuild_for_rules(config());
+  page = tab.page4();
+  EXPECT_EQ(text_of(page, "skillName:Omega"), "omega");
+  EXPECT_TRUE(child<IntSpinBox>(page, "skillLevel:Omega")->isEnabled());
+  EXPECT_EQ(text_of(page, "skillPrice:Omega"), "4");
+  EXPECT_EQ(text_of(page, "skillTotal:Omega"), "8");
+  EXPECT_EQ(text_of(page, "spStatus"), "SP: 9/20");  // 8 + Aether Lore's modifier
+  tab.redo();
+  EXPECT_EQ(child<IntSpinBox>(page, "skillLevel:Aether Lore")->text(), "5");
+
+  // A language switch reads the character again: the kept rows and their values stay.
+  tab.rebuild_for_language(config());
+  page = tab.page4();
+  EXPECT_EQ(child<IntSpinBox>(page, "skillLevel:Aether Lore")->text(), "5");
+  child<IntSpinBox>(page, "skillLevel:Omega")->findChild<QLineEdit*>()->setText("1");
+  EXPECT_EQ(text_of(page, "skillTotal:Omega"), "4");
+  EXPECT_EQ(to_dict(*tab.state)["skill_levels"]["Omega"], 1);
 }
 
 }  // namespace

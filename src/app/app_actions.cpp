@@ -113,6 +113,8 @@ AppActions::AppActions(QMainWindow* window) : QObject(window) {
   }
   sheet_preview = make(view, "actSheetPreview", "act_sheet_preview", "Sheet &Preview");
   party = make(view, "actParty", "act_party", "Part&y");
+  table = make(view, "actTable", "act_table", "&Table");
+  table->setShortcuts({QKeySequence(Qt::Key_F9)});
   view->addSeparator();
   next_tab = make(view, "actNextTab", "act_next_tab", "&Next Character");
   next_tab->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)});
@@ -153,6 +155,10 @@ AppActions::AppActions(QMainWindow* window) : QObject(window) {
   QMenu* character = make_menu(window, "menuCharacter", "menu_character", "&Character");
   window->menuBar()->insertAction(view->menuAction(), character->menuAction());
   apply_template = make(character, "actApplyTemplate", "act_apply_template", "&Apply Template…");
+  character->addSeparator();
+  play_panel = make(character, "actPlayPanel", "act_play_panel", "&Play Panel");
+  play_panel->setCheckable(true);
+  play_panel->setShortcuts({QKeySequence(Qt::Key_F8)});
   relabel();
 }
 

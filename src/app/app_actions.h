@@ -50,6 +50,9 @@ class AppActions : public QObject {
   QAction* next_tab = nullptr;
   QAction* prev_tab = nullptr;
   std::vector<QAction*> pages;  // Alt+1 to Alt+7, one per page of a character
+  // Play: the tab's play panel (checked while the shown tab has it open) and the table window.
+  QAction* play_panel = nullptr;
+  QAction* table = nullptr;
   QMenu* recent_menu = nullptr;
   // Campaigns.
   QAction* new_campaign = nullptr;

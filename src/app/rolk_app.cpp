@@ -50,6 +50,7 @@
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
 #include "ui/tab_buttons.h"
+#include "ui/table_window.h"
 #include "ui/template_commands.h"
 
 namespace rolk {
@@ -87,6 +88,9 @@ ROLKApp::ROLKApp()
   connect(characters_, &OpenCharacters::current_changed, this, [this] {
     lay_out_active();
     refresh_edit_actions();
+  });
+  connect(characters_, &OpenCharacters::added, this, [this](int index) {
+    connect(characters_->tab(index), &CharacterTab::play_shown_changed, this, [this] { show_play_state(); });
   });
   connect(characters_, &OpenCharacters::changed, this, [this](CharacterTab* tab) {
     autosave_->tab_changed(tab);
@@ -146,6 +150,8 @@ ROLKApp::ROLKApp()
 
 ROLKApp::~ROLKApp() {
   delete arsenal_;
+  // The table window's cards look at the documents, which go with the tabs.
+  delete findChild<TableWindow*>(QString(), Qt::FindDirectChildrenOnly);
   // The tabs go after this window's members: nothing they say may reach it any more.
   characters_->disconnect(this);
   for (CharacterTab* tab : characters_->tabs()) tab->disconnect(this);
@@ -221,6 +227,11 @@ void ROLKApp::connect_actions() {
     HouseRulesWindow::open(
         this, [this] { reload_rules(); }, campaigns_->current().config_dir());
   });
+  connect(a.play_panel, &QAction::triggered, this, [this](bool shown) {
+    if (CharacterTab* tab = active_tab()) tab->set_play_shown(shown);
+    show_play_state();
+  });
+  connect(a.table, &QAction::triggered, this, [this] { TableWindow::open(this, *characters_); });
   fill_recent_menu();
   refresh_edit_actions();
 }
@@ -312,6 +323,13 @@ void ROLKApp::build_top_bar(QWidget* content) {
   arsenal_btn_->setObjectName("arsenalButton");
   row->addWidget(arsenal_btn_);
 
+  // The play panel's switch: the panel belongs to the tab shown, whose page stays beside it.
+  play_btn_ = mk_btn(
+      bar, ui_text("btn_play", "♥"), [this] { actions_->play_panel->trigger(); }, NAV_INACT, "white", true);
+  play_btn_->setObjectName("playButton");
+  name_symbol_button(play_btn_, "a11y_play_panel", "Play panel");
+  play_btn_->setToolTip(shortcut_tooltip(actions_->play_panel));
+
   tab_strip_ = new TabStrip(bar, CARD);
   tab_strip_->setObjectName("tabStrip");
   tab_strip_->content()->setObjectName("tabButtons");
@@ -323,6 +341,7 @@ void ROLKApp::build_top_bar(QWidget* content) {
   connect(tab_buttons_, &TabButtons::close_requested, this, &ROLKApp::close_tab);
   connect(tab_buttons_, &TabButtons::buttons_changed, this, &ROLKApp::tabs_changed);
 
+  row->addWidget(play_btn_);
   if (LANGS().size() > 1) {
     auto* globe = new QLabel("🌐", bar);
     globe->setFont(georgia(10));
@@ -443,6 +462,14 @@ void ROLKApp::lay_out_active() {
   }
   for (CharacterTab* tab : characters_->tabs()) tab->setVisible(tab == shown);
   if (preview_ != nullptr) preview_->follow(active_tab());
+  show_play_state();
+}
+
+void ROLKApp::show_play_state() {
+  const CharacterTab* tab = active_tab();
+  const bool shown = tab != nullptr && tab->play_shown();
+  actions_->play_panel->setChecked(shown);
+  if (play_btn_ != nullptr) set_btn_colors(play_btn_, shown ? ACCENT : NAV_INACT);
 }
 
 void ROLKApp::show_party_folder() {
@@ -764,6 +791,9 @@ void ROLKApp::load_language(const std::string& lang_code, bool same_language) {
   actions_->relabel();
   refresh_edit_actions();
   if (preview_ != nullptr) preview_->relabel();
+  name_symbol_button(play_btn_, "a11y_play_panel", "Play panel");
+  play_btn_->setToolTip(shortcut_tooltip(actions_->play_panel));
+  if (auto* table = findChild<TableWindow*>(QString(), Qt::FindDirectChildrenOnly)) table->relabel();
   new_tab_btn_->setToolTip(shortcut_tooltip(actions_->new_tab));
   for (CharacterTab* tab : characters_->tabs()) name_file_buttons(tab);
   tab_strip_->name_arrows();

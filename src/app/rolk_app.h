@@ -149,6 +149,8 @@ class ROLKApp : public QMainWindow, public ArsenalHost {
   void show_lang_in_force();
   // Shows the tab at `idx` over the whole character area, hiding the others.
   void lay_out_active();
+  // The play panel's action and button say whether the shown tab has its panel open.
+  void show_play_state();
   // The window's smallest size, and its size, kept within the screen it is on; the content
   // scrolls where the screen is smaller than it.
   void fit_to_screen();
@@ -168,6 +170,7 @@ class ROLKApp : public QMainWindow, public ArsenalHost {
   QWidget* content_ = nullptr;
   QPushButton* new_tab_btn_ = nullptr;
   QPushButton* arsenal_btn_ = nullptr;
+  QPushButton* play_btn_ = nullptr;  // the shown tab's play panel, open or closed
   TabStrip* tab_strip_ = nullptr;
   QComboBox* lang_combo_ = nullptr;
   QWidget* char_area_ = nullptr;

@@ -20,6 +20,7 @@ namespace {
 // so that copies of it installed before manifests existed are still updated later on.
 // clang-format off
 const std::pair<const char*, const char*> kEarlierShipped[] = {
+    {"rolk2nd_config_eng.toml", "0019aa8d40d61d10"},
     {"rolk2nd_config_eng.toml", "002383766fc63061"},
     {"rolk2nd_config_eng.toml", "091848d21342ee4c"},
     {"rolk2nd_config_eng.toml", "0ac4ce4b8153b5df"},
@@ -28,9 +29,11 @@ const std::pair<const char*, const char*> kEarlierShipped[] = {
     {"rolk2nd_config_eng.toml", "309dc2243fe2fbc8"},
     {"rolk2nd_config_eng.toml", "312fcc9b8fda3c29"},
     {"rolk2nd_config_eng.toml", "317d7b97a3f71df5"},
+    {"rolk2nd_config_eng.toml", "3b7f060157aeb10e"},
     {"rolk2nd_config_eng.toml", "408d8ba7279b417a"},
     {"rolk2nd_config_eng.toml", "43605df50d54b517"},
     {"rolk2nd_config_eng.toml", "49be706e30537537"},
+    {"rolk2nd_config_eng.toml", "4dcb27c1f0114495"},
     {"rolk2nd_config_eng.toml", "4e737f24e121af64"},
     {"rolk2nd_config_eng.toml", "576b08b6b9a4f398"},
     {"rolk2nd_config_eng.toml", "5945bdac19a5cf1e"},
@@ -53,6 +56,7 @@ const std::pair<const char*, const char*> kEarlierShipped[] = {
     {"rolk2nd_config_eng.toml", "e7cade7e029ee17c"},
     {"rolk2nd_config_eng.toml", "fdcd87950f09febd"},
     {"rolk2nd_config_fra.toml", "00fb80f1e7880719"},
+    {"rolk2nd_config_fra.toml", "0cf533d2f6f76e5c"},
     {"rolk2nd_config_fra.toml", "1a35fbf499a42916"},
     {"rolk2nd_config_fra.toml", "1a60410774bd68ca"},
     {"rolk2nd_config_fra.toml", "1f58743af9e692db"},
@@ -61,6 +65,7 @@ const std::pair<const char*, const char*> kEarlierShipped[] = {
     {"rolk2nd_config_fra.toml", "2b00877265d61cec"},
     {"rolk2nd_config_fra.toml", "305c2aee14083b26"},
     {"rolk2nd_config_fra.toml", "34743e19bcdaf581"},
+    {"rolk2nd_config_fra.toml", "3fdb306747fd00be"},
     {"rolk2nd_config_fra.toml", "425857c9712e8e20"},
     {"rolk2nd_config_fra.toml", "44d438d1abf3ae60"},
     {"rolk2nd_config_fra.toml", "45be331af364baee"},
@@ -79,6 +84,7 @@ const std::pair<const char*, const char*> kEarlierShipped[] = {
     {"rolk2nd_config_fra.toml", "b051973ec8aa43d6"},
     {"rolk2nd_config_fra.toml", "bc5b003a18be3bdb"},
     {"rolk2nd_config_fra.toml", "c2a2de2b6094170e"},
+    {"rolk2nd_config_fra.toml", "c656c75690841e54"},
     {"rolk2nd_config_fra.toml", "c76e14f9da77e3a8"},
     {"rolk2nd_config_fra.toml", "d0c21bb1f6f9c979"},
     {"rolk2nd_config_fra.toml", "d9379d7064cc8ab4"},

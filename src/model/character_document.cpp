@@ -9,6 +9,7 @@
 #include "model/advancement.h"
 #include "model/character_fields.h"
 #include "model/mecha_document.h"
+#include "model/play.h"
 #include "model/portrait.h"
 #include "model/record_document.h"
 #include "model/rules_record.h"
@@ -108,6 +109,11 @@ Json to_dict(const CharacterState& cs) {
   if (const ConfigPtr& cfg = cs.config(); cfg->ORIGIN.worth_recording()) {
     doc["rules"] = rules_to_json(cfg->ORIGIN);
   }
+  write_current(doc, "current_hp", *cs.current_hp);
+  write_current(doc, "current_ep", *cs.current_ep);
+  if (!cs.conditions.empty()) {
+    doc["conditions"] = conditions_to_json(cs.conditions);
+  }
   return doc;
 }
 
@@ -150,6 +156,11 @@ void from_dict(CharacterState& cs, const Json& data) {
   auto recorded_rules = read_rules(data, "rules");
   writes.push_back(
       [var = cs.portrait, bytes = read_portrait(data, "portrait")]() mutable { var->set(std::move(bytes)); });
+  for (const auto& pool : {std::pair{"current_hp", cs.current_hp}, std::pair{"current_ep", cs.current_ep}}) {
+    writes.push_back(
+        [var = pool.second, v = read_current(data, pool.first, "")]() mutable { var->set(std::move(v)); });
+  }
+  auto conditions = read_conditions(data, "conditions");
 
   for (auto& write : writes) {
     write();
@@ -160,6 +171,7 @@ void from_dict(CharacterState& cs, const Json& data) {
   cs.advancement = std::move(advancement);
   cs.kept_skills = std::move(kept);
   cs.recorded_rules = std::move(recorded_rules);
+  cs.conditions = std::move(conditions);
   cs.mechas.clear();
   for (auto& data_of_mecha : mechas) {
     auto mecha = cs.new_mecha();

@@ -1,5 +1,9 @@
 #include "model/character_report.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "common/int_or.h"
 #include "config/config.h"
 #include "config/placeholders.h"
 #include "formula/formula.h"
@@ -74,7 +78,64 @@ std::vector<SkillLine> bought_skills(const CharacterState& cs, const OrderedMap<
   return lines;
 }
 
+// The maximum as the whole number a pool counts against, or nothing when it is none such.
+std::optional<std::int64_t> countable(const Figure& maximum) {
+  const Value* v = maximum.get();
+  if (v == nullptr) {
+    return std::nullopt;
+  }
+  if (const std::int64_t* small = v->small_int()) {
+    return *small <= POOL_LIMIT ? std::optional(std::max<std::int64_t>(*small, 0)) : std::nullopt;
+  }
+  if (v->is_float()) {
+    const double d = v->to_double();
+    if (std::isfinite(d) && d <= static_cast<double>(POOL_LIMIT)) {
+      return std::max<std::int64_t>(static_cast<std::int64_t>(std::trunc(d)), 0);
+    }
+  }
+  return std::nullopt;
+}
+
+Figure derived_member(const Computed<Derived>& derived, Value Derived::*member) {
+  return Figure::of([&] { return derived.value().*member; });
+}
+
 }  // namespace
+
+PoolLine pool_line(const Figure& maximum, const std::string& stored) {
+  PoolLine line;
+  line.maximum = maximum;
+  const auto max = countable(maximum);
+  if (!max) {
+    return line;
+  }
+  line.tracked = true;
+  line.max = *max;
+  const auto kept = parse_int_text(stored);
+  line.current = kept ? std::clamp(*kept, -line.max, line.max) : line.max;
+  return line;
+}
+
+std::vector<ConditionLine> condition_lines(const Conditions& conditions) {
+  std::vector<ConditionLine> lines;
+  lines.reserve(conditions.size());
+  for (const ConditionPtr& c : conditions) {
+    lines.push_back(
+        {c->name->get(), condition_name(c->name->get()), c->note->get(), parse_int_text(c->rounds->get())});
+  }
+  return lines;
+}
+
+std::string rounds_left_text(const ConditionLine& line) {
+  if (!line.rounds) {
+    return {};
+  }
+  if (*line.rounds == 0) {
+    return t("cond_ran_out", "rounds over");
+  }
+  return fill_placeholders(t("cond_rounds_left", "{rounds} rd left"),
+                           {{"rounds", std::to_string(*line.rounds)}});
+}
 
 std::string weapon_label(const std::string& name, std::size_t position) {
   return numbered(name, "Weapon ", position);
@@ -200,6 +261,7 @@ MechaReport mecha_report(const Config& cfg, const MechaState& mecha, std::size_t
   r.details = mecha.details->get();
   r.mp = mp_budget(cfg, mecha, attr_formula);
   r.hp = mecha_hp_figure(cfg, mecha);
+  r.hp_now = pool_line(r.hp, mecha.current_hp->get());
   r.attributes = entry_lines(cfg, mecha.attributes, attr_formula, false);
   r.defects = entry_lines(cfg, mecha.defects, attr_formula, true);
   r.weapons = weapon_lines(cfg, mecha.weapons, attr_formula);
@@ -270,6 +332,9 @@ CharacterReport character_report(const CharacterState& cs) {
   r.earned_cp = sums.cp;
   r.earned_sp = sums.sp;
   r.portrait = cs.portrait->get();
+  r.hp_now = pool_line(derived_member(r.derived, &Derived::hp), cs.current_hp->get());
+  r.ep_now = pool_line(derived_member(r.derived, &Derived::ep), cs.current_ep->get());
+  r.conditions = condition_lines(cs.conditions);
   return r;
 }
 

@@ -154,12 +154,43 @@ Budget cp_budget(const CharacterState& cs);
 // The character's SP in its setting, against its base SP plus what attributes add.
 Budget sp_budget(const CharacterState& cs);
 
+// The largest maximum a pool of play is counted against; a larger one, or one a formula could
+// not compute, is shown but not tracked.
+inline constexpr std::int64_t POOL_LIMIT = 1'000'000'000;
+
+// A pool of play (current HP or EP, a mecha's current HP) against the build's maximum. The
+// current value is within [-max, max]; one kept from before a build change lowered the maximum
+// reads as the new maximum.
+struct PoolLine {
+  Figure maximum;
+  bool tracked = false;
+  std::int64_t max = 0;      // the maximum as a whole number of at least 0
+  std::int64_t current = 0;  // max when nothing was taken
+  bool full() const { return current == max; }
+  std::int64_t taken() const { return max - current; }
+};
+// The pool whose current value is kept as `stored` (empty: full) against `maximum`.
+PoolLine pool_line(const Figure& maximum, const std::string& stored);
+
+// A condition the character is under.
+struct ConditionLine {
+  std::string key;   // as stored: a listed condition's English key, or the text typed
+  std::string name;  // shown name in the language in force
+  std::string note;
+  std::optional<std::int64_t> rounds;  // rounds left; none when not counted
+};
+
+std::vector<ConditionLine> condition_lines(const Conditions& conditions);
+// "2 rd left", "rounds over", or nothing for a condition whose rounds are not counted.
+std::string rounds_left_text(const ConditionLine& line);
+
 struct MechaReport {
   std::string name;   // as typed
   std::string label;  // the name, or "Mecha N"
   std::string details;
   Budget mp;
   Figure hp;
+  PoolLine hp_now;
   std::vector<EntryLine> attributes;
   std::vector<EntryLine> defects;
   std::vector<WeaponLine> weapons;
@@ -217,6 +248,13 @@ struct CharacterReport {
   Value earned_cp{0};             // its sums, already part of the budgets
   Value earned_sp{0};
   std::string portrait;  // the image's bytes, empty for none
+
+  // Play: current HP and EP against the derived ones, and the conditions.
+  PoolLine hp_now;
+  PoolLine ep_now;
+  std::vector<ConditionLine> conditions;
+  // Something was taken or a condition holds: the summaries show the state of play.
+  bool in_play() const { return !hp_now.full() || !ep_now.full() || !conditions.empty(); }
 };
 
 // A key's display name, its house-rule mark and the language code, of the configuration the

@@ -150,6 +150,8 @@ std::vector<ObservableBase*> CharacterState::watched_vars() const {
   add(combat_descs);
   add(combat_mods);
   vars.push_back(portrait.get());
+  vars.push_back(current_hp.get());
+  vars.push_back(current_ep.get());
   return vars;
 }
 
@@ -205,6 +207,9 @@ void CharacterState::reset_history() {
   }
   for (const AwardPtr& a : advancement) {
     adopt_vars(*history, *a);
+  }
+  for (const ConditionPtr& c : conditions) {
+    adopt_vars(*history, *c);
   }
 }
 

@@ -16,6 +16,7 @@
 #include "common/ordered_map.h"
 #include "config/config.h"
 #include "model/award.h"
+#include "model/condition.h"
 #include "model/history.h"
 #include "model/levelled_entry.h"
 #include "model/mecha_state.h"
@@ -94,6 +95,11 @@ class CharacterState : public std::enable_shared_from_this<CharacterState> {
   std::optional<RulesOrigin> recorded_rules;
   // The bytes of a PNG or JPEG image, empty for none (model/portrait.h).
   const TextVarPtr portrait = make_text();
+  // Play at the table (model/play.h), outside every cost: current HP and EP as whole numbers,
+  // empty for full, and the conditions the character is under.
+  const TextVarPtr current_hp = make_text();
+  const TextVarPtr current_ep = make_text();
+  Conditions conditions;
 
   // The change report: marks the character unsaved, then notifies. List editors call it after
   // they add, delete, move or change entries.

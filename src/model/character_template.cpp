@@ -131,6 +131,13 @@ std::vector<CharacterTemplate> list_templates(const ConfigPtr& cfg, const fs::pa
 
 Json template_document(const CharacterState& cs, const LangTexts& name, const LangTexts& desc) {
   Json doc = build_only(to_dict(cs), cs);
+  // A starting package starts fresh: what happened at the table stays with the character.
+  for (const char* member : {"current_hp", "current_ep", "conditions"}) {
+    doc.erase(member);
+  }
+  for (Json& mecha : doc["mechas"]) {
+    mecha.erase("current_hp");
+  }
   Json meta = Json::object();
   meta["name"] = texts_json(name);
   meta["desc"] = texts_json(desc);

@@ -44,6 +44,7 @@ void adopt_vars(History& history, const MechaState& mecha) {
   for (const MechaField& f : MECHA_FIELDS) {
     history.adopt(*(mecha.*f.var));
   }
+  history.adopt(*mecha.current_hp);
   for (const auto& seq : {&mecha.attributes, &mecha.defects}) {
     for (const LevelledEntryPtr& e : *seq) {
       adopt_vars(history, *e);
@@ -78,11 +79,18 @@ void History::set_base_cost(const LevelledEntryPtr& entry, const Value& cost) {
   record(CostChange{entry, std::move(before), cost});
 }
 
-void History::begin() { ++depth_; }
+void History::begin(std::string name) {
+  if (depth_++ == 0) {
+    // A step begun here never runs on from a change recorded outside any step.
+    open_ = false;
+    step_name_ = std::move(name);
+  }
+}
 
 void History::end() {
   if (depth_ > 0 && --depth_ == 0) {
     open_ = false;
+    step_name_.clear();
   }
 }
 
@@ -94,7 +102,7 @@ void History::written(Observable<std::string>& var, std::string before) {
     auto shared = std::static_pointer_cast<Observable<std::string>>(var.shared_from_this());
     record(TextWrite{std::move(shared), std::move(before), var.get()}, &var);
   }
-  begin();  // the watches' own writes join this step
+  ++depth_;  // the watches' own writes join this step
 }
 
 void History::written(Observable<bool>& var, bool before) {
@@ -103,7 +111,7 @@ void History::written(Observable<bool>& var, bool before) {
   }
   auto shared = std::static_pointer_cast<Observable<bool>>(var.shared_from_this());
   record(BoolWrite{std::move(shared), before, var.get()});
-  begin();
+  ++depth_;
 }
 
 void History::settled() {
@@ -147,7 +155,7 @@ void History::record(Change change, const ObservableBase* merge_var) {
     return;
   }
   steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(done_), steps_.end());
-  Step step{next_id_++, clock_(), {}};
+  Step step{next_id_++, clock_(), {}, step_name_};
   step.changes.push_back(std::move(change));
   steps_.push_back(std::move(step));
   done_ = steps_.size();
@@ -157,7 +165,8 @@ void History::record(Change change, const ObservableBase* merge_var) {
     --done_;
   }
   open_ = true;
-  merge_var_ = merge_var;
+  // Typing never runs on into a named step.
+  merge_var_ = step_name_.empty() ? merge_var : nullptr;
 }
 
 void History::list_change(ListChange change) { record(std::move(change)); }
@@ -245,6 +254,9 @@ bool History::redo() {
 }
 
 std::string History::label(const Step& step) const {
+  if (!step.name.empty()) {
+    return step.name;
+  }
   return std::visit(
       [&](const auto& c) {
         using C = std::decay_t<decltype(c)>;
@@ -296,7 +308,7 @@ void History::mark_saved() {
 std::size_t History::memory_bytes() const {
   std::size_t bytes = sizeof(History);
   for (const Step& step : steps_) {
-    bytes += sizeof(Step) + step.changes.capacity() * sizeof(Change);
+    bytes += sizeof(Step) + step.changes.capacity() * sizeof(Change) + heap_of(step.name);
     for (const Change& change : step.changes) {
       if (const auto* w = std::get_if<TextWrite>(&change)) {
         bytes += heap_of(w->before) + heap_of(w->after);

@@ -95,8 +95,9 @@ class History : public WriteRecorder, public std::enable_shared_from_this<Histor
   void record_key_levels(const std::shared_ptr<W>& weapon, KeyLevels advantages_before,
                          KeyLevels defects_before);
 
-  // Every change between begin() and the matching end() makes one step.
-  void begin();
+  // Every change between begin() and the matching end() makes one step; a name given to the
+  // outermost begin() is the step's label ("Damage 7 HP").
+  void begin(std::string name = {});
   void end();
   // The next write starts a new step even within the pause (the user left the field).
   void break_merge() { merge_var_ = nullptr; }
@@ -174,6 +175,7 @@ class History : public WriteRecorder, public std::enable_shared_from_this<Histor
     std::uint64_t id = 0;
     std::chrono::steady_clock::time_point at;
     std::vector<Change> changes;
+    std::string name;  // empty: named after its first change
   };
 
   void record(Change change, const ObservableBase* merge_var = nullptr);
@@ -194,6 +196,7 @@ class History : public WriteRecorder, public std::enable_shared_from_this<Histor
   bool open_ = false;           // the newest step takes further changes of this depth
   bool replaying_ = false;
   const ObservableBase* merge_var_ = nullptr;  // the variable whose typing the newest step holds
+  std::string step_name_;                      // the name of the step begin() opened
   StepPlace last_place_;
 };
 

@@ -3,6 +3,7 @@
 #include "model/character_document.h"
 #include "model/character_fields.h"
 #include "model/character_state.h"
+#include "model/play.h"
 #include "model/record_document.h"
 
 namespace rolk {
@@ -24,6 +25,7 @@ MechaData read_mecha(const Json& value, const std::string& path) {
   data.attributes = read_levelled_entries(value, "attributes", path);
   data.weapons = read_weapons(value, "weapons", path);
   data.defects = read_levelled_entries(value, "defects", path);
+  data.current_hp = read_current(value, "current_hp", path);
   return data;
 }
 
@@ -34,6 +36,7 @@ void apply_mecha(MechaState& ms, MechaData data) {
   ms.attributes = std::move(data.attributes);
   ms.weapons = std::move(data.weapons);
   ms.defects = std::move(data.defects);
+  ms.current_hp->set(std::move(data.current_hp));
 }
 
 Json to_dict(const MechaState& ms) {
@@ -44,6 +47,7 @@ Json to_dict(const MechaState& ms) {
   obj["attributes"] = to_json(ms.attributes);
   obj["weapons"] = to_json(ms.weapons);
   obj["defects"] = to_json(ms.defects);
+  write_current(obj, "current_hp", *ms.current_hp);
   return obj;
 }
 

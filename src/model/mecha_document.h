@@ -15,6 +15,7 @@ struct MechaData {
   LevelledEntries attributes;
   WeaponRecords weapons;
   LevelledEntries defects;
+  std::string current_hp;  // empty: full
 };
 
 // Checks a mecha object (`path` names it in messages, "" for a document of its own). The MP

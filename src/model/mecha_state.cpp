@@ -12,12 +12,14 @@ MechaState::MechaState(std::function<void()> notify_cb, std::weak_ptr<CharacterS
     (this->*f.var)->set(f.initial);
     (this->*f.var)->watch([this] { on_change(); }, this);
   }
+  current_hp->watch([this] { on_change(); }, this);
 }
 
 MechaState::~MechaState() {
   for (const MechaField& f : MECHA_FIELDS) {
     (this->*f.var)->unwatch_owner(this);
   }
+  current_hp->unwatch_owner(this);
 }
 
 void MechaState::on_change() {

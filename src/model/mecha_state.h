@@ -36,6 +36,8 @@ class MechaState {
   LevelledEntries attributes;  // ordinary and mecha-only
   WeaponRecords weapons;
   LevelledEntries defects;  // ordinary and mecha-only
+  // Hit points left in play (model/play.h): a whole number, empty for full.
+  const TextVarPtr current_hp = make_text();
 
  private:
   void on_change();

@@ -114,6 +114,13 @@ std::string marked_of(const CharacterReport& r, const std::string& key) {
   return r.config != nullptr ? marked_name(*r.config, key) : marked_name(key);
 }
 
+// "33 / 40" for a pool of play that is not full; nothing to show when it is.
+void pool_row(SummaryWriter& w, const std::string& label, const PoolLine& pool) {
+  if (!pool.full()) {
+    w.row(label, std::to_string(pool.current) + " / " + std::to_string(pool.max));
+  }
+}
+
 }  // namespace
 
 std::string build_text_summary(const CharacterState& cs) { return build_text_summary(character_report(cs)); }
@@ -141,6 +148,19 @@ std::string build_text_summary(const CharacterReport& r) {
   w.row(t("label_acv_long", "Attack Combat Value"), d.acv.text());
   w.row(t("label_dcv_long", "Defence Combat Value"), d.dcv.text());
   w.row(t("label_shock_value", "Shock Value"), d.sv.text());
+  pool_row(w, t("label_current_hp", "Current HP"), r.hp_now);
+  pool_row(w, t("label_current_ep", "Current EP"), r.ep_now);
+  if (!r.conditions.empty()) {
+    w.section(t("section_conditions", "Conditions"));
+    for (const ConditionLine& c : r.conditions) {
+      const std::string left = rounds_left_text(c);
+      if (left.empty()) {
+        w.line(with_desc(c.name, c.note));
+      } else {
+        w.row(with_desc(c.name, c.note), left);
+      }
+    }
+  }
 
   w.section(t("section_char_points", "Character Points"));
   w.row(t("label_cp_total_row", "CP total"), r.cp.total.value().text());
@@ -176,6 +196,7 @@ std::string build_text_summary(const CharacterReport& r) {
   for (const MechaReport& m : r.mechas) {
     w.section(t("label_mecha_prefix", "Mecha:") + " " + m.name);
     w.row(l.mecha_hp, m.hp.value().text());
+    pool_row(w, t("label_current_hp", "Current HP"), m.hp_now);
     w.row(t("label_mp_total_row", "MP total"), m.mp.total.value().text());
     w.row(t("label_mp_spent", "MP spent"), m.mp.spent.value().text());
     entry_rows(w, l, m.attributes, l.mp, false, false);

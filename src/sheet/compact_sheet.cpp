@@ -37,6 +37,15 @@ void more_row(PdfCanvas& c, double x, double y, double w, std::size_t left_out) 
             Font::HelveticaOblique, 7.5, C_DIM);
 }
 
+// "At the Table   HP 33 / 40   EP 20 / 20": the current figures of play on one line.
+std::string play_text(const CharacterReport& report) {
+  auto pool = [](const std::string& label, const PoolLine& p) {
+    return label + " " + std::to_string(p.current) + " / " + std::to_string(p.max);
+  };
+  return t("pdf_play", "At the Table") + "   " + pool(t("pdf_hp", "HP"), report.hp_now) + "   " +
+         pool(t("pdf_ep", "EP"), report.ep_now);
+}
+
 }  // namespace
 
 void draw_compact_sheet(PageFlow& flow, const CharacterReport& report, const std::vector<AttrRow>& attributes,
@@ -85,6 +94,15 @@ void draw_compact_sheet(PageFlow& flow, const CharacterReport& report, const std
   }
   if (shown < weapons) {
     more_row(c, M, y, FULL_W, weapons - shown);
+    y -= ROW_H;
+  }
+  // The current HP and EP where the page has a line left; the compact sheet has no room for the
+  // full block of play with its boxes and conditions.
+  if (flow.fits(y - mm(1), ROW_H)) {
+    y -= mm(1);
+    rr(c, M, y - ROW_H, FULL_W, ROW_H, C_HDRBG);
+    draw_text(c, M + 2, y - mm(3.8), truncated(c, play_text(report), Font::HelveticaBold, 7.5, FULL_W - 4),
+              Font::HelveticaBold, 7.5, C_WHITE);
     y -= ROW_H;
   }
   flow.y = y;

@@ -15,6 +15,7 @@
 #include "sheet/page_flow.h"
 #include "sheet/page_plan.h"
 #include "sheet/pdf_canvas.h"
+#include "sheet/play_blocks.h"
 #include "sheet/png_decoder.h"
 #include "sheet/sheet_geometry.h"
 #include "sheet/sheet_helpers.h"
@@ -44,7 +45,8 @@ void draw_sheet(PdfCanvas& c, const CharacterReport& cs, const SheetOptions& opt
   std::vector<double> mecha_heights;
   if (with.mecha) {
     for (const MechaReport& m : cs.mechas) {
-      mecha_heights.push_back(mecha_block_h(m.attributes.size(), m.defects.size(), m.weapons.size()));
+      mecha_heights.push_back(mecha_block_h(m.attributes.size(), m.defects.size(), m.weapons.size()) +
+                              mecha_pool_h(m));
     }
   }
   const PagePlan plan = plan_pages(attrs.size(), defs.size(), weap_h(cs.weapons.size()),
@@ -115,6 +117,11 @@ void draw_sheet(PdfCanvas& c, const CharacterReport& cs, const SheetOptions& opt
   draw_continued_text(flow, t("pdf_details_cont", "Character Details (continued)"), details_rest, C_YELLOW);
   draw_continued_text(flow, t("pdf_notes_cont", "Equipment & Adventuring Notes (continued)"), notes_rest,
                       C_GREEN);
+  // Play goes next when this page has the room, else after the continued columns.
+  const bool play_now = play_fits(flow, cs);
+  if (play_now) {
+    draw_play(flow, cs, 0);
+  }
 
   // Then what did not fit of either column, on as many pages as it takes.
   if (continued) {
@@ -122,6 +129,12 @@ void draw_sheet(PdfCanvas& c, const CharacterReport& cs, const SheetOptions& opt
     draw_columns(flow,
                  {t("pdf_attrs_cont", "Attributes (continued)"), t("pdf_col_cp", "CP"), rest(all_attrs)},
                  {t("pdf_defs_cont", "Defects (continued)"), t("pdf_col_refund", "Refund"), rest(all_defs)});
+  }
+  if (!play_now) {
+    if (!continued) {
+      flow.new_page();
+    }
+    draw_play(flow, cs, 0);
   }
 
   for (const auto& group : plan.mecha_pages) {

@@ -7,6 +7,7 @@
 
 #include "config/config.h"
 #include "formula/typed_value.h"
+#include "sheet/play_blocks.h"
 #include "sheet/sheet_geometry.h"
 #include "sheet/sheet_helpers.h"
 
@@ -371,7 +372,7 @@ double draw_mecha(PageFlow& flow, const MechaReport& mecha) {
   const Value& hp = mecha.hp.value();
 
   // The title bar and details stay with the first rows of the mecha's tables.
-  flow.make_room(mm(22) + SECT_H + 2 * ROW_H);
+  flow.make_room(mm(22) + mecha_pool_h(mecha) + SECT_H + 2 * ROW_H);
   double y = flow.y;
   rr(c, M, y - mm(7), FULL_W, mm(7), C_HDRBG);
   const std::string stats = t("pdf_mp", "MP:") + " " + mp.text() + "/" + mp_total.text() + "   " +
@@ -389,11 +390,14 @@ double draw_mecha(PageFlow& flow, const MechaReport& mecha) {
 
   rr(c, M, y - MECHA_DET_H, FULL_W, MECHA_DET_H, C_YELLOW, C_RULE, 0.4);
   const std::vector<std::string> rest = draw_boxed_text(c, M, y, FULL_W, MECHA_DET_H, mecha.details);
-  flow.y = y - mm(14);
+  flow.y = y - MECHA_DET_H - mm(1);
   if (!rest.empty()) {
+    // The details run on below their box; the mecha's HP boxes follow them.
+    flow.y = y - mm(14);
     draw_continued_text(flow, t("pdf_mecha_details_cont", "Mecha Details (continued)"), rest, C_YELLOW);
-    flow.y -= mm(1);
+    flow.make_room(mecha_pool_h(mecha));
   }
+  flow.y = draw_mecha_pool(c, flow.y, mecha) - mm(1);
 
   const std::vector<AttrRow> attrs = attr_rows(mecha.attributes);
   const std::vector<AttrRow> defs = attr_rows(mecha.defects);

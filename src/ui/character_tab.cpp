@@ -15,6 +15,7 @@
 #include "model/character_document.h"
 #include "model/character_fields.h"
 #include "model/character_report.h"
+#include "model/play.h"
 #include "ui/field_names.h"
 #include "ui/history_buttons.h"
 #include "ui/kit/accessible.h"
@@ -36,6 +37,7 @@
 #include "ui/page5_mecha.h"
 #include "ui/page6_summary.h"
 #include "ui/page7_advancement.h"
+#include "ui/play_panel.h"
 #include "ui/weapon_list.h"
 
 namespace rolk {
@@ -99,6 +101,11 @@ CharacterTab::CharacterTab(QWidget* parent, CharacterDocument* document)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   build_nav_bar();
+  body_ = new QWidget(this);
+  auto* body_row = new QVBoxLayout(body_);
+  body_row->setContentsMargins(0, 0, 0, 0);
+  body_row->setSpacing(0);
+  layout->addWidget(body_, 1);
   reset_pages();
   show_page(page_index("page_core"));
   update_all();
@@ -189,6 +196,10 @@ void CharacterTab::destroy_pages() {
   // Pages remove the watches they placed on the state when they are destroyed.
   delete container_;
   container_ = nullptr;
+  // Built again in the language in force, and shown again by reset_pages when it was.
+  reopen_play_ = play_shown();
+  delete play_;
+  play_ = nullptr;
   pages_.assign(static_cast<std::size_t>(PAGE_COUNT), nullptr);
 }
 
@@ -198,7 +209,31 @@ void CharacterTab::reset_pages() {
   container_->setObjectName("pageContainer");
   set_colors(container_, BG);
   new QStackedLayout(container_);
-  static_cast<QVBoxLayout*>(layout())->addWidget(container_, 1);
+  static_cast<QVBoxLayout*>(body_->layout())->insertWidget(0, container_, 1);
+  if (std::exchange(reopen_play_, false)) set_play_shown(true);
+}
+
+PlayPanel* CharacterTab::play_panel() {
+  if (play_ == nullptr && body_ != nullptr) {
+    play_ = new PlayPanel(body_, state);
+    play_->hide();
+    static_cast<QVBoxLayout*>(body_->layout())->addWidget(play_);
+    chain_tab_order_after(nav_btns_.back(), play_);
+  }
+  return play_;
+}
+
+bool CharacterTab::play_shown() const { return play_ != nullptr && !play_->isHidden(); }
+
+void CharacterTab::set_play_shown(bool shown) {
+  if (shown) {
+    play_panel()->refresh();
+    play_->show();
+  } else if (play_ != nullptr) {
+    drop_focus_within(play_);
+    play_->hide();
+  }
+  emit play_shown_changed(this);
 }
 
 void CharacterTab::ensure_page(int idx) {
@@ -277,6 +312,7 @@ void CharacterTab::update_all() {
   // A page not built yet computes its figures when it is.
   for (int i = 0; i < PAGE_COUNT; ++i)
     if (QWidget* page = built_page(i)) as_page(page)->refresh(i == current_page_);
+  if (play_shown()) play_->refresh();
   refresh_status();
 }
 
@@ -396,6 +432,16 @@ std::pair<int, int> CharacterTab::page_and_mecha_of(const StepPlace& place) cons
 // Shows the page, the mecha and the field where a step undone or redone happened.
 void CharacterTab::reveal(const StepPlace& place) {
   if (container_ == nullptr) return;
+  if (is_play_place(*state, place)) {
+    // Play is undone where it is played: the page shown stays.
+    if (place.var != nullptr &&
+        std::any_of(state->mechas.begin(), state->mechas.end(),
+                    [&](const MechaStatePtr& m) { return m->current_hp.get() == place.var; })) {
+      return;
+    }
+    set_play_shown(true);
+    return;
+  }
   const auto [page_idx, mecha_idx] = page_and_mecha_of(place);
   if (page_idx < 0) return;
   show_page(page_idx);

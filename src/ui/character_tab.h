@@ -30,6 +30,7 @@ class Page4;
 class Page5Mecha;
 class Page6Summary;
 class Page7Advancement;
+class PlayPanel;
 
 class CharacterTab : public QFrame {
   Q_OBJECT
@@ -118,8 +119,16 @@ class CharacterTab : public QFrame {
   Page5Mecha* page5();
   Page6Summary* page6();
   Page7Advancement* page7();
+  // The play panel under whatever page is shown; built when first shown.
+  void set_play_shown(bool shown);
+  bool play_shown() const;
+  PlayPanel* play_panel();
   // True once the page at `idx` was built (and not dropped by a language switch since).
   bool page_built(int idx) const { return built_page(idx) != nullptr; }
+
+ signals:
+  // The play panel was shown or hidden.
+  void play_shown_changed(rolk::CharacterTab* tab);
 
  private:
   struct IoButton {
@@ -159,7 +168,10 @@ class CharacterTab : public QFrame {
   QLabel* notice_label_ = nullptr;
   std::vector<IoButton> io_btns_;
   std::vector<QPushButton*> nav_btns_;
+  QWidget* body_ = nullptr;  // the page shown and the play panel under it
   QWidget* container_ = nullptr;
+  PlayPanel* play_ = nullptr;
+  bool reopen_play_ = false;
   // One slot per row of the page table; null until the page is built.
   std::vector<QWidget*> pages_;
 };

@@ -11,8 +11,10 @@
 #include <stdexcept>
 
 #include "config/config.h"
+#include "config/placeholders.h"
 #include "formula/typed_value.h"
 #include "model/character_report.h"
+#include "model/play.h"
 #include "ui/kit/accessible.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/qt_text.h"
@@ -20,6 +22,7 @@
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
 #include "ui/levelled_list.h"
+#include "ui/pool_control.h"
 #include "ui/weapon_list.h"
 
 namespace rolk {
@@ -44,6 +47,17 @@ MechaEditor::MechaEditor(QWidget* parent, MechaStatePtr mecha, CharacterStatePtr
   auto* top_box = new QVBoxLayout;
   top_box->setContentsMargins(6, 6, 6, 4);
   top_box->addWidget(build_top_bar());
+  // Play at the table: the mecha's current HP against its HP, with the play panel's controls.
+  hp_tracker_ = new PoolControl(this, ui_text("play_hp", "HP"), PoolControl::Shape::Inline, 11, PANEL);
+  hp_tracker_->setObjectName("mechaHpTracker");
+  hp_tracker_->on_entry = [this](const PoolEntry& e) {
+    const std::string pool =
+        fill_placeholders(t("play_mecha_hp", "HP of {name}"), {{"name", mecha_->name->get()}});
+    apply_to_pool(*char_state_, mecha_->current_hp,
+                  pool_line(mecha_hp_figure(*char_state_->config(), *mecha_), mecha_->current_hp->get()), e,
+                  pool);
+  };
+  top_box->addWidget(hp_tracker_);
   layout->addLayout(top_box);
 
   const Scrollable region = scrollable(this, BG);
@@ -121,6 +135,7 @@ MechaEditor::MechaEditor(QWidget* parent, MechaStatePtr mecha, CharacterStatePtr
   // keeps its displays in step.
   watches_.emplace_back(mecha_->mp_total, mecha_->mp_total->watch([this] { refresh_mp(); }, this));
   watches_.emplace_back(mecha_->details, mecha_->details->watch([this] { fit_details(); }, this));
+  watches_.emplace_back(mecha_->current_hp, mecha_->current_hp->watch([this] { refresh_mp(); }, this));
   refresh_mp();
 }
 
@@ -234,8 +249,9 @@ void MechaEditor::refresh_mp() {
   mp_label_->setText(used_label + " " + qstr(mp.spent.text()));
   mp_label_->setToolTip(qstr(mp.spent.error()));
   set_colors(mp_label_, PANEL, mp.over() || !mp.spent.ok() ? RED_C : GREEN);
-  hp_label_->setText(ui_text("label_hp_display", "HP:") + " " +
-                     qstr(mecha_hp_figure(*char_state_->config(), *mecha_).text()));
+  const Figure hp = mecha_hp_figure(*char_state_->config(), *mecha_);
+  hp_label_->setText(ui_text("label_hp_display", "HP:") + " " + qstr(hp.text()));
+  hp_tracker_->show_pool(pool_line(hp, mecha_->current_hp->get()));
 }
 
 void MechaEditor::rebuild() {

@@ -16,6 +16,7 @@ class QPlainTextEdit;
 namespace rolk {
 
 class LevelledList;
+class PoolControl;
 class ScrollRegion;
 class WeaponList;
 
@@ -39,6 +40,7 @@ class MechaEditor : public QWidget {
   const MechaStatePtr& mecha() const { return mecha_; }
   QLabel* mp_label() const { return mp_label_; }
   QLabel* hp_label() const { return hp_label_; }
+  PoolControl* hp_tracker() const { return hp_tracker_; }
   QPlainTextEdit* details_box() const { return details_; }
   // The height of the details box, in lines.
   int details_lines() const { return details_lines_; }
@@ -68,6 +70,7 @@ class MechaEditor : public QWidget {
   WeaponList* weap_list_ = nullptr;
   QLabel* mp_label_ = nullptr;
   QLabel* hp_label_ = nullptr;
+  PoolControl* hp_tracker_ = nullptr;  // the mecha's current HP in play
   QPlainTextEdit* details_ = nullptr;
   QWidget* details_block_ = nullptr;
   int details_lines_ = 0;

@@ -82,10 +82,10 @@ TEST(SheetPages, NothingRunsOffThePageOrIntoTheBottomMargin) {
       {"25 weapons", [] { return with_rows(3, 2, 25); }, 0, {"Weapon 1", "Weapon 25"}},
       {"100 weapons", [] { return with_rows(0, 0, 100); }, 0, {"Weapon 100"}},
       {"2000 attributes", [] { return with_rows(2000, 10, 0); }, 0, {"Attr 1999", "Attr 2000"}},
-      {"three mecha of 9 rows and 4 weapons",
+      {"three mecha of 8 rows and 4 weapons, two to a page",
        [] {
          auto cs = with_rows(0, 0, 0);
-         for (int i = 0; i < 3; ++i) add_mecha(*cs, 9, 4);
+         for (int i = 0; i < 3; ++i) add_mecha(*cs, 8, 4);
          return cs;
        },
        3,

@@ -419,7 +419,8 @@ TEST_F(AccessibilityTest, TabReachesRowsAndSubTabsWhereTheyAreShown) {
   };
   const std::vector<Step> steps = {
       {child(&app, "arsenalButton"), child(&app, "tabButton0")},
-      {child(&app, "tabClose1"), app.lang_combo()},
+      {child(&app, "tabClose1"), child(&app, "playButton")},
+      {child(&app, "playButton"), app.lang_combo()},
       // The page was built when first shown, after everything else: Tab still goes on into it.
       {tab->nav_button(CharacterTab::page_count() - 1), attrs->name_combo()},
       {attrs->add_button(), child(attrs, "rowUp0")},

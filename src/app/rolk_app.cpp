@@ -430,7 +430,14 @@ void ROLKApp::new_tab() {
 void ROLKApp::duplicate_character() {
   CharacterTab* source = active_tab();
   if (source == nullptr) return;
-  Json doc = to_dict(*source->state);
+  Json doc;
+  try {
+    // A half-typed field that no document can hold is said before any tab is made.
+    doc = to_dict(*source->state);
+  } catch (const std::exception& e) {
+    dialogs().error(this, "Error", "Could not copy the character:\n" + qstr(e.what()));
+    return;
+  }
   doc["name"] = copy_name(source->state->char_name->get(), [this](const std::string& name) {
     for (const CharacterTab* tab : characters_->tabs())
       if (tab->state->char_name->get() == name) return true;

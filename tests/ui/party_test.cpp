@@ -68,6 +68,20 @@ TEST_F(PartyTest, DuplicateCharacterOpensAnUnsavedCopyNamedAsACopy) {
   EXPECT_TRUE(fake->asked.empty());
 }
 
+TEST_F(PartyTest, ACharacterNoDocumentCanHoldIsNotDuplicated) {
+  ROLKApp app;
+  CharacterTab* original = app.active_tab();
+  // A skill level typed half-way into a text that no document holds as a whole number.
+  ASSERT_FALSE(original->state->skill_levels.empty());
+  original->state->skill_levels.begin()->second->set("\u05e9\u05dc\u05d5\u05dd0");
+  app.findChild<QAction*>("actDuplicateCharacter")->trigger();
+  EXPECT_EQ(app.characters().size(), 1);
+  ASSERT_EQ(fake->asked.size(), 1u);
+  EXPECT_EQ(fake->asked[0].kind, "error");
+  EXPECT_TRUE(fake->asked[0].text.startsWith("Could not copy the character:\n"))
+      << fake->asked[0].text.toStdString();
+}
+
 void write_character(const std::filesystem::path& file, const std::string& name, int cp_total = 30) {
   write_file_atomic(file, R"({"name": ")" + name + R"(", "cp_total": )" + std::to_string(cp_total) + "}");
 }

@@ -74,6 +74,14 @@ QLabel* mk_label(QWidget* parent, const QString& text, const QFont& font, Colour
   return label;
 }
 
+QLabel* mk_row_caption(QWidget* parent, const QString& text, const QFont& font) {
+  auto* label = new QLabel(text, parent);
+  label->setFont(font);
+  // The theme's placeholder colour is TEXT_DIM; the row's own colour shows through.
+  label->setForegroundRole(QPalette::PlaceholderText);
+  return label;
+}
+
 QCheckBox* mk_check_box(QWidget* parent, Colour bg) {
   auto* box = new QCheckBox(parent);
   set_palette_colours(box, {{QPalette::Window, bg},

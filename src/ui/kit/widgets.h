@@ -41,6 +41,11 @@ void set_btn_colors(QPushButton* button, Colour bg, Colour fg = "white");
 // A label in `font`, `fg` on `bg`.
 QLabel* mk_label(QWidget* parent, const QString& text, const QFont& font, Colour bg, Colour fg = TEXT_DIM);
 
+// A caption of a list row in `font`: TEXT_DIM on the row's colour, as mk_label gives it. It
+// draws with the colours the row passes down (TEXT_DIM reads well on either row colour in every
+// theme) and keeps no palette of its own: a list of thousands of rows holds thousands of them.
+QLabel* mk_row_caption(QWidget* parent, const QString& text, const QFont& font);
+
 // A tick box on `bg` whose indicator sits on CARD, so it shows on either row colour.
 QCheckBox* mk_check_box(QWidget* parent, Colour bg);
 

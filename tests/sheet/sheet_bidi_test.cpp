@@ -169,8 +169,12 @@ TEST_F(SheetBidiTest, GlyphsAreDrawnInVisualOrderAndExtractInLogicalOrder) {
     EXPECT_EQ(drawn_glyphs(pdf), row.drawn);
     EXPECT_EQ(extracted(pdf, "-raw"), row.raw);
   }
-  // In reading order a right-to-left paragraph reads from its start.
+  // In reading order a right-to-left paragraph reads from its start, and a right-to-left word
+  // between a number and a word that go left to right stays between them.
   EXPECT_EQ(extracted(one_line(HEBREW + " Tel 5")), HEBREW + " Tel 5");
+  const std::string david = "David 42 \xD7\x93\xD7\x95\xD7\x93" "Cohen";  // David 42 דודCohen
+  EXPECT_EQ(extracted(one_line(david)), david);
+  EXPECT_EQ(extracted(one_line(david), "-raw"), david);
   // A ligature is one glyph whose text map entry names both letters in logical order.
   EXPECT_EQ(drawn_glyphs(one_line(LAM_ALEF)), LAM_ALEF);
 }

@@ -107,7 +107,8 @@ Json play_json(const CharacterReport& r) {
                               {"note", c.note},
                               {"rounds", c.rounds ? Json(*c.rounds) : Json(nullptr)}});
   }
-  return Json{{"hp", pool_json(r.hp_now)}, {"ep", pool_json(r.ep_now)}, {"conditions", std::move(conditions)}};
+  return Json{
+      {"hp", pool_json(r.hp_now)}, {"ep", pool_json(r.ep_now)}, {"conditions", std::move(conditions)}};
 }
 
 Json mecha_json(const CharacterReport& r, const MechaReport& m) {

@@ -290,10 +290,11 @@ TEST_F(CharacterExportTest, HtmlEscapesEveryTypedText) {
 TEST_F(CharacterExportTest, PlayShowsWhereTheSheetShowsIt) {
   const auto chars = test_characters();
   const std::string md = markdown_export(character_report(*chars[5].second));
-  const std::string block = "## At the Table\n\n- **Current HP:** 33 / 62\n- **Current EP:** -3 / 49\n\n"
-                            "| Condition | Note | Rounds |\n| --- | --- | ---: |\n| Stunned |  | 2 |\n"
-                            "| \\<img src=x onerror=alert(1)\\> | \\</td\\>\\<b\\>arm\\</b\\> & \"leg\" | 0 |\n"
-                            "| Hexed \\| \\*cursed\\* | by the witch |  |\n";
+  const std::string block =
+      "## At the Table\n\n- **Current HP:** 33 / 62\n- **Current EP:** -3 / 49\n\n"
+      "| Condition | Note | Rounds |\n| --- | --- | ---: |\n| Stunned |  | 2 |\n"
+      "| \\<img src=x onerror=alert(1)\\> | \\</td\\>\\<b\\>arm\\</b\\> & \"leg\" | 0 |\n"
+      "| Hexed \\| \\*cursed\\* | by the witch |  |\n";
   ASSERT_GE(md.size(), block.size());
   EXPECT_EQ(md.substr(md.size() - block.size()), block);
   EXPECT_NE(md.find("- **HP:** 40\n- **Current HP:** -4 / 40\n"), std::string::npos) << md;

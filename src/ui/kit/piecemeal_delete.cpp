@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QLayout>
 #include <QPointer>
 #include <QTimer>
@@ -34,8 +35,16 @@ class PiecemealDelete : public QObject {
         now->clearFocus();
       }
     });
+    // Nor do clicks, keys, the wheel or shortcuts reach it, whoever sends them.
+    qApp->installEventFilter(this);
     connect(&timer_, &QTimer::timeout, this, &PiecemealDelete::slice);
     timer_.start(0);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    return (event->isInputEvent() || event->type() == QEvent::Shortcut) && watched->isWidgetType() &&
+           widget_->isAncestorOf(static_cast<QWidget*>(watched));
   }
 
  private:

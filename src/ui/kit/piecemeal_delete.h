@@ -7,8 +7,8 @@
 //   delete_piecemeal(tab);   // in place of `delete tab`: gone from view and from the layout now
 //
 // The widget stays a child of its parent until its end, so a parent that goes first takes it
-// along and nothing dangles. Meanwhile the keyboard focus never enters it and its lists fill no
-// rows.
+// along and nothing dangles. Meanwhile no input reaches it, the keyboard focus never enters it
+// and its lists fill no rows.
 class QWidget;
 
 namespace rolk {

@@ -130,6 +130,9 @@ class RowList {
       return;
     }
     lazy_->fill(index);
+    if (!lazy_->filled(index)) {
+      return;  // a list on its way out makes no rows
+    }
     const Row& row = pool_[index];
     QWidget* field = var != nullptr ? bound_widget(row.row, var) : nullptr;
     if (field == nullptr) {

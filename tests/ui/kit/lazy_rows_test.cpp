@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -204,6 +205,14 @@ TEST(LazyRowsTest, DeletingPiecemealTakesTheWidgetOutOfViewAtOnceAndFreesItBetwe
   outside->setFocus();
   inside->setFocus();
   EXPECT_TRUE(outside->hasFocus());
+  // And no click or key reaches it, whoever sends them.
+  int presses = 0;
+  auto* button = new QPushButton("Add", holder->findChild<QFrame*>("row1"));
+  QObject::connect(button, &QPushButton::clicked, [&presses] { ++presses; });
+  QTest::mouseClick(button, Qt::LeftButton);
+  QTest::keyClicks(inside, "typed");
+  EXPECT_EQ(presses, 0);
+  EXPECT_EQ(inside->text(), "");
   QApplication::processEvents();
   EXPECT_FALSE(gone.isNull());  // a slice at a time
   EXPECT_LT(list->size(), 300u);

@@ -20,16 +20,29 @@ constexpr qint64 SLICE_MS = 6;
 // Rows freed between two looks at the clock.
 constexpr std::size_t ROWS_PER_LOOK = 4;
 
+constexpr const char* BEING_DELETED = "rolkBeingDeletedPiecemeal";
+
+// Whether `widget` is, or lies inside, a widget being deleted piecemeal.
+bool being_deleted(const QWidget* widget) {
+  for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+    if (w->property(BEING_DELETED).toBool()) return true;
+  }
+  return false;
+}
+
 // Lives as a child of the widget it frees, so it goes with it whoever deletes it.
 class PiecemealDelete : public QObject {
  public:
   explicit PiecemealDelete(QWidget* widget) : QObject(widget), widget_(widget) {
+    widget->setProperty(BEING_DELETED, true);
     const QList<LazyRows*> found = widget->findChildren<LazyRows*>();
     lists_.assign(found.begin(), found.end());
     // Anything Tab or a click would give the focus to inside is given back.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
       if (now == nullptr || !widget_->isAncestorOf(now)) return;
-      if (old != nullptr && !widget_->isAncestorOf(old)) {
+      // Given back only where no widget being deleted holds it: two of them would pass it to
+      // and fro for ever.
+      if (old != nullptr && !being_deleted(old)) {
         old->setFocus(Qt::OtherFocusReason);
       } else {
         now->clearFocus();
@@ -72,6 +85,10 @@ class PiecemealDelete : public QObject {
 void delete_piecemeal(QWidget* widget) {
   if (widget == nullptr) return;
   drop_focus_within(widget);
+  // Nor does the window give the focus back to a widget inside when it is next active.
+  if (QWidget* kept = widget->window()->focusWidget(); kept != nullptr && widget->isAncestorOf(kept)) {
+    kept->clearFocus();
+  }
   if (QWidget* parent = widget->parentWidget(); parent != nullptr && parent->layout() != nullptr) {
     parent->layout()->removeWidget(widget);
   }

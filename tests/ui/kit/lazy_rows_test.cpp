@@ -219,6 +219,29 @@ TEST(LazyRowsTest, DeletingPiecemealTakesTheWidgetOutOfViewAtOnceAndFreesItBetwe
   QTRY_VERIFY(gone.isNull());
 }
 
+TEST(LazyRowsTest, TwoWidgetsDeletedPiecemealAtOnceKeepTheFocusOutOfBoth) {
+  QWidget window;
+  new QVBoxLayout(&window);
+  std::vector<QPointer<QWidget>> holders;
+  std::vector<QLineEdit*> fields;
+  for (int i = 0; i < 2; ++i) {
+    auto* holder = new QWidget(&window);
+    new QVBoxLayout(holder);
+    window.layout()->addWidget(holder);
+    add_built_rows(holder, 70);
+    fields.push_back(holder->findChild<QFrame*>("row0")->findChild<QLineEdit*>());
+    holders.emplace_back(holder);
+  }
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  fields[0]->setFocus();
+  delete_piecemeal(holders[1]);
+  delete_piecemeal(holders[0]);
+  fields[1]->setFocus();  // from inside one to inside the other
+  EXPECT_EQ(QApplication::focusWidget(), nullptr);
+  QTRY_VERIFY(holders[0].isNull() && holders[1].isNull());
+}
+
 TEST(LazyRowsTest, AParentDeletedFirstTakesAWidgetBeingDeletedPiecemealAlong) {
   auto* window = new QWidget;
   new QVBoxLayout(window);

@@ -219,7 +219,7 @@ void LevelledList::fill_slot(RowSlot& s, std::size_t index) {
   l1->setSpacing(3);
   s.name = new ElidedLabel(s.line1);
   s.name->setFont(georgia(9, true));
-  set_colors(s.name, s.bg, TEXT);
+  set_row_text_colour(s.name, s.bg, TEXT);
   // Every row's name asks for the same width, so the columns line up; in a narrow list the names
   // give way (elided) before anything else does.
   s.name->set_natural_width(chars_width(s.name->font(), 22));
@@ -239,7 +239,7 @@ void LevelledList::fill_slot(RowSlot& s, std::size_t index) {
   l1->addWidget(s.modifier);
   s.cost = new QLabel(s.line1);
   s.cost->setFont(courier(8));
-  set_colors(s.cost, s.bg, opt_.accent_color);
+  set_row_text_colour(s.cost, s.bg, opt_.accent_color);
   s.cost->setFixedWidth(chars_width(s.cost->font(), 14));
   l1->addWidget(s.cost);
   l1->addStretch(1);

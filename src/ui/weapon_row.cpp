@@ -21,7 +21,7 @@ namespace {
 QLabel* figure_label(QWidget* parent, Colour bg, Colour fg, int chars) {
   auto* label = new QLabel(parent);
   label->setFont(courier(8));
-  set_colors(label, bg, fg);
+  set_row_text_colour(label, bg, fg);
   label->setFixedWidth(chars_width(label->font(), chars));
   return label;
 }

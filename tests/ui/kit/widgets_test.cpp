@@ -173,6 +173,19 @@ TEST(RowParts, ACaptionLooksAsALabelInTheRowsColours) {
       [](QWidget* line, Colour) -> QWidget* { return mk_row_caption(line, "Mod:", georgia(8)); });
 }
 
+TEST(RowParts, AFigureInARowColourLooksAsALabelInItsOwnColours) {
+  for (const Colour fg : {Colour(TEXT), Colour(TEXT_DIM), Colour(ACCENT2), Colour(ACCENT3), Colour(GREEN)}) {
+    expect_same_pixels(
+        [fg](QWidget* line, Colour bg) -> QWidget* { return mk_label(line, "16 CP", courier(8), bg, fg); },
+        [fg](QWidget* line, Colour bg) -> QWidget* {
+          auto* label = new QLabel("16 CP", line);
+          label->setFont(courier(8));
+          set_row_text_colour(label, bg, fg);
+          return label;
+        });
+  }
+}
+
 TEST(RowParts, AShortComboIsSizedAndDrawnAsAComboOfAMinimumLength) {
   const auto fill = [](QComboBox* combo) {
     combo->addItems({"2", "4", "12 (older rules)"});

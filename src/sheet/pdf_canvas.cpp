@@ -138,7 +138,7 @@ void PdfCanvas::flush() {
   if (content_.empty()) {
     return;
   }
-  const std::string& ops = content_.bytes();
+  const std::string_view ops = content_.bytes();
   HPDF_Stream_Write(static_cast<HPDF_PageAttr>(page_->attr)->stream,
                     reinterpret_cast<const HPDF_BYTE*>(ops.data()), static_cast<HPDF_UINT>(ops.size()));
   content_.clear();

@@ -200,7 +200,7 @@ void PdfCanvas::line(double x1, double y1, double x2, double y2, Rgb colour, dou
   content_.stroke();
 }
 
-int PdfCanvas::glyph_units(const Glyph& glyph, Font font) const {
+int PdfCanvas::other_units(const Glyph& glyph, Font font) const {
   switch (glyph.face) {
     case Face::Text:
       return widths_[index_of(font)][glyph.code];

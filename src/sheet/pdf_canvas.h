@@ -61,8 +61,11 @@ class PdfCanvas {
   // Width in points of a text as drawn, from the base fonts' standard metrics and the fallback
   // fonts' own.
   double text_width(std::string_view utf8, Font font, double size) const;
-  // Width of one glyph in thousandths of the font size.
-  int glyph_units(const Glyph& glyph, Font font) const;
+  // Width of one glyph in thousandths of the font size; inline for the base font's own, which a
+  // long sheet measures by the hundred thousand.
+  int glyph_units(const Glyph& glyph, Font font) const {
+    return glyph.face == Face::Text ? widths_[static_cast<std::size_t>(font)][glyph.code] : other_units(glyph, font);
+  }
 
   // An image from decoded samples; its transparency becomes a soft mask.
   HPDF_Image load_image(const DecodedPng& png);
@@ -81,6 +84,7 @@ class PdfCanvas {
   void draw_gear(double x, double y, double size);
   void draw_glyphs(double x, double y, const ShapedPiece& piece, double size);
   double piece_units(const ShapedPiece& piece, Font font) const;
+  int other_units(const Glyph& glyph, Font font) const;
   long ascii_units(std::string_view ascii, Font font) const;
   void draw_bytes(HPDF_Font f, double x, double y, double size, std::string_view bytes, bool shown);
   // Writes the operators held for the page to its content stream.

@@ -9,6 +9,7 @@
 #include <numbers>
 #include <vector>
 
+#include "sheet/content_deflate.h"
 #include "sheet/fallback_fonts.h"
 #include "sheet/hpdf_errors.h"
 #include "sheet/shaped_text.h"
@@ -452,6 +453,10 @@ std::string PdfCanvas::save() {
     }
   }
   check("embedding the fallback fonts");
+  for (HPDF_Page page : pages_) {
+    deflate_page_content(page);  // a page it cannot take is compressed by the library as before
+  }
+  check("compressing the pages");
   HPDF_SaveToStream(doc_);
   check("assembling the document");
   const HPDF_UINT32 size = HPDF_GetStreamSize(doc_);

@@ -64,7 +64,8 @@ class PdfCanvas {
   // Width of one glyph in thousandths of the font size; inline for the base font's own, which a
   // long sheet measures by the hundred thousand.
   int glyph_units(const Glyph& glyph, Font font) const {
-    return glyph.face == Face::Text ? widths_[static_cast<std::size_t>(font)][glyph.code] : other_units(glyph, font);
+    return glyph.face == Face::Text ? widths_[static_cast<std::size_t>(font)][glyph.code]
+                                    : other_units(glyph, font);
   }
 
   // An image from decoded samples; its transparency becomes a soft mask.

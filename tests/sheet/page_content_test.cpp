@@ -6,12 +6,15 @@
 #include <hpdf.h>
 #include <hpdf_pages.h>
 #include <hpdf_utils.h>
+#include <zlib.h>
 
 #include <array>
 #include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "sheet/pdf_canvas.h"
 
 namespace rolk::sheet {
 namespace {
@@ -161,6 +164,39 @@ TEST_F(PageContentVsLibrary, TextPositionsAndStrings) {
     content.end_text();
   }
   EXPECT_EQ(stream_of(library), content.bytes());
+}
+
+// Every page's drawing, a blank page's too, is deflated at the fastest level, marked as the
+// library marks what it compresses, and inflates to the operators drawn.
+TEST(PdfCanvasContent, PagesDeflatedAtTheFastestLevel) {
+  PdfCanvas canvas;
+  for (int page = 0; page < 2; ++page) {
+    canvas.new_page();
+    canvas.rect(10, 20 + page, 30, 40, C_ROWALT);
+    canvas.text(50, 60, "Page " + std::to_string(page + 1), Font::HelveticaBold, 7.5, C_BLACK);
+  }
+  canvas.new_page();  // nothing drawn on it
+  const std::string pdf = canvas.save();
+  std::vector<std::string> pages;
+  for (std::size_t at = pdf.find("/Filter [ /FlateDecode ]\n>>\nstream\r\n"); at != std::string::npos;
+       at = pdf.find("/Filter [ /FlateDecode ]\n>>\nstream\r\n", at + 1)) {
+    const std::size_t start = pdf.find("stream\r\n", at) + 8;
+    const std::string packed = pdf.substr(start, pdf.find("\nendstream", start) - start);
+    ASSERT_GE(packed.size(), 2U);
+    EXPECT_EQ(static_cast<unsigned char>(packed[1]), 0x01);  // the zlib header of the fastest level
+    std::string raw(4096, '\0');
+    uLongf size = raw.size();
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(raw.data()), &size,
+                         reinterpret_cast<const Bytef*>(packed.data()), packed.size()),
+              Z_OK);
+    pages.push_back(raw.substr(0, size));
+  }
+  ASSERT_EQ(pages.size(), 3U);
+  EXPECT_EQ(pages[2], "");
+  EXPECT_EQ(
+      pages[0],
+      "0.94118 0.94118 0.94118 rg\n10 20 30 40 re\nf\n0 0 0 rg\nBT\n/F1 7.5 Tf\n50 60 Td\n(Page 1) Tj\nET\n");
+  EXPECT_EQ(pages[1].substr(0, 44), "0.94118 0.94118 0.94118 rg\n10 21 30 40 re\nf\n");
 }
 
 }  // namespace

@@ -57,6 +57,8 @@ RosterWindow::RosterWindow(OpenCharacters* open, QWidget* parent)
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view_->verticalHeader()->hide();
   view_->horizontalHeader()->setSectionResizeMode(RosterModel::Name, QHeaderView::Stretch);
+  // The portraits take their own width, not a column's default: the panel may be narrow.
+  view_->horizontalHeader()->setSectionResizeMode(RosterModel::Portrait, QHeaderView::ResizeToContents);
   view_->setIconSize(QSize(32, 32));
   layout->addWidget(view_);
   connect(view_, &QTableView::doubleClicked, this, &RosterWindow::activate);

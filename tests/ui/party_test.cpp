@@ -383,8 +383,15 @@ TEST_F(PartyTest, ThePartyIsAPanelThatViewPartyShowsAndHides) {
   EXPECT_FALSE(party->isChecked());
   party->trigger();
   EXPECT_FALSE(dock->isHidden());
-  party->trigger();
-  EXPECT_TRUE(dock->isHidden());
+  // Left shown, it shows again at the next start, with its roster.
+  app.close();
+  ROLKApp again;
+  again.show();
+  EXPECT_FALSE(again.party_dock()->isHidden());
+  EXPECT_TRUE(again.findChild<QAction*>("actParty")->isChecked());
+  EXPECT_NE(again.party_dock()->findChild<RosterWindow*>(), nullptr);
+  again.findChild<QAction*>("actParty")->trigger();
+  EXPECT_TRUE(again.party_dock()->isHidden());
 }
 
 }  // namespace

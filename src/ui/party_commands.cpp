@@ -95,7 +95,8 @@ std::vector<const CharacterState*> states_of(const std::vector<Character>& chara
 void offer_open(QWidget* parent, const QString& title, const QString& text, const QString& file) {
   if (!dialogs().info_offer_open(parent, title, text)) return;
   open_in_desktop(file, [view = QPointer<QWidget>(parent), file] {
-    dialogs().warning(view, "Not opened", "No program to show PDF files was found. The sheet is saved:\n" + file);
+    dialogs().warning(view, "Not opened",
+                      "No program to show PDF files was found. The sheet is saved:\n" + file);
   });
 }
 
@@ -103,10 +104,10 @@ QString export_title() { return ui_text("dlg_export_sheet", "Export Character Sh
 
 void report_sheet_error(QWidget* parent, const std::exception& e) {
   const auto* sheet = dynamic_cast<const SheetError*>(&e);
-  dialogs().error(parent,
-                  sheet != nullptr && sheet->kind() == SheetError::Kind::NotFound ? "Template missing"
-                                                                                   : "Export failed",
-                  qstr(e.what()));
+  dialogs().error(
+      parent,
+      sheet != nullptr && sheet->kind() == SheetError::Kind::NotFound ? "Template missing" : "Export failed",
+      qstr(e.what()));
 }
 
 // `name`.pdf in `dir`, or "name (2).pdf" and on when an earlier sheet of this export took it.
@@ -119,9 +120,13 @@ fs::path sheet_file(const fs::path& dir, const std::string& name, std::set<fs::p
 }
 
 void export_one_pdf(QWidget* parent, const std::vector<Character>& chosen, const fs::path& folder) {
-  const std::string name = chosen.size() == 1 ? chosen.front().state->char_name->get() : t("party_title", "Party");
-  const auto path = dialogs().save_file(parent, {export_title(), qpath(folder), qstr(safe_filename(name) + ".pdf"),
-                                                 "pdf", {"PDF (*.pdf)", "All files (*.*)"}});
+  const std::string name =
+      chosen.size() == 1 ? chosen.front().state->char_name->get() : t("party_title", "Party");
+  const auto path = dialogs().save_file(parent, {export_title(),
+                                                 qpath(folder),
+                                                 qstr(safe_filename(name) + ".pdf"),
+                                                 "pdf",
+                                                 {"PDF (*.pdf)", "All files (*.*)"}});
   if (!path) return;
   try {
     export_pdf(states_of(chosen), fs::path(path->toStdString()), chosen_sheet_options());
@@ -148,8 +153,8 @@ void export_each_pdf(QWidget* parent, const std::vector<Character>& chosen, cons
   if (!existing.isEmpty()) {
     const int answer = dialogs().ask_choice(
         parent, ui_text("party_files_exist_title", "Files exist"),
-        ui_filled("party_files_exist_body", "These files are in {folder} already:",
-                  {{"folder", dir->toStdString()}}) +
+        ui_filled("party_files_exist_body",
+                  "These files are in {folder} already:", {{"folder", dir->toStdString()}}) +
             "\n" + breakable(bullet_list(existing)),
         {ui_text("party_replace_files", "Replace Them"), ui_text("party_skip_files", "Skip Them")});
     if (answer < 0) return;
@@ -231,9 +236,10 @@ void PartyCommands::copy_summaries(const std::vector<PartyMember>& members) cons
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->clear();
   clipboard->setText(qstr(join_summaries(texts)));
-  dialogs().info(parent_, ui_text("msg_copied_title", "Copied"),
-                 ui_filled("party_copied", "The summaries of {count} characters were copied to the clipboard.",
-                           {{"count", std::to_string(texts.size())}}));
+  dialogs().info(
+      parent_, ui_text("msg_copied_title", "Copied"),
+      ui_filled("party_copied", "The summaries of {count} characters were copied to the clipboard.",
+                {{"count", std::to_string(texts.size())}}));
 }
 
 void PartyCommands::award(const std::vector<PartyMember>& members) const {
@@ -253,8 +259,9 @@ void PartyCommands::award(const std::vector<PartyMember>& members) const {
   }
   if (!closed.isEmpty() &&
       !dialogs().ask_yes_no(parent_, ui_text("party_award_title", "Award to Several Characters"),
-                            ui_text("party_award_files", "These characters are not open; the award is "
-                                                         "written into their files:") +
+                            ui_text("party_award_files",
+                                    "These characters are not open; the award is "
+                                    "written into their files:") +
                                 "\n" + breakable(bullet_list(closed)) + "\n\n" +
                                 ui_text("party_award_files_ask", "Write it into their files?"))) {
     return;
@@ -287,9 +294,10 @@ void PartyCommands::award(const std::vector<PartyMember>& members) const {
     }
   }
   if (!failed.isEmpty())
-    dialogs().warning(parent_, ui_text("msg_award_title", "Award not recorded"),
-                      ui_text("party_award_failed", "These characters did not get the award; the others did:") +
-                          "\n" + breakable(bullet_list(failed)));
+    dialogs().warning(
+        parent_, ui_text("msg_award_title", "Award not recorded"),
+        ui_text("party_award_failed", "These characters did not get the award; the others did:") + "\n" +
+            breakable(bullet_list(failed)));
 }
 
 }  // namespace rolk

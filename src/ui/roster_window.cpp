@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 
 #include "config/config.h"
-#include "ui/kit/qt_text.h"
 #include "ui/character_tab.h"
+#include "ui/kit/qt_text.h"
 #include "ui/open_characters.h"
 
 namespace rolk {
@@ -124,21 +124,24 @@ std::vector<PartyMember> RosterWindow::selected_members() const {
 }
 
 void RosterWindow::build_actions() {
-  const auto make = [this](const char* name, const QString& text, void (PartyCommands::*command)(
-                                                                       const std::vector<PartyMember>&) const) {
+  const auto make = [this](const char* name, const QString& text,
+                           void (PartyCommands::*command)(const std::vector<PartyMember>&) const) {
     auto* action = new QAction(text, this);
     action->setObjectName(name);
-    connect(action, &QAction::triggered, this, [this, command] { (commands().*command)(selected_members()); });
+    connect(action, &QAction::triggered, this,
+            [this, command] { (commands().*command)(selected_members()); });
     view_->addAction(action);
     return action;
   };
   print_ = make("actPartyPrint", ui_text("party_print", "&Print…"), &PartyCommands::print);
-  export_ = make("actPartyExportPdf", ui_text("party_export_pdf", "&Export PDF…"), &PartyCommands::export_pdf);
+  export_ =
+      make("actPartyExportPdf", ui_text("party_export_pdf", "&Export PDF…"), &PartyCommands::export_pdf);
   copy_ = make("actPartyCopySummaries", ui_text("party_copy_summaries", "&Copy Summaries"),
                &PartyCommands::copy_summaries);
   award_ = make("actPartyAward", ui_text("party_award", "&Award…"), &PartyCommands::award);
   view_->setContextMenuPolicy(Qt::ActionsContextMenu);
-  connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &RosterWindow::enable_actions);
+  connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &RosterWindow::enable_actions);
   // Rows filtered out or gone leave the selection without a selectionChanged of their own.
   connect(proxy_, &QAbstractItemModel::rowsRemoved, this, &RosterWindow::enable_actions);
   connect(proxy_, &QAbstractItemModel::modelReset, this, &RosterWindow::enable_actions);

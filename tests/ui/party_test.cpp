@@ -15,11 +15,11 @@
 
 #include "app/rolk_app.h"
 #include "fake_dialogs.h"
-#include "model/text_summary.h"
-#include "model/levelled_entry.h"
-#include "model/play.h"
 #include "model/character_document.h"
 #include "model/document.h"
+#include "model/levelled_entry.h"
+#include "model/play.h"
+#include "model/text_summary.h"
 #include "ui/award_dialog.h"
 #include "ui/character_tab.h"
 #include "ui/open_characters.h"
@@ -345,7 +345,8 @@ TEST_F(PartyTest, TheSelectionExportsPrintsAndCopiesTogether) {
   // The summaries, as the command line prints them.
   roster->copy_action()->trigger();
   std::vector<std::string> summaries;
-  for (const char* file : {"ann.json", "bo.json"}) summaries.push_back(build_text_summary(*read_back(CHARS_DIR() / file)));
+  for (const char* file : {"ann.json", "bo.json"})
+    summaries.push_back(build_text_summary(*read_back(CHARS_DIR() / file)));
   summaries.push_back(build_text_summary(*app.active_tab()->state));
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), join_summaries(summaries));
 }
@@ -360,7 +361,8 @@ TEST_F(PartyTest, HpAndEpShowTheCurrentOverTheMaximumAndSortByTheCurrent) {
   const RosterModel& model = roster->model();
   const int row = row_named(model, "Dee");
   EXPECT_EQ(cell(model, row, RosterModel::HP), "3/" + QString::number(play.hp.max));
-  EXPECT_EQ(cell(model, row, RosterModel::EP), QString::number(play.ep.max) + "/" + QString::number(play.ep.max));
+  EXPECT_EQ(cell(model, row, RosterModel::EP),
+            QString::number(play.ep.max) + "/" + QString::number(play.ep.max));
   roster->view()->sortByColumn(RosterModel::HP, Qt::AscendingOrder);
   EXPECT_EQ(roster->model_row(0), row);
   EXPECT_EQ(model.index(row, RosterModel::HP).data(RosterModel::SORT_ROLE).toDouble(), 3.0);

@@ -192,10 +192,11 @@ void PartyCommands::print(const std::vector<PartyMember>& members) const {
   const std::vector<Character> chosen = readable(parent_, gather(members, files_cfg_));
   if (chosen.empty()) return;
   try {
+    const SheetOptions& options = chosen_sheet_options();
     const QString job_name = chosen.size() == 1 ? chosen.front().name : ui_text("party_title", "Party");
-    const std::unique_ptr<PrintJob> job = pdf_support().new_print_job(job_name);
+    const std::unique_ptr<PrintJob> job = pdf_support().new_print_job(job_name, page_size_of(options.paper));
     if (!dialogs().print_setup(parent_, job->printer())) return;
-    job->print(render_sheets(states_of(chosen), chosen_sheet_options()));
+    job->print(render_sheets(states_of(chosen), options));
   } catch (const std::exception& e) {
     dialogs().error(parent_, ui_text("msg_print_failed_title", "Print failed"), qstr(e.what()));
   }

@@ -823,6 +823,8 @@ void ROLKApp::load_language(const std::string& lang_code, bool same_language) {
   name_symbol_button(play_btn_, "a11y_play_panel", "Play panel");
   play_btn_->setToolTip(shortcut_tooltip(actions_->play_panel));
   if (auto* table = findChild<TableWindow*>(QString(), Qt::FindDirectChildrenOnly)) table->relabel();
+  party_dock_->setWindowTitle(ui_text("party_title", "Party"));
+  if (party_ != nullptr) party_->relabel();
   new_tab_btn_->setToolTip(shortcut_tooltip(actions_->new_tab));
   for (CharacterTab* tab : characters_->tabs()) name_file_buttons(tab);
   tab_strip_->name_arrows();

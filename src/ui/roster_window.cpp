@@ -25,12 +25,9 @@ constexpr int RESCAN_DELAY_MS = 300;
 RosterWindow::RosterWindow(OpenCharacters* open, QWidget* parent)
     : QWidget(parent), model_(open, this), reader_(this) {
   setObjectName("partyWindow");
-  setWindowTitle(ui_text("party_title", "Party"));
   auto* layout = new QVBoxLayout(this);
   filter_ = new QLineEdit(this);
   filter_->setObjectName("partyFilter");
-  filter_->setPlaceholderText(ui_text("hint_type_to_filter", "Type part of a name"));
-  filter_->setAccessibleName(ui_text("label_filter_colon", "Filter:"));
   filter_->setClearButtonEnabled(true);
   auto* tools = new QToolBar(this);
   tools->setObjectName("partyTools");
@@ -64,6 +61,7 @@ RosterWindow::RosterWindow(OpenCharacters* open, QWidget* parent)
   connect(view_, &QTableView::doubleClicked, this, &RosterWindow::activate);
   build_actions();
   tools->addActions(view_->actions());
+  relabel();
 
   connect(&reader_, &RosterReader::file_read, &model_, &RosterModel::take);
   connect(&reader_, &RosterReader::scanned, this, [this](const std::vector<fs::path>& present) {
@@ -124,21 +122,19 @@ std::vector<PartyMember> RosterWindow::selected_members() const {
 }
 
 void RosterWindow::build_actions() {
-  const auto make = [this](const char* name, const QString& text,
+  const auto make = [this](const char* name,
                            void (PartyCommands::*command)(const std::vector<PartyMember>&) const) {
-    auto* action = new QAction(text, this);
+    auto* action = new QAction(this);
     action->setObjectName(name);
     connect(action, &QAction::triggered, this,
             [this, command] { (commands().*command)(selected_members()); });
     view_->addAction(action);
     return action;
   };
-  print_ = make("actPartyPrint", ui_text("party_print", "&Print…"), &PartyCommands::print);
-  export_ =
-      make("actPartyExportPdf", ui_text("party_export_pdf", "&Export PDF…"), &PartyCommands::export_pdf);
-  copy_ = make("actPartyCopySummaries", ui_text("party_copy_summaries", "&Copy Summaries"),
-               &PartyCommands::copy_summaries);
-  award_ = make("actPartyAward", ui_text("party_award", "&Award…"), &PartyCommands::award);
+  print_ = make("actPartyPrint", &PartyCommands::print);
+  export_ = make("actPartyExportPdf", &PartyCommands::export_pdf);
+  copy_ = make("actPartyCopySummaries", &PartyCommands::copy_summaries);
+  award_ = make("actPartyAward", &PartyCommands::award);
   view_->setContextMenuPolicy(Qt::ActionsContextMenu);
   connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &RosterWindow::enable_actions);
@@ -147,6 +143,17 @@ void RosterWindow::build_actions() {
   connect(proxy_, &QAbstractItemModel::modelReset, this, &RosterWindow::enable_actions);
   connect(proxy_, &QAbstractItemModel::layoutChanged, this, &RosterWindow::enable_actions);
   enable_actions();
+}
+
+void RosterWindow::relabel() {
+  setWindowTitle(ui_text("party_title", "Party"));
+  filter_->setPlaceholderText(ui_text("hint_type_to_filter", "Type part of a name"));
+  filter_->setAccessibleName(ui_text("label_filter_colon", "Filter:"));
+  print_->setText(ui_text("party_print", "&Print…"));
+  export_->setText(ui_text("party_export_pdf", "&Export PDF…"));
+  copy_->setText(ui_text("party_copy_summaries", "&Copy Summaries"));
+  award_->setText(ui_text("party_award", "&Award…"));
+  emit model_.headerDataChanged(Qt::Horizontal, 0, RosterModel::COLUMN_COUNT - 1);
 }
 
 void RosterWindow::enable_actions() {

@@ -47,6 +47,9 @@ class RosterWindow : public QWidget {
   // The characters of the rows selected, in the order shown.
   std::vector<PartyMember> selected_members() const;
 
+  // Takes the texts of the language in force.
+  void relabel();
+
   // The commands on the selection, disabled while none is selected.
   QAction* print_action() const { return print_; }
   QAction* export_action() const { return export_; }

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The HTML export in a real browser: a crowded character (a name holding <script>, a portrait,
-a 31-digit figure, a long web address) exported by rolk2nd-cli and loaded by headless Chromium at
-360 px and at 1280 px. Checks that no element reaches past the viewport, that the name shows as
-the text typed and that the page runs no script of its own. Exits 1 on failure.
+a 31-digit figure, a long web address, damage taken and conditions holding markup) exported by
+rolk2nd-cli and loaded by headless Chromium at 360 px and at 1280 px. Checks that no element
+reaches past the viewport, that the name and the conditions show as the text typed and that the
+page runs no script of its own. Exits 1 on failure.
 
     python3 scripts/html_export_in_browser.py path/to/rolk2nd-cli tests/fixtures [SHOTS_DIR]
 
@@ -19,6 +20,8 @@ import tempfile
 from pathlib import Path
 
 NAME = '<script>alert("x")</script> Jörg & <b>Straße</b>'
+CONDITION = '<img src=x onerror="alert(1)"> Hexed & <i>cursed</i>'
+NOTE = '</td></tr></table><b>left arm</b> ' + "y" * 120
 # Holds the page in a frame of the width tried (a headless window is at least 500 px wide) and
 # measures it once it is laid out; the export itself carries no script.
 PROBE = """<!DOCTYPE html><html><body style="margin:0">
@@ -32,7 +35,8 @@ document.getElementById('page').onload = () => {
   }
   const out = {width: doc.documentElement.clientWidth, right, scroll: doc.documentElement.scrollWidth,
                scripts: doc.scripts.length, title: doc.querySelector('h1').textContent,
-               images: doc.images.length, loaded: [...doc.images].every(i => i.naturalWidth > 0)};
+               images: doc.images.length, loaded: [...doc.images].every(i => i.naturalWidth > 0),
+               cells: [...doc.querySelectorAll('td')].map(td => td.textContent)};
   document.body.setAttribute('data-probe', JSON.stringify(out));
 };
 </script></body></html>"""
@@ -51,6 +55,9 @@ def crowded_character(fixtures: Path, folder: Path) -> Path:
     doc["name"] = NAME
     doc["cp_total"] = "1234567890123456789012345678901"
     doc["equip_notes"] = "Rope\nhttps://example.invalid/" + "x" * 150 + "\n" + "9" * 31
+    doc["current_hp"] = 3
+    doc["conditions"] = [{"name": "Stunned", "note": "", "rounds": 2},
+                         {"name": CONDITION, "note": NOTE, "rounds": None}]
     doc["portrait"] = {"type": "image/png",
                        "data": base64.b64encode((fixtures / "portrait_300x200.png").read_bytes()).decode()}
     path = folder / "crowded.json"
@@ -89,7 +96,7 @@ def main() -> int:
                 failures.append(f"{width} px: the page did not load: {result.stderr[-500:]}")
                 continue
             probe = json.loads(html.unescape(match.group(1)))
-            print(f"{width} px: {probe}")
+            print(f"{width} px:", {k: v for k, v in probe.items() if k != "cells"})
             if probe["width"] != width:
                 failures.append(f"{width} px: the page was laid out {probe['width']} px wide")
             if probe["right"] > probe["width"] + 0.5 or probe["scroll"] > probe["width"]:
@@ -98,6 +105,8 @@ def main() -> int:
                 failures.append(f"{width} px: the export runs {probe['scripts']} scripts")
             if probe["title"] != NAME:
                 failures.append(f"{width} px: the name shows as {probe['title']!r}")
+            if CONDITION not in probe["cells"] or NOTE not in probe["cells"]:
+                failures.append(f"{width} px: the condition does not show as typed")
             if probe["images"] != 1 or not probe["loaded"]:
                 failures.append(f"{width} px: the inline portrait did not show")
             if shots:

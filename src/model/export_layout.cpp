@@ -137,6 +137,32 @@ ExportSection core_section(const CharacterReport& r) {
   return s;
 }
 
+// "33 / 40" as the sheet has it; "— / 5000000000" for a pool not tracked, whose current value the
+// sheet leaves to be written on a line.
+std::string pool_text(const PoolLine& pool) {
+  return (pool.tracked ? std::to_string(pool.current) : std::string("\u2014")) + " / " + pool.maximum.text();
+}
+
+// The sheet's block of play: current HP and EP, then the conditions with their rounds left.
+ExportSection play_section(const CharacterReport& r) {
+  ExportSection s{t("pdf_play", "At the Table"), false, {}, {}, {}};
+  s.facts.push_back({t("label_current_hp", "Current HP"), pool_text(r.hp_now)});
+  s.facts.push_back({t("label_current_ep", "Current EP"), pool_text(r.ep_now)});
+  if (r.conditions.empty()) {
+    s.facts.push_back({t("pdf_conditions", "Conditions"), t("play_no_conditions", "None.")});
+    return s;
+  }
+  ExportTable conditions{
+      {t("play_condition_name", "Condition"), t("adv_note", "Note"), t("pdf_col_rounds", "Rounds")},
+      {false, false, true},
+      {}};
+  for (const ConditionLine& c : r.conditions) {
+    conditions.rows.push_back({c.name, c.note, c.rounds ? std::to_string(*c.rounds) : std::string()});
+  }
+  s.tables.push_back(std::move(conditions));
+  return s;
+}
+
 ExportFact spent_fact(const std::string& label, const Budget& budget) {
   return {label, figure_text(budget.spent) + " / " + figure_text(budget.total), budget.over()};
 }
@@ -144,6 +170,7 @@ ExportFact spent_fact(const std::string& label, const Budget& budget) {
 void mecha_sections(ExportLayout& out, const Labels& l, const MechaReport& m) {
   ExportSection s{t("label_mecha_prefix", "Mecha:") + " " + m.label, false, {}, {}, m.details};
   s.facts.push_back({without_trailing_colons(t("label_hp_display", "HP:")), figure_text(m.hp)});
+  s.facts.push_back({t("label_current_hp", "Current HP"), pool_text(m.hp_now)});
   s.facts.push_back(spent_fact(t("label_mp_spent", "MP spent"), m.mp));
   out.sections.push_back(std::move(s));
   if (!m.attributes.empty()) {
@@ -227,6 +254,7 @@ ExportLayout export_layout(const CharacterReport& r) {
     out.sections.push_back(
         {t("label_equipment", "Equipment & Adventuring Notes"), false, {}, {}, r.equip_notes});
   }
+  out.sections.push_back(play_section(r));
   for (ExportSection& s : out.sections) {
     for (ExportFact& f : s.facts) {
       if (f.over) {

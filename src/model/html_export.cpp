@@ -14,7 +14,8 @@ namespace {
 
 // Light colours, dark ones when the reader prefers them, and light again on paper. On a narrow
 // screen each row of a wide table becomes a card of labelled values, so nothing is wider than
-// the screen; a table of three columns or fewer stays a table.
+// the screen; a table of three columns or fewer stays a table. A heading breaks only where its
+// words do not fit, so a long cell beside it cannot squeeze it to a letter a line.
 constexpr std::string_view STYLE = R"(
 :root{color-scheme:light dark;--bg:#fff;--fg:#1a1a2e;--dim:#555;--rule:#ccc;--bar:#344060;--barfg:#fff;--alt:#f3f3f3;--accent:#c0392b}
 @media (prefers-color-scheme:dark){:root{--bg:#16171d;--fg:#e8e8ec;--dim:#a4a4ae;--rule:#3b3e4b;--bar:#2b3554;--barfg:#f2f2f2;--alt:#1f2129;--accent:#ff7a6b}}
@@ -33,7 +34,7 @@ dd{margin:0;font-weight:600;text-align:right;overflow-wrap:anywhere;min-width:0}
 .over{color:var(--accent)}
 table{border-collapse:collapse;width:100%;margin:.5rem 0}
 th,td{padding:.25rem .5rem;text-align:left;vertical-align:top;overflow-wrap:anywhere;border-bottom:1px solid var(--rule)}
-th{font-size:.85rem;color:var(--dim);font-weight:600}
+th{font-size:.85rem;color:var(--dim);font-weight:600;overflow-wrap:break-word}
 tbody tr:nth-child(even){background:var(--alt)}
 .num{text-align:right;font-variant-numeric:tabular-nums}
 .text{white-space:pre-wrap;overflow-wrap:anywhere}

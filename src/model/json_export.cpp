@@ -92,6 +92,25 @@ Json sp_json(const CharacterReport& r) {
   return sp;
 }
 
+// A pool of play: its current value (null while it is not tracked: a maximum beyond the tracked
+// limit or one its rule could not compute) and the maximum it is counted against.
+Json pool_json(const PoolLine& pool) {
+  return Json{{"current", pool.tracked ? Json(pool.current) : Json(nullptr)},
+              {"maximum", figure_json(pool.maximum)}};
+}
+
+Json play_json(const CharacterReport& r) {
+  Json conditions = Json::array();
+  for (const ConditionLine& c : r.conditions) {
+    conditions.push_back(Json{{"key", c.key},
+                              {"name", c.name},
+                              {"note", c.note},
+                              {"rounds", c.rounds ? Json(*c.rounds) : Json(nullptr)}});
+  }
+  return Json{
+      {"hp", pool_json(r.hp_now)}, {"ep", pool_json(r.ep_now)}, {"conditions", std::move(conditions)}};
+}
+
 Json mecha_json(const CharacterReport& r, const MechaReport& m) {
   return Json{{"name", m.name},
               {"label", m.label},
@@ -100,7 +119,8 @@ Json mecha_json(const CharacterReport& r, const MechaReport& m) {
               {"mp", budget_json(m.mp)},
               {"attributes", entries_json(m.attributes, "mp")},
               {"defects", entries_json(m.defects, "mp_refund")},
-              {"weapons", weapons_json(r, m.weapons, "mp")}};
+              {"weapons", weapons_json(r, m.weapons, "mp")},
+              {"play", Json{{"hp", pool_json(m.hp_now)}}}};
 }
 
 Json advancement_json(const CharacterReport& r) {
@@ -186,6 +206,7 @@ Json json_export(const CharacterReport& r) {
               {"combat_skills", skills_json(r.combat_skills, true)},
               {"mechas", std::move(mechas)},
               {"advancement", advancement_json(r)},
+              {"play", play_json(r)},
               {"portrait", portrait_json(r.portrait)}};
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The character report as JSON for tabletop importers and scripts: every figure the sheet shows,
 // under English member names, in the form data/rolk2nd_character_export.schema.json describes.
-// A change that could break a reader raises JSON_EXPORT_VERSION.
+// A change that could break a reader raises JSON_EXPORT_VERSION (the schema takes no member it
+// does not name, so a new member is one).
 #include <string>
 
 #include "model/character_report.h"
@@ -10,7 +11,7 @@
 namespace rolk {
 
 inline constexpr const char* JSON_EXPORT_FORMAT = "rolk2nd-character-export";
-inline constexpr int JSON_EXPORT_VERSION = 1;
+inline constexpr int JSON_EXPORT_VERSION = 2;
 
 // A figure: a whole number (as text of its digits beyond 64 bits), a fraction, null when the
 // rule gave no value, or {"error": message} when it failed.

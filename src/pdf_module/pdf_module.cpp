@@ -86,8 +86,8 @@ class Viewer : public QPdfView, public PdfViewer {
 
 class Job : public PrintJob {
  public:
-  explicit Job(const QString& document_name) : printer_(QPrinter::HighResolution) {
-    printer_.setPageSize(QPageSize(QPageSize::A4));
+  Job(const QString& document_name, const QPageSize& paper) : printer_(QPrinter::HighResolution) {
+    printer_.setPageSize(paper);
     printer_.setDocName(document_name);
   }
 
@@ -201,8 +201,8 @@ class Job : public PrintJob {
 class Support : public PdfSupport {
  public:
   PdfViewer* new_viewer(QWidget* parent) override { return new Viewer(parent); }
-  std::unique_ptr<PrintJob> new_print_job(const QString& document_name) override {
-    return std::make_unique<Job>(document_name);
+  std::unique_ptr<PrintJob> new_print_job(const QString& document_name, const QPageSize& paper) override {
+    return std::make_unique<Job>(document_name, paper);
   }
   bool run_print_dialog(QWidget* parent, QPrinter& printer) override {
     // On the heap: a parent deleted while it shows takes it along.
@@ -216,7 +216,7 @@ class Support : public PdfSupport {
 }  // namespace
 }  // namespace rolk
 
-extern "C" Q_DECL_EXPORT rolk::PdfSupport* rolk_pdf_support_v1() {
+extern "C" Q_DECL_EXPORT rolk::PdfSupport* rolk_pdf_support_v2() {
   static rolk::Support support;
   return &support;
 }

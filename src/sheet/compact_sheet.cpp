@@ -39,7 +39,10 @@ void more_row(PdfCanvas& c, double x, double y, double w, std::size_t left_out) 
 
 // "At the Table   HP 33 / 40   EP 20 / 20": the current figures of play on one line.
 std::string play_text(const CharacterReport& report) {
+  // A pool that is not tracked (its maximum no whole number in range) leaves a blank to write in,
+  // as the full sheet's write-in line does.
   auto pool = [](const std::string& label, const PoolLine& p) {
+    if (!p.tracked) return label + " ____ / " + p.maximum.text();
     return label + " " + std::to_string(p.current) + " / " + std::to_string(p.max);
   };
   return t("pdf_play", "At the Table") + "   " + pool(t("pdf_hp", "HP"), report.hp_now) + "   " +

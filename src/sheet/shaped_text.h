@@ -5,6 +5,10 @@
 // base, ligatures), the pieces in visual order from left to right. Every glyph keeps the
 // characters it stands for, so a PDF's text map can give back the text in logical order.
 //
+// Runs carry no /ActualText: the readers tried (poppler's text output, Qt PDF) take such a text as
+// if it were painted left to right and reverse its right-to-left letters, so the typed text would
+// copy out with every right-to-left word backwards.
+//
 // Text in the base fonts alone never comes here: it is drawn as it always was.
 #include <cstdint>
 #include <string>

@@ -206,9 +206,11 @@ void CharacterDocument::export_sheet() {
 
 void CharacterDocument::print_sheet() {
   try {
-    const std::unique_ptr<PrintJob> job = pdf_support().new_print_job(qstr(state_->char_name->get()));
+    const SheetOptions& options = chosen_sheet_options();
+    const std::unique_ptr<PrintJob> job =
+        pdf_support().new_print_job(qstr(state_->char_name->get()), page_size_of(options.paper));
     if (!dialogs().print_setup(view_, job->printer())) return;
-    job->print(render_sheet(*state_, chosen_sheet_options()));
+    job->print(render_sheet(*state_, options));
   } catch (const std::exception& e) {
     dialogs().error(view_, ui_text("msg_print_failed_title", "Print failed"), qstr(e.what()));
   }

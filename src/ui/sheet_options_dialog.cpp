@@ -34,6 +34,10 @@ constexpr std::array<SectionBox, 4> SECTION_BOXES = {{
 const SheetOptions& chosen_sheet_options() { return in_force(); }
 void choose_sheet_options(const SheetOptions& options) { in_force() = options; }
 
+QPageSize page_size_of(Paper paper) {
+  return QPageSize(paper == Paper::Letter ? QPageSize::Letter : QPageSize::A4);
+}
+
 SheetOptionsDialog::SheetOptionsDialog(QWidget* parent, const SheetOptions& shown) : QDialog(parent) {
   setObjectName("sheetOptionsDialog");
   setWindowTitle(ui_text("sheet_options_title", "Sheet Options"));

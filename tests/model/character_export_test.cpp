@@ -14,6 +14,7 @@
 #include "model/html_export.h"
 #include "model/json_export.h"
 #include "model/markdown_export.h"
+#include "model/play.h"
 #include "model_fixture.h"
 
 namespace rolk {
@@ -27,7 +28,8 @@ class CharacterExportTest : public ::testing::Test {
 };
 
 // The characters every export is tried on: a fresh one, the rich one, one whose attribute
-// formula fails, one with numbers beyond 64 bits and markup in its texts, one with awards and a portrait.
+// formula fails, one with numbers beyond 64 bits and markup in its texts (its HP too large to
+// track), one with awards and a portrait, one in play with markup in its conditions.
 std::vector<std::pair<std::string, CharacterStatePtr>> test_characters() {
   std::vector<std::pair<std::string, CharacterStatePtr>> out;
   out.emplace_back("fresh", CharacterState::create(config(), {}));
@@ -41,6 +43,7 @@ std::vector<std::pair<std::string, CharacterStatePtr>> test_characters() {
   huge->char_name->set("<script>alert('x')</script> & \"Co\" | *bold* # 1. [link](x)");
   huge->cp_total->set("123456789012345678901234567890");
   huge->equip_notes->set("- item\n    code\n> quote\n2) two");
+  huge->body->set("99999999999");
   huge->attributes.push_back(
       std::make_shared<LevelledEntry>("Tough", 99999999999999999, "99999999999999999"));
   out.emplace_back("huge", huge);
@@ -50,6 +53,15 @@ std::vector<std::pair<std::string, CharacterStatePtr>> test_characters() {
   logged->advancement.push_back(std::make_shared<Award>("2026-12-08", "100000000000000000000", "0", ""));
   logged->portrait->set(read_file(fs::path(ROLK_FIXTURES_DIR) / "portrait_300x200.png"));
   out.emplace_back("logged", logged);
+
+  auto played = test::rich_character();
+  played->current_hp->set("33");
+  played->current_ep->set("-3");
+  add_condition(*played, "Stunned", "", "2");
+  add_condition(*played, "<img src=x onerror=alert(1)>", "</td><b>arm</b> & \"leg\"", "0");
+  add_condition(*played, "Hexed | *cursed*", "by the witch", "");
+  played->mechas[0]->current_hp->set("-4");
+  out.emplace_back("played", played);
   return out;
 }
 
@@ -84,6 +96,16 @@ void expect_weapons(const Json& json, const std::vector<WeaponLine>& lines, cons
     expect_figure(json[i][cost], lines[i].cost, where + " cost");
     expect_figure(json[i]["damage"], lines[i].damage, where + " damage");
     EXPECT_EQ(json[i]["advantages"].size(), lines[i].advantages.size());
+  }
+}
+
+void expect_pool(const Json& json, const PoolLine& pool, const std::string& where) {
+  SCOPED_TRACE(where);
+  expect_figure(json["maximum"], pool.maximum, "maximum");
+  if (pool.tracked) {
+    EXPECT_EQ(json["current"], pool.current);
+  } else {
+    EXPECT_TRUE(json["current"].is_null()) << json;
   }
 }
 
@@ -131,6 +153,22 @@ TEST_F(CharacterExportTest, JsonHoldsEveryFigureOfTheReport) {
     ASSERT_EQ(j["advancement"]["awards"].size(), r.awards.size());
     EXPECT_EQ(j["advancement"]["earned_cp"], value_json(r.earned_cp));
     EXPECT_EQ(j["portrait"].is_null(), r.portrait.empty());
+    expect_pool(j["play"]["hp"], r.hp_now, "hp now");
+    expect_pool(j["play"]["ep"], r.ep_now, "ep now");
+    ASSERT_EQ(j["play"]["conditions"].size(), r.conditions.size());
+    for (std::size_t i = 0; i < r.conditions.size(); ++i) {
+      const Json& c = j["play"]["conditions"][i];
+      EXPECT_EQ(c["key"], r.conditions[i].key);
+      EXPECT_EQ(c["name"], r.conditions[i].name);
+      EXPECT_EQ(c["note"], r.conditions[i].note);
+      EXPECT_EQ(c["rounds"].is_null(), !r.conditions[i].rounds);
+      if (r.conditions[i].rounds) {
+        EXPECT_EQ(c["rounds"], *r.conditions[i].rounds);
+      }
+    }
+    for (std::size_t i = 0; i < r.mechas.size(); ++i) {
+      expect_pool(j["mechas"][i]["play"]["hp"], r.mechas[i].hp_now, "mecha hp now");
+    }
   }
 }
 
@@ -148,6 +186,19 @@ TEST_F(CharacterExportTest, JsonFiguresKeepTheirKind) {
   const Json logged = json_export(character_report(*chars[4].second));
   EXPECT_EQ(logged["advancement"]["awards"][1]["cp"], "100000000000000000000");
   EXPECT_EQ(logged["portrait"]["type"], "image/png");
+  // Play as the sheet shows it: what is left of each pool, the conditions as listed.
+  EXPECT_EQ(huge["play"]["hp"].dump(), R"({"current":null,"maximum":500000499999999995})");
+  EXPECT_EQ(rich["play"].dump(),
+            R"({"hp":{"current":62,"maximum":62},"ep":{"current":49,"maximum":49},"conditions":[]})");
+  const Json played = json_export(character_report(*chars[5].second));
+  EXPECT_EQ(played["play"]["hp"].dump(), R"({"current":33,"maximum":62})");
+  EXPECT_EQ(played["play"]["ep"]["current"], -3);
+  EXPECT_EQ(played["play"]["conditions"][0].dump(),
+            R"({"key":"Stunned","name":"Stunned","note":"","rounds":2})");
+  EXPECT_EQ(played["play"]["conditions"][1]["rounds"], 0);
+  EXPECT_TRUE(played["play"]["conditions"][2]["rounds"].is_null());
+  EXPECT_EQ(played["mechas"][0]["play"]["hp"]["current"], -4);
+  EXPECT_EQ(played["mechas"][1]["play"]["hp"]["current"], played["mechas"][1]["play"]["hp"]["maximum"]);
 }
 
 // Every export of the test characters validates against the shipped schema, by the validator
@@ -223,6 +274,36 @@ TEST_F(CharacterExportTest, HtmlEscapesEveryTypedText) {
             std::string::npos);
   EXPECT_NE(html.find("<html lang=\"en\">"), std::string::npos);
   EXPECT_EQ(html_escaped("a<b>&\"'"), "a&lt;b&gt;&amp;&quot;&#39;");
+
+  // A condition's name and note are text in the block of play, as every other typed text.
+  const std::string played = html_export(character_report(*chars[5].second));
+  EXPECT_EQ(played.find("<img"), std::string::npos);
+  EXPECT_EQ(played.find("<b>"), std::string::npos);
+  EXPECT_NE(played.find("<td data-label=\"Condition\">&lt;img src=x onerror=alert(1)&gt;</td>"
+                        "<td data-label=\"Note\">&lt;/td&gt;&lt;b&gt;arm&lt;/b&gt; &amp; &quot;leg&quot;</td>"
+                        "<td class=\"num\" data-label=\"Rounds\">0</td>"),
+            std::string::npos);
+}
+
+// The block of play closes the Markdown and HTML pages as it closes the sheet; a mecha's current
+// HP stands by its HP.
+TEST_F(CharacterExportTest, PlayShowsWhereTheSheetShowsIt) {
+  const auto chars = test_characters();
+  const std::string md = markdown_export(character_report(*chars[5].second));
+  const std::string block =
+      "## At the Table\n\n- **Current HP:** 33 / 62\n- **Current EP:** -3 / 49\n\n"
+      "| Condition | Note | Rounds |\n| --- | --- | ---: |\n| Stunned |  | 2 |\n"
+      "| \\<img src=x onerror=alert(1)\\> | \\</td\\>\\<b\\>arm\\</b\\> & \"leg\" | 0 |\n"
+      "| Hexed \\| \\*cursed\\* | by the witch |  |\n";
+  ASSERT_GE(md.size(), block.size());
+  EXPECT_EQ(md.substr(md.size() - block.size()), block);
+  EXPECT_NE(md.find("- **HP:** 40\n- **Current HP:** -4 / 40\n"), std::string::npos) << md;
+
+  const std::string fresh = markdown_export(character_report(*chars[0].second));
+  EXPECT_NE(fresh.find("## At the Table\n\n- **Current HP:** "), std::string::npos);
+  EXPECT_NE(fresh.find("- **Conditions:** None.\n"), std::string::npos);
+  const std::string huge = html_export(character_report(*chars[3].second));
+  EXPECT_NE(huge.find("<dt>Current HP</dt><dd>\u2014 / 500000499999999995</dd>"), std::string::npos);
 }
 
 TEST_F(CharacterExportTest, HtmlCarriesThePortraitInline) {

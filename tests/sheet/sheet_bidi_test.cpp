@@ -27,6 +27,7 @@ namespace fs = std::filesystem;
 const std::string HEBREW = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D";  // שלום
 const std::string ARABIC = "\xD9\x85\xD8\xAD\xD9\x85\xD8\xAF";  // محمد
 const std::string ALI = "\xD8\xB9\xD9\x84\xD9\x8A";             // علي
+const std::string DAVID = "\xD7\x93\xD7\x95\xD7\x93";           // דוד
 const std::string LAM_ALEF = "\xD9\x84\xD8\xA7";                // لا
 
 std::string utf8_of(const std::u32string& s) {
@@ -169,8 +170,12 @@ TEST_F(SheetBidiTest, GlyphsAreDrawnInVisualOrderAndExtractInLogicalOrder) {
     EXPECT_EQ(drawn_glyphs(pdf), row.drawn);
     EXPECT_EQ(extracted(pdf, "-raw"), row.raw);
   }
-  // In reading order a right-to-left paragraph reads from its start.
+  // In reading order a right-to-left paragraph reads from its start, and a right-to-left word
+  // between a number and a word that go left to right stays between them.
   EXPECT_EQ(extracted(one_line(HEBREW + " Tel 5")), HEBREW + " Tel 5");
+  const std::string david = "David 42 " + DAVID + "Cohen";
+  EXPECT_EQ(extracted(one_line(david)), david);
+  EXPECT_EQ(extracted(one_line(david), "-raw"), david);
   // A ligature is one glyph whose text map entry names both letters in logical order.
   EXPECT_EQ(drawn_glyphs(one_line(LAM_ALEF)), LAM_ALEF);
 }

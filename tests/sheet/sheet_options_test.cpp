@@ -110,5 +110,13 @@ TEST_F(SheetOptionsTest, TheCompactSheetIsOnePage) {
   EXPECT_EQ(compact.text.find("EQUIPMENT"), std::string::npos);
 }
 
+TEST_F(SheetOptionsTest, TheCompactSheetLeavesAnUntrackedPoolToWriteIn) {
+  auto cs = test::rich_character();
+  cs->hp_mod->set("5000000000");  // beyond what play tracks
+  const Sheet compact = sheet(*cs, {Paper::A4, true, {}});
+  EXPECT_NE(compact.text.find("HP ____ / 5000000"), std::string::npos) << compact.text;
+  EXPECT_EQ(compact.text.find("HP 0 / 0"), std::string::npos) << compact.text;
+}
+
 }  // namespace
 }  // namespace rolk

@@ -3,6 +3,7 @@
 // libraries with them (Qt Network and Kerberos among them). They are used from a module of the
 // program's own, loaded the first time a sheet is previewed or printed, so that the program
 // starts without loading them. This is the module's face; src/pdf_module is its body.
+#include <QPageSize>
 #include <QString>
 #include <memory>
 #include <string>
@@ -29,7 +30,8 @@ class PdfViewer {
   virtual QPdfDocument* document() = 0;
 };
 
-// An A4 printer for the print dialog to set up, then a PDF's pages drawn on it.
+// A printer for the print dialog to set up, starting on the paper the sheet is made for, then a
+// PDF's pages drawn on it.
 class PrintJob {
  public:
   virtual ~PrintJob() = default;
@@ -44,14 +46,14 @@ class PdfSupport {
  public:
   virtual ~PdfSupport() = default;
   virtual PdfViewer* new_viewer(QWidget* parent) = 0;
-  virtual std::unique_ptr<PrintJob> new_print_job(const QString& document_name) = 0;
+  virtual std::unique_ptr<PrintJob> new_print_job(const QString& document_name, const QPageSize& paper) = 0;
   // The platform's print dialog over `printer`; true when the user chose to print.
   virtual bool run_print_dialog(QWidget* parent, QPrinter& printer) = 0;
 };
 
 // The function the module exports. Its name carries the version of the classes above: a module
 // left from another version of the program is refused rather than called.
-inline constexpr const char* PDF_SUPPORT_ENTRY = "rolk_pdf_support_v1";
+inline constexpr const char* PDF_SUPPORT_ENTRY = "rolk_pdf_support_v2";
 using PdfSupportEntry = PdfSupport* (*)();
 
 // The module, loaded the first time this is called: from beside the executable (a build or a

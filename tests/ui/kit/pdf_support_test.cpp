@@ -19,7 +19,9 @@ TEST(PdfSupport, TheModuleBesideTheProgramShowsPdfPages) {
   EXPECT_EQ(viewer->widget()->parentWidget(), &parent);
   viewer->show_pdf("");
   EXPECT_EQ(viewer->page_count(), 0);
-  EXPECT_EQ(pdf_support().new_print_job("Ann")->printer().docName(), "Ann");
+  const auto job = pdf_support().new_print_job("Ann", QPageSize(QPageSize::Letter));
+  EXPECT_EQ(job->printer().docName(), "Ann");
+  EXPECT_EQ(job->printer().pageLayout().pageSize().id(), QPageSize::Letter);
 }
 
 TEST(PdfSupport, AModuleThatCannotBeLoadedIsNamedWithTheReason) {

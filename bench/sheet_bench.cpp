@@ -1,8 +1,9 @@
 // The character sheet of a rich character under the shipped English configuration: 40
 // attributes (a continuation page), weapons with advantages, skills and two large mecha (a page
-// each), four pages with the logo. Times the drawing in memory and the whole export with its
-// atomic write, and reports the file size; the same again with names in Polish, Czech, Turkish,
-// Vietnamese, Greek, Cyrillic and Japanese in every block (embedded fallback fonts).
+// each), five pages with the logo (the notes go on on the second, after the block of play). Times
+// the drawing in memory and the whole export with its atomic write, and reports the file size;
+// the same again with names in Polish, Czech, Turkish, Vietnamese, Greek, Cyrillic and Japanese in
+// every block (embedded fallback fonts).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -123,13 +124,13 @@ std::shared_ptr<CharacterState> rich_character(bool foreign = false) {
 }
 
 // The page tree of the file libharu writes is not compressed; its count says how many pages.
-bool is_four_pages(const std::string& pdf) { return pdf.find("/Count 4\n") != std::string::npos; }
+bool is_five_pages(const std::string& pdf) { return pdf.find("/Count 5\n") != std::string::npos; }
 
 // state.range(0): 1 for foreign names in every block.
 void BM_RenderSheet(benchmark::State& state) {
   const auto cs = rich_character(state.range(0) != 0);
-  if (!is_four_pages(render_sheet(*cs))) {
-    state.SkipWithError("the benchmark character is not four pages long");
+  if (!is_five_pages(render_sheet(*cs))) {
+    state.SkipWithError("the benchmark character is not five pages long");
     return;
   }
   std::size_t bytes = 0;

@@ -34,6 +34,7 @@ class AnsweringDialogs : public Dialogs {
   }
   std::optional<QString> save_file(QWidget*, const FileDialogRequest&) override { return std::nullopt; }
   std::optional<QString> open_file(QWidget*, const FileDialogRequest&) override { return open_path; }
+  std::optional<QString> choose_folder(QWidget*, const FileDialogRequest&) override { return std::nullopt; }
   bool info_offer_open(QWidget*, const QString&, const QString&) override { return false; }
   bool print_setup(QWidget*, QPrinter&) override { return false; }
 };

@@ -7,7 +7,7 @@
 set -euo pipefail
 # Building and running.
 PACKAGES=(cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-pdf-dev libtomlplusplus-dev nlohmann-json3-dev libhpdf-dev libpng-dev libjpeg-dev
+  qt6-base-dev qt6-pdf-dev libtomlplusplus-dev nlohmann-json3-dev libhpdf-dev libpng-dev libjpeg-dev zlib1g-dev
   libicu-dev libgmp-dev libfontconfig-dev libharfbuzz-dev
   fonts-dejavu-core fonts-noto-color-emoji
   qt6-image-formats-plugins qt6-translations-l10n)

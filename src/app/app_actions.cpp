@@ -113,6 +113,8 @@ AppActions::AppActions(QMainWindow* window) : QObject(window) {
   }
   sheet_preview = make(view, "actSheetPreview", "act_sheet_preview", "Sheet &Preview");
   party = make(view, "actParty", "act_party", "Part&y");
+  // The party's panel shows or hides.
+  party->setCheckable(true);
   table = make(view, "actTable", "act_table", "&Table");
   table->setShortcuts({QKeySequence(Qt::Key_F9)});
   view->addSeparator();

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QDockWidget>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -140,6 +141,14 @@ ROLKApp::ROLKApp()
   setCentralWidget(scroll_);
   resize(FIRST_SIZE);
   setMinimumSize(SMALLEST_SIZE);
+  party_dock_ = new QDockWidget(ui_text("party_title", "Party"), this);
+  party_dock_->setObjectName("partyDock");
+  addDockWidget(Qt::RightDockWidgetArea, party_dock_);
+  party_dock_->hide();
+  // Shown again by the window state: its roster is made once the panel shows.
+  connect(party_dock_, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+    if (visible) party_roster();
+  });
   restoreGeometry(settings_->geometry());
   restoreState(settings_->window_state());
 
@@ -179,7 +188,15 @@ void ROLKApp::connect_actions() {
   }
   connect(a.sheet_options, &QAction::triggered, this, [this] { show_sheet_options(); });
   connect(a.sheet_preview, &QAction::triggered, this, [this] { show_sheet_preview(); });
-  connect(a.party, &QAction::triggered, this, [this] { show_party(); });
+  connect(a.party, &QAction::triggered, this, [this](bool checked) {
+    if (checked) {
+      show_party();
+    } else {
+      party_dock_->hide();
+    }
+  });
+  a.party->setChecked(!party_dock_->isHidden());
+  connect(party_dock_->toggleViewAction(), &QAction::toggled, a.party, &QAction::setChecked);
   connect(a.close_tab, &QAction::triggered, this, [this] { close_tab(active_idx()); });
   connect(a.quit, &QAction::triggered, this, &QWidget::close);
   connect(a.undo, &QAction::triggered, this, [this] { undo_in(QApplication::activeWindow()); });
@@ -487,9 +504,15 @@ void ROLKApp::show_party_folder() {
 }
 
 RosterWindow* ROLKApp::show_party() {
+  party_dock_->show();
+  // A panel tabbed behind another comes to the front.
+  party_dock_->raise();
+  return party_roster();
+}
+
+RosterWindow* ROLKApp::party_roster() {
   if (party_ == nullptr) {
-    party_ = new RosterWindow(characters_, this);
-    party_->setAttribute(Qt::WA_DeleteOnClose);
+    party_ = new RosterWindow(characters_, party_dock_);
     connect(party_, &RosterWindow::show_requested, this, [this](CharacterTab* tab) {
       if (const int index = characters_->index_of(tab); index >= 0) switch_to(index);
       raise();
@@ -500,10 +523,9 @@ RosterWindow* ROLKApp::show_party() {
       raise();
       activateWindow();
     });
+    party_dock_->setWidget(party_);
     show_party_folder();
   }
-  party_->show();
-  party_->raise();
   return party_;
 }
 
@@ -801,6 +823,8 @@ void ROLKApp::load_language(const std::string& lang_code, bool same_language) {
   name_symbol_button(play_btn_, "a11y_play_panel", "Play panel");
   play_btn_->setToolTip(shortcut_tooltip(actions_->play_panel));
   if (auto* table = findChild<TableWindow*>(QString(), Qt::FindDirectChildrenOnly)) table->relabel();
+  party_dock_->setWindowTitle(ui_text("party_title", "Party"));
+  if (party_ != nullptr) party_->relabel();
   new_tab_btn_->setToolTip(shortcut_tooltip(actions_->new_tab));
   for (CharacterTab* tab : characters_->tabs()) name_file_buttons(tab);
   tab_strip_->name_arrows();

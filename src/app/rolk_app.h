@@ -20,6 +20,7 @@
 #include "ui/sheet_preview.h"
 
 class QComboBox;
+class QDockWidget;
 class QDragEnterEvent;
 class QDropEvent;
 class QLabel;
@@ -69,8 +70,10 @@ class ROLKApp : public QMainWindow, public ArsenalHost {
   SheetOptionsDialog* show_sheet_options();
   // Draws every sheet of the session with `options` from now on, and remembers them.
   void apply_sheet_options(const SheetOptions& options);
-  // Opens (or raises) the party's roster of the characters folder and the open characters.
+  // Shows (or raises) the party's panel: the roster of the characters folder and the open
+  // characters, docked beside the tabs or floating as a window of its own.
   RosterWindow* show_party();
+  QDockWidget* party_dock() const { return party_dock_; }
   // The roster lists the current campaign's characters folder.
   void show_party_folder();
 
@@ -154,6 +157,8 @@ class ROLKApp : public QMainWindow, public ArsenalHost {
   // The window's smallest size, and its size, kept within the screen it is on; the content
   // scrolls where the screen is smaller than it.
   void fit_to_screen();
+  // The roster in the party's panel, made (and its folder read) the first time it is asked for.
+  RosterWindow* party_roster();
 
   // Made first and let go of last: every tab and the arsenal report their changes to it.
   std::unique_ptr<Autosave> autosave_;
@@ -165,6 +170,7 @@ class ROLKApp : public QMainWindow, public ArsenalHost {
   TabButtons* tab_buttons_ = nullptr;
   QPointer<ArsenalWindow> arsenal_;
   QPointer<SheetPreview> preview_;
+  QDockWidget* party_dock_ = nullptr;
   QPointer<RosterWindow> party_;
   QScrollArea* scroll_ = nullptr;
   QWidget* content_ = nullptr;

@@ -372,9 +372,7 @@ int summary(const CliArgs& args, std::ostream& out, std::ostream& err) {
   for (const std::string& file : args.operands) {
     texts.push_back(build_text_summary(*read_character(args, file, err)));
   }
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    out << (i > 0 ? "\n\n" : "") << texts[i];
-  }
+  out << join_summaries(texts);
   return 0;
 }
 

@@ -22,6 +22,7 @@ namespace {
 const std::pair<const char*, const char*> kEarlierShipped[] = {
     {"rolk2nd_config_eng.toml", "0019aa8d40d61d10"},
     {"rolk2nd_config_eng.toml", "002383766fc63061"},
+    {"rolk2nd_config_eng.toml", "01ab3783bdd6776e"},
     {"rolk2nd_config_eng.toml", "091848d21342ee4c"},
     {"rolk2nd_config_eng.toml", "0ac4ce4b8153b5df"},
     {"rolk2nd_config_eng.toml", "0d4471e4315c789c"},
@@ -69,6 +70,7 @@ const std::pair<const char*, const char*> kEarlierShipped[] = {
     {"rolk2nd_config_fra.toml", "425857c9712e8e20"},
     {"rolk2nd_config_fra.toml", "44d438d1abf3ae60"},
     {"rolk2nd_config_fra.toml", "45be331af364baee"},
+    {"rolk2nd_config_fra.toml", "4d0698237bef9991"},
     {"rolk2nd_config_fra.toml", "54cfbed5fef024e1"},
     {"rolk2nd_config_fra.toml", "576a83cc36af16a1"},
     {"rolk2nd_config_fra.toml", "76e3bf6158b6a158"},

@@ -18,6 +18,14 @@ namespace {
 
 std::string text_of(const Figure& figure) { return figure.ok() ? figure.value().text() : "?"; }
 
+// "current/maximum" of a pool at the table, or the maximum alone where no current value is kept
+// (a maximum beyond what play counts).
+std::string pool_text(const Value& maximum, const std::string& stored) {
+  const PoolLine line = pool_line(Figure(maximum), stored);
+  if (!line.tracked) return maximum.text();
+  return std::to_string(line.current) + "/" + std::to_string(line.max);
+}
+
 }  // namespace
 
 RosterRow roster_row(const CharacterState& cs) {
@@ -32,8 +40,8 @@ RosterRow roster_row(const CharacterState& cs) {
   row.sp_total = text_of(sp.total);
   const Computed<Derived> d = derived_figures(cs);
   if (d.ok()) {
-    row.hp = d.value().hp.text();
-    row.ep = d.value().ep.text();
+    row.hp = pool_text(d.value().hp, cs.current_hp->get());
+    row.ep = pool_text(d.value().ep, cs.current_ep->get());
     row.acv = d.value().acv.text();
     row.dcv = d.value().dcv.text();
   } else {

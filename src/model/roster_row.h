@@ -18,7 +18,8 @@ struct RosterRow {
   std::string cp_spent, cp_total;
   bool over_budget = false;
   std::string sp_spent, sp_total;
-  std::string hp, ep, acv, dcv;
+  std::string hp, ep;  // "current/maximum"
+  std::string acv, dcv;
   std::string portrait;  // the image's bytes, empty for none
 };
 

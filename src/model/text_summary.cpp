@@ -216,4 +216,13 @@ std::string without_trailing_colons(std::string text) {
   return text;
 }
 
+std::string join_summaries(const std::vector<std::string>& summaries) {
+  std::string out;
+  for (std::size_t i = 0; i < summaries.size(); ++i) {
+    if (i > 0) out += "\n\n";
+    out += summaries[i];
+  }
+  return out;
+}
+
 }  // namespace rolk

@@ -1,6 +1,8 @@
 #include "sheet/export_pdf.h"
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
 #include <span>
 #include <system_error>
 #include <vector>
@@ -29,6 +31,28 @@ namespace {
 
 SheetError::Kind kind_of(const FileError& e) {
   return e.kind() == FileError::Kind::NotFound ? SheetError::Kind::NotFound : SheetError::Kind::Other;
+}
+
+// The logo's samples, decoded once while its file stays the same: every sheet draws it, and the
+// preview draws a sheet after every edit, on its own thread.
+std::shared_ptr<const DecodedPng> logo_samples(const fs::path& file) {
+  struct Decoded {
+    std::string bytes;
+    std::shared_ptr<const DecodedPng> png;
+  };
+  static std::mutex mutex;
+  static Decoded last;
+  std::string bytes = read_file(file);
+  {
+    const std::scoped_lock lock(mutex);
+    if (last.png && last.bytes == bytes) {
+      return last.png;
+    }
+  }
+  auto png = std::make_shared<const DecodedPng>(decode_png(bytes, file.string()));
+  const std::scoped_lock lock(mutex);
+  last = {std::move(bytes), png};
+  return png;
 }
 
 // Draws the whole sheet, the page numbers last, once the blocks that continue on more pages have
@@ -62,7 +86,7 @@ void draw_sheet(PdfCanvas& c, const CharacterReport& cs, const SheetOptions& opt
   header.name = cs.name;
   c.set_info("ROLK 2E \u2014 " + header.name, "ROLK Character Creator");
   if (const auto logo = find_logo()) {
-    header.logo = c.load_image(decode_png(read_file(*logo), logo->string()));
+    header.logo = c.load_image(*logo_samples(*logo));
   }
   HeaderContent first_header = header;
   first_header.cp_text = cs.cp.spent.value().text() + "/" + cs.cp.total.value().text();

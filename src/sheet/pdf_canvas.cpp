@@ -9,6 +9,7 @@
 #include <numbers>
 #include <vector>
 
+#include "sheet/content_deflate.h"
 #include "sheet/fallback_fonts.h"
 #include "sheet/hpdf_errors.h"
 #include "sheet/shaped_text.h"
@@ -112,6 +113,7 @@ void PdfCanvas::check(const char* what) {
 
 void PdfCanvas::new_page(const PaperFrame& paper) {
   end_text();
+  flush();
   page_ = HPDF_AddPage(doc_);
   HPDF_Page_SetWidth(page_, static_cast<HPDF_REAL>(paper.width));
   HPDF_Page_SetHeight(page_, static_cast<HPDF_REAL>(paper.height));
@@ -125,6 +127,7 @@ void PdfCanvas::new_page(const PaperFrame& paper) {
 
 void PdfCanvas::to_page(std::size_t index) {
   end_text();
+  flush();
   if (index >= pages_.size()) {
     throw SheetError(SheetError::Kind::Other, "PDF error: no page " + std::to_string(index + 1));
   }
@@ -132,36 +135,45 @@ void PdfCanvas::to_page(std::size_t index) {
   state_ = PageState{};  // this page ended in a state not followed here
 }
 
+void PdfCanvas::flush() {
+  if (content_.empty()) {
+    return;
+  }
+  const std::string_view ops = content_.bytes();
+  HPDF_Stream_Write(static_cast<HPDF_PageAttr>(page_->attr)->stream,
+                    reinterpret_cast<const HPDF_BYTE*>(ops.data()), static_cast<HPDF_UINT>(ops.size()));
+  content_.clear();
+  check("writing a page");
+}
+
 void PdfCanvas::set_fill(Rgb colour) {
   if (!same(state_.fill, colour)) {
-    HPDF_Page_SetRGBFill(page_, static_cast<HPDF_REAL>(colour.r), static_cast<HPDF_REAL>(colour.g),
-                         static_cast<HPDF_REAL>(colour.b));
+    content_.fill_colour(colour);
     state_.fill = colour;
   }
 }
 
 void PdfCanvas::set_stroke(Rgb colour, double line_width) {
   if (!same(state_.stroke, colour)) {
-    HPDF_Page_SetRGBStroke(page_, static_cast<HPDF_REAL>(colour.r), static_cast<HPDF_REAL>(colour.g),
-                           static_cast<HPDF_REAL>(colour.b));
+    content_.stroke_colour(colour);
     state_.stroke = colour;
   }
   if (state_.line_width != line_width) {
-    HPDF_Page_SetLineWidth(page_, static_cast<HPDF_REAL>(line_width));
+    content_.line_width(line_width);
     state_.line_width = line_width;
   }
 }
 
 void PdfCanvas::begin_text() {
   if (!state_.in_text) {
-    HPDF_Page_BeginText(page_);
+    content_.begin_text();
     state_.in_text = true;
   }
 }
 
 void PdfCanvas::end_text() {
   if (state_.in_text) {
-    HPDF_Page_EndText(page_);
+    content_.end_text();
     state_.in_text = false;
   }
 }
@@ -173,26 +185,23 @@ void PdfCanvas::rect(double x, double y, double w, double h, Rgb fill, std::opti
   if (stroke) {
     set_stroke(*stroke, line_width);
   }
-  HPDF_Page_Rectangle(page_, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(y), static_cast<HPDF_REAL>(w),
-                      static_cast<HPDF_REAL>(h));
+  content_.rectangle(x, y, w, h);
   if (stroke) {
-    HPDF_Page_FillStroke(page_);
+    content_.fill_stroke();
   } else {
-    HPDF_Page_Fill(page_);
+    content_.fill();
   }
-  check("drawing a rectangle");
 }
 
 void PdfCanvas::line(double x1, double y1, double x2, double y2, Rgb colour, double line_width) {
   end_text();
   set_stroke(colour, line_width);
-  HPDF_Page_MoveTo(page_, static_cast<HPDF_REAL>(x1), static_cast<HPDF_REAL>(y1));
-  HPDF_Page_LineTo(page_, static_cast<HPDF_REAL>(x2), static_cast<HPDF_REAL>(y2));
-  HPDF_Page_Stroke(page_);
-  check("drawing a line");
+  content_.move_to(x1, y1);
+  content_.line_to(x2, y2);
+  content_.stroke();
 }
 
-int PdfCanvas::glyph_units(const Glyph& glyph, Font font) const {
+int PdfCanvas::other_units(const Glyph& glyph, Font font) const {
   switch (glyph.face) {
     case Face::Text:
       return widths_[index_of(font)][glyph.code];
@@ -256,10 +265,10 @@ void PdfCanvas::text(double x, double y, std::string_view utf8, Font font, doubl
   }
   if (printable_ascii(utf8)) {
     // Most of a sheet's texts: one run in the base font, drawn as the general way below would.
-    const double width = static_cast<double>(ascii_units(utf8, font)) * size / 1000.0;
+    const long units = ascii_units(utf8, font);
+    const double width = static_cast<double>(units) * size / 1000.0;
     set_fill(colour);
-    draw_bytes(fonts_[index_of(font)], left_end(x, width, align), y, size, std::string(utf8));
-    check("drawing text");
+    draw_bytes(fonts_[index_of(font)], left_end(x, width, align), y, size, utf8, units > 0);
     return;
   }
   // Text the base fonts draw alone goes out as it always has, byte for byte.
@@ -288,21 +297,27 @@ void PdfCanvas::text(double x, double y, std::string_view utf8, Font font, doubl
     } else if (pieces[i].face == Face::Fallback) {
       draw_glyphs(pen, y, pieces[i], size);
     } else {
-      draw_bytes(font_handle(pieces[i].face, font), pen, y, size, pieces[i].bytes);
+      draw_bytes(font_handle(pieces[i].face, font), pen, y, size, pieces[i].bytes, widths[i] > 0);
     }
     pen += widths[i];
   }
   check("drawing text");
 }
 
-void PdfCanvas::draw_bytes(HPDF_Font f, double x, double y, double size, const std::string& bytes) {
+void PdfCanvas::draw_bytes(HPDF_Font f, double x, double y, double size, std::string_view bytes, bool shown) {
   begin_text();
   if (state_.font != f || state_.font_size != size) {
-    HPDF_Page_SetFontAndSize(page_, f, static_cast<HPDF_REAL>(size));
+    if (!(size > 0 && size <= HPDF_MAX_FONTSIZE)) {
+      throw SheetError(SheetError::Kind::Other,
+                       "PDF error while drawing text: " + hpdf_error_text(HPDF_PAGE_INVALID_FONT_SIZE, 0));
+    }
+    const char* name = HPDF_Page_GetLocalFontName(page_, f);
+    check("naming a font");
+    content_.font(name, size);
     state_.font = f;
     state_.font_size = size;
   }
-  HPDF_Page_TextOut(page_, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(y), bytes.c_str());
+  content_.text_at(x, y, bytes, shown);
 }
 
 // Shaped glyphs of one fallback face, each placed where the shaping put it. libharu cannot show
@@ -325,11 +340,11 @@ void PdfCanvas::draw_glyphs(double x, double y, const ShapedPiece& piece, double
     ops += "> Tj\n";
     x += g.advance * scale;
   }
-  // Its own text object: the glyphs are placed by absolute matrices the library does not follow.
+  // Its own text object: the glyphs are placed by absolute matrices.
   end_text();
-  HPDF_Page_BeginText(page_);
-  HPDF_Stream_WriteStr(static_cast<HPDF_PageAttr>(page_->attr)->stream, ops.c_str());
-  HPDF_Page_EndText(page_);
+  content_.begin_text();
+  content_.raw(ops);
+  content_.end_text();
   state_.font = nullptr;  // the font set here is not one the library knows of
 }
 
@@ -348,6 +363,7 @@ EmbeddedFont& PdfCanvas::embedded(int face) {
 // capital letter of the surrounding text.
 void PdfCanvas::draw_gear(double x, double y, double size) {
   end_text();
+  flush();
   const double advance = GEAR_UNITS * size / 1000.0;
   const double cx = x + advance / 2;
   const double cy = y + 0.36 * size;
@@ -393,6 +409,7 @@ HPDF_Image PdfCanvas::load_image(const DecodedPng& png) {
 
 void PdfCanvas::image(HPDF_Image img, double x, double y, double w, double h) {
   end_text();
+  flush();
   HPDF_Page_DrawImage(page_, img, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(y),
                       static_cast<HPDF_REAL>(w), static_cast<HPDF_REAL>(h));
   check("drawing an image");
@@ -426,6 +443,7 @@ void PdfCanvas::set_info(std::string_view title, std::string_view author) {
 
 std::string PdfCanvas::save() {
   end_text();
+  flush();
   for (const auto& e : embedded_) {
     if (!e->finish()) {
       check("embedding a fallback font");
@@ -435,6 +453,10 @@ std::string PdfCanvas::save() {
     }
   }
   check("embedding the fallback fonts");
+  for (HPDF_Page page : pages_) {
+    deflate_page_content(page);  // a page it cannot take is compressed by the library as before
+  }
+  check("compressing the pages");
   HPDF_SaveToStream(doc_);
   check("assembling the document");
   const HPDF_UINT32 size = HPDF_GetStreamSize(doc_);

@@ -10,6 +10,7 @@
 //
 // A colour, line width or font that is in force already is not set again, and text drawn one
 // piece after another goes into one text object: a long sheet draws tens of thousands of texts.
+// The operators are gathered per page and written to it at once (see page_content.h).
 #include <hpdf.h>
 
 #include <array>
@@ -22,6 +23,7 @@
 
 #include "sheet/embedded_font.h"
 #include "sheet/glyph_runs.h"
+#include "sheet/page_content.h"
 #include "sheet/png_decoder.h"
 #include "sheet/shaped_text.h"
 #include "sheet/sheet_geometry.h"
@@ -59,8 +61,12 @@ class PdfCanvas {
   // Width in points of a text as drawn, from the base fonts' standard metrics and the fallback
   // fonts' own.
   double text_width(std::string_view utf8, Font font, double size) const;
-  // Width of one glyph in thousandths of the font size.
-  int glyph_units(const Glyph& glyph, Font font) const;
+  // Width of one glyph in thousandths of the font size; inline for the base font's own, which a
+  // long sheet measures by the hundred thousand.
+  int glyph_units(const Glyph& glyph, Font font) const {
+    return glyph.face == Face::Text ? widths_[static_cast<std::size_t>(font)][glyph.code]
+                                    : other_units(glyph, font);
+  }
 
   // An image from decoded samples; its transparency becomes a soft mask.
   HPDF_Image load_image(const DecodedPng& png);
@@ -79,8 +85,11 @@ class PdfCanvas {
   void draw_gear(double x, double y, double size);
   void draw_glyphs(double x, double y, const ShapedPiece& piece, double size);
   double piece_units(const ShapedPiece& piece, Font font) const;
+  int other_units(const Glyph& glyph, Font font) const;
   long ascii_units(std::string_view ascii, Font font) const;
-  void draw_bytes(HPDF_Font f, double x, double y, double size, const std::string& bytes);
+  void draw_bytes(HPDF_Font f, double x, double y, double size, std::string_view bytes, bool shown);
+  // Writes the operators held for the page to its content stream.
+  void flush();
   void set_fill(Rgb colour);
   void set_stroke(Rgb colour, double line_width);
   void begin_text();
@@ -108,6 +117,7 @@ class PdfCanvas {
   HPDF_Page page_ = nullptr;
   std::vector<HPDF_Page> pages_;
   PageState state_;
+  PageContent content_;  // the current page's operators not yet in its stream
   std::array<HPDF_Font, 3> fonts_{};
   HPDF_Font dingbats_ = nullptr;
   std::array<std::array<std::uint16_t, 256>, 3> widths_{};

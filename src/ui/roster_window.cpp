@@ -1,13 +1,16 @@
 #include "ui/roster_window.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSet>
 #include <QSortFilterProxyModel>
 #include <QTableView>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include "config/config.h"
+#include "ui/character_tab.h"
 #include "ui/kit/qt_text.h"
 #include "ui/open_characters.h"
 
@@ -20,15 +23,16 @@ constexpr int RESCAN_DELAY_MS = 300;
 }  // namespace
 
 RosterWindow::RosterWindow(OpenCharacters* open, QWidget* parent)
-    : QWidget(parent, Qt::Window), model_(open, this), reader_(this) {
+    : QWidget(parent), model_(open, this), reader_(this) {
   setObjectName("partyWindow");
-  setWindowTitle(ui_text("party_title", "Party"));
   auto* layout = new QVBoxLayout(this);
   filter_ = new QLineEdit(this);
   filter_->setObjectName("partyFilter");
-  filter_->setPlaceholderText(ui_text("hint_type_to_filter", "Type part of a name"));
-  filter_->setAccessibleName(ui_text("label_filter_colon", "Filter:"));
   filter_->setClearButtonEnabled(true);
+  auto* tools = new QToolBar(this);
+  tools->setObjectName("partyTools");
+  tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  layout->addWidget(tools);
   layout->addWidget(filter_);
 
   proxy_ = new QSortFilterProxyModel(this);
@@ -50,9 +54,14 @@ RosterWindow::RosterWindow(OpenCharacters* open, QWidget* parent)
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view_->verticalHeader()->hide();
   view_->horizontalHeader()->setSectionResizeMode(RosterModel::Name, QHeaderView::Stretch);
+  // The portraits take their own width, not a column's default: the panel may be narrow.
+  view_->horizontalHeader()->setSectionResizeMode(RosterModel::Portrait, QHeaderView::ResizeToContents);
   view_->setIconSize(QSize(32, 32));
   layout->addWidget(view_);
   connect(view_, &QTableView::doubleClicked, this, &RosterWindow::activate);
+  build_actions();
+  tools->addActions(view_->actions());
+  relabel();
 
   connect(&reader_, &RosterReader::file_read, &model_, &RosterModel::take);
   connect(&reader_, &RosterReader::scanned, this, [this](const std::vector<fs::path>& present) {
@@ -64,7 +73,6 @@ RosterWindow::RosterWindow(OpenCharacters* open, QWidget* parent)
   connect(&rescan_timer_, &QTimer::timeout, this, &RosterWindow::rescan);
   connect(&watcher_, &QFileSystemWatcher::directoryChanged, &rescan_timer_, qOverload<>(&QTimer::start));
   connect(&watcher_, &QFileSystemWatcher::fileChanged, &rescan_timer_, qOverload<>(&QTimer::start));
-  resize(720, 420);
 }
 
 void RosterWindow::set_folder(const fs::path& dir, ConfigPtr cfg) {
@@ -101,6 +109,60 @@ std::vector<int> RosterWindow::selected_rows() const {
   for (int shown = 0; shown < proxy_->rowCount(); ++shown)
     if (view_->selectionModel()->isRowSelected(shown, {})) rows.push_back(model_row(shown));
   return rows;
+}
+
+std::vector<PartyMember> RosterWindow::selected_members() const {
+  std::vector<PartyMember> members;
+  for (const int row : selected_rows()) {
+    CharacterTab* tab = model_.tab(row);
+    members.push_back({tab != nullptr ? &tab->document() : nullptr, model_.file(row),
+                       model_.index(row, RosterModel::Name).data().toString()});
+  }
+  return members;
+}
+
+void RosterWindow::build_actions() {
+  const auto make = [this](const char* name,
+                           void (PartyCommands::*command)(const std::vector<PartyMember>&) const) {
+    auto* action = new QAction(this);
+    action->setObjectName(name);
+    connect(action, &QAction::triggered, this,
+            [this, command] { (commands().*command)(selected_members()); });
+    view_->addAction(action);
+    return action;
+  };
+  print_ = make("actPartyPrint", &PartyCommands::print);
+  export_ = make("actPartyExportPdf", &PartyCommands::export_pdf);
+  copy_ = make("actPartyCopySummaries", &PartyCommands::copy_summaries);
+  award_ = make("actPartyAward", &PartyCommands::award);
+  view_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &RosterWindow::enable_actions);
+  // Rows filtered out or gone leave the selection without a selectionChanged of their own.
+  connect(proxy_, &QAbstractItemModel::rowsRemoved, this, &RosterWindow::enable_actions);
+  connect(proxy_, &QAbstractItemModel::modelReset, this, &RosterWindow::enable_actions);
+  connect(proxy_, &QAbstractItemModel::layoutChanged, this, &RosterWindow::enable_actions);
+  enable_actions();
+}
+
+void RosterWindow::relabel() {
+  setWindowTitle(ui_text("party_title", "Party"));
+  filter_->setPlaceholderText(ui_text("hint_type_to_filter", "Type part of a name"));
+  filter_->setAccessibleName(ui_text("label_filter_colon", "Filter:"));
+  print_->setText(ui_text("party_print", "&Print…"));
+  export_->setText(ui_text("party_export_pdf", "&Export PDF…"));
+  copy_->setText(ui_text("party_copy_summaries", "&Copy Summaries"));
+  award_->setText(ui_text("party_award", "&Award…"));
+  emit model_.headerDataChanged(Qt::Horizontal, 0, RosterModel::COLUMN_COUNT - 1);
+}
+
+void RosterWindow::enable_actions() {
+  const bool any = view_->selectionModel()->hasSelection();
+  for (QAction* action : {print_, export_, copy_, award_}) action->setEnabled(any);
+}
+
+PartyCommands RosterWindow::commands() {
+  return PartyCommands(this, config_ != nullptr ? config_ : config(), folder_);
 }
 
 void RosterWindow::activate(const QModelIndex& shown) {

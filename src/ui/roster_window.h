@@ -1,15 +1,18 @@
 #pragma once
-// The party: a window listing the characters of a characters folder and every open character,
+// The party: a panel listing the characters of a characters folder and every open character,
 // sortable by any column and filtered by name. The folder is read off the main thread and read
-// again when another program changes it (a shared or synced folder).
+// again when another program changes it (a shared or synced folder). The rows selected can be
+// printed, exported, summarised or given an award together (its toolbar and context menu).
 #include <QFileSystemWatcher>
 #include <QTimer>
 #include <QWidget>
 #include <filesystem>
 
+#include "ui/party_commands.h"
 #include "ui/roster_model.h"
 #include "ui/roster_reader.h"
 
+class QAction;
 class QLineEdit;
 class QSortFilterProxyModel;
 class QTableView;
@@ -41,6 +44,17 @@ class RosterWindow : public QWidget {
   int model_row(int shown_row) const;
   // The model rows selected, in the order shown.
   std::vector<int> selected_rows() const;
+  // The characters of the rows selected, in the order shown.
+  std::vector<PartyMember> selected_members() const;
+
+  // Takes the texts of the language in force.
+  void relabel();
+
+  // The commands on the selection, disabled while none is selected.
+  QAction* print_action() const { return print_; }
+  QAction* export_action() const { return export_; }
+  QAction* copy_action() const { return copy_; }
+  QAction* award_action() const { return award_; }
 
  signals:
   // A row was double-clicked: its tab to show, or its file to open.
@@ -50,6 +64,9 @@ class RosterWindow : public QWidget {
  private:
   void activate(const QModelIndex& shown);
   void watch_files(const std::vector<std::filesystem::path>& files);
+  void build_actions();
+  void enable_actions();
+  PartyCommands commands();
 
   RosterModel model_;
   RosterReader reader_;
@@ -61,6 +78,10 @@ class RosterWindow : public QWidget {
   QLineEdit* filter_ = nullptr;
   QTableView* view_ = nullptr;
   QSortFilterProxyModel* proxy_ = nullptr;
+  QAction* print_ = nullptr;
+  QAction* export_ = nullptr;
+  QAction* copy_ = nullptr;
+  QAction* award_ = nullptr;
 };
 
 }  // namespace rolk

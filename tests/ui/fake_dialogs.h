@@ -13,7 +13,7 @@ namespace rolk::test {
 
 struct AskedDialog {
   // "ask_yes_no", "ask_yes_no_warning", "ask_choice", "info", "info_offer_open", "warning", "error",
-  // "save_file", "open_file", "print_setup"
+  // "save_file", "open_file", "choose_folder", "print_setup"
   QString kind;
   QString title;
   QString text;  // message text, or the initial file name of a file dialog
@@ -72,6 +72,10 @@ class FakeDialogs : public Dialogs {
   }
   std::optional<QString> open_file(QWidget*, const FileDialogRequest& request) override {
     return next_file("open_file", request);
+  }
+  // Answered from file_answers too.
+  std::optional<QString> choose_folder(QWidget*, const FileDialogRequest& request) override {
+    return next_file("choose_folder", request);
   }
   bool info_offer_open(QWidget*, const QString& title, const QString& text) override {
     open({"info_offer_open", title, text, {}, {}});

@@ -2,16 +2,25 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
+#include <QDockWidget>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTest>
+#include <cstdio>
 
 #include "app/rolk_app.h"
 #include "fake_dialogs.h"
+#include "model/character_document.h"
+#include "model/document.h"
 #include "model/levelled_entry.h"
+#include "model/play.h"
+#include "model/text_summary.h"
+#include "ui/award_dialog.h"
 #include "ui/character_tab.h"
 #include "ui/open_characters.h"
 #include "ui/roster_window.h"
@@ -169,6 +178,222 @@ TEST_F(PartyTest, TheRosterListsTheFolderAndTheOpenTabsAndFollowsBoth) {
   EXPECT_EQ(model.rowCount(), 5);
   EXPECT_EQ(model.tab(row_named(model, "Ann")), nullptr);
   EXPECT_TRUE(fake->asked.empty());
+}
+
+// A character file read back as the program reads it.
+CharacterStatePtr read_back(const std::filesystem::path& file) {
+  auto cs = CharacterState::create(config(), [] {});
+  from_dict(*cs, parse_document(read_text_file(file)));
+  return cs;
+}
+
+// The roster with Ann's and Bo's files and an open tab named Dee, every row read, sorted by name.
+RosterWindow* roster_of_three(ROLKApp& app) {
+  std::filesystem::create_directories(CHARS_DIR());
+  write_character(CHARS_DIR() / "ann.json", "Ann");
+  write_character(CHARS_DIR() / "bo.json", "Bo");
+  app.active_tab()->state->char_name->set("Dee");
+  RosterWindow* roster = app.show_party();
+  [&] { QTRY_VERIFY(roster->idle() && roster->model().rowCount() == 3); }();
+  return roster;
+}
+
+// Fills the award dialog in and accepts it, for the lifetime of the guard.
+class ScriptedAward {
+ public:
+  explicit ScriptedAward(AwardValues values) : previous_(AwardDialog::run) {
+    AwardDialog::run = [this, values](AwardDialog& dialog) {
+      shown = dialog.findChild<QLabel*>("awardTo")->text();
+      dialog.cp_field()->setText(QString::fromStdString(values.cp));
+      dialog.sp_field()->setText(QString::fromStdString(values.sp));
+      dialog.note_field()->setText(QString::fromStdString(values.note));
+      return static_cast<int>(QDialog::Accepted);
+    };
+  }
+  ~ScriptedAward() { AwardDialog::run = previous_; }
+  ScriptedAward(const ScriptedAward&) = delete;
+  ScriptedAward& operator=(const ScriptedAward&) = delete;
+  QString shown;  // the names the dialog listed
+
+ private:
+  std::function<int(AwardDialog&)> previous_;
+};
+
+TEST_F(PartyTest, AnAwardToTheSelectionReachesOpenAndClosedCharacters) {
+  ROLKApp app;
+  RosterWindow* roster = roster_of_three(app);
+  // A fourth file that is no character: its row shows it unread.
+  write_file_atomic(CHARS_DIR() / "cy.json", "{ not json");
+  QTRY_VERIFY(roster->idle() && roster->model().rowCount() == 4);
+  CharacterTab* dee = app.active_tab();
+  roster->view()->clearSelection();
+  EXPECT_FALSE(roster->award_action()->isEnabled());
+  roster->view()->selectAll();
+  ASSERT_TRUE(roster->award_action()->isEnabled());
+  const ScriptedAward award({"", "5", "2", "Session 3"});
+
+  // Turning down writing into the closed characters' files gives nobody the award.
+  fake->yes_no_answers = {false};
+  roster->award_action()->trigger();
+  EXPECT_EQ(award.shown, "Ann, Bo, cy.json, Dee");
+  ASSERT_EQ(fake->asked.size(), 1u);
+  EXPECT_EQ(fake->asked[0].kind, "ask_yes_no");
+  const QString& asked = fake->asked[0].text;
+  EXPECT_TRUE(asked.contains("Ann (ann.json)") && asked.contains("Bo (bo.json)")) << asked.toStdString();
+  EXPECT_FALSE(asked.contains("Dee")) << asked.toStdString();
+  EXPECT_TRUE(dee->state->advancement.empty());
+  EXPECT_TRUE(read_back(CHARS_DIR() / "ann.json")->advancement.empty());
+
+  fake->asked.clear();
+  fake->yes_no_answers = {true};
+  roster->award_action()->trigger();
+  for (const char* file : {"ann.json", "bo.json"}) {
+    SCOPED_TRACE(file);
+    const CharacterStatePtr cs = read_back(CHARS_DIR() / file);
+    ASSERT_EQ(cs->advancement.size(), 1u);
+    EXPECT_EQ(cs->advancement[0]->note->get(), "Session 3");
+    EXPECT_EQ(cs->cp_total->get(), "35");
+  }
+  // The file that could not be read is named; the others have theirs.
+  ASSERT_EQ(fake->asked.size(), 2u);
+  EXPECT_EQ(fake->asked[1].kind, "warning");
+  EXPECT_TRUE(fake->asked[1].text.contains("cy.json: ")) << fake->asked[1].text.toStdString();
+  EXPECT_FALSE(fake->asked[1].text.contains("Ann")) << fake->asked[1].text.toStdString();
+  // The open one has it as one step of its history.
+  ASSERT_EQ(dee->state->advancement.size(), 1u);
+  EXPECT_EQ(dee->state->advancement[0]->cp->get(), "5");
+  const std::string cp_with = dee->state->cp_total->get();
+  EXPECT_TRUE(dee->state->undo());
+  EXPECT_TRUE(dee->state->advancement.empty());
+  EXPECT_NE(dee->state->cp_total->get(), cp_with);
+  EXPECT_EQ(dee->state->char_name->get(), "Dee");
+}
+
+// The number of pages of a PDF, by pdfinfo; 0 when it cannot be read.
+int page_count(const std::filesystem::path& pdf) {
+  const std::string command = "pdfinfo '" + pdf.string() + "' 2>/dev/null";
+  std::string text;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+    ::pclose(pipe);
+  }
+  const auto at = text.find("Pages:");
+  return at == std::string::npos ? 0 : std::atoi(text.c_str() + at + 6);
+}
+
+std::string page_text(const std::filesystem::path& pdf, int page) {
+  const std::string command = "pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) +
+                              " '" + pdf.string() + "' - 2>/dev/null";
+  std::string text;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return text;
+}
+
+TEST_F(PartyTest, TheSelectionExportsPrintsAndCopiesTogether) {
+  ROLKApp app;
+  RosterWindow* roster = roster_of_three(app);
+  EXPECT_FALSE(roster->export_action()->isEnabled());
+  roster->view()->selectAll();
+  const std::filesystem::path out = install.path() / "out";
+  std::filesystem::create_directories(out);
+
+  // All in one PDF: each character from a new page, numbered on its own.
+  const std::filesystem::path party = out / "party.pdf";
+  fake->choice_answers = {0};
+  fake->file_answers = {QString::fromStdString(party.string())};
+  roster->export_action()->trigger();
+  ASSERT_GE(fake->asked.size(), 2u);
+  EXPECT_EQ(fake->asked[0].kind, "ask_choice");
+  EXPECT_EQ(fake->asked[1].request.initial_file, "Party.pdf");
+  ASSERT_EQ(page_count(party), 3);
+  const char* names[] = {"Ann", "Bo", "Dee"};
+  for (int page = 1; page <= 3; ++page) {
+    SCOPED_TRACE(page);
+    const std::string text = page_text(party, page);
+    EXPECT_NE(text.find(names[page - 1]), std::string::npos) << text;
+    EXPECT_NE(text.find("Page 1 / 1"), std::string::npos) << text;
+  }
+
+  // A file each, named after the characters; files there already are replaced only when asked.
+  write_file_atomic(out / "Bo.pdf", "mine");
+  fake->asked.clear();
+  fake->choice_answers = {1, 1};  // a file each; skip those there
+  fake->file_answers = {QString::fromStdString(out.string())};
+  roster->export_action()->trigger();
+  ASSERT_GE(fake->asked.size(), 3u);
+  EXPECT_EQ(fake->asked[1].kind, "choose_folder");
+  EXPECT_EQ(fake->asked[2].kind, "ask_choice");
+  EXPECT_TRUE(fake->asked[2].text.contains("Bo.pdf")) << fake->asked[2].text.toStdString();
+  EXPECT_EQ(page_count(out / "Ann.pdf"), 1);
+  EXPECT_EQ(page_count(out / "Dee.pdf"), 1);
+  EXPECT_EQ(read_file(out / "Bo.pdf"), "mine");
+
+  // One print job of the party's pages.
+  const std::filesystem::path printed = out / "printed.pdf";
+  fake->asked.clear();
+  fake->print_answers = {QString::fromStdString(printed.string())};
+  roster->print_action()->trigger();
+  ASSERT_EQ(fake->asked.size(), 1u) << fake->asked.back().text.toStdString();
+  EXPECT_EQ(fake->asked[0].kind, "print_setup");
+  EXPECT_EQ(page_count(printed), 3);
+
+  // The summaries, as the command line prints them.
+  roster->copy_action()->trigger();
+  std::vector<std::string> summaries;
+  for (const char* file : {"ann.json", "bo.json"})
+    summaries.push_back(build_text_summary(*read_back(CHARS_DIR() / file)));
+  summaries.push_back(build_text_summary(*app.active_tab()->state));
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), join_summaries(summaries));
+}
+
+TEST_F(PartyTest, HpAndEpShowTheCurrentOverTheMaximumAndSortByTheCurrent) {
+  ROLKApp app;
+  RosterWindow* roster = roster_of_three(app);
+  CharacterTab* dee = app.active_tab();
+  const PlayReport play = play_report(*dee->state);
+  ASSERT_TRUE(play.hp.tracked);
+  dee->state->current_hp->set("3");
+  const RosterModel& model = roster->model();
+  const int row = row_named(model, "Dee");
+  EXPECT_EQ(cell(model, row, RosterModel::HP), "3/" + QString::number(play.hp.max));
+  EXPECT_EQ(cell(model, row, RosterModel::EP),
+            QString::number(play.ep.max) + "/" + QString::number(play.ep.max));
+  roster->view()->sortByColumn(RosterModel::HP, Qt::AscendingOrder);
+  EXPECT_EQ(roster->model_row(0), row);
+  EXPECT_EQ(model.index(row, RosterModel::HP).data(RosterModel::SORT_ROLE).toDouble(), 3.0);
+}
+
+TEST_F(PartyTest, ThePartyIsAPanelThatViewPartyShowsAndHides) {
+  ROLKApp app;
+  QAction* party = app.findChild<QAction*>("actParty");
+  QDockWidget* dock = app.party_dock();
+  ASSERT_NE(dock, nullptr);
+  app.show();
+  EXPECT_TRUE(dock->isHidden());
+  EXPECT_FALSE(party->isChecked());
+  party->trigger();
+  EXPECT_FALSE(dock->isHidden());
+  EXPECT_TRUE(party->isChecked());
+  EXPECT_NE(dock->findChild<RosterWindow*>(), nullptr);
+  // Closed by its own button, the menu says so.
+  dock->close();
+  EXPECT_FALSE(party->isChecked());
+  party->trigger();
+  EXPECT_FALSE(dock->isHidden());
+  // Left shown, it shows again at the next start, with its roster.
+  app.close();
+  ROLKApp again;
+  again.show();
+  EXPECT_FALSE(again.party_dock()->isHidden());
+  EXPECT_TRUE(again.findChild<QAction*>("actParty")->isChecked());
+  EXPECT_NE(again.party_dock()->findChild<RosterWindow*>(), nullptr);
+  again.findChild<QAction*>("actParty")->trigger();
+  EXPECT_TRUE(again.party_dock()->isHidden());
 }
 
 }  // namespace

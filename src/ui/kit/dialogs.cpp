@@ -66,6 +66,10 @@ class CountedDialogs final : public Dialogs {
     const DialogScope scope;
     return current()->open_file(parent, request);
   }
+  std::optional<QString> choose_folder(QWidget* parent, const FileDialogRequest& request) override {
+    const DialogScope scope;
+    return current()->choose_folder(parent, request);
+  }
   bool info_offer_open(QWidget* parent, const QString& title, const QString& text) override {
     const DialogScope scope;
     return current()->info_offer_open(parent, title, text);
@@ -237,6 +241,15 @@ std::optional<QString> QtDialogs::save_file(QWidget* parent, const FileDialogReq
 
 std::optional<QString> QtDialogs::open_file(QWidget* parent, const FileDialogRequest& request) {
   return run_file_dialog(parent, request, false);
+}
+
+std::optional<QString> QtDialogs::choose_folder(QWidget* parent, const FileDialogRequest& request) {
+  HeldDialog<QFileDialog> dialog(new QFileDialog(parent, request.title));
+  dialog->setFileMode(QFileDialog::Directory);
+  dialog->setOption(QFileDialog::ShowDirsOnly);
+  if (request.initial_dir) dialog->setDirectory(*request.initial_dir);
+  if (dialog.exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
+  return dialog->selectedFiles().front();
 }
 
 }  // namespace rolk

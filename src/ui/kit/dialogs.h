@@ -35,6 +35,8 @@ class Dialogs {
   // The chosen path, or no value when the user cancelled.
   virtual std::optional<QString> save_file(QWidget* parent, const FileDialogRequest& request) = 0;
   virtual std::optional<QString> open_file(QWidget* parent, const FileDialogRequest& request) = 0;
+  // An existing folder (the request's title and initial folder only), or no value when cancelled.
+  virtual std::optional<QString> choose_folder(QWidget* parent, const FileDialogRequest& request) = 0;
   // A notice with "Open" beside OK; true when the user chose Open.
   virtual bool info_offer_open(QWidget* parent, const QString& title, const QString& text) = 0;
   // The platform's print dialog, which sets up `printer`; false when the user cancelled.
@@ -66,6 +68,7 @@ class QtDialogs : public Dialogs {
   void error(QWidget* parent, const QString& title, const QString& text) override;
   std::optional<QString> save_file(QWidget* parent, const FileDialogRequest& request) override;
   std::optional<QString> open_file(QWidget* parent, const FileDialogRequest& request) override;
+  std::optional<QString> choose_folder(QWidget* parent, const FileDialogRequest& request) override;
   bool info_offer_open(QWidget* parent, const QString& title, const QString& text) override;
   bool print_setup(QWidget* parent, QPrinter& printer) override;
 };

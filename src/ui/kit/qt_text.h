@@ -4,6 +4,7 @@
 #include <string>
 
 #include "config/config.h"
+#include "config/placeholders.h"
 
 namespace rolk {
 
@@ -11,6 +12,11 @@ inline QString qstr(const std::string& text) { return QString::fromStdString(tex
 
 // The UI text of `key` in the language in force, or its English fallback.
 inline QString ui_text(const char* key, const char* fallback) { return qstr(t(key, fallback)); }
+
+// The same with its {placeholders} filled in.
+inline QString ui_filled(const char* key, const char* fallback, const Placeholders& values) {
+  return qstr(fill_placeholders(t(key, fallback), values));
+}
 
 // A button shows '&' as a keyboard mnemonic; double it so "Attr & Weapons" reads as written.
 inline QString button_label(const QString& text) {

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QPointer>
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -56,6 +58,7 @@ double heap_kb() {
 fs::path start_program() {
   static const fs::path dir = [] {
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    mallopt(M_MXFAST, 0);  // as the program does
     static int argc = 1;
     static char name[] = "ui_scaling_bench";
     static char* argv[] = {name, nullptr};
@@ -187,7 +190,9 @@ BENCHMARK(BM_BuildEveryRow)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
-// Closing a tab of N rows: as loaded (`built` 0), and with every row of its lists built.
+// Closing a tab of N rows: as loaded (`built` 0), and with every row of its lists built. The
+// tab leaves at once and is freed a slice at a time afterwards: `longest_slice_ms` is the
+// longest the event loop was kept by one of those slices (CPU time of the main thread).
 void BM_CloseTab(benchmark::State& s) {
   const auto rows = static_cast<std::size_t>(s.range(0));
   const bool built = s.range(1) != 0;
@@ -196,10 +201,11 @@ void BM_CloseTab(benchmark::State& s) {
   app.resize(1400, 860);
   app.show();
   QApplication::processEvents();
+  double longest_slice = 0;
   for (auto _ : s) {
     s.PauseTiming();
     app.new_tab();
-    CharacterTab* tab = app.active_tab();
+    QPointer<CharacterTab> tab = app.active_tab();
     tab->show_page(1);
     tab->document().load();
     if (built) fill_every_row(*tab);
@@ -207,7 +213,15 @@ void BM_CloseTab(benchmark::State& s) {
     s.ResumeTiming();
     app.close_tab(app.active_idx());
     QApplication::processEvents();
+    s.PauseTiming();
+    while (tab != nullptr) {
+      const double start = bench::thread_cpu_ms();
+      QApplication::processEvents();
+      longest_slice = std::max(longest_slice, bench::thread_cpu_ms() - start);
+    }
+    s.ResumeTiming();
   }
+  s.counters["longest_slice_ms"] = longest_slice;
   s.counters["rows"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_CloseTab)

@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <QApplication>
 #include <QTimer>
 #include <iostream>
@@ -19,6 +21,10 @@
 #include "ui/kit/theme.h"
 
 int main(int argc, char** argv) {
+  // Small freed blocks are merged at once instead of waiting in glibc's fast bins: merged in bulk
+  // later, they stalled the window for a tenth of a second while a closed tab of thousands of
+  // rows was being freed a slice at a time.
+  mallopt(M_MXFAST, 0);
   // The command line is read before Qt starts, so --help and --version need no display.
   const auto parsed = rolk::parse_app_args(std::vector<std::string_view>(argv + 1, argv + argc));
   if (const auto* error = std::get_if<std::string>(&parsed)) {

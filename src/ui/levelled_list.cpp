@@ -15,6 +15,7 @@
 #include "ui/kit/accessible.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/scrollable.h"
+#include "ui/kit/short_combo.h"
 #include "ui/kit/widgets.h"
 
 namespace rolk {
@@ -218,7 +219,7 @@ void LevelledList::fill_slot(RowSlot& s, std::size_t index) {
   l1->setSpacing(3);
   s.name = new ElidedLabel(s.line1);
   s.name->setFont(georgia(9, true));
-  set_colors(s.name, s.bg, TEXT);
+  set_row_text_colour(s.name, s.bg, TEXT);
   // Every row's name asks for the same width, so the columns line up; in a narrow list the names
   // give way (elided) before anything else does.
   s.name->set_natural_width(chars_width(s.name->font(), 22));
@@ -230,15 +231,15 @@ void LevelledList::fill_slot(RowSlot& s, std::size_t index) {
       s.line1, "▼", [this, index] { move_row(index, +1); }, CARD, "white", true);
   l1->addWidget(s.up);
   l1->addWidget(s.down);
-  l1->addWidget(mk_label(s.line1, ui_text("label_lv_short", "Lv:"), georgia(8), s.bg));
+  l1->addWidget(mk_row_caption(s.line1, ui_text("label_lv_short", "Lv:"), georgia(8)));
   s.level = mk_int_spinbox(s.line1, make_text("1"), 4, courier(8), 1, 20);
   l1->addWidget(s.level);
-  l1->addWidget(mk_label(s.line1, ui_text("label_mod_short", "Mod:"), georgia(8), s.bg));
+  l1->addWidget(mk_row_caption(s.line1, ui_text("label_mod_short", "Mod:"), georgia(8)));
   s.modifier = mk_int_spinbox(s.line1, make_text("0"), 4, courier(8), -99, 99);
   l1->addWidget(s.modifier);
   s.cost = new QLabel(s.line1);
   s.cost->setFont(courier(8));
-  set_colors(s.cost, s.bg, opt_.accent_color);
+  set_row_text_colour(s.cost, s.bg, opt_.accent_color);
   s.cost->setFixedWidth(chars_width(s.cost->font(), 14));
   l1->addWidget(s.cost);
   l1->addStretch(1);
@@ -251,7 +252,7 @@ void LevelledList::fill_slot(RowSlot& s, std::size_t index) {
   auto* l2 = new QHBoxLayout(line2);
   l2->setContentsMargins(0, 0, 0, 0);
   l2->setSpacing(3);
-  l2->addWidget(mk_label(line2, ui_text("label_desc", "Desc:"), georgia(8), s.bg));
+  l2->addWidget(mk_row_caption(line2, ui_text("label_desc", "Desc:"), georgia(8)));
   s.desc = mk_entry(line2, make_text(), 36, courier(8));
   s.desc->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   l2->addWidget(s.desc, 1);
@@ -270,18 +271,16 @@ void LevelledList::fill_slot(RowSlot& s, std::size_t index) {
 
 void LevelledList::make_cost_choice(RowSlot& s, std::size_t index) {
   s.line3 = new QWidget(s.row);
+  s.line3->setFont(georgia(8));  // the drop-down's (see ShortCombo)
   auto* l3 = new QHBoxLayout(s.line3);
   l3->setContentsMargins(8, 0, 0, 0);
   l3->setSpacing(3);
   QString per_level = ui_text("label_cost_lv", "Cost/Lv");
   if (per_level.endsWith(':')) per_level.chop(1);  // the unit and its own colon follow
-  s.cost_choice_label = mk_label(s.line3, per_level + " " + opt_.cost_label + ":", georgia(8), s.bg);
+  s.cost_choice_label = mk_row_caption(s.line3, per_level + " " + opt_.cost_label + ":", georgia(8));
   l3->addWidget(s.cost_choice_label);
-  s.cost_choice = new QComboBox(s.line3);
+  s.cost_choice = new ShortCombo(s.line3, 3);
   s.cost_choice->setObjectName(QString("rowCostChoice%1").arg(index));
-  s.cost_choice->setFont(georgia(8));
-  s.cost_choice->setMinimumContentsLength(3);
-  s.cost_choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   connect(s.cost_choice, &QComboBox::activated, this,
           [this, index, combo = s.cost_choice](int i) { choose_row_cost(index, combo->itemText(i)); });
   s.cost_choice_label->setBuddy(s.cost_choice);  // read out as the drop-down's caption

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/character_tab.h"
+#include "ui/kit/piecemeal_delete.h"
 
 namespace rolk {
 
@@ -58,7 +59,8 @@ void OpenCharacters::remove(int index) {
   tabs_.erase(tabs_.begin() + index);
   disconnect(&gone->document(), nullptr, this, nullptr);
   emit removed(gone, index);
-  delete gone;
+  // A tab scrolled through thousands of rows would keep the window for most of a second.
+  delete_piecemeal(gone);
   if (current_ >= size() || current_ == index) {
     current_ = -1;
     set_current(std::min(index, size() - 1));

@@ -38,8 +38,9 @@ class OpenCharacters : public QObject {
   // Appends the character edited in `tab` (whose document it uses); the list owns both from now
   // on. Says added, then nothing else: the caller shows it with set_current.
   void add(CharacterTab* tab);
-  // Takes the character at `index` out and destroys its tab and document; the one shown moves to
-  // the neighbour when it was this one.
+  // Takes the character at `index` out and destroys its tab and document (the tab leaves the
+  // view at once and is freed a slice at a time between events); the one shown moves to the
+  // neighbour when it was this one.
   void remove(int index);
   // Moves the character at `from` to position `to`; the one shown stays shown.
   void move(int from, int to);

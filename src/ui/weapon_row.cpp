@@ -21,7 +21,7 @@ namespace {
 QLabel* figure_label(QWidget* parent, Colour bg, Colour fg, int chars) {
   auto* label = new QLabel(parent);
   label->setFont(courier(8));
-  set_colors(label, bg, fg);
+  set_row_text_colour(label, bg, fg);
   label->setFixedWidth(chars_width(label->font(), chars));
   return label;
 }
@@ -96,15 +96,15 @@ void WeaponRows::fill(WeaponRow& s, std::size_t index) {
 
   QHBoxLayout* l1 = nullptr;
   QWidget* r1 = row_line(s.row, l1, look);
-  l1->addWidget(mk_label(r1, ui_text("label_level_add", "Level:"), georgia(8), s.bg));
+  l1->addWidget(mk_row_caption(r1, ui_text("label_level_add", "Level:"), georgia(8)));
   s.lv_sb = mk_int_spinbox(r1, make_text("1"), 4, courier(8), 1, 20);
   l1->addWidget(s.lv_sb);
   add_gap(l1, look.group_gap);
-  l1->addWidget(mk_label(r1, ui_text("label_mod_short", "Mod:"), georgia(8), s.bg));
+  l1->addWidget(mk_row_caption(r1, ui_text("label_mod_short", "Mod:"), georgia(8)));
   s.mod_sb = mk_int_spinbox(r1, make_text("0"), 4, courier(8), -99, 99);
   l1->addWidget(s.mod_sb);
   add_gap(l1, look.group_gap);
-  l1->addWidget(mk_label(r1, ui_text("label_gear_colon", "Gear:"), georgia(8), s.bg));
+  l1->addWidget(mk_row_caption(r1, ui_text("label_gear_colon", "Gear:"), georgia(8)));
   s.gear_chk = mk_check_box(r1, s.bg);
   l1->addWidget(s.gear_chk);
   l1->addStretch(1);
@@ -112,7 +112,7 @@ void WeaponRows::fill(WeaponRow& s, std::size_t index) {
 
   QHBoxLayout* l2 = nullptr;
   QWidget* r2 = row_line(s.row, l2, look);
-  l2->addWidget(mk_label(r2, ui_text("label_desc", "Desc:"), georgia(8), s.bg));
+  l2->addWidget(mk_row_caption(r2, ui_text("label_desc", "Desc:"), georgia(8)));
   s.desc_entry = mk_entry(r2, make_text(), look.desc_chars, courier(8));
   s.desc_entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   l2->addWidget(s.desc_entry, 1);

@@ -141,7 +141,7 @@ LazyRows::Regroup::~Regroup() {
 }
 
 void LazyRows::fill(std::size_t index) {
-  if (index >= rows_.size() || rows_[index].filled) {
+  if (freeing_ || index >= rows_.size() || rows_[index].filled) {
     return;
   }
   Row& row = rows_[index];
@@ -180,6 +180,30 @@ void LazyRows::fill_all() {
   if (regroup_all) {
     content->show();
   }
+}
+
+std::size_t LazyRows::free_last(std::size_t count) {
+  if (!freeing_) {
+    // Nothing around the rows is laid out again as they go.
+    layout_->setEnabled(false);
+  }
+  freeing_ = true;
+  for (std::size_t n = 0; n < count && !rows_.empty(); ++n) {
+    // A hidden block lets its rows go without laying out the rest of it each time.
+    chunks_.back().widget->hide();
+    delete rows_.back().frame;
+    rows_.pop_back();
+    if (rows_.size() % CHUNK_ROWS == 0) {
+      // A layout turned off forgets no widget by itself.
+      layout_->removeWidget(chunks_.back().widget);
+      delete chunks_.back().widget;
+      chunks_.pop_back();
+    }
+  }
+  if (freed_) {
+    freed_(rows_.size());
+  }
+  return rows_.size();
 }
 
 QFrame* LazyRows::filled_above(std::size_t index) const {
@@ -244,7 +268,7 @@ void LazyRows::fill_in_view_soon() {
 }
 
 void LazyRows::fill_in_view() {
-  if (filling_ || region_ == nullptr || !region_->isVisible() || region_->widget() == nullptr) {
+  if (filling_ || freeing_ || region_ == nullptr || !region_->isVisible() || region_->widget() == nullptr) {
     return;
   }
   filling_ = true;

@@ -17,7 +17,8 @@
 //   lazy->show_row(i, i < count);          // rather than the frame's own show() and hide()
 //   lazy->fill_in_view_soon();             // after a rebuild
 //
-// Filled rows stay filled.
+// Filled rows stay filled. A list on its way out frees its rows a few at a time (free_last), so
+// that thousands of them never keep the window busy at once.
 #include <QObject>
 #include <QPointer>
 #include <cstddef>
@@ -34,6 +35,8 @@ namespace rolk {
 class ScrollRegion;
 
 class LazyRows : public QObject {
+  Q_OBJECT
+
  public:
   static constexpr std::size_t EAGER_ROWS = 24;
   static constexpr std::size_t CHUNK_ROWS = 64;
@@ -60,6 +63,12 @@ class LazyRows : public QObject {
   // `top` (what Tab reaches before the list) when there is none. A row filled late would
   // otherwise be reached after everything else.
   void chain_tab_order(std::size_t index, QWidget* top) const;
+
+  // Deletes the last `count` rows (all that are left when fewer), each block hidden before its
+  // rows go so that nothing is laid out around them, and tells the owner how many are left
+  // (set_on_freed). From the first call on, no row is filled any more. Returns the rows left.
+  std::size_t free_last(std::size_t count);
+  void set_on_freed(std::function<void(std::size_t)> freed) { freed_ = std::move(freed); }
 
   // The shape of a row not filled yet decides the height it keeps.
   void set_shape(std::size_t index, int shape);
@@ -104,12 +113,14 @@ class LazyRows : public QObject {
 
   QPointer<ScrollRegion> region_;
   std::function<void(std::size_t)> fill_;
+  std::function<void(std::size_t)> freed_;
   QVBoxLayout* layout_;
   std::vector<Row> rows_;
   std::vector<Chunk> chunks_;
   std::map<int, int> heights_;  // shape -> height of a filled row of that shape
   bool pending_ = false;
   bool filling_ = false;
+  bool freeing_ = false;
 };
 
 }  // namespace rolk

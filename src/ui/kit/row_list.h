@@ -21,6 +21,7 @@
 #include <QFrame>
 #include <QPointer>
 #include <QString>
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -75,7 +76,9 @@ class RowList {
 
   RowList(ScrollRegion* region, QVBoxLayout* layout, Setup setup)
       : setup_(std::move(setup)),
-        lazy_(new LazyRows(region, layout, [this](std::size_t i) { fill_row(i); })) {}
+        lazy_(new LazyRows(region, layout, [this](std::size_t i) { fill_row(i); })) {
+    lazy_->set_on_freed([this](std::size_t left) { forget_rows_from(left); });
+  }
   RowList(const RowList&) = delete;
   RowList& operator=(const RowList&) = delete;
   ~RowList() {
@@ -127,6 +130,9 @@ class RowList {
       return;
     }
     lazy_->fill(index);
+    if (!lazy_->filled(index)) {
+      return;  // a list on its way out makes no rows
+    }
     const Row& row = pool_[index];
     QWidget* field = var != nullptr ? bound_widget(row.row, var) : nullptr;
     if (field == nullptr) {
@@ -171,6 +177,15 @@ class RowList {
     if (!rebuilding_ && index < count_) {
       setup_.bind(row, index);  // came into view after the rebuild
     }
+  }
+
+  // The rows from `left` on were deleted (the list is on its way out): nothing points at them.
+  void forget_rows_from(std::size_t left) {
+    strip_watches();
+    if (left < pool_.size()) {
+      pool_.erase(pool_.begin() + static_cast<std::ptrdiff_t>(left), pool_.end());
+    }
+    count_ = std::min(count_, left);
   }
 
   void strip_watches() {

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <utility>
 
 #include "ui/kit/accessible.h"
 #include "ui/kit/kit_style.h"
@@ -72,6 +73,28 @@ QLabel* mk_label(QWidget* parent, const QString& text, const QFont& font, Colour
   label->setFont(font);
   set_colors(label, bg, fg);
   return label;
+}
+
+QLabel* mk_row_caption(QWidget* parent, const QString& text, const QFont& font) {
+  auto* label = new QLabel(text, parent);
+  label->setFont(font);
+  set_row_text_colour(label, CARD, TEXT_DIM);  // either row colour: TEXT_DIM has its role
+  return label;
+}
+
+void set_row_text_colour(QWidget* widget, Colour bg, Colour fg) {
+  // The roles theme_palette() gives these colours; the row's own colour shows through.
+  static const std::pair<Colour, QPalette::ColorRole> CARRIED[] = {{TEXT, QPalette::WindowText},
+                                                                   {TEXT_DIM, QPalette::PlaceholderText},
+                                                                   {ACCENT2, QPalette::Link},
+                                                                   {ACCENT3, QPalette::LinkVisited}};
+  for (const auto& [colour, role] : CARRIED) {
+    if (colour == fg) {
+      widget->setForegroundRole(role);
+      return;
+    }
+  }
+  set_colors(widget, bg, fg);
 }
 
 QCheckBox* mk_check_box(QWidget* parent, Colour bg) {

@@ -41,6 +41,17 @@ void set_btn_colors(QPushButton* button, Colour bg, Colour fg = "white");
 // A label in `font`, `fg` on `bg`.
 QLabel* mk_label(QWidget* parent, const QString& text, const QFont& font, Colour bg, Colour fg = TEXT_DIM);
 
+// A caption of a list row in `font`: TEXT_DIM on the row's colour, as mk_label gives it. It
+// draws with the colours the row passes down (TEXT_DIM reads well on either row colour in every
+// theme) and keeps no palette of its own: a list of thousands of rows holds thousands of them.
+QLabel* mk_row_caption(QWidget* parent, const QString& text, const QFont& font);
+
+// Shows `widget`, on a list row whose colour is `bg`, in `fg` on that colour as set_colors would.
+// Where the theme's palette carries `fg` in a role the row passes down (TEXT, TEXT_DIM, ACCENT2,
+// ACCENT3, each reading well on either row colour in every theme), the widget draws in that role
+// and keeps no palette of its own; any other colour is set on it.
+void set_row_text_colour(QWidget* widget, Colour bg, Colour fg);
+
 // A tick box on `bg` whose indicator sits on CARD, so it shows on either row colour.
 QCheckBox* mk_check_box(QWidget* parent, Colour bg);
 

@@ -6,11 +6,14 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <vector>
 
+#include "ui/kit/piecemeal_delete.h"
 #include "ui/kit/scrollable.h"
 
 namespace rolk {
@@ -136,6 +139,122 @@ TEST(LazyRowsTest, ShowsAndFillsRowsABlockAtATimeKeepingTheFocus) {
   EXPECT_EQ(w.filled_count(), 200u);
   EXPECT_TRUE(row(199)->isVisible());
   EXPECT_TRUE(field->hasFocus());
+}
+
+TEST(LazyRowsTest, FreesItsRowsFromTheEndAndFillsNoMoreOnceFreeing) {
+  RowWindow w(300);
+  w.lazy->fill_all();
+  std::vector<std::size_t> told;
+  w.lazy->set_on_freed([&told](std::size_t left) { told.push_back(left); });
+  QPointer<QFrame> last = w.region->widget()->findChild<QFrame*>("row299");
+  QPointer<QFrame> kept = w.region->widget()->findChild<QFrame*>("row10");
+  // Across a block's end (256 rows make four blocks), and more than are left.
+  EXPECT_EQ(w.lazy->free_last(50), 250u);
+  EXPECT_TRUE(last.isNull());
+  EXPECT_FALSE(kept.isNull());
+  EXPECT_EQ(told, (std::vector<std::size_t>{250}));
+  EXPECT_EQ(w.lazy->free_last(1000), 0u);
+  EXPECT_TRUE(kept.isNull());
+  EXPECT_EQ(told.back(), 0u);
+  EXPECT_FALSE(w.lazy->filled(0));
+  w.lazy->fill(0);  // nothing is left to fill, and nothing breaks
+  QApplication::processEvents();
+}
+
+// A region of `count` built rows, each a line edit, in `parent`'s layout.
+LazyRows* add_built_rows(QWidget* parent, std::size_t count) {
+  const Scrollable s = scrollable(parent);
+  auto* rows = new QVBoxLayout(s.inner);
+  parent->layout()->addWidget(s.outer);
+  auto* lazy = new LazyRows(s.outer, rows, [inner = s.inner](std::size_t i) {
+    auto* frame = inner->findChild<QFrame*>(QString("row%1").arg(i));
+    new QLineEdit(frame);
+  });
+  for (std::size_t i = 0; i < count; ++i) {
+    auto* frame = new QFrame;
+    frame->setObjectName(QString("row%1").arg(i));
+    lazy->add(frame);
+    lazy->show_row(i, true);
+  }
+  lazy->fill_all();
+  return lazy;
+}
+
+TEST(LazyRowsTest, DeletingPiecemealTakesTheWidgetOutOfViewAtOnceAndFreesItBetweenEvents) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* outside = new QLineEdit(&window);
+  layout->addWidget(outside);
+  auto* holder = new QWidget(&window);
+  new QVBoxLayout(holder);
+  layout->addWidget(holder);
+  QPointer<LazyRows> list = add_built_rows(holder, 300);
+  window.resize(400, 400);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QApplication::processEvents();
+  auto* inside = holder->findChild<QFrame*>("row0")->findChild<QLineEdit*>();
+  inside->setFocus();
+  QPointer<QWidget> gone = holder;
+
+  delete_piecemeal(holder);
+  EXPECT_FALSE(window.rect().intersects(holder->geometry()));
+  EXPECT_EQ(layout->indexOf(holder), -1);
+  EXPECT_FALSE(inside->hasFocus());
+  // Nothing inside takes the focus meanwhile: it goes back where it came from.
+  outside->setFocus();
+  inside->setFocus();
+  EXPECT_TRUE(outside->hasFocus());
+  // And no click or key reaches it, whoever sends them.
+  int presses = 0;
+  auto* button = new QPushButton("Add", holder->findChild<QFrame*>("row1"));
+  QObject::connect(button, &QPushButton::clicked, [&presses] { ++presses; });
+  QTest::mouseClick(button, Qt::LeftButton);
+  QTest::keyClicks(inside, "typed");
+  EXPECT_EQ(presses, 0);
+  EXPECT_EQ(inside->text(), "");
+  QApplication::processEvents();
+  EXPECT_FALSE(gone.isNull());  // a slice at a time
+  EXPECT_LT(list->size(), 300u);
+  QTRY_VERIFY(gone.isNull());
+}
+
+TEST(LazyRowsTest, TwoWidgetsDeletedPiecemealAtOnceKeepTheFocusOutOfBoth) {
+  QWidget window;
+  new QVBoxLayout(&window);
+  std::vector<QPointer<QWidget>> holders;
+  std::vector<QLineEdit*> fields;
+  for (int i = 0; i < 2; ++i) {
+    auto* holder = new QWidget(&window);
+    new QVBoxLayout(holder);
+    window.layout()->addWidget(holder);
+    add_built_rows(holder, 70);
+    fields.push_back(holder->findChild<QFrame*>("row0")->findChild<QLineEdit*>());
+    holders.emplace_back(holder);
+  }
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  fields[0]->setFocus();
+  delete_piecemeal(holders[1]);
+  delete_piecemeal(holders[0]);
+  fields[1]->setFocus();  // from inside one to inside the other
+  EXPECT_EQ(QApplication::focusWidget(), nullptr);
+  QTRY_VERIFY(holders[0].isNull() && holders[1].isNull());
+}
+
+TEST(LazyRowsTest, AParentDeletedFirstTakesAWidgetBeingDeletedPiecemealAlong) {
+  auto* window = new QWidget;
+  new QVBoxLayout(window);
+  auto* holder = new QWidget(window);
+  new QVBoxLayout(holder);
+  window->layout()->addWidget(holder);
+  add_built_rows(holder, 200);
+  window->show();
+  QPointer<QWidget> gone = holder;
+  delete_piecemeal(holder);
+  delete window;
+  EXPECT_TRUE(gone.isNull());
+  QApplication::processEvents();  // no slice runs on what is gone
 }
 
 }  // namespace

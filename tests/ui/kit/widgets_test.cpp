@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QClipboard>
+#include <QComboBox>
+#include <QFrame>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -11,6 +17,8 @@
 #include <memory>
 
 #include "ui/kit/input_rules.h"
+#include "ui/kit/short_combo.h"
+#include "ui/kit/theme.h"
 #include "ui/themed_app.h"
 
 namespace rolk {
@@ -127,6 +135,80 @@ TEST(MkEntry, PastedAndInsertedBreaksBecomeBlanks) {
   edit->selectAll();
   edit->insert("1\n2");
   EXPECT_EQ(number->get(), "1 2");
+}
+
+// A row's frame in a row colour holding what `old_way`, then `new_way`, builds on a line of it:
+// the pixels must be the same in every theme and on either row colour.
+template <typename Old, typename New>
+void expect_same_pixels(Old old_way, New new_way) {
+  const ThemedApp themed;
+  for (const Theme& t : themes()) {
+    set_theme(t.id);
+    QApplication::setPalette(theme_palette());
+    for (const Colour bg : {Colour(CARD), Colour(PANEL)}) {
+      const auto grab_of = [bg](const auto& make) {
+        QFrame frame;
+        set_colors(&frame, bg);
+        auto* layout = new QHBoxLayout(&frame);
+        auto* line = new QWidget(&frame);  // a row's line: no colours of its own
+        auto* inner = new QHBoxLayout(line);
+        inner->setContentsMargins(0, 0, 0, 0);
+        inner->addWidget(make(line, bg));
+        inner->addStretch(1);
+        layout->addWidget(line);
+        frame.resize(240, 40);
+        frame.show();
+        QApplication::processEvents();
+        return frame.grab().toImage();
+      };
+      EXPECT_EQ(grab_of(old_way), grab_of(new_way)) << t.key;
+    }
+  }
+  set_theme(ThemeId::Dark);
+}
+
+TEST(RowParts, ACaptionLooksAsALabelInTheRowsColours) {
+  expect_same_pixels(
+      [](QWidget* line, Colour bg) -> QWidget* { return mk_label(line, "Mod:", georgia(8), bg); },
+      [](QWidget* line, Colour) -> QWidget* { return mk_row_caption(line, "Mod:", georgia(8)); });
+}
+
+TEST(RowParts, AFigureInARowColourLooksAsALabelInItsOwnColours) {
+  for (const Colour fg : {Colour(TEXT), Colour(TEXT_DIM), Colour(ACCENT2), Colour(ACCENT3), Colour(GREEN)}) {
+    expect_same_pixels(
+        [fg](QWidget* line, Colour bg) -> QWidget* { return mk_label(line, "16 CP", courier(8), bg, fg); },
+        [fg](QWidget* line, Colour bg) -> QWidget* {
+          auto* label = new QLabel("16 CP", line);
+          label->setFont(courier(8));
+          set_row_text_colour(label, bg, fg);
+          return label;
+        });
+  }
+}
+
+TEST(RowParts, AShortComboIsSizedAndDrawnAsAComboOfAMinimumLength) {
+  const auto fill = [](QComboBox* combo) {
+    combo->addItems({"2", "4", "12 (older rules)"});
+    return combo;
+  };
+  expect_same_pixels(
+      [&fill](QWidget* line, Colour) -> QWidget* {
+        auto* combo = new QComboBox(line);
+        combo->setFont(georgia(8));
+        combo->setMinimumContentsLength(3);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        return fill(combo);
+      },
+      [&fill](QWidget* line, Colour) -> QWidget* {
+        line->setFont(georgia(8));
+        return fill(new ShortCombo(line, 3));
+      });
+  QWidget parent;
+  parent.setFont(georgia(8));
+  ShortCombo combo(&parent, 3);
+  fill(&combo);
+  // Its list window waits for a first opening.
+  EXPECT_EQ(combo.findChild<QAbstractItemView*>(), nullptr);
 }
 
 }  // namespace

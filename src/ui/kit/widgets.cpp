@@ -77,11 +77,11 @@ QLabel* mk_label(QWidget* parent, const QString& text, const QFont& font, Colour
   return label;
 }
 
-QLabel* mk_row_caption(QWidget* parent, const QString& text, const QFont& font) {
-  auto* label = new QLabel(text, parent);
-  label->setFont(font);
-  set_row_text_colour(label, CARD, TEXT_DIM);  // either row colour: TEXT_DIM has its role
-  return label;
+RowCaption* mk_row_caption(QWidget* parent, const QString& text, const QFont& font) {
+  auto* caption = new RowCaption(parent, text);
+  caption->setFont(font);
+  set_row_text_colour(caption, CARD, TEXT_DIM);  // either row colour: TEXT_DIM has its role
+  return caption;
 }
 
 void set_row_text_colour(QWidget* widget, Colour bg, Colour fg) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 
 #include "app/rolk_app.h"
 #include "common/files.h"
@@ -89,6 +90,30 @@ TEST_F(OpenFilesTest, NoBlankTabIsLeftAndTheFirstFileThatLoadedIsShown) {
     for (const CharacterTab* tab : app.characters().tabs()) tabs.push_back(tab->tab_label_var->get());
     EXPECT_EQ(tabs, c.tabs);
     EXPECT_EQ(app.active_idx(), 0);
+  }
+}
+
+// Keys typed after several files opened reach the tab shown, not a field of one hidden behind it,
+// whether the window was shown before the files were read or after.
+TEST_F(OpenFilesTest, TheKeyboardFocusIsNeverInAHiddenTab) {
+  const std::vector<fs::path> files = {character_file("Ann"), character_file("Bob"), character_file("Cy")};
+  for (const bool shown_first : {true, false}) {
+    SCOPED_TRACE(shown_first ? "shown first" : "files first");
+    ROLKApp app;
+    if (shown_first) app.show();
+    open_character_files(app, files);
+    app.show();
+    // The field the window gives the keyboard to when it is activated (or types into meanwhile).
+    if (QWidget* kept = app.focusWidget()) {
+      for (int i = 1; i < 3; ++i) EXPECT_FALSE(app.characters().tab(i)->isAncestorOf(kept)) << i;
+    }
+    app.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&app));
+    ASSERT_EQ(app.active_idx(), 0);
+    QWidget* focused = QApplication::focusWidget();
+    if (focused == nullptr) continue;
+    EXPECT_TRUE(focused->isVisible()) << focused->objectName().toStdString();
+    for (int i = 1; i < 3; ++i) EXPECT_FALSE(app.characters().tab(i)->isAncestorOf(focused)) << i;
   }
 }
 

@@ -87,8 +87,13 @@ class FocusRules : public QObject {
 }  // namespace
 
 void drop_focus_within(QWidget* leaving) {
-  QWidget* focused = QApplication::focusWidget();
-  if (leaving != nullptr && focused != nullptr && leaving->isAncestorOf(focused)) focused->clearFocus();
+  if (leaving == nullptr) return;
+  // While the window is not active (files opened at start-up, before it is shown) no widget has
+  // the focus, but the window keeps the field it will give the keys to: that one is dropped too,
+  // or typing would go into a field of a hidden tab.
+  for (QWidget* focused : {QApplication::focusWidget(), leaving->window()->focusWidget()}) {
+    if (focused != nullptr && leaving->isAncestorOf(focused)) focused->clearFocus();
+  }
 }
 
 void install_input_rules() {

@@ -277,7 +277,9 @@ void LevelledList::make_cost_choice(RowSlot& s, std::size_t index) {
   l3->setSpacing(3);
   QString per_level = ui_text("label_cost_lv", "Cost/Lv");
   if (per_level.endsWith(':')) per_level.chop(1);  // the unit and its own colon follow
-  s.cost_choice_label = mk_row_caption(s.line3, per_level + " " + opt_.cost_label + ":", georgia(8));
+  s.cost_choice_label = new QLabel(per_level + " " + opt_.cost_label + ":", s.line3);
+  s.cost_choice_label->setFont(georgia(8));
+  set_row_text_colour(s.cost_choice_label, CARD, TEXT_DIM);  // as a row's caption
   l3->addWidget(s.cost_choice_label);
   s.cost_choice = new ShortCombo(s.line3, 3);
   s.cost_choice->setObjectName(QString("rowCostChoice%1").arg(index));

@@ -169,7 +169,7 @@ void bind_var(QLineEdit* edit, const StringVarPtr& var) {
         edit->setCursorPosition(0);
       } else if (!edit->hasFocus()) {
         edit->setCursorPosition(0);
-        edit->setProperty(Entry::SHOWN_FROM_START, true);
+        if (auto* entry = qobject_cast<Entry*>(edit)) entry->set_shown_from_start();
       }
     }
   });

@@ -79,7 +79,9 @@ QValidator::State OneLineValidator::validate(QString& input, int& pos) const {
 Entry::Entry(QWidget* parent, int width_chars) : QLineEdit(parent), width_chars_(std::max(width_chars, 1)) {
   // A field keeps its natural width unless the caller lets it stretch.
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  setValidator(new OneLineValidator(this));
+  // The validator keeps no state: one serves every entry (a list holds thousands of them).
+  static auto* const shared = new OneLineValidator;  // lives for the process, like the application
+  setValidator(shared);
 }
 
 QSize Entry::sizeHint() const {
@@ -92,8 +94,8 @@ QSize Entry::sizeHint() const {
 
 void Entry::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
-  if (!property(SHOWN_FROM_START).toBool()) return;
-  setProperty(SHOWN_FROM_START, false);
+  if (!shown_from_start_) return;
+  shown_from_start_ = false;
   if (event->reason() != Qt::MouseFocusReason && !hasSelectedText()) end(false);
 }
 

@@ -35,12 +35,13 @@ class Entry : public QLineEdit {
   Q_OBJECT
 
  public:
-  // Set on a field whose text was put in while it had no focus, and shown from its start.
-  static constexpr const char* SHOWN_FROM_START = "rolkShownFromStart";
-
   explicit Entry(QWidget* parent, int width_chars = 6);
 
   int width_chars() const { return width_chars_; }
+
+  // Marks a text put in while the field had no focus and shown from its start: the next focus
+  // from the keyboard or the program goes on at its end.
+  void set_shown_from_start() { shown_from_start_ = true; }
 
   QSize sizeHint() const override;
 
@@ -52,6 +53,7 @@ class Entry : public QLineEdit {
 
  private:
   int width_chars_;
+  bool shown_from_start_ = false;
 };
 
 }  // namespace rolk

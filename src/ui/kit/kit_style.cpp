@@ -17,6 +17,7 @@
 #include "ui/kit/chevron_icon.h"
 #include "ui/kit/entry.h"
 #include "ui/kit/int_spinbox.h"
+#include "ui/kit/kit_button.h"
 #include "ui/kit/theme.h"
 
 namespace rolk {
@@ -76,6 +77,9 @@ Kind kind_of(const QWidget* w) {
   if (const auto* bar = qobject_cast<const QScrollBar*>(w)) {
     return bar->orientation() == Qt::Vertical ? Kind::VScroll : Kind::Other;
   }
+  if (qobject_cast<const KitButton*>(w) != nullptr) {
+    return Kind::Button;
+  }
   if (w->inherits("QAbstractButton")) {
     if (w->property(KIT_BUTTON).toBool()) {
       return Kind::Button;
@@ -107,6 +111,10 @@ bool in_combo_list(const QWidget* w) {
 
 // A colour the widget was marked with, in the theme in force.
 QColor colour_property(const QWidget* w, const char* name, Colour fallback) {
+  if (const auto* kit = qobject_cast<const KitButton*>(w)) {
+    if (name == KIT_BG) return kit->bg().resolved();
+    if (name == KIT_FG) return kit->fg().resolved();
+  }
   return Colour::from_variant(w->property(name), fallback).resolved();
 }
 
@@ -237,6 +245,9 @@ QSize tab_padding(const QWidget* w) { return w->property(KIT_TAB).toSize(); }
 }  // namespace
 
 void mark_kit_button(QWidget* button, Colour bg, Colour fg) {
+  if (auto* kit = qobject_cast<KitButton*>(button)) {
+    return kit->set_colours(bg, fg);
+  }
   button->setProperty(KIT_BUTTON, true);
   button->setProperty(KIT_BG, bg.to_variant());
   button->setProperty(KIT_FG, fg.to_variant());

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "ui/kit/accessible.h"
+#include "ui/kit/kit_button.h"
 #include "ui/kit/kit_style.h"
 
 namespace rolk {
@@ -36,18 +37,19 @@ IntSpinBox* mk_int_spinbox(QWidget* parent, StringVarPtr var, int width, const Q
 
 QPushButton* mk_btn(QWidget* parent, const QString& text, std::function<void()> command, Colour bg, Colour fg,
                     bool small) {
-  auto* button = new QPushButton(text, parent);
+  auto* button = new KitButton(text, parent, bg, fg);
   button->setCursor(Qt::PointingHandCursor);
   button->setFont(small ? georgia(8) : georgia(10, true));
-  set_btn_colors(button, bg, fg);
-  set_command(button, std::move(command));
-  press_on_enter(button);
+  button->set_command(std::move(command));
   return button;
 }
 
 void set_command(QPushButton* button, std::function<void()> command) {
   if (button == nullptr) {
     return;
+  }
+  if (auto* kit = qobject_cast<KitButton*>(button)) {
+    return kit->set_command(std::move(command));
   }
   // The command's connection hangs on a context object of its own, so replacing it cuts exactly
   // that connection.
@@ -75,11 +77,11 @@ QLabel* mk_label(QWidget* parent, const QString& text, const QFont& font, Colour
   return label;
 }
 
-QLabel* mk_row_caption(QWidget* parent, const QString& text, const QFont& font) {
-  auto* label = new QLabel(text, parent);
-  label->setFont(font);
-  set_row_text_colour(label, CARD, TEXT_DIM);  // either row colour: TEXT_DIM has its role
-  return label;
+RowCaption* mk_row_caption(QWidget* parent, const QString& text, const QFont& font) {
+  auto* caption = new RowCaption(parent, text);
+  caption->setFont(font);
+  set_row_text_colour(caption, CARD, TEXT_DIM);  // either row colour: TEXT_DIM has its role
+  return caption;
 }
 
 void set_row_text_colour(QWidget* widget, Colour bg, Colour fg) {

@@ -9,6 +9,7 @@
 #include "ui/kit/binders.h"
 #include "ui/kit/entry.h"
 #include "ui/kit/int_spinbox.h"
+#include "ui/kit/row_caption.h"
 #include "ui/kit/theme.h"
 
 class QCheckBox;
@@ -44,7 +45,8 @@ QLabel* mk_label(QWidget* parent, const QString& text, const QFont& font, Colour
 // A caption of a list row in `font`: TEXT_DIM on the row's colour, as mk_label gives it. It
 // draws with the colours the row passes down (TEXT_DIM reads well on either row colour in every
 // theme) and keeps no palette of its own: a list of thousands of rows holds thousands of them.
-QLabel* mk_row_caption(QWidget* parent, const QString& text, const QFont& font);
+// A caption that names a field as its buddy is a QLabel, built with set_row_text_colour.
+RowCaption* mk_row_caption(QWidget* parent, const QString& text, const QFont& font);
 
 // Shows `widget`, on a list row whose colour is `bg`, in `fg` on that colour as set_colors would.
 // Where the theme's palette carries `fg` in a role the row passes down (TEXT, TEXT_DIM, ACCENT2,

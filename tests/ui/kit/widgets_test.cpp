@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
@@ -171,6 +172,17 @@ TEST(RowParts, ACaptionLooksAsALabelInTheRowsColours) {
   expect_same_pixels(
       [](QWidget* line, Colour bg) -> QWidget* { return mk_label(line, "Mod:", georgia(8), bg); },
       [](QWidget* line, Colour) -> QWidget* { return mk_row_caption(line, "Mod:", georgia(8)); });
+}
+
+TEST(RowParts, ACaptionReadsAsALabelsStaticText) {
+  QWidget line;
+  RowCaption* caption = mk_row_caption(&line, "Mod:", georgia(8));
+  QAccessibleInterface* read = QAccessible::queryAccessibleInterface(caption);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->role(), QAccessible::StaticText);
+  EXPECT_EQ(read->text(QAccessible::Name), "Mod:");
+  caption->setAccessibleName("Modifier");  // a name given to it is what it says
+  EXPECT_EQ(read->text(QAccessible::Name), "Modifier");
 }
 
 TEST(RowParts, AFigureInARowColourLooksAsALabelInItsOwnColours) {
